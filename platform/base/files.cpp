@@ -1,0 +1,217 @@
+#include "base/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/encoding.h"
+#include "base/scope.h"
+#include "base/text.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<struct stat> examine(const Path& path) {
+    struct stat result {};
+    if (::stat(path.c_str(), &result) != 0) return std::nullopt;
+    return result;
+}
+
+FileHandle openForReading(const Path& path) {
+    return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+Path folderOf(const Path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
+/// Hands the file to `consume` block by block. False when a read fails or `consume` refuses.
+bool readBlocks(const FileHandle& file, const std::function<bool(std::string_view)>& consume) {
+    std::string block(std::size_t{1} << 16, '\0');
+    while (true) {
+        const ssize_t count = ::read(file.get(), block.data(), block.size());
+        if (count == 0) return true;
+        if (count < 0 && errno != EINTR) return false;
+        if (count > 0 && !consume({block.data(), static_cast<std::size_t>(count)})) return false;
+    }
+}
+
+bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>& fill) {
+    if (isReadOnly(path) || isReadOnly(folderOf(path))) return false;
+
+    const auto old = examine(path);
+    if (old && !S_ISREG(old->st_mode)) {
+        // A device or a pipe is written to, never renamed over.
+        const FileHandle stream(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        return stream && fill(stream);
+    }
+
+    std::error_code error;
+    const Path target = old ? fs::canonical(path, error) : path;
+    if (error) return false;
+    const Path temporary = folderOf(target) / fmt::format(".{}.{}.tmp", target.filename().string(), ::getpid());
+    ::unlink(temporary.c_str());
+    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file) return false;
+
+    ScopeExit discard([&] { ::unlink(temporary.c_str()); });
+    if (old) ::fchmod(file.get(), old->st_mode & 0777);
+    if (!fill(file) || ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) return false;
+    discard.dismiss();
+
+    if (const FileHandle folder = openForReading(folderOf(target))) ::fsync(folder.get());
+    return true;
+}
+
+}  // namespace
+
+bool pathExists(const Path& path) {
+    return examine(path).has_value();
+}
+
+bool fileExists(const Path& path) {
+    const auto found = examine(path);
+    return found && !S_ISDIR(found->st_mode);
+}
+
+bool folderExists(const Path& path) {
+    const auto found = examine(path);
+    return found && S_ISDIR(found->st_mode);
+}
+
+bool isReadOnly(const Path& path) {
+    const auto found = examine(path);
+    return found && (!(found->st_mode & S_IWUSR) || ::access(path.c_str(), W_OK) != 0);
+}
+
+bool isLockedByOther(const Path& path) {
+    const FileHandle file = openForReading(path);
+    return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+Path findIgnoringCase(const Path& path) {
+    if (pathExists(path)) return path;
+    for (const Path& entry : listFolder(folderOf(path))) {
+        if (equalsNoCase(entry.filename().native(), path.filename().native())) {
+            return path.parent_path() / entry.filename();
+        }
+    }
+    return path;
+}
+
+std::vector<Path> listFolder(const Path& folder) {
+    std::vector<Path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        entries.push_back(it->path());
+    }
+    std::ranges::sort(entries, [](const Path& a, const Path& b) {
+        const int order = compareNoCase(a.native(), b.native());
+        return order != 0 ? order < 0 : a < b;
+    });
+    return entries;
+}
+
+std::vector<Path> listFiles(const Path& folder, std::string_view suffix) {
+    std::vector<Path> files = listFolder(folder);
+    std::erase_if(files, [&](const Path& path) { return !endsWithNoCase(path.native(), suffix) || !fileExists(path); });
+    return files;
+}
+
+bool isPlainName(std::string_view name) {
+    constexpr std::string_view kForbidden("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == name.npos;
+}
+
+std::optional<FileStamp> fileStamp(const Path& path) {
+    const auto found = examine(path);
+    if (!found) return std::nullopt;
+    return FileStamp{found->st_mtim.tv_sec * 1'000'000'000 + found->st_mtim.tv_nsec,
+                     static_cast<std::uint64_t>(found->st_size)};
+}
+
+std::optional<std::string> readFile(const Path& path) {
+    const FileHandle file = openForReading(path);
+    if (!file) return std::nullopt;
+
+    std::string bytes;
+    if (const auto found = examine(path); found && S_ISREG(found->st_mode)) bytes.reserve(found->st_size);
+    const bool complete = readBlocks(file, [&](std::string_view block) {
+        bytes += block;
+        return true;
+    });
+    if (!complete) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> readTextFile(const Path& path) {
+    const auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    return decodeText(*bytes);
+}
+
+bool replaceFile(const Path& path, std::string_view bytes) {
+    return replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); });
+}
+
+bool copyFile(const Path& source, const Path& target) {
+    const FileHandle input = openForReading(source);
+    if (std::error_code error; !input || fs::equivalent(source, target, error)) return false;
+    return replaceWith(target, [&](const FileHandle& output) {
+        return readBlocks(input, [&](std::string_view block) { return output.write(block); });
+    });
+}
+
+bool createFolders(const Path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folderExists(folder);
+}
+
+bool removeFile(const Path& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool setReadOnly(const Path& path, bool readOnly) {
+    const auto found = examine(path);
+    if (!found) return false;
+    const mode_t mode = readOnly ? found->st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : found->st_mode | S_IWUSR;
+    return ::chmod(path.c_str(), mode & 07777) == 0;
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (*this) ::close(descriptor_);
+}
+
+bool FileHandle::write(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
+        if (count < 0 && errno != EINTR) return false;
+        if (count > 0) bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+std::optional<FileLock> FileLock::tryLock(const Path& path) {
+    FileHandle file = openForReading(path);
+    if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+    return FileLock(std::move(file));
+}
+
+}  // namespace qorv

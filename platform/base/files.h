@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The seam to the file system. Nothing here throws: a path that cannot be examined counts as missing.
+
+namespace qorv {
+
+using Path = std::filesystem::path;
+
+bool pathExists(const Path& path);
+bool fileExists(const Path& path);
+bool folderExists(const Path& path);
+
+/// True when the path exists and its owner's write bit is clear or this user may not write it. Holds for root too.
+bool isReadOnly(const Path& path);
+
+/// True when another open of the file holds a `FileLock` on it.
+bool isLockedByOther(const Path& path);
+
+/// The existing entry whose last name equals that of `path` ignoring case, the exact spelling first; else `path`.
+Path findIgnoringCase(const Path& path);
+
+/// The entries of `folder`, sorted by name ignoring case.
+std::vector<Path> listFolder(const Path& folder);
+/// The files of `folder` whose name ends in `suffix` ignoring case, sorted likewise.
+std::vector<Path> listFiles(const Path& folder, std::string_view suffix);
+
+/// True when `name` can only mean an entry of the folder it is joined to: not empty, "." or "..", and no separator.
+bool isPlainName(std::string_view name);
+
+/// What tells whether a file has changed.
+struct FileStamp {
+    std::int64_t modifiedNanoseconds = 0;  ///< Since 1970.
+    std::uint64_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> fileStamp(const Path& path);
+
+std::optional<std::string> readFile(const Path& path);
+/// The file as UTF-8, decoded as by `decodeText`.
+std::optional<std::string> readTextFile(const Path& path);
+
+/// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
+[[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
+/// Replaces `target` by a copy of `source`, with the same guarantees. False when the two are one file.
+[[nodiscard]] bool copyFile(const Path& source, const Path& target);
+
+/// Makes the folder and its missing parents. True when it exists afterwards.
+[[nodiscard]] bool createFolders(const Path& folder);
+/// True when no such file is left.
+bool removeFile(const Path& path);
+/// Clears all write bits, or sets the owner's.
+bool setReadOnly(const Path& path, bool readOnly);
+
+/// An open file descriptor, closed with the object.
+class FileHandle {
+public:
+    explicit FileHandle(int descriptor = -1) : descriptor_(descriptor) {}
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle other) noexcept;
+    ~FileHandle();
+
+    int get() const { return descriptor_; }
+    explicit operator bool() const { return descriptor_ >= 0; }
+
+    /// Writes all of `bytes` or fails.
+    [[nodiscard]] bool write(std::string_view bytes) const;
+
+private:
+    int descriptor_;
+};
+
+/// An exclusive advisory lock on a file or folder, held until the object dies or the process ends.
+class FileLock {
+public:
+    /// Nothing when the path cannot be opened or is already locked. Never waits.
+    static std::optional<FileLock> tryLock(const Path& path);
+
+private:
+    explicit FileLock(FileHandle file) : file_(std::move(file)) {}
+    FileHandle file_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+// Numbers from text, whatever the locale. White space round the number and a leading "+" are allowed; "nan", "inf" and
+// hexadecimal forms are not numbers.
+
+namespace qorv {
+
+/// The number when `text` is exactly one finite decimal number.
+std::optional<double> parseDouble(std::string_view text);
+
+/// The number when `text` is exactly one decimal integer.
+std::optional<std::int64_t> parseInt64(std::string_view text);
+
+/// The number when `text` is exactly one decimal integer that `Integer` can hold.
+template <std::integral Integer>
+std::optional<Integer> parseInteger(std::string_view text) {
+    const auto value = parseInt64(text);
+    if (!value || !std::in_range<Integer>(*value)) return std::nullopt;
+    return static_cast<Integer>(*value);
+}
+
+/// The number that `text` starts with, whatever follows it; 0 when there is none or it is out of range.
+double leadingDouble(std::string_view text);
+
+/// The integer that `text` starts with, held to the 32-bit range; 0 when there is none.
+std::int32_t leadingInteger(std::string_view text);
+
+}  // namespace qorv

@@ -1,0 +1,122 @@
+#include "base/text.h"
+
+#include <algorithm>
+
+#include <unicode/uchar.h>
+
+#include "base/encoding.h"
+
+namespace qorv {
+namespace {
+
+constexpr char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+std::string changeCase(std::string_view text, char (*changeAscii)(char), UChar32 (*changeAny)(UChar32)) {
+    if (isAscii(text)) {
+        std::string result(text);
+        for (char& c : result) c = changeAscii(c);
+        return result;
+    }
+    std::u32string wide = toUtf32(text);
+    for (char32_t& c : wide) c = static_cast<char32_t>(changeAny(static_cast<UChar32>(c)));
+    return fromUtf32(wide);
+}
+
+std::size_t byteOffset(std::string_view text, std::size_t character) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (startsCharacter(text[i]) && character-- == 0) return i;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+std::string_view trim(std::string_view text, std::string_view characters) {
+    return trimLeft(trimRight(text, characters), characters);
+}
+
+std::string_view trimLeft(std::string_view text, std::string_view characters) {
+    return text.substr(std::min(text.find_first_not_of(characters), text.size()));
+}
+
+std::string_view trimRight(std::string_view text, std::string_view characters) {
+    return text.substr(0, text.find_last_not_of(characters) + 1);
+}
+
+std::string toUpper(std::string_view text) {
+    return changeCase(text, asciiUpper, u_toupper);
+}
+std::string toLower(std::string_view text) {
+    return changeCase(text, asciiLower, u_tolower);
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (!isAscii(a[i]) || !isAscii(b[i])) return toLower(a.substr(i)).compare(toLower(b.substr(i)));
+        if (const int difference = asciiLower(a[i]) - asciiLower(b[i])) return difference;
+    }
+    return (a.size() > common) - (b.size() > common);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return equalsNoCase(characters(text, 0, characterCount(prefix)), prefix);
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return toLower(text).ends_with(toLower(suffix));
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t end; (end = text.find(separator)) != text.npos; text.remove_prefix(end + 1)) {
+        pieces.push_back(text.substr(0, end));
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+std::vector<std::string_view> splitWords(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> words;
+    while (!(text = trimLeft(text, separators)).empty()) {
+        words.push_back(text.substr(0, text.find_first_of(separators)));
+        text.remove_prefix(words.back().size());
+    }
+    return words;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines = split(text, '\n');
+    if (lines.back().empty()) lines.pop_back();
+    for (std::string_view& line : lines) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+    }
+    return lines;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    for (std::size_t at; !from.empty() && (at = text.find(from)) != text.npos; text.remove_prefix(at + from.size())) {
+        result.append(text.substr(0, at)).append(to);
+    }
+    return result.append(text);
+}
+
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, startsCharacter));
+}
+
+std::string_view characters(std::string_view text, std::size_t first, std::size_t count) {
+    text.remove_prefix(byteOffset(text, first));
+    return text.substr(0, byteOffset(text, count));
+}
+
+}  // namespace qorv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// All text is UTF-8. Case is changed one character at a time, whatever the locale.
+
+namespace qorv {
+
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// These three return views into `text`.
+std::string_view trim(std::string_view text, std::string_view characters = kWhiteSpace);
+std::string_view trimLeft(std::string_view text, std::string_view characters = kWhiteSpace);
+std::string_view trimRight(std::string_view text, std::string_view characters = kWhiteSpace);
+
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
+
+/// Negative, zero or positive as `a` sorts before, with or after `b` when both are in lower case.
+int compareNoCase(std::string_view a, std::string_view b);
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+    return compareNoCase(a, b) == 0;
+}
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+
+/// Orders the keys of a map or set ignoring case.
+struct LessNoCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return compareNoCase(a, b) < 0; }
+};
+
+/// The pieces between the separators, empty ones included, as views into `text`.
+std::vector<std::string_view> split(std::string_view text, char separator);
+/// The non-empty pieces between any of the separators, as views into `text`.
+std::vector<std::string_view> splitWords(std::string_view text, std::string_view separators = kWhiteSpace);
+/// The lines without their LF or CRLF, as views into `text`. A final line end starts no further line.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// Length in characters, not bytes.
+std::size_t characterCount(std::string_view text);
+/// Up to `count` characters from character `first` on; empty past the end.
+std::string_view characters(std::string_view text, std::size_t first, std::size_t count = std::string_view::npos);
+
+}  // namespace qorv

@@ -1,0 +1,62 @@
+#include "base/text.h"
+
+#include <gmock/gmock.h>
+
+#include "base/encoding.h"
+#include "base/guid.h"
+#include "base/numbers.h"
+#include "base/resource_text.h"
+
+namespace qorv {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Text, CaseAndLengthGoByCharacter) {
+    EXPECT_EQ(toUpper("kérb ø1"), "KÉRB Ø1");
+    EXPECT_TRUE(equalsNoCase("Mäst", "mÄST"));
+    EXPECT_LT(compareNoCase("ep", "EP1"), 0);
+    EXPECT_TRUE(startsWithNoCase("Ålesund", "åL"));
+    EXPECT_EQ(characterCount("Ø12°"), 4u);
+    EXPECT_EQ(characters("Ø12°N", 2, 2), "2°");
+    EXPECT_EQ(characters("Ø", 5), "");
+}
+
+TEST(Text, Splits) {
+    EXPECT_THAT(split("a,,b,", ','), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(splitWords(" EP \t B "), ElementsAre("EP", "B"));
+    EXPECT_THAT(splitLines("a\r\n\nb\n"), ElementsAre("a", "", "b"));
+}
+
+TEST(Text, FilesOfAnyEncodingDecodeAlike) {
+    for (const std::string& bytes : {std::string("5° €"),
+                                     std::string("\xEF\xBB\xBF"
+                                                 "5° €"),
+                                     std::string("5\xB0 \x80"), "\xFF\xFE" + toUtf16Le("5° €")}) {
+        EXPECT_EQ(decodeText(bytes), "5° €");
+    }
+}
+
+TEST(Numbers, OnlyFiniteDecimalsParse) {
+    EXPECT_EQ(parseDouble(" +1.5e2 "), 150);
+    for (const char* text : {"", "nan", "inf", "0x10", "1e999", "1,5", "+-1"}) EXPECT_FALSE(parseDouble(text)) << text;
+    EXPECT_FALSE(parseInteger<std::uint32_t>("4294967297"));
+    EXPECT_EQ(leadingDouble("-2.5m"), -2.5);
+    EXPECT_EQ(leadingDouble("infinite"), 0);
+    EXPECT_EQ(leadingInteger("99999999999"), 2147483647);
+}
+
+TEST(ResourceTexts, InsertsAreNotRescanned) {
+    static constexpr ResourceText kText{1, "%2 is 5%% of %1"};
+    EXPECT_EQ(format(kText, 20, "%1"), "%1 is 5% of 20");
+}
+
+TEST(Guid, RoundTripsThroughText) {
+    const Guid guid = Guid::generate();
+    EXPECT_EQ(Guid::parse(toLower(guid.toString())), guid);
+    EXPECT_FALSE(Guid::parse("{637A7A0C-A882-4455-8443-560D2FA9397G}"));
+    EXPECT_FALSE(Guid::parse("{"));
+}
+
+}  // namespace
+}  // namespace qorv
