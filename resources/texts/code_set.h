@@ -23,4 +23,4 @@ inline constexpr ResourceText KeywordCircle{1363, "CI"};
 inline constexpr ResourceText KeywordPointOnCurve{1372, "CV"};
 inline constexpr ResourceText FieldCodeEscape{1370, "/"};
 
-} // namespace qorv::Text
+}  // namespace qorv::Text

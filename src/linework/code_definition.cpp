@@ -23,4 +23,4 @@ QorvSvLwCodeDefinition::QorvSvLwCodeDefinition() : fieldCodeEscape_(loadText(Tex
     setPointOnCurveKeyword(loadText(Text::KeywordPointOnCurve));
 }
 
-} // namespace qorv
+}  // namespace qorv

@@ -120,4 +120,4 @@ private:
     std::array<std::string, kLwKeywordCount> keywords_;
 };
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,0 +1,66 @@
+#include "base/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace qorv {
+namespace {
+
+std::string repeated(std::string_view text, int count) {
+    std::string result;
+    while (count-- > 0) result += text;
+    return result;
+}
+
+TEST(Xml, AwkwardTextSurvivesTheFileInBothLayouts) {
+    const test::TempFolder folder;
+    const std::string text = " <a> & \"b\" ]]> \t\r\n Höhe 測量 𝛑 ";
+    XmlDocument document("root");
+    document.root().setAttribute("note", text);
+    document.root().appendChild("group").appendChild("item").setText(text);
+
+    for (const XmlLayout layout : {XmlLayout::Compact, XmlLayout::Indented}) {
+        document.save(folder / "ü.xml", layout);
+        const XmlDocument loaded = XmlDocument::load(folder / "ü.xml");
+        EXPECT_EQ(loaded.root().attribute("note"), text);
+        EXPECT_EQ(loaded.root().child("group").child("item").text(), text);
+    }
+}
+
+TEST(Xml, FindsCopiesAndRemovesElements) {
+    const XmlDocument source = XmlDocument::parse("<a><b n='1'><b n='2' m='3'/></b><c/><b n='4'/></a>");
+    EXPECT_EQ(source.root().children("b").size(), 2u);
+    ASSERT_EQ(source.root().descendants("b").size(), 3u);
+    EXPECT_EQ(source.root().descendants("b")[1].attributes().size(), 2u);
+    EXPECT_FALSE(source.root().child("x").child("y"));
+
+    XmlDocument target("t");
+    XmlElement copy = target.root().appendCopy(source.root().child("b"));
+    copy.child("b").remove();
+    EXPECT_EQ(target.serialize(XmlLayout::Compact), R"(<?xml version="1.0" encoding="utf-8"?><t><b n="1"/></t>)");
+    EXPECT_EQ(source.root().descendants("b").size(), 3u);
+}
+
+TEST(Xml, RefusesBrokenAndHostileDocuments) {
+    const std::string documents[] = {
+        "",
+        "<a><b></a>",
+        "<a>\xff</a>",
+        "<!DOCTYPE a [<!ENTITY x 'xx'><!ENTITY y '&x;&x;'>]><a>&y;</a>",
+        "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
+        repeated("<a>", 100'000) + repeated("</a>", 100'000),
+    };
+    for (const std::string& bytes : documents) EXPECT_THROW(XmlDocument::parse(bytes), XmlError) << bytes.substr(0, 70);
+    EXPECT_NO_THROW(XmlDocument::parse("<a>" + repeated("<b/><c></c>", 1000) + "</a>"));
+}
+
+TEST(Xml, RefusesWhatCouldNotBeReadBack) {
+    XmlDocument document("root");
+    EXPECT_THROW(document.root().setText("bell\a"), XmlError);
+    EXPECT_THROW(document.root().setAttribute("name", "caf\xe9"), XmlError);
+    EXPECT_THROW(document.root().appendChild("two words"), XmlError);
+}
+
+}  // namespace
+}  // namespace qorv
