@@ -1,0 +1,122 @@
+#include "catalog/catalog_table.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "catalog/catalog_folder.h"
+#include "catalog/catalog_record.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::uint32_t kLayoutRevision = 1;
+
+std::uint32_t idOf(const QorvSvMemoryDbRecord& row) {
+    return static_cast<std::uint32_t>(row.get<std::int32_t>(kIdColumn).value_or(0));
+}
+
+QorvSvMemoryDbRecordPtr findRow(const QorvSvMemoryDbTable& table, auto isWanted) {
+    for (const QorvSvMemoryDbRecordPtr& row : table.records())
+        if (isWanted(*row)) return row;
+    return nullptr;
+}
+
+}  // namespace
+
+CatalogTable::CatalogTable(const CatalogKind& kind) : kind_(kind) {
+    setTableProperties();
+}
+
+void CatalogTable::setTableProperties() {
+    clear();
+    setClassName(kind_.className);
+    setClassGuid(kind_.classGuid);
+    setTableName(kind_.className);
+    setTableDescription(kind_.description);
+    setTableGuid(kind_.tableGuid);
+    setRevision(kLayoutRevision);
+    for (const CatalogColumn& column : kind_.columns) addColumn({column.name, dataTypeOf(column.initial)});
+}
+
+std::string CatalogTable::nameOf(const QorvSvMemoryDbRecord& row) {
+    return row.get<std::string>(kNameColumn).value_or("");
+}
+
+QorvSvMemoryDbRecordPtr CatalogTable::findRowById(std::uint32_t id) const {
+    return findRow(*this, [&](const auto& row) { return idOf(row) == id; });
+}
+
+QorvSvMemoryDbRecordPtr CatalogTable::findRowByName(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    return findRow(*this, [&](const auto& row) { return equalsNoCase(nameOf(row), name); });
+}
+
+bool CatalogTable::hasRowNamed(std::string_view name, std::uint32_t excludedId) const {
+    const auto isOtherOfThatName = [&](const auto& row) {
+        return idOf(row) != excludedId && equalsNoCase(nameOf(row), name);
+    };
+    return findRow(*this, isOtherOfThatName) != nullptr;
+}
+
+bool CatalogTable::isNameUsedByOther(const CatalogRecord& record) const {
+    return hasRowNamed(record.getName(), record.recordId_);
+}
+
+std::vector<std::string> CatalogTable::getNames() const {
+    std::vector<std::string> names;
+    for (const QorvSvMemoryDbRecordPtr& row : records())
+        if (std::string name = nameOf(*row); !name.empty()) names.push_back(std::move(name));
+    return names;
+}
+
+std::uint32_t CatalogTable::nextId() {
+    for (const QorvSvMemoryDbRecordPtr& row : records()) lastReservedId_ = std::max(lastReservedId_, idOf(*row));
+    return ++lastReservedId_;
+}
+
+QorvSvMemoryDbRecordPtr CatalogTable::newRow() {
+    QorvSvMemoryDbRecordPtr row = getRecordDesc()->addRecord();
+    for (const CatalogColumn& column : kind_.columns) row->getFieldData(column.name).setValue(column.initial);
+    row->getFieldData(kIdColumn).setInt32(static_cast<std::int32_t>(nextId()));
+    return row;
+}
+
+QorvSvStatus CatalogTable::checkCanStore(const CatalogRecord& record) const {
+    if (record.table_ != this) return kind_.status.noSuchRecord;
+    if (isReadOnly()) return kind_.status.readOnly;
+    if (record.getName().empty()) return kind_.status.emptyName;
+    if (isNameUsedByOther(record)) return kind_.status.duplicateName;
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus CatalogTable::appendRow(const QorvSvMemoryDbRecord& row) {
+    QorvSvMemoryDbRecordPtr appended = addRecord();
+    if (!appended->copyValuesFrom(row)) {
+        removeRecord(appended);
+        return kind_.status.noSuchRecord;
+    }
+    announceChange();
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus CatalogTable::commitRecord(const CatalogRecord& record) {
+    if (const QorvSvStatus status = checkCanStore(record); status != QorvSvStatus::Ok) return status;
+    if (const QorvSvMemoryDbRecordPtr row = findRowById(record.recordId_))
+        row->getFieldData(kRevisionColumn).setInt32(static_cast<std::int32_t>(record.getRevision() + 1));
+    announceChange();
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus CatalogTable::deleteRecord(CatalogRecord& record) {
+    if (record.table_ != this || record.getId() == 0) return kind_.status.noSuchRecord;
+    if (QorvSvMemoryDbRecordPtr row = findRowById(record.recordId_)) removeRecord(row);
+    record.workingCopy_.reset();
+    announceChange();
+    return QorvSvStatus::Ok;
+}
+
+void CatalogTable::announceChange() {
+    fire(CatalogEvent::Changed);
+}
+
+}  // namespace qorv

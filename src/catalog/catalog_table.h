@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/status.h"
+#include "base/refresh.h"
+#include "catalog/catalog_kind.h"
+#include "catalog/table_source.h"
+
+namespace qorv {
+
+class CatalogRecord;
+
+/// A table of named rows, each with an id and a revision. Names are unique ignoring case.
+/// Rows are read and edited through `CatalogRecord`; every change is announced to the refresh callbacks.
+class CatalogTable : public QorvSvMemoryDbTransactedSourceBridge, public QorvRefreshCallbackOriginator {
+public:
+    explicit CatalogTable(const CatalogKind& kind);
+
+    /// The name of the database: the title of its file.
+    const std::string& getName() const { return name_; }
+
+    /// Empties the table and gives it the properties and columns of its kind.
+    void setTableProperties();
+
+    /// Null when no row has the id.
+    QorvSvMemoryDbRecordPtr findRowById(std::uint32_t id) const;
+    /// The names of the rows that have one, in table order.
+    std::vector<std::string> getNames() const;
+    bool isNameUsedByOther(const CatalogRecord& record) const;
+
+    /// An id above every stored one and every one that this object has handed out.
+    std::uint32_t nextId();
+
+    /// Checks a record whose values are in the table already, and counts its revision up.
+    QorvSvStatus commitRecord(const CatalogRecord& record);
+    /// Takes the record's row out of the table, in memory only.
+    QorvSvStatus deleteRecord(CatalogRecord& record);
+
+protected:
+    /// A row of initial values with the next id. It joins the table when a record made over it is saved.
+    QorvSvMemoryDbRecordPtr newRow();
+    /// The first row of that name, ignoring case; null when there is none.
+    QorvSvMemoryDbRecordPtr findRowByName(std::string_view name) const;
+    bool hasRowNamed(std::string_view name, std::uint32_t excludedId) const;
+
+    static std::string nameOf(const QorvSvMemoryDbRecord& row);
+
+    std::string name_;
+
+private:
+    friend class CatalogRecord;
+
+    QorvSvStatus checkCanStore(const CatalogRecord& record) const;
+    QorvSvStatus appendRow(const QorvSvMemoryDbRecord& row);
+    void announceChange();
+
+    const CatalogKind& kind_;
+    std::uint32_t lastReservedId_ = 0;
+};
+
+}  // namespace qorv

@@ -1,0 +1,170 @@
+#include "linework/code_definition_file.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "catalog/catalog_folder.h"
+#include "catalog/table_xml_file.h"
+
+namespace qorv {
+namespace {
+
+using CodeSet = QorvSvLwCodeDefinition;
+using Field = QorvSvMemoryDbField;
+
+constexpr Guid kClassGuid = *Guid::parse("{7861221A-2FDC-4FB8-AB7E-5B3D3731ECB8}");
+constexpr Guid kTableGuid = *Guid::parse("{E7FEDB33-39EA-4971-A042-F133A878CFA8}");
+constexpr std::uint32_t kRevision = 3;
+
+constexpr std::string_view kStartInCommentMode = "kStartInCommentMode";
+constexpr std::string_view kAllowAutoBegin = "kAllowAutoBegin";
+
+/// A column of the file and the value of the code set that it holds.
+struct Column {
+    std::string_view name;
+    Field (*get)(const CodeSet&);
+    void (*set)(CodeSet&, const Field&);
+};
+
+template <auto Getter, auto Setter>
+constexpr Column column(std::string_view name) {
+    using Value = std::remove_cvref_t<decltype((std::declval<CodeSet>().*Getter)())>;
+    return {name, [](const CodeSet& codeSet) -> Field { return (codeSet.*Getter)(); },
+            [](CodeSet& codeSet, const Field& value) { (codeSet.*Setter)(std::get<Value>(value)); }};
+}
+
+constexpr Column kColumns[] = {
+    column<&CodeSet::description, &CodeSet::setDescription>("kDesc"),
+    column<&CodeSet::useLwDesignator, &CodeSet::setUseLwDesignator>("kUseLwDesignator"),
+    column<&CodeSet::lwDesignator, &CodeSet::setLwDesignator>("kLwDesignator"),
+    column<&CodeSet::delimiter, &CodeSet::setDelimiter>("kDelimiter"),
+    column<&CodeSet::fieldCodeEscape, &CodeSet::setFieldCodeEscape>("kFieldCodeEsc"),
+    column<&CodeSet::startInCommentMode, &CodeSet::setStartInCommentMode>(kStartInCommentMode),
+    column<&CodeSet::allowAutoBegin, &CodeSet::setAllowAutoBegin>(kAllowAutoBegin),
+    column<&CodeSet::beginKeyword, &CodeSet::setBeginKeyword>("kBegin"),
+    column<&CodeSet::continueKeyword, &CodeSet::setContinueKeyword>("kContinue"),
+    column<&CodeSet::endKeyword, &CodeSet::setEndKeyword>("kEnd"),
+    column<&CodeSet::closeKeyword, &CodeSet::setCloseKeyword>("kClose"),
+    column<&CodeSet::hOffsetKeyword, &CodeSet::setHOffsetKeyword>("kHOffset"),
+    column<&CodeSet::vOffsetKeyword, &CodeSet::setVOffsetKeyword>("kVOffset"),
+    column<&CodeSet::stopOffsetKeyword, &CodeSet::setStopOffsetKeyword>("kStopOffset"),
+    column<&CodeSet::recallPointKeyword, &CodeSet::setRecallPointKeyword>("kRecallPoint"),
+    column<&CodeSet::connectPointKeyword, &CodeSet::setConnectPointKeyword>("kConnectPoint"),
+    column<&CodeSet::rectangleKeyword, &CodeSet::setRectangleKeyword>("kRectangle"),
+    column<&CodeSet::rightTurnKeyword, &CodeSet::setRightTurnKeyword>("kRightTurn"),
+    column<&CodeSet::extendKeyword, &CodeSet::setExtendKeyword>("kExtend"),
+    column<&CodeSet::beginCurveKeyword, &CodeSet::setBeginCurveKeyword>("kBeginCurve"),
+    column<&CodeSet::endCurveKeyword, &CodeSet::setEndCurveKeyword>("kEndCurve"),
+    column<&CodeSet::circleKeyword, &CodeSet::setCircleKeyword>("kCircle"),
+    column<&CodeSet::pointOnCurveKeyword, &CodeSet::setPointOnCurveKeyword>("kPointOnCurve"),
+};
+
+/// Each revision has one switch more than the one before it.
+struct UpgradeStep {
+    std::uint32_t fromRevision;
+    std::string_view column;
+    bool value;
+};
+
+constexpr UpgradeStep kUpgradeSteps[] = {{1, kAllowAutoBegin, true}, {2, kStartInCommentMode, false}};
+
+}  // namespace
+
+QorvSvLwCodeDefinitionF2F_XDef::QorvSvLwCodeDefinitionF2F_XDef() {
+    defineTable(table_);
+}
+
+void QorvSvLwCodeDefinitionF2F_XDef::defineTable(QorvSvMemoryDbTable& table) {
+    table.clear();
+    table.setClassGuid(kClassGuid);
+    table.setClassName("QorvSvLwCodeDefinitionF2F_XDef");
+    table.setTableGuid(kTableGuid);
+    table.setTableName("QorvSvLwCodeDefinition");
+    table.setTableDescription("Linework code definitions");
+    table.setRevision(kRevision);
+    const CodeSet defaults;
+    for (const Column& column : kColumns) table.addColumn({column.name, dataTypeOf(column.get(defaults))});
+    table.addRecord();
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::upgrade(QorvSvMemoryDbTable& table) {
+    if (table.getClassGuid() != kClassGuid) return CodeSetStatus::Invalid;
+    for (const UpgradeStep& step : kUpgradeSteps) {
+        if (table.getRevision() != step.fromRevision) continue;
+        if (!table.getRecordDesc()->findColumn(step.column))
+            table.addBooleanColumn({step.column, QorvSvMemoryDbDataType::dtBoolean}, step.value);
+        table.setRevision(step.fromRevision + 1);
+    }
+    return CodeSetStatus::Ok;
+}
+
+void QorvSvLwCodeDefinitionF2F_XDef::setName(std::string name) {
+    const std::string title = Path(name).stem();
+    filePath_.replace_filename(title + std::string(kExtension));
+    CodeSet::setName(title);
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::setFilePath(const Path& path) {
+    if (!path.has_filename()) return CodeSetStatus::Invalid;
+    filePath_ = findIgnoringCase(withExtension(path, kExtension));
+    isNewFile_ = !fileExists(filePath_);
+    CodeSet::setName(filePath_.stem());
+    return CodeSetStatus::Ok;
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
+    if (path.empty()) return CodeSetStatus::NoPath;
+    if (!fileExists(findIgnoringCase(path))) return CodeSetStatus::NotFound;
+    if (const CodeSetStatus status = setFilePath(path); status != CodeSetStatus::Ok) return status;
+
+    const CodeSetStatus status = readBoundFile();
+    if (status != CodeSetStatus::Ok) table_.clear();  // without a record there is nothing for `save` to write
+    return status;
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
+    if (isFileInUse(filePath_)) return CodeSetStatus::Locked;
+    if (!QorvSvMemoryDbXmlFileSource(filePath_).load(table_)) return CodeSetStatus::FileFailed;
+    if (table_.getClassGuid() != kClassGuid) return CodeSetStatus::Foreign;
+    if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return CodeSetStatus::Foreign;
+    if (const CodeSetStatus status = upgrade(table_); status != CodeSetStatus::Ok) return status;
+    return readRecord(table_);
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::save() {
+    if (const CodeSetStatus status = writeRecord(table_); status != CodeSetStatus::Ok) return status;
+    const bool written = !filePath_.empty() && QorvSvMemoryDbXmlFileSource(filePath_).save(table_);
+    return written ? CodeSetStatus::Ok : CodeSetStatus::FileFailed;
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::saveAs(const Path& path) {
+    if (const CodeSetStatus status = setFilePath(path); status != CodeSetStatus::Ok) return status;
+    if (isNewFile_ && table_.records().empty()) defineTable(table_);
+    return save();
+}
+
+bool QorvSvLwCodeDefinitionF2F_XDef::hasRecord(const QorvSvMemoryDbTable& table) const {
+    return !table.records().empty() && (table.getRevision() >= kRevision || table_.getTableGuid() == kTableGuid);
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::readRecord(const QorvSvMemoryDbTable& table) {
+    if (!hasRecord(table)) return CodeSetStatus::FileFailed;
+    CodeSet read = *this;
+    for (const Column& column : kColumns) {
+        const QorvSvMemoryDbFieldData field = table.records().front()->getFieldData(column.name);
+        if (field.getDataType() != dataTypeOf(column.get(read))) return CodeSetStatus::FileFailed;
+        column.set(read, field.value());
+    }
+    CodeSet::operator=(read);
+    return CodeSetStatus::Ok;
+}
+
+CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::writeRecord(QorvSvMemoryDbTable& table) const {
+    if (!hasRecord(table)) return CodeSetStatus::FileFailed;
+    for (const Column& column : kColumns)
+        if (!table.records().front()->getFieldData(column.name).setValue(column.get(*this)))
+            return CodeSetStatus::FileFailed;
+    return CodeSetStatus::Ok;
+}
+
+}  // namespace qorv

@@ -1,0 +1,107 @@
+#include "catalog/table_xml_file.h"
+
+#include <limits>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "support/temp_folder.h"
+
+namespace qorv {
+namespace {
+
+using enum QorvSvMemoryDbDataType;
+using Fields = std::vector<QorvSvMemoryDbField>;
+
+constexpr std::string_view kHandWritten = R"(<?xml version="1.0"?>
+<tableRoot className="Notes" classGuid="{0a1b2c3d-0000-0000-0000-000000000001}">
+  <Properties>
+    <TableName>N</TableName> <TableDescription/> <TableGuid>{00000000-0000-0000-0000-000000000002}</TableGuid>
+  </Properties>
+  <RecordDesc revision="12th">
+    <ColumnDesc name="kId" dataType="dtInt32"/> <ColumnDesc name="kSize" dataType="dtDouble"/>
+  </RecordDesc>
+  <Table> <Record> <kSize>none</kSize> <kOther>1</kOther> <kId> 7 or so</kId> </Record> </Table>
+</tableRoot>)";
+
+class TableXmlFile : public testing::Test {
+protected:
+    bool load() { return QorvSvMemoryDbXmlFileSource(file).load(table); }
+    bool load(std::string_view bytes) { return replaceFile(file, bytes) && load(); }
+    bool save() { return QorvSvMemoryDbXmlFileSource(file).save(table); }
+
+    test::TempFolder folder;
+    Path file = folder / "table.xml";
+    QorvSvMemoryDbTable table;
+};
+
+TEST_F(TableXmlFile, EveryTypeComesBackExactly) {
+    using Int32 = std::numeric_limits<std::int32_t>;
+    const std::vector<Fields> rows{
+        {std::string(" "), Int32::min(), std::int16_t{-2}, 0.1, true, Guid::generate()},
+        {std::string("Straße & <測量>\r\n"), Int32::max(), std::int16_t{32767}, -1.0 / 3e300, false, Guid()},
+        {std::string(), 0, std::int16_t{0}, std::numeric_limits<double>::max(), false, Guid()},
+    };
+    for (const QorvSvMemoryDbField& value : rows[0])
+        table.addColumn({fmt::format("k{}", value.index()), dataTypeOf(value)});
+    for (const Fields& row : rows) {
+        const QorvSvMemoryDbRecordPtr record = table.addRecord();
+        for (std::size_t i = 0; i < row.size(); ++i) record->getFieldDataAt(i).setValue(row[i]);
+    }
+    ASSERT_TRUE(save());
+    EXPECT_NE(readFile(file)->find("<k1> </k1><k2>-2147483648</k2><k3>-2</k3><k4>0.10000000000000001</k4><k5>1</k5>"),
+              std::string::npos);
+
+    table = {};
+    ASSERT_TRUE(load());
+    ASSERT_EQ(table.records().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(table.records()[i]->fields(), rows[i]);
+}
+
+TEST_F(TableXmlFile, ReadsAHandWrittenFileLeniently) {
+    ASSERT_TRUE(load(kHandWritten));
+    EXPECT_EQ(table.getClassGuid().toString(), "{0A1B2C3D-0000-0000-0000-000000000001}");
+    EXPECT_EQ(table.getRevision(), 12u);
+    EXPECT_EQ(table.records().at(0)->fields(), (Fields{7, 0.0}));
+}
+
+TEST_F(TableXmlFile, ADamagedFileLeavesTheTableEmpty) {
+    const std::pair<std::string_view, std::string_view> damages[] = {
+        {"</tableRoot>", ""},
+        {"tableRoot", "otherRoot"},
+        {"<TableDescription/>", ""},
+        {"{00000000-0000-0000-0000-000000000002}", "00000000-0000-0000-0000-000000000002"},
+        {"RecordDesc", "Columns"},
+        {"dtInt32", "DTINT32"},
+        {"name=\"kSize\"", "name=\"kId\""},
+        {"<kSize>none</kSize>", ""},
+        {"<tableRoot ", "<!DOCTYPE tableRoot [<!ENTITY a 'aa'><!ENTITY b '&a;&a;'>]><tableRoot "},
+    };
+    for (const auto& [from, to] : damages) {
+        ASSERT_TRUE(load(kHandWritten));
+        EXPECT_FALSE(load(replaceAll(kHandWritten, from, to))) << from;
+        EXPECT_TRUE(table.records().empty() && table.getRecordDesc()->columns().empty()) << from;
+    }
+}
+
+TEST_F(TableXmlFile, AFileThatCannotBeWrittenStaysAsItWas) {
+    ASSERT_TRUE(load(kHandWritten));
+    {
+        const auto lock = FileLock::tryLock(file);
+        EXPECT_FALSE(save());
+        EXPECT_FALSE(load());
+    }
+    setReadOnly(file, true);
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(table.isReadOnly());
+    EXPECT_FALSE(save());
+
+    setReadOnly(file, false);
+    table.addStringColumn({"kNote", dtString}, "no \x01 in XML");
+    EXPECT_FALSE(save());
+    EXPECT_EQ(readFile(file), kHandWritten);
+}
+
+}  // namespace
+}  // namespace qorv

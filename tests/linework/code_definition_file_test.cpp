@@ -1,0 +1,106 @@
+#include "linework/code_definition_file.h"
+
+#include <regex>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "support/temp_folder.h"
+
+namespace qorv {
+namespace {
+
+using CodeSetFile = QorvSvLwCodeDefinitionF2F_XDef;
+
+class CodeSetFiles : public testing::Test {
+protected:
+    CodeSetFiles() { EXPECT_EQ(CodeSetFile().saveAs(file), CodeSetStatus::Ok); }
+
+    void edit(const std::string& pattern, const std::string& replacement) {
+        ASSERT_TRUE(replaceFile(file, std::regex_replace(*readFile(file), std::regex(pattern), replacement)));
+    }
+    void dropColumn(const std::string& name) {
+        edit(fmt::format("<ColumnDesc [^>]*\"{0}\"[^>]*>|<{0}>[^<]*</{0}>", name), "");
+    }
+
+    test::TempFolder folder;
+    Path file = folder / "Codes.f2f_xdef";
+    CodeSetFile codeSet;
+};
+
+TEST_F(CodeSetFiles, EveryValueSurvivesAssignmentAndTheFile) {
+    CodeSetFile edited;
+    edited.setDescription("Straßen");
+    edited.setUseLwDesignator(true);
+    edited.setLwDesignator("*");
+    edited.setDelimiter("\t");
+    edited.setFieldCodeEscape("|");
+    edited.setStartInCommentMode(true);
+    edited.setAllowAutoBegin(false);
+    for (std::size_t i = 0; i < kLwKeywordCount; ++i)
+        edited.setKeyword(static_cast<LwKeyword>(i), fmt::format("W{}", i));
+    codeSet = edited;
+    ASSERT_EQ(codeSet.saveAs(folder / "ROADS.TXT"), CodeSetStatus::Ok);
+    EXPECT_TRUE(codeSet.isNewFile());
+
+    CodeSetFile loaded;
+    ASSERT_EQ(loaded.loadFile(folder / "roads.f2f_xdef"), CodeSetStatus::Ok);
+    edited.setName("ROADS");
+    EXPECT_TRUE(loaded == edited);
+    EXPECT_NE(readFile(loaded.filePath())->find("<kHOffset>W4</kHOffset><kVOffset>W5</kVOffset>"), std::string::npos);
+
+    ASSERT_EQ(loaded.loadFile(file), CodeSetStatus::Ok);
+    EXPECT_EQ(loaded.delimiter(), " ");
+}
+
+TEST_F(CodeSetFiles, TheFirstRevisionUpgrades) {
+    dropColumn("kAllowAutoBegin");
+    dropColumn("kStartInCommentMode");
+    edit("revision=\"3\"", "revision=\"1\"");
+    codeSet.setAllowAutoBegin(false);
+    codeSet.setStartInCommentMode(true);
+
+    ASSERT_EQ(codeSet.loadFile(file), CodeSetStatus::Ok);
+    EXPECT_TRUE(codeSet.allowAutoBegin());
+    EXPECT_FALSE(codeSet.startInCommentMode());
+    ASSERT_EQ(codeSet.save(), CodeSetStatus::Ok);
+    EXPECT_NE(readFile(file)->find("revision=\"3\""), std::string::npos);
+}
+
+TEST_F(CodeSetFiles, ANewerRevisionLoadsOnlyWithTheSameTableGuid) {
+    edit("revision=\"3\"", "revision=\"4\"");
+    EXPECT_EQ(codeSet.loadFile(file), CodeSetStatus::Ok);
+    edit("E7FEDB33", "00000000");
+    EXPECT_EQ(codeSet.loadFile(file), CodeSetStatus::Foreign);
+}
+
+TEST_F(CodeSetFiles, AFileThatDoesNotLoadChangesNothingAndIsNotSavedOver) {
+    const std::string intact = *readFile(file);
+    const std::pair<std::string, CodeSetStatus> cases[] = {
+        {intact.substr(0, intact.size() / 2), CodeSetStatus::FileFailed},
+        {replaceAll(intact, "kCircle", "kSquare"), CodeSetStatus::FileFailed},
+        {replaceAll(intact, "7861221A", "00000000"), CodeSetStatus::Foreign},
+    };
+    codeSet.setBeginKeyword("START");
+    for (const auto& [bytes, expected] : cases) {
+        ASSERT_TRUE(replaceFile(file, bytes));
+        EXPECT_EQ(codeSet.loadFile(file), expected);
+        EXPECT_EQ(codeSet.beginKeyword(), "START");
+        EXPECT_EQ(codeSet.save(), CodeSetStatus::FileFailed);
+        EXPECT_EQ(readFile(file), bytes);
+    }
+    EXPECT_EQ(codeSet.saveAs(folder / "Rescued"), CodeSetStatus::Ok);
+}
+
+TEST_F(CodeSetFiles, ReportsMissingLockedAndReadOnlyFiles) {
+    EXPECT_EQ(codeSet.loadFile(folder / "None.f2f_xdef"), CodeSetStatus::NotFound);
+    const auto lock = FileLock::tryLock(file);
+    EXPECT_EQ(codeSet.loadFile(file), CodeSetStatus::Locked);
+    setReadOnly(file, true);
+    EXPECT_EQ(codeSet.loadFile(file), CodeSetStatus::Ok);
+    EXPECT_EQ(codeSet.save(), CodeSetStatus::FileFailed);
+}
+
+}  // namespace
+}  // namespace qorv
