@@ -21,6 +21,8 @@ struct Vector2d {
     Vector2d normalized() const { return length() > 0 ? *this / length() : *this; }
     /// Turned a quarter to the left.
     constexpr Vector2d perpendicular() const { return {-y, x}; }
+    /// Turned counter-clockwise.
+    Vector2d rotated(double angle) const { return *this * std::cos(angle) + perpendicular() * std::sin(angle); }
 
     constexpr Vector2d operator-() const { return {-x, -y}; }
     constexpr Vector2d operator+(Vector2d v) const { return {x + v.x, y + v.y}; }

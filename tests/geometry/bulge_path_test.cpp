@@ -1,0 +1,87 @@
+#include "geometry/bulge_path.h"
+#include "geometry/curve_fit.h"
+#include "geometry/matrix.h"
+#include "geometry/offset.h"
+#include "support/near.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace qorv {
+namespace {
+
+using std::numbers::pi;
+using test::isNear;
+
+/// A 20 by 10 rectangle, counter-clockwise, with a half circle on its east side that rises from 0 to 4.
+BulgePath track() {
+    return BulgePath({{{0, 0, 0}}, {{20, 0, 0}, 1}, {{20, 10, 4}}, {{0, 10, 4}}}, true);
+}
+
+TEST(BulgePath, MeasuresLengthAreaAndExtentsWhereverItLies) {
+    BulgePath path = track();
+    EXPECT_TRUE(isNear(path.extents().max(), {25, 10, 4}));
+    path.transformBy(Matrix3d::translation({4e6, 6e6, 0}) * Matrix3d::rotation(0.7) * Matrix3d::scaling(Vector3d{-1, 1, 1}));
+    EXPECT_NEAR(path.length(), 50 + 5 * pi, 1e-7);
+    EXPECT_NEAR(path.signedArea(), -(200 + 12.5 * pi), 1e-6);
+}
+
+TEST(BulgePath, LocatesAndSplits) {
+    const BulgePath path = track();
+    const PathLocation apex = *path.locationAt(20 + 2.5 * pi);
+    EXPECT_TRUE(isNear(apex.point, {25, 5, 2}));
+    EXPECT_NEAR(apex.tangent.y, 1, 1e-12);
+    EXPECT_NEAR(path.closestTo({40, 5})->distance, apex.distance, 1e-9);
+    EXPECT_TRUE(isNear(path.locationAt(1000)->point, {0, 0, 0}));
+    EXPECT_FALSE(BulgePath().locationAt(0));
+
+    const auto [before, after] = path.splitAt(apex);
+    EXPECT_NEAR(before.length(), apex.distance, 1e-9);
+    EXPECT_NEAR(after.length(), path.length() - apex.distance, 1e-9);
+}
+
+TEST(BulgePath, CrossingsComeInOrderAndOncePerVertex) {
+    const auto across = track().crossings(Segment2d{{1, 5}, {2, 5}});
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_TRUE(isNear(across[0].point, {25, 5, 2}));
+    EXPECT_TRUE(isNear(across[1].point, {0, 5, 2}));
+    EXPECT_EQ(track().crossings(Segment2d{{0, 0}, {20, 10}}).size(), 2u);
+    EXPECT_EQ(track().crossings(BulgePath({{{10, 5, 0}}, {{30, 5, 0}}})).size(), 1u);
+}
+
+TEST(CurveFit, KeepsThePointsAndIsTangentThroughout) {
+    const std::vector<Point2d> points{{0.1, 0.2}, {10.3, 4.7}, {13.9, -2.1}, {30.7, -3.3}, {14.2, -9.9}, {15, -20}};
+    const BulgePath path = *fitArcsThrough(points);
+    ASSERT_EQ(path.vertices().size(), 11u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(path.vertices()[2 * i].position.plan(), points[i]);
+    for (std::size_t i = 1; i < path.segmentCount(); ++i)
+        EXPECT_NEAR(turnBetween(path.segment(i - 1).arc().tangentAt(1), path.segment(i).arc().tangentAt(0)), 0, 1e-12);
+    EXPECT_FALSE(fitArcsThrough(std::vector<Point2d>{{0, 0}, {1, 1}, {1, 1}, {2, 0}}));
+}
+
+TEST(CurveFit, UnevenShotsOnACircleGiveThatCircle) {
+    std::vector<Point2d> points;
+    for (const double angle : {0.0, 0.2, 0.9, 1.0, 2.1})
+        points.push_back(Point2d{} + Vector2d{30, 0}.rotated(-angle));
+    for (const PathSegment& segment : fitArcsThrough(points)->segments())
+        EXPECT_TRUE(isNear(segment.arc().centre(), {0, 0}));
+}
+
+TEST(Offset, KeepsArcsAndMitresCorners) {
+    EXPECT_NEAR(offsetPath(track(), 1)->signedArea(), 21 * 12 + 18 * pi, 1e-9);
+    EXPECT_NEAR(offsetPath(track(), -1)->signedArea(), 19 * 8 + 8 * pi, 1e-9);
+    EXPECT_TRUE(isNear(offsetPath(track(), 1)->vertices()[3].position, {-1, 11, 4}));
+    EXPECT_FALSE(offsetPath(track(), -6));
+}
+
+TEST(Offset, LeavesOutASwallowedChamfer) {
+    const BulgePath corner({{{0, 0, 0}}, {{9, 0, 0}}, {{10, 1, 0}}, {{10, 10, 0}}});
+    const std::vector<Point3d> inner = offsetPath(corner, -3)->points();
+    ASSERT_EQ(inner.size(), 3u);
+    EXPECT_TRUE(isNear(inner[1], {7, 3, 0}));
+}
+
+} // namespace
+} // namespace qorv
