@@ -15,7 +15,7 @@ Vector2d towardsCentre(const Arc2d& arc) {
     return chord * 0.5 + chord.perpendicular() * ((1 - arc.bulge * arc.bulge) / (4 * arc.bulge));
 }
 
-} // namespace
+}  // namespace
 
 double bulgeOfSweep(double sweep) {
     return std::tan(sweep / 4);
@@ -56,8 +56,7 @@ Point2d Arc2d::centre() const {
 }
 
 double Arc2d::segmentArea() const {
-    if (isStraight())
-        return 0;
+    if (isStraight()) return 0;
     const double angle = sweep();
     // For a flat arc the difference below cancels; the first term of its series is exact there.
     constexpr double kFlat = 1e-4;
@@ -66,10 +65,8 @@ double Arc2d::segmentArea() const {
 }
 
 Point2d Arc2d::pointAt(double fraction) const {
-    if (fraction == 1)
-        return end;
-    if (isStraight())
-        return start + (end - start) * fraction;
+    if (fraction == 1) return end;
+    if (isStraight()) return start + (end - start) * fraction;
     const double half = sweep() / 2;
     return start + (end - start).rotated(half * (fraction - 1)) * (std::sin(half * fraction) / std::sin(half));
 }
@@ -79,8 +76,7 @@ Vector2d Arc2d::tangentAt(double fraction) const {
 }
 
 double Arc2d::fractionOf(Point2d point) const {
-    if (isStraight())
-        return Segment2d{start, end}.fractionOf(point);
+    if (isStraight()) return Segment2d{start, end}.fractionOf(point);
     const Vector2d spoke = -towardsCentre(*this);
     const Vector2d toPoint = point - start;
     const double turn = std::atan2(spoke.cross(toPoint), spoke.dot(spoke + toPoint));
@@ -97,8 +93,7 @@ std::pair<Arc2d, Arc2d> Arc2d::splitAt(Point2d point) const {
 }
 
 int Arc2d::chordsWithin(double deviation) const {
-    if (isStraight() || !(deviation > 0))
-        return 1;
+    if (isStraight() || !(deviation > 0)) return 1;
     const double widestSweep = 4 * std::asin(std::sqrt(std::min(deviation / (2 * radius()), 1.0)));
     const double chords = std::ceil(std::abs(sweep()) / widestSweep);
     return chords >= 1 ? static_cast<int>(std::min(chords, kMostChords)) : 1;
@@ -107,21 +102,16 @@ int Arc2d::chordsWithin(double deviation) const {
 std::vector<Point2d> Arc2d::sample(double deviation) const {
     const int chords = chordsWithin(deviation);
     std::vector<Point2d> points{start};
-    for (int i = 1; i <= chords; ++i)
-        points.push_back(pointAt(static_cast<double>(i) / chords));
+    for (int i = 1; i <= chords; ++i) points.push_back(pointAt(static_cast<double>(i) / chords));
     return points;
 }
 
 std::vector<Point2d> intersectExtended(const Arc2d& a, const Arc2d& b) {
-    if (!a.isStraight() && !b.isStraight())
-        return intersect(a.circle(), b.circle());
-    if (!a.isStraight())
-        return intersect(Segment2d{b.start, b.end}, a.circle());
-    if (!b.isStraight())
-        return intersect(Segment2d{a.start, a.end}, b.circle());
-    if (const auto point = intersect(Segment2d{a.start, a.end}, Segment2d{b.start, b.end}))
-        return {*point};
+    if (!a.isStraight() && !b.isStraight()) return intersect(a.circle(), b.circle());
+    if (!a.isStraight()) return intersect(Segment2d{b.start, b.end}, a.circle());
+    if (!b.isStraight()) return intersect(Segment2d{a.start, a.end}, b.circle());
+    if (const auto point = intersect(Segment2d{a.start, a.end}, Segment2d{b.start, b.end})) return {*point};
     return {};
 }
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "geometry/line.h"
-#include "geometry/point.h"
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "geometry/line.h"
+#include "geometry/point.h"
 
 namespace qorv {
 
 /// A circular arc of the plane, kept as its ends and its bulge so that the ends stay exact at any grid coordinate.
 ///
-/// The bulge is the tangent of a quarter of the included angle, positive counter-clockwise. With a bulge of 0 the arc is
-/// its chord: everything works but the centre, the radius and the circle. Fractions run along the arc from 0 to 1.
+/// The bulge is the tangent of a quarter of the included angle, positive counter-clockwise. With a bulge of 0 the arc
+/// is its chord: everything works but the centre, the radius and the circle. Fractions run along the arc from 0 to 1.
 struct Arc2d {
     Point2d start;
     Point2d end;
@@ -60,4 +60,4 @@ double bulgeOfSweep(double sweep);
 /// Where the full circles or endless lines of two arcs meet.
 std::vector<Point2d> intersectExtended(const Arc2d& a, const Arc2d& b);
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,10 +1,10 @@
 #include "geometry/bulge_path.h"
 
-#include "geometry/matrix.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "geometry/matrix.h"
 
 namespace qorv {
 namespace {
@@ -18,8 +18,7 @@ constexpr double kCrossingTolerance = 1e-7;
 std::optional<double> fractionWithin(const Arc2d& arc, Point2d point) {
     const double fraction = arc.fractionOf(point);
     const double clamped = std::clamp(fraction, 0.0, 1.0);
-    if (std::abs(fraction - clamped) * arc.length() > kCrossingTolerance)
-        return std::nullopt;
+    if (std::abs(fraction - clamped) * arc.length() > kCrossingTolerance) return std::nullopt;
     return clamped;
 }
 
@@ -39,12 +38,11 @@ void addCompassPoints(Extents& extents, const PathSegment& segment) {
     const Circle2d circle = arc.circle();
     for (const Vector2d compass : {Vector2d{1, 0}, Vector2d{0, 1}, Vector2d{-1, 0}, Vector2d{0, -1}}) {
         const double fraction = arc.fractionOf(circle.centre + compass * circle.radius);
-        if (fraction > 0 && fraction < 1)
-            extents.add(segment.pointAt(fraction));
+        if (fraction > 0 && fraction < 1) extents.add(segment.pointAt(fraction));
     }
 }
 
-} // namespace
+}  // namespace
 
 Point3d PathSegment::pointAt(double fraction) const {
     return atElevation(arc().pointAt(fraction), std::lerp(start.z, end.z, fraction));
@@ -74,8 +72,7 @@ std::vector<Point3d> BulgePath::points() const {
 
 void BulgePath::setPoints(const std::vector<Point3d>& points) {
     vertices_.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        vertices_[i].position = points[i];
+    for (std::size_t i = 0; i < points.size(); ++i) vertices_[i].position = points[i];
     measure();
 }
 
@@ -87,8 +84,7 @@ void BulgePath::transformBy(const Matrix3d& matrix) {
 }
 
 std::size_t BulgePath::segmentCount() const {
-    if (vertices_.size() < 2)
-        return 0;
+    if (vertices_.size() < 2) return 0;
     return closed_ ? vertices_.size() : vertices_.size() - 1;
 }
 
@@ -99,8 +95,7 @@ PathSegment BulgePath::segment(std::size_t index) const {
 
 std::vector<PathSegment> BulgePath::segments() const {
     std::vector<PathSegment> segments(segmentCount());
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        segments[i] = segment(i);
+    for (std::size_t i = 0; i < segments.size(); ++i) segments[i] = segment(i);
     return segments;
 }
 
@@ -113,8 +108,7 @@ bool BulgePath::isValid() const {
 }
 
 double BulgePath::length() const {
-    if (segmentCount() == 0)
-        return 0;
+    if (segmentCount() == 0) return 0;
     return distances_.back() + (closed_ ? segment(vertices_.size() - 1).arc().length() : 0);
 }
 
@@ -130,28 +124,27 @@ double BulgePath::signedArea() const {
 
 Extents BulgePath::extents() const {
     Extents extents;
-    for (const PathVertex& vertex : vertices_)
-        extents.add(vertex.position);
+    for (const PathVertex& vertex : vertices_) extents.add(vertex.position);
     for (const PathSegment& piece : segments())
-        if (piece.isArc())
-            addCompassPoints(extents, piece);
+        if (piece.isArc()) addCompassPoints(extents, piece);
     return extents;
 }
 
 PathLocation BulgePath::locate(std::size_t index, double fraction) const {
     const PathSegment piece = segment(index);
     const Arc2d arc = piece.arc();
-    return {index, fraction, distances_[index] + arc.length() * fraction, piece.pointAt(fraction), arc.tangentAt(fraction)};
+    return {index, fraction, distances_[index] + arc.length() * fraction, piece.pointAt(fraction),
+            arc.tangentAt(fraction)};
 }
 
 std::optional<PathLocation> BulgePath::locationAt(double distance) const {
-    if (segmentCount() == 0)
-        return std::nullopt;
+    if (segmentCount() == 0) return std::nullopt;
     const auto lastStart = distances_.begin() + static_cast<std::ptrdiff_t>(segmentCount());
-    auto index = static_cast<std::size_t>(std::upper_bound(distances_.begin() + 1, lastStart, distance) - distances_.begin()) - 1;
+    auto index =
+        static_cast<std::size_t>(std::upper_bound(distances_.begin() + 1, lastStart, distance) - distances_.begin()) -
+        1;
     // A repeated last vertex has no direction of its own.
-    while (index > 0 && segment(index).arc().chord() == 0)
-        --index;
+    while (index > 0 && segment(index).arc().chord() == 0) --index;
     const double span = segment(index).arc().length();
     return locate(index, span > 0 ? std::clamp((distance - distances_[index]) / span, 0.0, 1.0) : 0);
 }
@@ -175,15 +168,12 @@ std::pair<BulgePath, BulgePath> BulgePath::splitAt(const PathLocation& location)
     const PathSegment cut = segment(location.segment);
     const double sweep = cut.arc().sweep();
     BulgePath before;
-    for (std::size_t i = 0; i < location.segment; ++i)
-        before.append(vertices_[i].position, vertices_[i].bulge);
-    if (location.fraction > 0)
-        before.append(cut.start, bulgeOfSweep(sweep * location.fraction));
+    for (std::size_t i = 0; i < location.segment; ++i) before.append(vertices_[i].position, vertices_[i].bulge);
+    if (location.fraction > 0) before.append(cut.start, bulgeOfSweep(sweep * location.fraction));
     before.append(location.point);
 
     BulgePath after;
-    if (location.fraction < 1)
-        after.append(location.point, bulgeOfSweep(sweep * (1 - location.fraction)));
+    if (location.fraction < 1) after.append(location.point, bulgeOfSweep(sweep * (1 - location.fraction)));
     for (std::size_t i = location.segment + 1; i < segmentCount(); ++i)
         after.append(vertices_[i].position, vertices_[i].bulge);
     after.append(segment(segmentCount() - 1).end);
@@ -191,13 +181,11 @@ std::pair<BulgePath, BulgePath> BulgePath::splitAt(const PathLocation& location)
 }
 
 std::vector<Point3d> BulgePath::sample(double deviation) const {
-    if (vertices_.empty())
-        return {};
+    if (vertices_.empty()) return {};
     std::vector<Point3d> points{vertices_.front().position};
     for (const PathSegment& piece : segments()) {
         const int chords = piece.arc().chordsWithin(deviation);
-        for (int i = 1; i <= chords; ++i)
-            points.push_back(piece.pointAt(static_cast<double>(i) / chords));
+        for (int i = 1; i <= chords; ++i) points.push_back(piece.pointAt(static_cast<double>(i) / chords));
     }
     return points;
 }
@@ -207,8 +195,7 @@ std::vector<PathLocation> BulgePath::crossings(const Segment2d& line) const {
     for (std::size_t i = 0; i < segmentCount(); ++i) {
         const Arc2d arc = segment(i).arc();
         for (const Point2d point : intersectExtended(arc, {line.start, line.end}))
-            if (const auto fraction = fractionWithin(arc, point))
-                found.push_back(locate(i, *fraction));
+            if (const auto fraction = fractionWithin(arc, point)) found.push_back(locate(i, *fraction));
     }
     return ordered(std::move(found), *this);
 }
@@ -226,4 +213,4 @@ std::vector<PathLocation> BulgePath::crossings(const BulgePath& other) const {
     return ordered(std::move(found), *this);
 }
 
-} // namespace qorv
+}  // namespace qorv

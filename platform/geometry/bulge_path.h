@@ -1,14 +1,14 @@
 #pragma once
 
-#include "geometry/arc.h"
-#include "geometry/extents.h"
-#include "geometry/line.h"
-#include "geometry/point.h"
-
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "geometry/arc.h"
+#include "geometry/extents.h"
+#include "geometry/line.h"
+#include "geometry/point.h"
 
 namespace qorv {
 
@@ -16,7 +16,7 @@ class Matrix3d;
 
 struct PathVertex {
     Point3d position;
-    double bulge = 0; ///< Of the segment that leaves this vertex; see `Arc2d`.
+    double bulge = 0;  ///< Of the segment that leaves this vertex; see `Arc2d`.
 
     bool operator==(const PathVertex&) const = default;
 };
@@ -35,10 +35,10 @@ struct PathSegment {
 /// A place on a path.
 struct PathLocation {
     std::size_t segment = 0;
-    double fraction = 0; ///< Along that segment.
-    double distance = 0; ///< In plan, from the first vertex.
+    double fraction = 0;  ///< Along that segment.
+    double distance = 0;  ///< In plan, from the first vertex.
     Point3d point;
-    Vector2d tangent; ///< The unit direction of travel in plan.
+    Vector2d tangent;  ///< The unit direction of travel in plan.
 };
 
 /// A chain of lines and circular arcs with an elevation at each vertex: the shape of every polyline and feature line.
@@ -79,7 +79,8 @@ public:
     std::optional<PathLocation> closestTo(Point2d point) const;
     /// The open paths before and after a place on this one.
     std::pair<BulgePath, BulgePath> splitAt(const PathLocation& location) const;
-    /// The vertices and, on arcs, enough points between them to stay within `deviation`. A closed path ends at its start.
+    /// The vertices and, on arcs, enough points between them to stay within `deviation`. A closed path ends at its
+    /// start.
     std::vector<Point3d> sample(double deviation) const;
 
     /// Where the path meets the endless line through `line`, in path order. Segments along the line give nothing.
@@ -98,4 +99,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace qorv
+}  // namespace qorv

@@ -33,22 +33,21 @@ std::vector<SpanAngles> tangentAngles(const std::vector<Vector2d>& chords) {
     return spans;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<BulgePath> fitArcsThrough(std::span<const Point2d> points) {
-    if (points.size() < 2)
-        return std::nullopt;
+    if (points.size() < 2) return std::nullopt;
     std::vector<Vector2d> chords;
     for (std::size_t i = 1; i < points.size(); ++i) {
         chords.push_back(points[i] - points[i - 1]);
-        if (!(chords.back().length() > kTolerance))
-            return std::nullopt;
+        if (!(chords.back().length() > kTolerance)) return std::nullopt;
     }
 
     const std::vector<SpanAngles> spans = tangentAngles(chords);
     BulgePath path;
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        // With the joint on the chord's perpendicular bisector, the arcs are tangent when their chords lean by this much.
+        // With the joint on the chord's perpendicular bisector, the arcs are tangent when their chords lean by this
+        // much.
         const double lean = (spans[i].leaving - spans[i].arriving) / 4;
         const Point2d joint = points[i] + chords[i].rotated(lean) * (0.5 / std::cos(lean));
         path.append(atElevation(points[i], 0), bulgeOfSweep(2 * (lean - spans[i].leaving)));
@@ -58,4 +57,4 @@ std::optional<BulgePath> fitArcsThrough(std::span<const Point2d> points) {
     return path;
 }
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geometry/point.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "geometry/point.h"
 
 namespace qorv {
 
@@ -22,8 +22,7 @@ public:
     }
 
     void add(const Extents& other) {
-        if (other.isEmpty())
-            return;
+        if (other.isEmpty()) return;
         add(other.min_);
         add(other.max_);
     }
@@ -35,4 +34,4 @@ private:
     Point3d max_{-kFar, -kFar, -kFar};
 };
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geometry/point.h"
-
 #include <optional>
 #include <vector>
+
+#include "geometry/point.h"
 
 namespace qorv {
 
@@ -65,4 +65,4 @@ bool isSameDirection(Vector2d a, Vector2d b, double tolerance = kTolerance);
 /// The turn from `from` to `to` in [-pi, pi], positive counter-clockwise; 0 when either is zero.
 double turnBetween(Vector2d from, Vector2d to);
 
-} // namespace qorv
+}  // namespace qorv

@@ -58,8 +58,7 @@ double Matrix3d::determinant() const {
 
 std::optional<Matrix3d> Matrix3d::inverse() const {
     const double factor = 1 / determinant();
-    if (!std::isfinite(factor))
-        return std::nullopt;
+    if (!std::isfinite(factor)) return std::nullopt;
     const Vector3d x = axes_[1].cross(axes_[2]) * factor;
     const Vector3d y = axes_[2].cross(axes_[0]) * factor;
     const Vector3d z = axes_[0].cross(axes_[1]) * factor;
@@ -81,4 +80,4 @@ double Matrix3d::scale() const {
     return std::max({axes_[0].length(), axes_[1].length(), axes_[2].length()});
 }
 
-} // namespace qorv
+}  // namespace qorv

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geometry/point.h"
-
 #include <array>
 #include <optional>
+
+#include "geometry/point.h"
 
 namespace qorv {
 
@@ -38,4 +38,4 @@ private:
     Vector3d shift_{};
 };
 
-} // namespace qorv
+}  // namespace qorv

@@ -23,9 +23,9 @@ std::vector<Piece> shiftedPieces(const BulgePath& path, double distance) {
     std::vector<Piece> pieces;
     for (const PathSegment& segment : path.segments()) {
         const Arc2d arc = segment.arc();
-        const bool passesCentre = segment.isArc() && arc.radius() + (arc.isClockwise() ? -distance : distance) <= kJoinTolerance;
-        if (arc.chord() <= kJoinTolerance || passesCentre)
-            continue;
+        const bool passesCentre =
+            segment.isArc() && arc.radius() + (arc.isClockwise() ? -distance : distance) <= kJoinTolerance;
+        if (arc.chord() <= kJoinTolerance || passesCentre) continue;
         pieces.push_back({{arc.start - arc.tangentAt(0).perpendicular() * distance,
                            arc.end - arc.tangentAt(1).perpendicular() * distance, arc.bulge},
                           segment.start,
@@ -35,12 +35,11 @@ std::vector<Piece> shiftedPieces(const BulgePath& path, double distance) {
 }
 
 std::optional<Point2d> meetingPoint(const Arc2d& first, const Arc2d& second) {
-    if ((second.start - first.end).length() <= kJoinTolerance)
-        return first.end;
+    if ((second.start - first.end).length() <= kJoinTolerance) return first.end;
     const std::vector<Point2d> points = intersectExtended(first, second);
-    if (points.empty())
-        return std::nullopt;
-    return std::ranges::min(points, {}, [&](Point2d p) { return (p - first.end).length() + (p - second.start).length(); });
+    if (points.empty()) return std::nullopt;
+    return std::ranges::min(points, {},
+                            [&](Point2d p) { return (p - first.end).length() + (p - second.start).length(); });
 }
 
 void joinNeighbours(std::vector<Piece>& pieces, bool ring) {
@@ -73,11 +72,10 @@ BulgePath chain(const std::vector<Piece>& pieces, bool ring, bool closed) {
     return path;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<BulgePath> offsetPath(const BulgePath& path, double distance) {
-    if (!path.isValid() || !std::isfinite(distance))
-        return std::nullopt;
+    if (!path.isValid() || !std::isfinite(distance)) return std::nullopt;
     const Vector2d gap = path.vertices().back().position.plan() - path.vertices().front().position.plan();
     const bool ring = path.isClosed() || gap.length() <= kJoinTolerance;
 
@@ -85,15 +83,13 @@ std::optional<BulgePath> offsetPath(const BulgePath& path, double distance) {
     while (pieces.size() >= (ring ? 2 : 1)) {
         joinNeighbours(pieces, ring);
         const auto swallowed = std::ranges::min_element(pieces, {}, &Piece::remainingFraction);
-        if (swallowed->remainingFraction() * swallowed->curve.length() > kJoinTolerance)
-            break;
+        if (swallowed->remainingFraction() * swallowed->curve.length() > kJoinTolerance) break;
         pieces.erase(swallowed);
     }
     const auto straight = [](const Piece& piece) { return piece.curve.isStraight(); };
     const std::size_t fewest = !ring ? 1 : std::ranges::all_of(pieces, straight) ? 3 : 2;
-    if (pieces.size() < fewest)
-        return std::nullopt;
+    if (pieces.size() < fewest) return std::nullopt;
     return chain(pieces, ring, path.isClosed());
 }
 
-} // namespace qorv
+}  // namespace qorv

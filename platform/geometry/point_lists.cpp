@@ -1,9 +1,9 @@
 #include "geometry/point_lists.h"
 
-#include "geometry/line.h"
-
 #include <cmath>
 #include <limits>
+
+#include "geometry/line.h"
 
 namespace qorv::QorvGeUtils {
 
@@ -29,8 +29,7 @@ std::optional<Point3d> polygonCentroid(std::span<const Point3d> corners) {
         doubleArea += weight;
         moment = moment + (a + b) * weight;
     }
-    if (!(std::abs(doubleArea) > kTolerance))
-        return std::nullopt;
+    if (!(std::abs(doubleArea) > kTolerance)) return std::nullopt;
     return corners.front() + moment * (1 / (3 * doubleArea));
 }
 
@@ -47,4 +46,4 @@ std::optional<std::size_t> getClosestSegment(std::span<const Point3d> points, Po
     return closest;
 }
 
-} // namespace qorv::QorvGeUtils
+}  // namespace qorv::QorvGeUtils

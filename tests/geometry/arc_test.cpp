@@ -1,11 +1,12 @@
 #include "geometry/arc.h"
-#include "geometry/matrix.h"
-#include "geometry/point_lists.h"
-#include "support/near.h"
+
+#include <numbers>
 
 #include <gtest/gtest.h>
 
-#include <numbers>
+#include "geometry/matrix.h"
+#include "geometry/point_lists.h"
+#include "support/near.h"
 
 namespace qorv {
 namespace {
@@ -61,7 +62,8 @@ TEST(Intersections, CountCutsTouchesAndMisses) {
 }
 
 TEST(Matrix, ComposesRightToLeftAndInverts) {
-    const Matrix3d matrix = Matrix3d::translation({0, 0, 7}) * Matrix3d::rotation(pi / 2, {0, 0, 1}, {1, 1, 0}) * Matrix3d::scaling(2.0);
+    const Matrix3d matrix =
+        Matrix3d::translation({0, 0, 7}) * Matrix3d::rotation(pi / 2, {0, 0, 1}, {1, 1, 0}) * Matrix3d::scaling(2.0);
     EXPECT_TRUE(isNear(matrix * Point3d{2, 1, 1}, {0, 4, 9}));
     EXPECT_TRUE(isNear(*matrix.inverse() * Point3d{0, 4, 9}, {2, 1, 1}));
     EXPECT_TRUE(matrix.isUniformScale());
@@ -76,5 +78,5 @@ TEST(PointLists, CentroidOfAnLShapeAndNearestPiece) {
     EXPECT_EQ(QorvGeUtils::getClosestSegment(corners, {2.2, 3, 0}), 3u);
 }
 
-} // namespace
-} // namespace qorv
+}  // namespace
+}  // namespace qorv

@@ -1,12 +1,13 @@
 #include "geometry/bulge_path.h"
+
+#include <numbers>
+
+#include <gtest/gtest.h>
+
 #include "geometry/curve_fit.h"
 #include "geometry/matrix.h"
 #include "geometry/offset.h"
 #include "support/near.h"
-
-#include <gtest/gtest.h>
-
-#include <numbers>
 
 namespace qorv {
 namespace {
@@ -22,7 +23,8 @@ BulgePath track() {
 TEST(BulgePath, MeasuresLengthAreaAndExtentsWhereverItLies) {
     BulgePath path = track();
     EXPECT_TRUE(isNear(path.extents().max(), {25, 10, 4}));
-    path.transformBy(Matrix3d::translation({4e6, 6e6, 0}) * Matrix3d::rotation(0.7) * Matrix3d::scaling(Vector3d{-1, 1, 1}));
+    path.transformBy(Matrix3d::translation({4e6, 6e6, 0}) * Matrix3d::rotation(0.7) *
+                     Matrix3d::scaling(Vector3d{-1, 1, 1}));
     EXPECT_NEAR(path.length(), 50 + 5 * pi, 1e-7);
     EXPECT_NEAR(path.signedArea(), -(200 + 12.5 * pi), 1e-6);
 }
@@ -54,8 +56,7 @@ TEST(CurveFit, KeepsThePointsAndIsTangentThroughout) {
     const std::vector<Point2d> points{{0.1, 0.2}, {10.3, 4.7}, {13.9, -2.1}, {30.7, -3.3}, {14.2, -9.9}, {15, -20}};
     const BulgePath path = *fitArcsThrough(points);
     ASSERT_EQ(path.vertices().size(), 11u);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        EXPECT_EQ(path.vertices()[2 * i].position.plan(), points[i]);
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(path.vertices()[2 * i].position.plan(), points[i]);
     for (std::size_t i = 1; i < path.segmentCount(); ++i)
         EXPECT_NEAR(turnBetween(path.segment(i - 1).arc().tangentAt(1), path.segment(i).arc().tangentAt(0)), 0, 1e-12);
     EXPECT_FALSE(fitArcsThrough(std::vector<Point2d>{{0, 0}, {1, 1}, {1, 1}, {2, 0}}));
@@ -63,8 +64,7 @@ TEST(CurveFit, KeepsThePointsAndIsTangentThroughout) {
 
 TEST(CurveFit, UnevenShotsOnACircleGiveThatCircle) {
     std::vector<Point2d> points;
-    for (const double angle : {0.0, 0.2, 0.9, 1.0, 2.1})
-        points.push_back(Point2d{} + Vector2d{30, 0}.rotated(-angle));
+    for (const double angle : {0.0, 0.2, 0.9, 1.0, 2.1}) points.push_back(Point2d{} + Vector2d{30, 0}.rotated(-angle));
     for (const PathSegment& segment : fitArcsThrough(points)->segments())
         EXPECT_TRUE(isNear(segment.arc().centre(), {0, 0}));
 }
@@ -83,5 +83,5 @@ TEST(Offset, LeavesOutASwallowedChamfer) {
     EXPECT_TRUE(isNear(inner[1], {7, 3, 0}));
 }
 
-} // namespace
-} // namespace qorv
+}  // namespace
+}  // namespace qorv

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "geometry/point.h"
-
 #include <gtest/gtest.h>
+
+#include "geometry/point.h"
 
 namespace qorv::test {
 
 inline ::testing::AssertionResult isNear(Point3d actual, Point3d expected, double tolerance = 1e-9) {
-    if ((actual - expected).length() <= tolerance)
-        return ::testing::AssertionSuccess();
+    if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << '(' << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
                                          << expected.x << ", " << expected.y << ", " << expected.z << ')';
 }
@@ -17,4 +16,4 @@ inline ::testing::AssertionResult isNear(Point2d actual, Point2d expected, doubl
     return isNear(Point3d{actual.x, actual.y, 0}, Point3d{expected.x, expected.y, 0}, tolerance);
 }
 
-} // namespace qorv::test
+}  // namespace qorv::test
