@@ -1,3 +1,58 @@
-int main() {
-    return 0;
+#include <csignal>
+#include <cstdio>
+
+#include "base/input.h"
+#include "cli/commands/commands.h"
+#include "cli/parser.h"
+#include "cli/session.h"
+
+namespace qorv::cli {
+namespace {
+
+enum ExitCode { kSucceeded = 0, kFailed = 1, kBadUsage = 2 };
+
+void handleSignals() {
+    // The first Ctrl-C is the host's Escape key; a second one ends the program at once.
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) { setEscapeKeyDown(true); };
+    interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
+    ::sigaction(SIGINT, &interrupt, nullptr);
+
+    // A write past the file-size limit then fails like any other, and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void runProgram(std::vector<std::string> words) {
+    if (words == std::vector<std::string>{"--version"}) return fmt::print("velmora {}\n", VELMORA_VERSION);
+
+    const Command root = allCommands();
+    Parser parser(root);
+    const Invocation invocation = parser.parse(std::move(words));
+    if (!invocation.command) return fmt::print("{}", invocation.help);
+
+    Console console(invocation.arguments.has("-q"));
+    Session(parser, console, invocation.arguments).run(invocation);
+}
+
+ExitCode complain(const std::exception& error, ExitCode code) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "velmora: %s\n", error.what());
+    return code;
+}
+
+}  // namespace
+}  // namespace qorv::cli
+
+int main(int argc, char** argv) {
+    using namespace qorv::cli;
+    handleSignals();
+    try {
+        runProgram({argv + 1, argv + argc});
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure("cannot write to standard output");
+        return kSucceeded;
+    } catch (const UsageError& error) {
+        return complain(error, kBadUsage);
+    } catch (const std::exception& error) {
+        return complain(error, kFailed);
+    }
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+
+namespace qorv::cli {
+
+/// What was typed for one command, by the names of its declaration: "FILE" or "--offset".
+/// A value that does not convert throws `UsageError`.
+class Arguments {
+public:
+    void set(std::string name, std::vector<std::string> values) { values_[std::move(name)] = std::move(values); }
+
+    bool has(std::string_view name) const { return values_.contains(name); }
+
+    /// Empty when it was not given.
+    const std::string& text(std::string_view name) const;
+    std::string textOr(std::string_view name, std::string_view fallback) const;
+    const std::vector<std::string>& texts(std::string_view name) const;
+
+    double number(std::string_view name) const;
+    std::int32_t integer(std::string_view name) const;
+    /// A record id, a point number or a count.
+    std::uint32_t unsignedInteger(std::string_view name) const;
+    /// "true", "yes", "on" or "1", or one of their opposites.
+    bool boolean(std::string_view name) const;
+
+    /// The value of the word that was typed, in any case; the first value when none was.
+    template <typename Value>
+    Value choice(std::string_view name, std::initializer_list<std::pair<std::string_view, Value>> choices) const {
+        std::vector<std::string_view> words;
+        for (const auto& [word, value] : choices) {
+            if (!has(name) || equalsNoCase(text(name), word)) return value;
+            words.push_back(word);
+        }
+        rejectChoice(name, words);
+    }
+
+    /// The one of `names` that was given, if any. Two of them are a usage error.
+    std::optional<std::string_view> oneOf(std::initializer_list<std::string_view> names) const;
+
+private:
+    [[noreturn]] void reject(std::string_view name, std::string_view expected) const;
+    [[noreturn]] void rejectChoice(std::string_view name, const std::vector<std::string_view>& words) const;
+
+    std::map<std::string, std::vector<std::string>, std::less<>> values_;
+};
+
+}  // namespace qorv::cli

@@ -1,0 +1,15 @@
+#include "cli/commands/commands.h"
+
+namespace qorv::cli {
+
+Command allCommands() {
+    Command root("velmora", "Velmora Survey: points, figures and networks of a survey project.",
+                 "-C site import points.csv --linework");
+    root.option("-C", "FOLDER", "The project's folder; by default the current one")
+        .flag("-q", "Print only results and trouble");
+
+    addScriptCommand(root);
+    return root;
+}
+
+}  // namespace qorv::cli

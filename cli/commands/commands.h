@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace qorv::cli {
+
+/// The program itself, with every command in the order of its help.
+Command allCommands();
+
+void addScriptCommand(Command& root);
+
+}  // namespace qorv::cli

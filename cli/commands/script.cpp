@@ -1,0 +1,76 @@
+#include <iostream>
+#include <iterator>
+
+#include "base/encoding.h"
+#include "base/input.h"
+#include "cli/commands/commands.h"
+#include "cli/session.h"
+
+namespace qorv::cli {
+namespace {
+
+/// Splits a line as a shell would: at blanks, with single and double quotes, backslashes and # comments.
+std::vector<std::string> splitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quote && isSpace(c)) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord && c == '#') break;
+        if (!std::exchange(inWord, true)) words.emplace_back();
+
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (c == '\\' && next && (!quote || (quote == '"' && (next == '"' || next == '\\')))) {
+            words.back() += line[++i];
+        } else if (quote ? c == quote : c == '"' || c == '\'') {
+            quote = quote ? '\0' : c;
+        } else {
+            words.back() += c;
+        }
+    }
+    if (quote) throw UsageError("the closing {} is missing", quote);
+    return words;
+}
+
+std::string readScript(const std::string& file) {
+    if (file == "-") return decodeText(std::string(std::istreambuf_iterator<char>(std::cin), {}));
+    if (auto text = readTextFile(file)) return *std::move(text);
+    throw Failure("cannot read the script {}", file);
+}
+
+void runScript(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("FILE");
+    const std::string script = readScript(file);
+    const std::string name = file == "-" ? "standard input" : file;
+
+    std::size_t number = 0;
+    for (std::string_view line : splitLines(script)) {
+        ++number;
+        try {
+            if (isEscapeKeyDown()) throw Failure("cancelled");
+            std::vector<std::string> words = splitCommandLine(line);
+            if (words.empty()) continue;
+            if (words.front() == "run") throw UsageError("a script cannot run another");
+            session.runLine(std::move(words));
+        } catch (const UsageError& error) {
+            throw UsageError("{}, line {}: {}", name, number, error.what());
+        } catch (const std::exception& error) {
+            throw Failure("{}, line {}: {}", name, number, error.what());
+        }
+    }
+}
+
+}  // namespace
+
+void addScriptCommand(Command& root) {
+    root.command("run", "Run a script of commands, one a line; it stops at the first that fails",
+                 "-C site run day1.txt")
+        .argument("FILE", "The script, or - for standard input")
+        .run(runScript);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,94 @@
+#include "cli/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "app/services.h"
+#include "base/text.h"
+
+namespace qorv::cli {
+namespace {
+
+constexpr std::int64_t kWarningsShown = 20;
+constexpr std::int64_t kLeastWorkForProgress = 2000;
+constexpr int kBarWidth = 30;
+
+void write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+Console::Console(bool quiet)
+    : quiet_(quiet), showsProgress_(!quiet && ::isatty(STDERR_FILENO)), previousSink_(setMessageSink(this)) {
+    const auto printer = [this](std::string_view text) { writeCommandLine(text); };
+    QorvSv::setUiCallbacks(printer, {}, printer, {}, {}, {});
+    if (showsProgress_) {
+        const auto redraw = [this](std::int64_t) { drawProgress(); };
+        QorvSv::setProgressCallbacks(redraw, redraw, {}, [this] { clearProgress(); });
+    }
+}
+
+Console::~Console() {
+    clearProgress();
+    QorvSv::setProgressCallbacks({}, {}, {}, {});
+    QorvSv::setUiCallbacks({}, {}, {}, {}, {}, {});
+    setMessageSink(previousSink_);
+}
+
+void Console::warn(std::string_view kind, std::string_view text) {
+    if (++warningCounts_[std::string(kind)] <= kWarningsShown) writeTrouble(fmt::format("warning: {}", trim(text)));
+}
+
+void Console::summarizeWarnings() {
+    for (const auto& [kind, count] : warningCounts_) {
+        if (count <= kWarningsShown) continue;
+        writeTrouble(fmt::format("warning: {} not shown ({})", counted(count - kWarningsShown, "more warning"), kind));
+    }
+    warningCounts_.clear();
+}
+
+void Console::writeCommandLine(std::string_view text) {
+    if (const std::string_view line = trim(text, "\r\n"); !line.empty()) say("{}", line);
+}
+
+void Console::report(MessageLevel level, std::string_view caption, std::string_view text) {
+    if (level == MessageLevel::Information) return writeCommandLine(text);
+    warn(caption, text);
+}
+
+void Console::writeResult(std::string_view line) {
+    clearProgress();
+    write(stdout, line);
+    write(stdout, "\n");
+}
+
+void Console::writeTrouble(std::string_view line) {
+    clearProgress();
+    std::fflush(stdout);
+    write(stderr, std::string(line) + '\n');
+}
+
+void Console::drawProgress() {
+    const std::int64_t total = QorvSv::getProgressTotal();
+    if (total < kLeastWorkForProgress) return;
+    const int percent = static_cast<int>(std::clamp<std::int64_t>(QorvSv::getProgressPos() * 100 / total, 0, 100));
+    if (std::exchange(shownPercent_, percent) == percent) return;
+    write(stderr, fmt::format("\r[{:{}}] {:3}% {}\033[K", std::string(percent * kBarWidth / 100, '#'), kBarWidth,
+                              percent, characters(QorvSv::getProgressLabel(), 0, 40)));
+}
+
+void Console::clearProgress() {
+    if (std::exchange(shownPercent_, -1) >= 0) write(stderr, "\r\033[K");
+}
+
+std::string counted(std::uint64_t count, std::string_view singular, std::string_view plural) {
+    std::string digits = std::to_string(count);
+    for (std::size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
+    if (count == 1) return fmt::format("1 {}", singular);
+    return plural.empty() ? fmt::format("{} {}s", digits, singular) : fmt::format("{} {}", digits, plural);
+}
+
+}  // namespace qorv::cli

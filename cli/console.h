@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <fmt/core.h>
+
+#include "base/messages.h"
+#include "base/scope.h"
+
+namespace qorv::cli {
+
+/// The program's user interface: results on standard output, trouble and progress on standard error. While it exists
+/// it receives the module's messages, reports and progress.
+class Console : Pinned, MessageSink {
+public:
+    explicit Console(bool quiet);
+    ~Console() override;
+
+    /// One line of a result.
+    template <typename... Args>
+    void print(fmt::format_string<Args...> line, Args&&... args) {
+        writeResult(fmt::format(line, std::forward<Args>(args)...));
+    }
+
+    /// The line that says what a command changed; -q drops it.
+    template <typename... Args>
+    void say(fmt::format_string<Args...> line, Args&&... args) {
+        if (!quiet_) print(line, std::forward<Args>(args)...);
+    }
+
+    /// After the first twenty of a `kind`, warnings are only counted. The module's messages count by their caption.
+    void warn(std::string_view kind, std::string_view text);
+
+    /// Says how many warnings were held back, and starts counting anew.
+    void summarizeWarnings();
+
+private:
+    void writeCommandLine(std::string_view text) override;
+    void report(MessageLevel level, std::string_view caption, std::string_view text) override;
+
+    void writeResult(std::string_view line);
+    void writeTrouble(std::string_view line);
+    void drawProgress();
+    void clearProgress();
+
+    bool quiet_;
+    bool showsProgress_;
+    int shownPercent_ = -1;
+    MessageSink* previousSink_;
+    std::map<std::string, std::int64_t, std::less<>> warningCounts_;
+};
+
+/// "1 point", "1,204 points". `plural` is needed only where adding an "s" is wrong.
+std::string counted(std::uint64_t count, std::string_view singular, std::string_view plural = {});
+
+}  // namespace qorv::cli

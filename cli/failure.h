@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string_view>
+
+#include <fmt/core.h>
+
+#include "app/status.h"
+
+namespace qorv::cli {
+
+/// The operation failed. The message says why and, where it can, what to do; it starts in lower case. Exit code 1.
+class Failure : public std::runtime_error {
+public:
+    template <typename... Args>
+    explicit Failure(fmt::format_string<Args...> message, Args&&... args)
+        : std::runtime_error(fmt::format(message, std::forward<Args>(args)...)) {}
+};
+
+/// The command line itself is wrong. Exit code 2.
+class UsageError : public Failure {
+public:
+    using Failure::Failure;
+};
+
+/// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
+void check(QorvSvStatus status, std::string_view action);
+
+}  // namespace qorv::cli

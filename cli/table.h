@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/console.h"
+
+namespace qorv::cli {
+
+/// A result of several rows: aligned under its headings, with columns of numbers to the right, or with `--csv`
+/// comma-separated under the headings in lower case.
+class Table {
+public:
+    using Row = std::vector<std::string>;
+
+    Table(Console& console, const Arguments& arguments, Row headings);
+
+    void add(Row row);
+    /// Call it once, after the last row.
+    void print() const;
+
+private:
+    Console& console_;
+    bool csv_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace qorv::cli

@@ -1,0 +1,10 @@
+#include "engineering/registry.h"
+
+namespace qorv {
+
+HostRegistry& hostRegistry() {
+    static HostRegistry registry;
+    return registry;
+}
+
+}  // namespace qorv

@@ -1,0 +1,97 @@
+#include "app/registrations.h"
+
+#include <initializer_list>
+
+#include "app/survey_app.h"
+#include "app/type_ids.h"
+#include "base/flags.h"
+#include "engineering/registry.h"
+#include "texts/app.h"
+
+namespace qorv {
+namespace {
+
+/// The command that is named like its folder stands for the folder itself.
+void registerCommandGroup(const std::string& group, const std::string& folder,
+                          std::initializer_list<std::string> names) {
+    for (const std::string& name : names) {
+        hostRegistry().commandsByLocalName[name] = {
+            group, name == folder ? name : folder + '\\' + name, name,
+            name == "QorvSurvey" ? initSurveyCommandDefaults : isDatabaseResident};
+    }
+}
+
+}  // namespace
+
+void registerSurveyCommands() {
+    registerCommandGroup("QorvCsiSurvey", "QorvSurvey", {"QorvSurveyCalculator", "QorvSurvey"});
+    registerCommandGroup(
+        "QorvCsiSvFigure", "QorvSvFigure",
+        {"QorvAddSvFigureLabel", "QorvAddSvFigureLabels", "QorvAddSvFigureSegmentLabel", "QorvAddSvFigureSegmentLabels",
+         "QorvBrowseToSvFigure", "QorvEditSvFigureStyle", "QorvSvFigureAddPoints", "QorvSvFigureBegin",
+         "QorvSvFigureContinue", "QorvSvFigureCreate", "QorvSvFigureDelete", "QorvSvFigure", "QorvSvFigureProps",
+         "QorvSvFigureStart", "QorvUpdateFromSvFigure", "QorvUpdateSvFigureFromDwg"});
+    registerCommandGroup(
+        "QorvCsiSvNetwork", "QorvSvNetwork",
+        {"QorvBrowseToSvData", "QorvBrowseToSvNetwork", "QorvBrowseToSvTraverse", "QorvEditSvNetworkStyle",
+         "QorvSvNetworkDelete", "QorvSvNetworkProps", "QorvUpdateFromSvNetwork"});
+    registerCommandGroup(
+        "QorvCsiQss", "QorvQss",
+        {"QorvQssCloseSvQueryTab", "QorvQssQueryAddToSurface", "QorvQssQueryBuilder",  "QorvQssQueryCopy",
+         "QorvQssQueryDelete",     "QorvQssQueryEditor",       "QorvQssQueryExport",   "QorvQssQueryImport",
+         "QorvQssQueryInsert",     "QorvQssQueryNew",          "QorvQssQueryOpenFile", "QorvQssQueryPan",
+         "QorvQssQueryPreview",    "QorvQssQueryRemove",       "QorvQssQuerySaveFile", "QorvQssQuerySave",
+         "QorvQssQuerySelect",     "QorvQssQueryTest1",        "QorvQssQueryTest2",    "QorvQssQueryTest3",
+         "QorvQssQueryTest4",      "QorvQssQueryTest5",        "QorvQssQueryUpdate",   "QorvQssQueryZoom",
+         "QorvQssShowTabSvQuery"});
+}
+
+bool isDatabaseResident(DbObject* object) {
+    // TODO(#2): and in a database.
+    return object != nullptr;
+}
+
+bool initSurveyCommandDefaults(DbObject* object) {
+    // TODO(#11): fill in the default network and figure styles.
+    // TODO(#12): fill in the three default label styles.
+    return isDatabaseResident(object);
+}
+
+void QorvSurveyApp::registerTypeIds() {
+    const auto add = [](SurveyTypeId id, std::string_view name, std::optional<ResourceText> displayName = {}) {
+        hostRegistry().typeIds[toUnderlying(id)] = {toUnderlying(id), name, displayName};
+    };
+    using enum SurveyTypeId;
+    add(SdxRoot, "QorvSurveySDXRoot");
+    add(SdxClassNode, "QorvSvSdxClassNode");
+    add(SdxDataNode, "QorvSvSdxDataNode");
+    add(SdxSchema, "QorvSvSdxSchema");
+    add(SdxProject, "QorvSvSdxProject");
+    add(SdxNetwork, "QorvSvSdxNetwork");
+    add(SdxFigure, "QorvSvSdxFigure");
+    add(SdxPoint, "QorvSvSdxPoint");
+    add(SdxNetworkGroup, "QorvSvSdxNetworkGroup");
+    add(SdxFigureGroup, "QorvSvSdxFigureGroup");
+    add(SdxPointGroup, "QorvSvSdxPointGroup");
+    add(LandXml, "kSvSurveyLandXML", Text::CategoryLandXml);
+    add(UserDefined, "kSvSurveyUserDefined", Text::CategoryUserDefined);
+    add(FigureLine, "SvFigureLine", Text::TypeFigureLine);
+    add(FigureCurve, "SvFigureCurve", Text::TypeFigureCurve);
+    add(FigureSegment, "SvFigureSegment", Text::TypeFigureSegment);
+    add(FigureObject, "SvFigureObject", Text::TypeFigureObject);
+}
+
+void QorvSurveyApp::registerDisplayRepresentations() {
+    auto& entries = hostRegistry().displayRepresentations[applicationName()];
+    entries.clear();
+    const auto sets = {DisplaySet::Plan, DisplaySet::Model};
+    for (DisplaySet set : sets) {
+        for (const char* name : {"QorvDbViewSvNetwork", "QorvDbViewSvFigure", "QorvDbViewSvFigureCSV",
+                                 "QorvDbViewSvFigureLabel", "QorvDbViewSvFigureSegmentLabel"}) {
+            entries.push_back({name, set});
+        }
+    }
+    for (DisplaySet set : sets) entries.push_back({"QorvDbViewSvFigureSection", set});
+}
+
+}  // namespace qorv

@@ -1,0 +1,110 @@
+#include "app/survey_app.h"
+
+#include <exception>
+
+#include "app/input_reactor.h"
+#include "base/messages.h"
+#include "engineering/registry.h"
+#include "texts/app.h"
+
+namespace qorv {
+namespace {
+
+void announceResourceModule() {
+    hostRegistry().resourceModules.emplace(QorvSurveyApp::getResourceModuleName());
+}
+
+void withdrawResourceModule() {
+    hostRegistry().resourceModules.erase(std::string(QorvSurveyApp::getResourceModuleName()));
+}
+
+/// Runs one step of the shut-down. Its failure must not keep the later steps from running.
+template <typename Step>
+void guarded(Step step) noexcept {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        reportMessage(MessageLevel::Error, loadText(Text::ApplicationName), error.what());
+    }
+}
+
+}  // namespace
+
+QorvSurveyApp::QorvSurveyApp() : QorvAppZbm(std::string(getResourceModuleName()), "QorvSurvey") {}
+
+QorvSurveyApp::~QorvSurveyApp() = default;
+
+std::string QorvSurveyApp::getDisplayName() const {
+    return loadText(Text::ApplicationName);
+}
+
+std::vector<std::string> QorvSurveyApp::getResourceModules() const {
+    std::vector<std::string> modules = QorvAppZbm::getResourceModules();
+    modules.emplace_back("QorvLand130");
+    return modules;
+}
+
+AppStatus QorvSurveyApp::addServiceDependencies() {
+    // TODO(#2): depend on the base and land services; ServiceMissing without them.
+    announceResourceModule();
+    return AppStatus::Ok;
+}
+
+AppStatus QorvSurveyApp::initApp() {
+    // TODO(#2): start the data-access library.
+
+    hostRegistry().unloadableApplications.insert(applicationId());
+
+    // TODO(#12): the land callbacks for default figure label styles and label component types; the two label types.
+
+    // TODO(#13): the land callback that makes the surface query provider.
+
+    registerTypeIds();
+    announceResourceModule();
+
+    // TODO(#3): register the project-store extension.
+
+    // TODO(#11): register the figure entity as a feature-line class of kind 1.
+
+    inputReactor_ = std::make_unique<QorvSvEdInputContextReactor>();
+
+    // TODO(#4): create the user settings.
+
+    // TODO(#6): start the XML parser.
+
+    return AppStatus::Ok;
+}
+
+AppStatus QorvSurveyApp::initDatabase() {
+    // TODO(#11): attach a survey database reactor to the working database, in a transaction with undo recording off.
+    return AppStatus::Ok;
+}
+
+AppStatus QorvSurveyApp::unloadApp() {
+    // TODO(#4): delete the user settings.
+
+    // TODO(#11): releaseAllDatabaseReactors.
+
+    // TODO(#3): release all projects.
+
+    guarded(withdrawResourceModule);
+
+    // TODO(#3): unregister the project-store extension.
+
+    guarded([&] { inputReactor_.reset(); });
+
+    // TODO(#2): stop the data-access library.
+
+    // TODO(#6): stop the XML parser.
+
+    // TODO(#12): clear the land callbacks.
+
+    return AppStatus::Ok;
+}
+
+AppStatus QorvSurveyApp::removeServiceDependencies() {
+    withdrawResourceModule();
+    return AppStatus::Ok;
+}
+
+}  // namespace qorv

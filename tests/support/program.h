@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <gmock/gmock.h>
+
+#include "support/temp_folder.h"
+
+namespace qorv::test {
+
+struct ProgramResult {
+    int exitCode = 0;
+    std::string out;
+    std::string err;
+};
+
+/// A test that runs `velmora` in a folder of its own.
+class ProgramTest : public testing::Test {
+protected:
+    /// `arguments` are split by the shell; `input` is the standard input.
+    ProgramResult velmora(const std::string& arguments, std::string_view input = {}) const;
+
+    /// The standard output of a run that must succeed.
+    std::string ok(const std::string& arguments, std::string_view input = {}) const;
+    /// The standard error of a run that must end with `exitCode`.
+    std::string fails(const std::string& arguments, int exitCode = 1) const;
+
+    TempFolder folder;
+};
+
+}  // namespace qorv::test
