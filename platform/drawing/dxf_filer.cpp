@@ -1,0 +1,29 @@
+#include "drawing/dxf_filer.h"
+
+namespace qorv {
+
+DrawingStatus DxfFiler::fail(DrawingStatus status, std::string_view text) {
+    if (status_ == DrawingStatus::Ok) {
+        status_ = status;
+        errorText_ = text;
+    }
+    return status_;
+}
+
+const GroupValue* DxfFiler::readItem() {
+    return status_ == DrawingStatus::Ok && next_ < items_.size() ? &items_[next_++] : nullptr;
+}
+
+void DxfFiler::pushBackItem() {
+    if (next_ > 0) --next_;
+}
+
+bool DxfFiler::atSubclassData(std::string_view className) {
+    const GroupValue* item = readItem();
+    if (!item) return false;
+    if (*item == GroupValue{GroupCode::kSubclass, std::string(className)}) return true;
+    pushBackItem();
+    return false;
+}
+
+}  // namespace qorv

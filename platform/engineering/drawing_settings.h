@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engineering/tree_node.h"
+
+namespace qorv {
+
+/// The tree node whose attributes are the drawing's settings of that name, such as an application's. A new one is
+/// first filled by the name's initializer.
+ObjectId settingsObjectId(Database& database, std::string_view name, IfMissing ifMissing = IfMissing::Fail);
+
+/// Gets the new node, already in its drawing and open for write.
+using SettingsInitializer = std::function<void(QorvDbTreeNode& settings)>;
+
+/// An empty function removes the name's initializer.
+void setSettingsInitializer(std::string_view name, SettingsInitializer initializer);
+
+}  // namespace qorv

@@ -1,0 +1,94 @@
+#include <boost/crc.hpp>
+#include <gmock/gmock.h>
+
+#include "fence.h"
+#include "support/temp_folder.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::ElementsAre;
+
+std::string bytesOf(const Database& database, ObjectVersion version = kCurrentObjectVersion) {
+    std::string bytes;
+    EXPECT_EQ(database.toBytes(bytes, version), DrawingStatus::Ok);
+    return bytes;
+}
+
+std::unique_ptr<Database> read(std::string_view bytes) {
+    std::unique_ptr<Database> database;
+    const DrawingStatus status = Database::fromBytes(bytes, database);
+    EXPECT_EQ(status == DrawingStatus::Ok, database != nullptr);
+    return database;
+}
+
+std::string withRightChecksum(std::string bytes) {
+    const std::size_t start = bytes.find('\n') + 1;
+    boost::crc_32_type crc;
+    crc.process_bytes(&bytes[start], bytes.size() - start - 4);
+    const std::uint32_t checksum = crc.checksum();
+    std::memcpy(&bytes[bytes.size() - 4], &checksum, 4);
+    return bytes;
+}
+
+TEST_F(DrawingTest, ASavedDrawingLoadsAgain) {
+    const ObjectId first = addFence(0.1, ObjectKey::named("Süd"));
+    const ObjectId later = addFence(1.0 / 3);
+    const ObjectId gone = addFence(9);
+    const GroupValues tags{
+        {GroupCode::kInt16, std::int16_t{250}}, {GroupCode::kText, "oak"}, {GroupCode::kPoint, Point3d{1, 2, 3}}};
+    Fence::open(first, OpenMode::Write)->neighbour = later;
+    Fence::open(first, OpenMode::Write)->setXData("Tags", tags);
+    ASSERT_EQ(eraseObject(gone), DrawingStatus::Ok);
+    drawing.setLinearUnit(HostUnit::Foot);
+
+    const TempFolder folder;
+    EXPECT_EQ(drawing.save(folder / "missing/site.drawing"), DrawingStatus::CannotWrite);
+    EXPECT_TRUE(drawing.isModified());
+    ASSERT_EQ(drawing.save(folder / "site.drawing"), DrawingStatus::Ok);
+    std::unique_ptr<Database> loaded;
+    ASSERT_EQ(Database::load(folder / "site.drawing", loaded), DrawingStatus::Ok);
+
+    EXPECT_FALSE(loaded->isModified());
+    EXPECT_EQ(loaded->linearUnit(), HostUnit::Foot);
+    EXPECT_THAT(heightsIn(*loaded), ElementsAre(0.1, 1.0 / 3));
+    const auto fence = Fence::open(loaded->findChild(loaded->modelSpaceId(), ObjectKey::named("SÜD")));
+    EXPECT_EQ(*fence->xData("Tags"), tags);
+    EXPECT_EQ(fence->neighbourHeightWhenRead, 1.0 / 3);
+    EXPECT_GT(loaded->appendEntity(std::make_unique<Fence>()).id().handle(), gone.handle());
+}
+
+TEST_F(DrawingTest, OlderLayoutsAreReadAndNewerOnesRefused) {
+    addFence(2);
+    EXPECT_THAT(heightsIn(*read(bytesOf(drawing, 599))), ElementsAre(0));
+    std::unique_ptr<Database> loaded;
+    EXPECT_EQ(Database::fromBytes(bytesOf(drawing, kCurrentObjectVersion + 1), loaded),
+              DrawingStatus::UnsupportedVersion);
+}
+
+TEST_F(DrawingTest, AnObjectOfAnUnknownClassKeepsItsBytes) {
+    const ObjectId id = addFence(2);
+    const std::string bytes = bytesOf(drawing);
+    unregisterClass(Fence::desc());
+    const auto loaded = read(bytes);
+    EXPECT_EQ(Entity::open(loaded->idOf(id.handle())).status(), DrawingStatus::IsProxy);
+    EXPECT_EQ(bytesOf(*loaded), bytes);
+}
+
+TEST_F(DrawingTest, EveryTruncationAndBitFlipIsRefused) {
+    Fence::open(addFence(2, ObjectKey(1)), OpenMode::Write)->setXData("Tags", {{GroupCode::kReal, 1.5}});
+    const std::string bytes = bytesOf(drawing);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        EXPECT_EQ(read(bytes.substr(0, i)), nullptr) << i;
+        for (const int bit : {0x01, 0x80}) {
+            std::string flipped = bytes;
+            flipped[i] = static_cast<char>(flipped[i] ^ bit);
+            EXPECT_EQ(read(flipped), nullptr) << i;
+            // Behind a forged checksum the damage may go unnoticed, but what loads must be whole enough to save.
+            if (const auto forged = read(withRightChecksum(flipped))) bytesOf(*forged);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qorv::test
