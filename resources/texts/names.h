@@ -66,9 +66,9 @@ inline constexpr ResourceText VerticalDistance{1497, "Vertical Distance"};
 inline constexpr ResourceText Area{1101, "Area"};
 inline constexpr ResourceText Boolean{1148, "Boolean"};
 inline constexpr ResourceText Coordinate{1155, "Coordinate"};
-inline constexpr ResourceText Direction{1202, "Direction"};
-inline constexpr ResourceText Distance{1203, "Distance"};
-inline constexpr ResourceText Dimension{1255, "Dimension"};
+inline constexpr ResourceText Dimension{1202, "Dimension"};
+inline constexpr ResourceText Direction{1203, "Direction"};
+inline constexpr ResourceText Distance{1255, "Distance"};
 inline constexpr ResourceText Double{1257, "Double"};
 inline constexpr ResourceText Elevation{1259, "Elevation"};
 inline constexpr ResourceText Grade{1342, "Grade"};
@@ -81,7 +81,7 @@ inline constexpr ResourceText String{1468, "String"};
 inline constexpr ResourceText Volume{1498, "Volume"};
 inline constexpr ResourceText LatitudeThenLongitude{1356, "Latitude then Longitude"};
 inline constexpr ResourceText LongitudeThenLatitude{1355, "Longitude then Latitude"};
-inline constexpr ResourceText Fixed{1276, "Fixed"};
-inline constexpr ResourceText Variable{1494, "Variable"};
+inline constexpr ResourceText False{1276, "False"};
+inline constexpr ResourceText True{1494, "True"};
 
 }  // namespace qorv::Text

@@ -91,7 +91,7 @@ const DisplayNames& getVerticalTypeDisplayNames() {
 }
 
 const DisplayNames& getDisplayNameListA() {
-    return names<kBlank, Angle, Area, Azimuth, Boolean, Coordinate, Direction, Distance, Dimension, Double, Elevation,
+    return names<kBlank, Angle, Area, Azimuth, Boolean, Coordinate, Dimension, Direction, Distance, Double, Elevation,
                  Grade, Slope, Integer, Latitude, Longitude, Percent, Station, String, Volume>();
 }
 
@@ -100,7 +100,7 @@ const DisplayNames& getDisplayNameListB() {
 }
 
 const DisplayNames& getDisplayNameListC() {
-    return names<Fixed, Variable>();
+    return names<False, True>();
 }
 
 }  // namespace qorv

@@ -31,7 +31,7 @@ const DisplayNames& getPressureUnitDisplayNames();
 const DisplayNames& getTemperatureUnitDisplayNames();
 const DisplayNames& getVerticalAdjustmentMethodDisplayNames();
 
-// For the user interface alone: the types of a value, the orders of a geographic position, and fixed or variable.
+// For the user interface alone: the types of a value, the orders of a geographic position, and false or true.
 const DisplayNames& getDisplayNameListA();
 const DisplayNames& getDisplayNameListB();
 const DisplayNames& getDisplayNameListC();

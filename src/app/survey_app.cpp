@@ -5,6 +5,7 @@
 #include "app/input_reactor.h"
 #include "base/messages.h"
 #include "engineering/registry.h"
+#include "settings/user_settings.h"
 #include "texts/app.h"
 
 namespace qorv {
@@ -67,8 +68,7 @@ AppStatus QorvSurveyApp::initApp() {
     // TODO(#11): register the figure entity as a feature-line class of kind 1.
 
     inputReactor_ = std::make_unique<QorvSvEdInputContextReactor>();
-
-    // TODO(#4): create the user settings.
+    userSettings_ = std::make_unique<QorvSvUserSettings>();
 
     // TODO(#6): start the XML parser.
 
@@ -81,7 +81,11 @@ AppStatus QorvSurveyApp::initDatabase() {
 }
 
 AppStatus QorvSurveyApp::unloadApp() {
-    // TODO(#4): delete the user settings.
+    // Saving refreshes the catalogues, which reach the settings through this object, so it cannot wait for their end.
+    guarded([&] {
+        if (userSettings_) static_cast<void>(userSettings_->save());
+    });
+    guarded([&] { userSettings_.reset(); });
 
     // TODO(#11): releaseAllDatabaseReactors.
 

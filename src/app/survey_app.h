@@ -8,6 +8,7 @@
 namespace qorv {
 
 class QorvSvEdInputContextReactor;
+class QorvSvUserSettings;
 
 /// The application text of every drawing class of the module.
 inline constexpr std::string_view kSvAppDescription =
@@ -34,6 +35,9 @@ public:
     /// Null unless the module is started. The user interface attaches it to the editor.
     QorvSvEdInputContextReactor* getInputContextReactor() const { return inputReactor_.get(); }
 
+    /// Null unless the module is started. `QorvSvUserSettings::getCurrent` also loads them.
+    QorvSvUserSettings* getUserSettings() const { return userSettings_.get(); }
+
 private:
     AppStatus addServiceDependencies() override;
     AppStatus initApp() override;
@@ -45,6 +49,7 @@ private:
     static void registerTypeIds();
 
     std::unique_ptr<QorvSvEdInputContextReactor> inputReactor_;
+    std::unique_ptr<QorvSvUserSettings> userSettings_;
 };
 
 }  // namespace qorv

@@ -2,12 +2,19 @@
 
 #include "project/util/angles.h"
 #include "project/util/unset.h"
+#include "settings/project_settings.h"
 
 namespace qorv {
 
 DisplayFormat currentDisplayFormat() {
-    // TODO(#4): read the settings of the current project.
-    return {};
+    const QorvSvProjectSettings* settings = QorvSvProjectSettings::getCurrent();
+    if (!settings) return {};
+    return {.angleUnit = settings->getAngleUnit(),
+            .anglePrecision = settings->getAnglePrecision(),
+            .distanceUnit = settings->getDistanceUnit(),
+            .linearPrecision = settings->getLinearPrecision(),
+            .azimuths = settings->getAzimuths(),
+            .southAzimuths = settings->getSouthAzimuths()};
 }
 
 bool isSouthAzimuthSetting() {

@@ -1,0 +1,132 @@
+#include "base/profile.h"
+
+#include <fmt/format.h>
+
+#include "base/environment.h"
+#include "base/files.h"
+#include "base/numbers.h"
+#include "base/text.h"
+
+namespace qorv {
+namespace {
+
+/// Quotes keep blanks at the ends, and the escapes keep a value on one line.
+std::string quote(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\\': quoted += "\\\\"; break;
+        default: quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+/// A text without quotes, as someone may type it, stands for itself.
+std::string unquote(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::string(text);
+    text = text.substr(1, text.size() - 2);
+
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            plain += text[i];
+            continue;
+        }
+        const char escaped = text[++i];
+        plain += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::filesystem::path Profile::file() {
+    return userDataFolder() / "profile.ini";
+}
+
+std::optional<Profile> Profile::load() {
+    Profile profile;
+    if (!pathExists(file())) return profile;
+    const auto content = readTextFile(file());
+    if (!content) return std::nullopt;
+
+    Section* section = nullptr;
+    for (std::string_view line : splitLines(*content)) {
+        line = trim(line);
+        if (line.empty() || line.starts_with('#') || line.starts_with(';')) continue;
+        if (line.starts_with('[') && line.ends_with(']')) {
+            section = &profile.sections_[std::string(line.substr(1, line.size() - 2))];
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!section || equals == std::string_view::npos) return std::nullopt;
+        (*section)[std::string(trim(line.substr(0, equals)))] = trim(line.substr(equals + 1));
+    }
+    return profile;
+}
+
+bool Profile::save() const {
+    std::string content;
+    for (const auto& [name, section] : sections_) {
+        content += fmt::format("{}[{}]\n", content.empty() ? "" : "\n", name);
+        for (const auto& [key, value] : section) content += fmt::format("{} = {}\n", key, value);
+    }
+    return createFolders(file().parent_path()) && replaceFile(file(), content);
+}
+
+const std::string* Profile::find(std::string_view section, std::string_view key) const {
+    const auto values = sections_.find(section);
+    if (values == sections_.end()) return nullptr;
+    const auto value = values->second.find(key);
+    return value == values->second.end() ? nullptr : &value->second;
+}
+
+void Profile::read(std::string_view section, std::string_view key, std::string& value) const {
+    if (const std::string* text = find(section, key)) value = unquote(*text);
+}
+
+void Profile::read(std::string_view section, std::string_view key, bool& value) const {
+    const std::string* text = find(section, key);
+    if (text && (*text == "true" || *text == "false")) value = *text == "true";
+}
+
+void Profile::read(std::string_view section, std::string_view key, std::int32_t& value) const {
+    if (const std::string* text = find(section, key)) value = parseInteger<std::int32_t>(*text).value_or(value);
+}
+
+void Profile::read(std::string_view section, std::string_view key, std::uint32_t& value) const {
+    if (const std::string* text = find(section, key)) value = parseInteger<std::uint32_t>(*text).value_or(value);
+}
+
+void Profile::read(std::string_view section, std::string_view key, double& value) const {
+    if (const std::string* text = find(section, key)) value = parseDouble(*text).value_or(value);
+}
+
+void Profile::write(std::string_view section, std::string_view key, const std::string& value) {
+    store(section, key, quote(value));
+}
+
+void Profile::write(std::string_view section, std::string_view key, bool value) {
+    store(section, key, fmt::to_string(value));
+}
+
+void Profile::write(std::string_view section, std::string_view key, std::int32_t value) {
+    store(section, key, fmt::to_string(value));
+}
+
+void Profile::write(std::string_view section, std::string_view key, std::uint32_t value) {
+    store(section, key, fmt::to_string(value));
+}
+
+void Profile::write(std::string_view section, std::string_view key, double value) {
+    store(section, key, fmt::to_string(value));
+}
+
+void Profile::store(std::string_view section, std::string_view key, std::string text) {
+    sections_[std::string(section)][std::string(key)] = std::move(text);
+}
+
+}  // namespace qorv

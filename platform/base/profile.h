@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+/// The user's persistent named values, in sections. They live in "profile.ini" of the user data folder, a UTF-8 text
+/// file that may be edited by hand.
+class Profile {
+public:
+    /// The section of the values that belong to the installation, not to a module.
+    static constexpr std::string_view kMachineSection = "Machine";
+
+    static std::filesystem::path file();
+
+    /// An empty profile when there is no file yet. Nothing when the file cannot be read or understood, so that it is
+    /// never saved over.
+    static std::optional<Profile> load();
+
+    /// Replaces the file in one step.
+    [[nodiscard]] bool save() const;
+
+    /// Each leaves `value` as it is when the key is missing or holds no value of that type.
+    void read(std::string_view section, std::string_view key, std::string& value) const;
+    void read(std::string_view section, std::string_view key, bool& value) const;
+    void read(std::string_view section, std::string_view key, std::int32_t& value) const;
+    void read(std::string_view section, std::string_view key, std::uint32_t& value) const;
+    void read(std::string_view section, std::string_view key, double& value) const;
+
+    void write(std::string_view section, std::string_view key, const std::string& value);
+    void write(std::string_view section, std::string_view key, const char* value) = delete;  // Would pass for a bool.
+    void write(std::string_view section, std::string_view key, bool value);
+    void write(std::string_view section, std::string_view key, std::int32_t value);
+    void write(std::string_view section, std::string_view key, std::uint32_t value);
+    void write(std::string_view section, std::string_view key, double value);
+
+private:
+    using Section = std::map<std::string, std::string, std::less<>>;
+
+    const std::string* find(std::string_view section, std::string_view key) const;
+    void store(std::string_view section, std::string_view key, std::string text);
+
+    std::map<std::string, Section, std::less<>> sections_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/resource_text.h"
+
+namespace qorv::Text {
+
+inline constexpr ResourceText LogProjectSettings{1330, "Project settings"};
+inline constexpr ResourceText LogSettingsChanged{1331, "Changed the project settings"};
+inline constexpr ResourceText LogNoValue{1426, "(none)"};
+
+// How an import event came about
+inline constexpr ResourceText ImportedFieldBook{1346, "Field book file"};
+inline constexpr ResourceText ImportedPointFile{1347, "Point file"};
+inline constexpr ResourceText ImportedDrawingPoints{1348, "Points from a drawing"};
+inline constexpr ResourceText ImportedLandXml{1349, "LandXML file"};
+
+// What a general-purpose number of a figure node or an observation holds
+inline constexpr ResourceText HoldsEasting{1258, "Easting"};
+inline constexpr ResourceText HoldsNorthing{1431, "Northing"};
+inline constexpr ResourceText HoldsDeflection{1159, "Deflection Angle"};
+inline constexpr ResourceText HoldsChordAngle{1150, "Chord Direction"};
+inline constexpr ResourceText HoldsChordLength{1151, "Chord Length"};
+inline constexpr ResourceText HoldsRadius{1451, "Radius"};
+inline constexpr ResourceText HoldsInitialAzimuth{1352, "Initial Azimuth"};
+inline constexpr ResourceText HoldsSemiMajorAxis{1458, "Semi-major Axis"};
+inline constexpr ResourceText HoldsSemiMinorAxis{1459, "Semi-minor Axis"};
+inline constexpr ResourceText HoldsMajorAxisAzimuth{1412, "Major Axis Azimuth"};
+inline constexpr ResourceText HoldsConfidence{1154, "Confidence Interval"};
+
+inline constexpr ResourceText InCelsius{1160, "°C"};
+inline constexpr ResourceText InFahrenheit{1161, "°F"};
+inline constexpr ResourceText InKelvin{1162, "K"};
+inline constexpr ResourceText InMillibars{1413, "mbar"};
+inline constexpr ResourceText InMillimetersOfMercury{1418, "mm Hg"};
+
+}  // namespace qorv::Text

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/resource_text.h"
+
+namespace qorv::Text {
+
+// Defaults of settings
+inline constexpr ResourceText DefaultBatchFileName{1142, "batch.txt"};
+inline constexpr ResourceText DefaultOutputFileName{1445, "output.txt"};
+inline constexpr ResourceText DefaultLsiFileName{1423, "network.lsi"};
+inline constexpr ResourceText DefaultFigureStyleName{1463, "Standard"};
+inline constexpr ResourceText DefaultFiguresSite{1471, "Survey Site"};
+inline constexpr ResourceText DefaultRuntimeText{1278, "Figure"};
+
+inline constexpr ResourceText ZoneCaption{1510, "Coordinate zone"};
+inline constexpr ResourceText ZoneNotUsable{
+    1517, "The coordinate zone %1 is unknown, or is not a grid in meters or feet. The project goes on without a zone."};
+
+}  // namespace qorv::Text

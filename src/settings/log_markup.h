@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+/// `text` fit for element content and for an attribute in double quotes. Characters that XML forbids and bytes that are
+/// not UTF-8 become U+FFFD.
+std::string escapeXml(std::string_view text);
+
+/// The end tags that a change log lacks because a run was killed in the middle of an operation. Without them no report
+/// could ever be made of that log again. An intact log is recognised by its last line, without reading the rest.
+std::string missingEndTags(std::istream& log);
+
+}  // namespace qorv

@@ -1,0 +1,243 @@
+#include "settings/logger.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "base/clock.h"
+#include "base/environment.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "project/util/file_utils.h"
+#include "settings/log_markup.h"
+#include "settings/project_settings.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kEventEnd = "</QorvSvLogEvent>\r\n";
+
+/// What all the loggers of the module have in common.
+struct SharedLog {
+    bool level = false;
+    int openCount = 0;
+    int depth = 0;  ///< One for each logger and one for each open nesting block.
+    QorvSvLogger* current = nullptr;
+    std::vector<std::string> excludedFields;
+    std::filesystem::path folder;
+    std::string name;
+    std::filesystem::path path;
+    std::ofstream file;
+};
+
+SharedLog shared;
+
+std::string_view codeOf(LogSource source) {
+    constexpr std::array kCodes{"sdb", "prj", "net", "imp", "pnt", "fig", "nod", "stp", "obs", "trv", "grp"};
+    return kCodes.at(static_cast<std::size_t>(source));
+}
+
+bool isCurrentProjectReadOnly() {
+    // TODO(#3): ask the current project.
+    return false;
+}
+
+bool openForAppending() {
+    shared.file.open(shared.path, std::ios::binary | std::ios::app);
+    if (!shared.file.is_open()) return false;
+
+    std::ifstream log(shared.path, std::ios::binary);
+    std::error_code error;
+    if (std::filesystem::file_size(shared.path, error) == 0)
+        shared.file << kByteOrderMark;
+    else
+        shared.file << missingEndTags(log);
+    shared.file.flush();
+    return true;
+}
+
+std::string eventStart(LogSource source, std::string_view message, const FieldReport& report) {
+    return fmt::format("{}<QorvSvLogEvent user=\"{}\" level=\"{}\" datetime=\"{}\" source=\"{}\">{}{}\r\n",
+                       QorvSvLogger::getIndentText(), escapeXml(QorvSvLogger::getUserName()), shared.openCount,
+                       QorvSvLogger::getDateTimeText(), codeOf(source), escapeXml(message), report.markup);
+}
+
+}  // namespace
+
+QorvSvLogger::QorvSvLogger(const std::filesystem::path& folder, std::string name) {
+    setFolder(folder);
+    setName(std::move(name));
+    shared.path = shared.folder / (shared.name + ".log");
+
+    link();
+    if (shared.openCount == 0) {
+        openLogFile();
+        if (const auto* settings = QorvSvProjectSettings::getCurrent()) shared.level = settings->getLoggingEnabled();
+    }
+    count();
+}
+
+QorvSvLogger::~QorvSvLogger() {
+    if (isCounted_) {
+        // Projects close in any order. The level belongs to the newest logger, so an older one passes its own along.
+        if (child_)
+            child_->savedLevel_ = savedLevel_;
+        else
+            shared.level = savedLevel_;
+        closeEvent();
+        if (shared.openCount == 0) closeLogFile();
+    }
+    unlink();
+}
+
+void QorvSvLogger::link() {
+    savedLevel_ = shared.level;
+    parent_ = std::exchange(shared.current, this);
+    if (parent_) parent_->child_ = this;
+}
+
+void QorvSvLogger::unlink() {
+    if (parent_) parent_->child_ = child_;
+    if (child_)
+        child_->parent_ = parent_;
+    else
+        shared.current = parent_;
+}
+
+void QorvSvLogger::count() {
+    isCounted_ = true;
+    ++shared.openCount;
+    ++shared.depth;
+}
+
+bool QorvSvLogger::beginScope() {
+    link();
+    const auto* settings = QorvSvProjectSettings::getCurrent();
+    if (!settings) return false;
+
+    if (shared.openCount == 0) openLogFile();
+    if (shared.openCount <= 1) shared.level = settings->getLoggingEnabled();
+    return true;
+}
+
+void QorvSvLogger::openEvent(LogSource source, std::string_view message) {
+    if (!isLogFileOpen() || message.empty()) return;
+    if (parent_) parent_->noteNestedEvent();
+    writeLine(eventStart(source, message, {}));
+    isEventOpen_ = true;
+    start_ = std::chrono::steady_clock::now();
+}
+
+void QorvSvLogger::enterScope(LogDetail detail) {
+    count();
+    if (detail != LogDetail::Always && !QorvSvProjectSettings::getCurrent()->getLoggingVerboseMode())
+        shared.level = false;
+}
+
+void QorvSvLogger::noteNestedEvent() {
+    if (!isEventOpen_ || isNestingOpen_) return;
+    writeLine(getIndentText() + "<QorvSvLogNesting>\r\n");
+    isNestingOpen_ = true;
+    ++shared.depth;
+}
+
+void QorvSvLogger::closeEvent() {
+    std::string lines;
+    if (isNestingOpen_) {
+        const auto elapsed = std::chrono::steady_clock::now() - start_;
+        lines = fmt::format("{}<QorvSvLogTiming ticks=\"{}\"/>\r\n{}</QorvSvLogNesting>\r\n", getIndentText(),
+                            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), getIndentText(-1));
+        --shared.depth;
+    }
+    --shared.openCount;
+    --shared.depth;
+    if (isEventOpen_) writeLine(lines + getIndentText() + std::string(kEventEnd));
+}
+
+bool QorvSvLogger::logEvent(LogSource source, std::string_view message, const FieldReport& report) {
+    if (!shared.level || !isLogFileOpen() || (message.empty() && report.empty())) return false;
+    shared.current->noteNestedEvent();
+    writeLine(eventStart(source, message, report) + getIndentText() + std::string(kEventEnd));
+    return true;
+}
+
+void QorvSvLogger::followLoggingEnabled(bool enabled) {
+    if (shared.openCount == 1) shared.level = enabled;
+    if (child_) child_->setSavedLevel(enabled);
+}
+
+void QorvSvLogger::writeLine(std::string_view lines) {
+    if (isCurrentProjectReadOnly()) return;
+    if (!isLogFileOpen() && !reopenLogFile()) return;
+    // Handed to the system at once, but not synced: a logged import writes millions of these.
+    shared.file << lines << std::flush;
+}
+
+bool QorvSvLogger::openLogFile() {
+    if (isLogFileOpen() || isCurrentProjectReadOnly()) return true;
+    if (shared.path.empty()) return false;
+    ensureFolderExists(shared.folder);
+    return fileExists(shared.path) ? reopenLogFile() : openForAppending();
+}
+
+bool QorvSvLogger::reopenLogFile() {
+    if (isLogFileOpen() || isCurrentProjectReadOnly()) return true;
+    return fileExists(shared.path) && !isReadOnly(shared.path) && openForAppending();
+}
+
+void QorvSvLogger::closeLogFile() {
+    if (isLogFileOpen()) shared.file.close();
+}
+
+bool QorvSvLogger::isLogFileOpen() {
+    return shared.file.is_open();
+}
+
+bool QorvSvLogger::getLoggingLevel() {
+    return shared.level;
+}
+
+const std::filesystem::path& QorvSvLogger::getFolder() {
+    return shared.folder;
+}
+
+void QorvSvLogger::setFolder(const std::filesystem::path& folder) {
+    shared.folder = folder / "";
+}
+
+const std::string& QorvSvLogger::getName() {
+    return shared.name;
+}
+
+void QorvSvLogger::setName(std::string name) {
+    shared.name = std::move(name);
+}
+
+const std::vector<std::string>& QorvSvLogger::getExcludedFieldNames() {
+    return shared.excludedFields;
+}
+
+bool QorvSvLogger::isExcludedFieldName(std::string_view name) {
+    return std::ranges::any_of(shared.excludedFields, [&](const auto& field) { return equalsNoCase(field, name); });
+}
+
+void QorvSvLogger::addExcludedFieldName(std::string_view name) {
+    if (!isExcludedFieldName(name)) shared.excludedFields.emplace_back(name);
+}
+
+std::string QorvSvLogger::getIndentText(int extraLevels) {
+    return std::string(2 * static_cast<std::size_t>(std::max(shared.depth + extraLevels, 0)), ' ');
+}
+
+std::string QorvSvLogger::getDateTimeText() {
+    return formatLocalTime(currentTime());
+}
+
+std::string QorvSvLogger::getUserName() {
+    return userName();
+}
+
+}  // namespace qorv

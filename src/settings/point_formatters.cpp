@@ -1,0 +1,56 @@
+#include <chrono>
+
+#include "base/clock.h"
+#include "settings/field_formatters.h"
+#include "settings/field_rules.h"
+#include "texts/change_log.h"
+
+namespace qorv {
+namespace {
+
+using namespace field_rules;
+
+/// Seconds since 1970.
+std::string dateTime(const Field& field) {
+    constexpr auto kLatest = std::chrono::duration_cast<std::chrono::seconds>(Time::duration::max());
+    const std::chrono::seconds seconds(field.integer());
+    if (seconds.count() < 0 || seconds > kLatest) return field.plain();
+    return formatLocalTime(Time(seconds), "%m/%d/%Y %H:%M:%S");
+}
+
+std::string importType(const Field& field) {
+    enum ImportType { FieldBook = 1, LandXml = 2, DrawingPoints = 4, PointFile = 8 };
+    switch (field.integer()) {
+    case FieldBook: return loadText(Text::ImportedFieldBook);
+    case LandXml: return loadText(Text::ImportedLandXml);
+    case DrawingPoints: return loadText(Text::ImportedDrawingPoints);
+    case PointFile: return loadText(Text::ImportedPointFile);
+    default: return field.plain();
+    }
+}
+
+constexpr FieldRule kPointRules[] = {
+    {"Northing", coordinate}, {"Easting", coordinate}, {"Elevation", elevation}, {"IsControlPoint", yesNo},
+    {"IsSetupPoint", yesNo},  {"IsNessPoint", yesNo},  {"IsFakePoint", yesNo},
+};
+
+constexpr FieldRule kImportEventRules[] = {
+    {"DateTimeStamp", dateTime},
+    {"ImportType", importType},
+    {"UsePointIdOffset", yesNo},
+    {"ProcessLinework", yesNo},
+};
+
+}  // namespace
+
+std::string QorvSvPointFieldFormatter::format(const QorvSvLoggerFieldPairCollection* record, std::string_view field,
+                                              const SqlValue& value) const {
+    return formatByRules(kPointRules, record, field, value);
+}
+
+std::string QorvSvImportEventFieldFormatter::format(const QorvSvLoggerFieldPairCollection* record,
+                                                    std::string_view field, const SqlValue& value) const {
+    return formatByRules(kImportEventRules, record, field, value);
+}
+
+}  // namespace qorv

@@ -1,0 +1,186 @@
+#include "settings/user_settings.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "app/survey_app.h"
+#include "base/environment.h"
+#include "base/files.h"
+#include "base/profile.h"
+#include "base/text.h"
+#include "catalog/catalog_folder.h"
+#include "settings/user_setting_table.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::string_view kSection = "Preferences\\QorvUiSurvey130";
+constexpr std::string_view kRevisionKey = "Revision";
+constexpr std::string_view kStyleSheetExtension = ".xsl";
+
+Path contentFolderOf(const Profile& profile) {
+    std::string contentRoot;
+    profile.read(Profile::kMachineSection, "QORVContent_Dir", contentRoot);
+    const Path folder = (trim(contentRoot).empty() ? userDataFolder() : Path(trim(contentRoot))) / "Survey";
+    static_cast<void>(createFolders(folder));  // Whoever needs a file there reports the trouble.
+    return folder;
+}
+
+UserSettingValues readValues(const Profile& profile) {
+    const std::string contentFolder = contentFolderOf(profile).string();
+    UserSettingValues values;
+    values.loggingXslPath = contentFolder;
+    profile.read(Profile::kMachineSection, "TextEditor", values.externalEditor);
+
+    for (const UserSetting& setting : userSettingTable()) {
+        std::visit([&](auto member) { profile.read(kSection, setting.name, values.*member); }, setting.member);
+        if (setting.isContentFolder && std::get<std::string>(readSetting(values, setting.member)).empty())
+            writeSetting(values, setting.member, contentFolder);
+    }
+    for (std::string* name : {&values.currentF2FDefinition, &values.sdxDefaultsFile})
+        if (name->empty()) *name = loadText(Text::DefaultName);
+    return values;
+}
+
+bool changes(UserSetting::Rule rule, const SettingValue& current, const SettingValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (rule == UserSetting::Rule::OnChange && text) return !equalsNoCase(*text, std::get<std::string>(current));
+    return rule == UserSetting::Rule::Always || value != current;
+}
+
+}  // namespace
+
+QorvSvUserSettings* QorvSvUserSettings::getCurrent() {
+    QorvSurveyApp* app = QorvSurveyApp::getInstance();
+    QorvSvUserSettings* settings = app ? app->getUserSettings() : nullptr;
+    if (settings) settings->ensureLoaded();
+    return settings;
+}
+
+Path QorvSvUserSettings::getSurveyContentFolder() {
+    return contentFolderOf(Profile::load().value_or(Profile()));
+}
+
+void QorvSvUserSettings::ensureLoaded() const {
+    // To a caller the settings always were what the profile holds, so this changes nothing that can be seen.
+    if (!loaded_) static_cast<void>(const_cast<QorvSvUserSettings*>(this)->load());
+}
+
+QorvSvStatus QorvSvUserSettings::load() {
+    const auto profile = Profile::load();
+    if (!profile) return QorvSvStatus::NotStored;
+
+    loaded_ = true;
+    modified_ = false;
+    values_ = readValues(*profile);
+    resolveLoggingXslFile();
+    runtimeText_ = loadText(Text::DefaultRuntimeText);
+    reuseSurveyPoints_ = true;
+    equipment_.folderChanged = figurePrefixes_.folderChanged = codeSets_.folderChanged = false;
+
+    const std::uint32_t previousRevision = revision_;
+    profile->read(kSection, kRevisionKey, revision_);
+    if (revision_ != previousRevision) fire(SettingsEvent::RevisionChanged);
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvUserSettings::save() {
+    if (!modified_) return QorvSvStatus::Ok;
+    auto profile = Profile::load();
+    if (!profile || !loaded_) return QorvSvStatus::NotStored;
+
+    refreshChangedCatalogs();
+    for (const UserSetting& setting : userSettingTable())
+        std::visit([&](auto member) { profile->write(kSection, setting.name, values_.*member); }, setting.member);
+    profile->write(kSection, kRevisionKey, revision_ + 1);
+    if (!profile->save()) return QorvSvStatus::NotStored;
+
+    ++revision_;
+    modified_ = false;
+    fire(SettingsEvent::Saved);
+    return QorvSvStatus::Ok;
+}
+
+SettingValue QorvSvUserSettings::getValue(const UserSetting& setting) const {
+    return readSetting(values(), setting.member);
+}
+
+void QorvSvUserSettings::setValue(const UserSetting& setting, const SettingValue& value) {
+    if (setting.member == SettingMember<Values>(&Values::fieldbookFilename)) set(&Values::pointFileName, value);
+    if (!setting.range.admits(value) || !changes(setting.rule, getValue(setting), value)) return;
+
+    writeSetting(values_, setting.member, value);
+    modified_ = true;
+    followChange(setting.member);
+}
+
+void QorvSvUserSettings::set(SettingMember<Values> member, const SettingValue& value) {
+    setValue(*std::ranges::find(userSettingTable(), member, &UserSetting::member), value);
+}
+
+void QorvSvUserSettings::followChange(const SettingMember<Values>& member) {
+    const auto is = [&](std::string Values::*text) { return member == SettingMember<Values>(text); };
+    const auto follow = [&](auto& catalog, std::string Values::*folder, std::string Values::*currentName) {
+        if (is(folder)) catalog.folderChanged = true;
+        if (is(currentName)) catalog.notifier.fire(CatalogEvent::Changed);
+    };
+    follow(equipment_, &Values::equipmentDbPath, &Values::equipmentDbName);
+    follow(figurePrefixes_, &Values::figurePrefixDbPath, &Values::figurePrefixDbName);
+    follow(codeSets_, &Values::f2fDefinitionPath, &Values::currentF2FDefinition);
+    if (is(&Values::loggingXslPath) || is(&Values::loggingXslFile)) resolveLoggingXslFile();
+}
+
+Path QorvSvUserSettings::getLoggingXslFilePath() const {
+    return findIgnoringCase(Path(getLoggingXslPath()) / (getLoggingXslFile() + std::string(kStyleSheetExtension)));
+}
+
+void QorvSvUserSettings::resolveLoggingXslFile() {
+    if (fileExists(getLoggingXslFilePath())) return;
+    const auto styleSheets = listFiles(values_.loggingXslPath, kStyleSheetExtension);
+    values_.loggingXslFile = styleSheets.empty() ? std::string() : styleSheets.back().stem().string();
+}
+
+Path QorvSvUserSettings::getCurrentF2FDefinitionFilePath() const {
+    return catalogFilePath(getF2FDefinitionPath(), getCurrentF2FDefinition(), ".f2f_xdef");
+}
+
+bool QorvSvUserSettings::currentF2FDefinitionFileExists() const {
+    return fileExists(getCurrentF2FDefinitionFilePath());
+}
+
+void QorvSvUserSettings::setCurrentPointFile(const Path& file) {
+    currentPointFile_ = file;
+    values_.pointFileName = file.string();
+}
+
+std::string QorvSvUserSettings::getRuntimeText() const {
+    ensureLoaded();
+    return runtimeText_;
+}
+
+void QorvSvUserSettings::setRuntimeText(std::string text) {
+    ensureLoaded();
+    runtimeText_ = std::move(text);
+    modified_ = true;
+}
+
+void QorvSvUserSettings::setReuseSurveyPoints(bool reuse) {
+    ensureLoaded();
+    reuseSurveyPoints_ = reuse;
+    modified_ = true;
+}
+
+std::string QorvSvUserSettings::textFromColor(RgbColor color) {
+    return fmt::format("{},{},{}", color.red, color.green, color.blue);
+}
+
+std::string QorvSvUserSettings::textFromColor(Color color) {
+    if (color == Color::ByLayer) return "ByLayer";
+    constexpr std::array kNames{"ByBlock", "red", "yellow", "green", "cyan", "blue", "magenta", "white"};
+    const auto index = static_cast<int>(color);
+    return index >= 0 && index < std::ssize(kNames) ? kNames[index] : fmt::to_string(index);
+}
+
+}  // namespace qorv
