@@ -6,15 +6,18 @@
 
 namespace qorv {
 
+DisplayFormat displayFormatOf(const QorvSvProjectSettings& settings) {
+    return {.angleUnit = settings.getAngleUnit(),
+            .anglePrecision = settings.getAnglePrecision(),
+            .distanceUnit = settings.getDistanceUnit(),
+            .linearPrecision = settings.getLinearPrecision(),
+            .azimuths = settings.getAzimuths(),
+            .southAzimuths = settings.getSouthAzimuths()};
+}
+
 DisplayFormat currentDisplayFormat() {
     const QorvSvProjectSettings* settings = QorvSvProjectSettings::getCurrent();
-    if (!settings) return {};
-    return {.angleUnit = settings->getAngleUnit(),
-            .anglePrecision = settings->getAnglePrecision(),
-            .distanceUnit = settings->getDistanceUnit(),
-            .linearPrecision = settings->getLinearPrecision(),
-            .azimuths = settings->getAzimuths(),
-            .southAzimuths = settings->getSouthAzimuths()};
+    return settings ? displayFormatOf(*settings) : DisplayFormat{};
 }
 
 bool isSouthAzimuthSetting() {

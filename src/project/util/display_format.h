@@ -4,6 +4,8 @@
 
 namespace qorv {
 
+class QorvSvProjectSettings;
+
 /// The project settings that decide how angles and distances are typed and shown.
 struct DisplayFormat {
     QorvSvAngleUnit angleUnit = QorvSvAngleUnit::Dms;
@@ -14,6 +16,7 @@ struct DisplayFormat {
     bool southAzimuths = false;
 };
 
+DisplayFormat displayFormatOf(const QorvSvProjectSettings& settings);
 /// That of the current project; the defaults above when there is none.
 DisplayFormat currentDisplayFormat();
 

@@ -1,0 +1,152 @@
+#include "cli/units.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/numbers.h"
+#include "cli/failure.h"
+#include "project/util/angle_text.h"
+#include "project/util/angle_units.h"
+#include "project/util/unset.h"
+#include "settings/project_settings.h"
+
+namespace qorv::cli {
+namespace {
+
+double numberIn(std::string_view text, std::string_view name) {
+    if (const auto number = parseDouble(text)) return *number;
+    throw UsageError("{} must be a number, not '{}'", name, text);
+}
+
+double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name) {
+    switch (angle.validity) {
+    case AngleValidity::Valid: return angle.radians;
+    case AngleValidity::MinutesTooLarge:
+        throw UsageError("{} {} has 60 minutes or more; angles are typed as DD.MMSS", name, text);
+    case AngleValidity::SecondsTooLarge:
+        throw UsageError("{} {} has 60 seconds or more; angles are typed as DD.MMSS", name, text);
+    default: throw UsageError("{} {} is out of range", name, text);
+    }
+}
+
+/// The numbers of "N,E" or, when `mostParts` allows, "N,E,Z".
+std::vector<double> numbersIn(std::string_view text, std::string_view name, std::size_t mostParts) {
+    const auto parts = split(text, ',');
+    if (parts.size() < 2 || parts.size() > mostParts)
+        throw UsageError("{} must be {}, not '{}'", name,
+                         mostParts == 2 ? "NORTHING,EASTING" : "NORTHING,EASTING[,ELEVATION]", text);
+    std::vector<double> numbers;
+    for (const std::string_view part : parts) numbers.push_back(numberIn(part, name));
+    return numbers;
+}
+
+/// What rounds to zero has no sign.
+std::string withoutNegativeZero(std::string text) {
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+std::string decimal(double value, int decimals) {
+    return isSet(value) ? withoutNegativeZero(fmt::format("{:.{}f}", value, std::max(decimals, 0))) : std::string();
+}
+
+}  // namespace
+
+double Units::length(const Arguments& arguments, std::string_view name) const {
+    return arguments.has(name) ? settings_.toInternalLength(arguments.number(name)) : kSvUnsetValue;
+}
+
+double Units::area(const Arguments& arguments, std::string_view name) const {
+    return settings_.toInternalLength(length(arguments, name));
+}
+
+double Units::angle(const Arguments& arguments, std::string_view name) const {
+    return arguments.has(name) ? parseAngle(arguments.text(name), name) : kSvUnsetValue;
+}
+
+double Units::azimuth(const Arguments& arguments, std::string_view name) const {
+    if (!arguments.has(name)) return kSvUnsetValue;
+    const std::string text = toUpper(trim(arguments.text(name)));
+    const bool isBearing = text.starts_with('N') || text.starts_with('S');
+    return isBearing ? normalizeAngle(parseBearing(text, name)) : fromProjectMeridian(parseAngle(text, name));
+}
+
+Point2d Units::position(const Arguments& arguments, std::string_view name) const {
+    if (!arguments.has(name)) return kNullPoint2d;
+    const auto numbers = numbersIn(arguments.text(name), name, 2);
+    return {settings_.toInternalLength(numbers[1]), settings_.toInternalLength(numbers[0])};
+}
+
+Point3d Units::position3d(const Arguments& arguments, std::string_view name) const {
+    if (!arguments.has(name)) return kNullPoint3d;
+    auto numbers = numbersIn(arguments.text(name), name, 3);
+    numbers.resize(3, kSvUnsetValue);
+    for (double& number : numbers) number = settings_.toInternalLength(number);
+    return {numbers[1], numbers[0], numbers[2]};
+}
+
+double Units::parseAngle(std::string_view text, std::string_view name) const {
+    return radiansOf(dmsToRadiansChecked(numberIn(text, name), settings_.getAngleUnit()), text, name);
+}
+
+double Units::parseBearing(std::string_view text, std::string_view name) const {
+    const bool isEast = text.ends_with('E');
+    const auto value = isEast || text.ends_with('W') ? parseDouble(text.substr(1, text.size() - 2)) : std::nullopt;
+    if (!value) throw UsageError("{} must be an azimuth or a bearing such as N45.3000E, not '{}'", name, text);
+
+    using enum Quadrant;
+    const Quadrant quadrant =
+        text.starts_with('N') ? (isEast ? NorthEast : NorthWest) : (isEast ? SouthEast : SouthWest);
+    return bearingToAzimuth(radiansOf(bearingAngleToRadiansChecked(*value, settings_.getAngleUnit()), text, name),
+                            quadrant);
+}
+
+/// Half a turn is its own inverse, so this also leads to the project's meridian.
+double Units::fromProjectMeridian(double azimuth) const {
+    return normalizeAngle(settings_.getSouthAzimuths() ? azimuth + kPi : azimuth);
+}
+
+std::string Units::formatLength(double meters) const {
+    return decimal(settings_.toDisplayLength(meters), settings_.getLinearPrecision());
+}
+
+std::string Units::formatCoordinate(double meters) const {
+    return decimal(settings_.toDisplayLength(meters), settings_.getCoordinatePrecision());
+}
+
+std::string Units::formatElevation(double meters) const {
+    return decimal(settings_.toDisplayLength(meters), settings_.getElevationPrecision());
+}
+
+std::string Units::formatArea(double squareMeters) const {
+    return formatLength(settings_.toDisplayLength(squareMeters));
+}
+
+std::string Units::formatAngle(double radians) const {
+    return withoutNegativeZero(
+        formatAngleDmsText(radians, settings_.getAngleUnit(), settings_.getAnglePrecision(), AngleForm::Packed));
+}
+
+std::string Units::formatAzimuth(double azimuth) const {
+    return isSet(azimuth) ? formatAngle(fromProjectMeridian(azimuth)) : std::string();
+}
+
+std::string Units::formatDirection(double azimuth) const {
+    if (isUnset(azimuth)) return {};
+    const DisplayFormat display = displayFormatOf(settings_);
+    return display.azimuths
+               ? formatAngleText(fromProjectMeridian(azimuth), display.angleUnit, AngleForm::Dashes, display)
+               : formatDirectionWords(azimuth, display.angleUnit, AngleForm::Dashes, display);
+}
+
+std::string_view Units::lengthUnit() const {
+    switch (settings_.getDistanceUnit()) {
+    case QorvSvDistanceUnit::Foot: return "ft";
+    case QorvSvDistanceUnit::UsSurveyFoot: return "US ft";
+    default: return "m";
+    }
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "geometry/point.h"
+
+namespace qorv {
+class QorvSvProjectSettings;
+}
+
+namespace qorv::cli {
+
+/// Between the module's meters and radians and what a surveyor types and reads in the project's units.
+class Units {
+public:
+    explicit Units(const QorvSvProjectSettings& settings) : settings_(settings) {}
+
+    // The value typed for an argument or option: unset when it was not given, a `UsageError` when it is malformed.
+
+    double length(const Arguments& arguments, std::string_view name) const;
+    double area(const Arguments& arguments, std::string_view name) const;
+    /// Of either sign; DD.MMSS in DMS, where 60 minutes or seconds are refused.
+    double angle(const Arguments& arguments, std::string_view name) const;
+    /// Clockwise from north, in [0, 2pi). Typed as an azimuth, which counts from south when the project says so, or as
+    /// a quadrant bearing such as N45.3000E.
+    double azimuth(const Arguments& arguments, std::string_view name) const;
+    /// "N,E" as (easting, northing).
+    Point2d position(const Arguments& arguments, std::string_view name) const;
+    /// "N,E[,Z]" as (easting, northing, elevation), the elevation unset when it is left out.
+    Point3d position3d(const Arguments& arguments, std::string_view name) const;
+
+    // With the project's precisions. The unset value gives the empty text.
+
+    std::string formatLength(double meters) const;
+    std::string formatCoordinate(double meters) const;
+    std::string formatElevation(double meters) const;
+    std::string formatArea(double squareMeters) const;
+    /// As it would be typed; the sign is kept.
+    std::string formatAngle(double radians) const;
+    /// As it would be typed, also where the project prefers bearings.
+    std::string formatAzimuth(double azimuth) const;
+    /// As a plan shows a line: "N 45-30-00 E", or its azimuth when the project prefers those.
+    std::string formatDirection(double azimuth) const;
+
+    /// "m", "ft" or "US ft".
+    std::string_view lengthUnit() const;
+
+private:
+    double parseAngle(std::string_view text, std::string_view name) const;
+    double parseBearing(std::string_view text, std::string_view name) const;
+    double fromProjectMeridian(double azimuth) const;
+
+    const QorvSvProjectSettings& settings_;
+};
+
+}  // namespace qorv::cli
