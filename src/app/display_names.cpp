@@ -47,7 +47,7 @@ const DisplayNames& getDistanceUnitDisplayNames() {
 }
 
 const DisplayNames& getEdmDisplayNames() {
-    return names<EdmNotOnScope, EdmOnScope, EdmNoOffset>();
+    return names<EdmNoOffset, EdmOnScope, EdmNotOnScope>();
 }
 
 const DisplayNames& getHorizontalAdjustmentMethodDisplayNames() {

@@ -4,6 +4,7 @@
 
 #include "app/input_reactor.h"
 #include "base/messages.h"
+#include "base/xml.h"
 #include "engineering/registry.h"
 #include "settings/user_settings.h"
 #include "texts/app.h"
@@ -70,7 +71,7 @@ AppStatus QorvSurveyApp::initApp() {
     inputReactor_ = std::make_unique<QorvSvEdInputContextReactor>();
     userSettings_ = std::make_unique<QorvSvUserSettings>();
 
-    // TODO(#6): start the XML parser.
+    xmlLibrary_ = std::make_unique<XmlLibrary>();
 
     return AppStatus::Ok;
 }
@@ -99,7 +100,7 @@ AppStatus QorvSurveyApp::unloadApp() {
 
     // TODO(#2): stop the data-access library.
 
-    // TODO(#6): stop the XML parser.
+    guarded([&] { xmlLibrary_.reset(); });
 
     // TODO(#12): clear the land callbacks.
 

@@ -9,6 +9,7 @@ namespace qorv {
 
 class QorvSvEdInputContextReactor;
 class QorvSvUserSettings;
+class XmlLibrary;
 
 /// The application text of every drawing class of the module.
 inline constexpr std::string_view kSvAppDescription =
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<QorvSvEdInputContextReactor> inputReactor_;
     std::unique_ptr<QorvSvUserSettings> userSettings_;
+    std::unique_ptr<XmlLibrary> xmlLibrary_;
 };
 
 }  // namespace qorv

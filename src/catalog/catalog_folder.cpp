@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/checks.h"
 #include "base/text.h"
 
 namespace qorv {
@@ -19,16 +20,8 @@ Path folderOf(const Path& file) {
     return file.has_parent_path() ? file.parent_path() : ".";
 }
 
-bool isWritable(const Path& path) {
-    return pathExists(path) && !isReadOnly(path);
-}
-
-bool isFileInUse(const Path& file) {
-    return isWritable(file) && isLockedByOther(file);
-}
-
 bool isWriteProtected(const Path& file) {
-    return isFileInUse(file) || isReadOnly(file) || isReadOnly(folderOf(file));
+    return isFileLocked(file) || isReadOnlyFilePath(file) || isReadOnlyFolderPath(folderOf(file));
 }
 
 }  // namespace qorv

@@ -28,12 +28,6 @@ Path withExtension(Path path, std::string_view extension);
 /// The folder that holds `file`; "." for a bare name.
 Path folderOf(const Path& file);
 
-/// Whether the file or folder exists and can be written.
-bool isWritable(const Path& path);
-
-/// Whether another program holds the file. A read-only file is never in use, so that it can always be loaded.
-bool isFileInUse(const Path& file);
-
 /// Whether the file is in use or read-only, or lies in a read-only folder.
 bool isWriteProtected(const Path& file);
 

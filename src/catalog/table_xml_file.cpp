@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/checks.h"
 #include "base/clock.h"
 #include "base/numbers.h"
 #include "base/xml.h"
@@ -138,8 +139,8 @@ bool readTable(const Path& file, QorvSvMemoryDbTable& table) {
 
 bool QorvSvMemoryDbXmlFileSource::load(QorvSvMemoryDbTable& table) {
     table.clear();
-    if (isFileInUse(path_)) return false;
-    table.setReadOnly(isReadOnly(path_));
+    if (isFileLocked(path_)) return false;
+    table.setReadOnly(isReadOnlyFilePath(path_));
     const bool loaded = readTable(path_, table);
     if (!loaded) table.clear();
     return loaded;

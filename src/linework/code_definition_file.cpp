@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/checks.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/table_xml_file.h"
 
@@ -123,7 +124,7 @@ CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
 }
 
 CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
-    if (isFileInUse(filePath_)) return CodeSetStatus::Locked;
+    if (isFileLocked(filePath_)) return CodeSetStatus::Locked;
     if (!QorvSvMemoryDbXmlFileSource(filePath_).load(table_)) return CodeSetStatus::FileFailed;
     if (table_.getClassGuid() != kClassGuid) return CodeSetStatus::Foreign;
     if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return CodeSetStatus::Foreign;
