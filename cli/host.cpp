@@ -1,6 +1,7 @@
 #include "cli/host.h"
 
 #include "app/module_entry.h"
+#include "cli/catalogs.h"
 #include "cli/failure.h"
 
 namespace qorv::cli {
@@ -16,6 +17,7 @@ Host::Host() {
         DllMain(AttachReason::ProcessDetach);
         throw Failure("the survey module does not belong to this program; install both again");
     }
+    createDefaultCatalogs();
 }
 
 Host::~Host() {

@@ -8,6 +8,9 @@ Command allCommands() {
     root.option("-C", "FOLDER", "The project's folder; by default the current one")
         .flag("-q", "Print only results and trouble");
 
+    addPrefixCommands(root);
+    addCodeSetCommands(root);
+    addEquipmentCommands(root);
     addScriptCommand(root);
     return root;
 }

@@ -7,6 +7,9 @@ namespace qorv::cli {
 /// The program itself, with every command in the order of its help.
 Command allCommands();
 
+void addPrefixCommands(Command& root);
+void addCodeSetCommands(Command& root);
+void addEquipmentCommands(Command& root);
 void addScriptCommand(Command& root);
 
 }  // namespace qorv::cli

@@ -86,6 +86,8 @@ AppStatus QorvSurveyApp::unloadApp() {
     guarded([&] {
         if (userSettings_) static_cast<void>(userSettings_->save());
     });
+    // Saved while they are still the current settings, so that a changed catalogue folder gets its default database.
+    if (userSettings_) guarded([&] { static_cast<void>(userSettings_->save()); });
     guarded([&] { userSettings_.reset(); });
 
     // TODO(#11): releaseAllDatabaseReactors.

@@ -88,15 +88,15 @@ void QorvSvLwCodeDefinitionF2F_XDef::defineTable(QorvSvMemoryDbTable& table) {
     table.addRecord();
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::upgrade(QorvSvMemoryDbTable& table) {
-    if (table.getClassGuid() != kClassGuid) return CodeSetStatus::Invalid;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::upgrade(QorvSvMemoryDbTable& table) {
+    if (table.getClassGuid() != kClassGuid) return LwStatus::Failed;
     for (const UpgradeStep& step : kUpgradeSteps) {
         if (table.getRevision() != step.fromRevision) continue;
         if (!table.getRecordDesc()->findColumn(step.column))
             table.addBooleanColumn({step.column, QorvSvMemoryDbDataType::dtBoolean}, step.value);
         table.setRevision(step.fromRevision + 1);
     }
-    return CodeSetStatus::Ok;
+    return LwStatus::Ok;
 }
 
 void QorvSvLwCodeDefinitionF2F_XDef::setName(std::string name) {
@@ -105,41 +105,41 @@ void QorvSvLwCodeDefinitionF2F_XDef::setName(std::string name) {
     CodeSet::setName(title);
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::setFilePath(const Path& path) {
-    if (!path.has_filename()) return CodeSetStatus::Invalid;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::setFilePath(const Path& path) {
+    if (!path.has_filename()) return LwStatus::Failed;
     filePath_ = findIgnoringCase(withExtension(path, kExtension));
     isNewFile_ = !fileExists(filePath_);
     CodeSet::setName(filePath_.stem());
-    return CodeSetStatus::Ok;
+    return LwStatus::Ok;
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
-    if (path.empty()) return CodeSetStatus::NoPath;
-    if (!fileExists(findIgnoringCase(path))) return CodeSetStatus::NotFound;
-    if (const CodeSetStatus status = setFilePath(path); status != CodeSetStatus::Ok) return status;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
+    if (path.empty()) return LwStatus::InvalidInput;
+    if (!fileExists(findIgnoringCase(path))) return LwStatus::NotFound;
+    if (const LwStatus status = setFilePath(path); status != LwStatus::Ok) return status;
 
-    const CodeSetStatus status = readBoundFile();
-    if (status != CodeSetStatus::Ok) table_.clear();  // without a record there is nothing for `save` to write
+    const LwStatus status = readBoundFile();
+    if (status != LwStatus::Ok) table_.clear();  // without a record there is nothing for `save` to write
     return status;
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
-    if (isFileLocked(filePath_)) return CodeSetStatus::Locked;
-    if (!QorvSvMemoryDbXmlFileSource(filePath_).load(table_)) return CodeSetStatus::FileFailed;
-    if (table_.getClassGuid() != kClassGuid) return CodeSetStatus::Foreign;
-    if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return CodeSetStatus::Foreign;
-    if (const CodeSetStatus status = upgrade(table_); status != CodeSetStatus::Ok) return status;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
+    if (isFileLocked(filePath_)) return LwStatus::FileLocked;
+    if (!QorvSvMemoryDbXmlFileSource(filePath_).load(table_)) return LwStatus::FileError;
+    if (table_.getClassGuid() != kClassGuid) return LwStatus::ForeignFile;
+    if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return LwStatus::ForeignFile;
+    if (const LwStatus status = upgrade(table_); status != LwStatus::Ok) return status;
     return readRecord(table_);
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::save() {
-    if (const CodeSetStatus status = writeRecord(table_); status != CodeSetStatus::Ok) return status;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::save() {
+    if (const LwStatus status = writeRecord(table_); status != LwStatus::Ok) return status;
     const bool written = !filePath_.empty() && QorvSvMemoryDbXmlFileSource(filePath_).save(table_);
-    return written ? CodeSetStatus::Ok : CodeSetStatus::FileFailed;
+    return written ? LwStatus::Ok : LwStatus::FileError;
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::saveAs(const Path& path) {
-    if (const CodeSetStatus status = setFilePath(path); status != CodeSetStatus::Ok) return status;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::saveAs(const Path& path) {
+    if (const LwStatus status = setFilePath(path); status != LwStatus::Ok) return status;
     if (isNewFile_ && table_.records().empty()) defineTable(table_);
     return save();
 }
@@ -148,24 +148,23 @@ bool QorvSvLwCodeDefinitionF2F_XDef::hasRecord(const QorvSvMemoryDbTable& table)
     return !table.records().empty() && (table.getRevision() >= kRevision || table_.getTableGuid() == kTableGuid);
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::readRecord(const QorvSvMemoryDbTable& table) {
-    if (!hasRecord(table)) return CodeSetStatus::FileFailed;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::readRecord(const QorvSvMemoryDbTable& table) {
+    if (!hasRecord(table)) return LwStatus::FileError;
     CodeSet read = *this;
     for (const Column& column : kColumns) {
         const QorvSvMemoryDbFieldData field = table.records().front()->getFieldData(column.name);
-        if (field.getDataType() != dataTypeOf(column.get(read))) return CodeSetStatus::FileFailed;
+        if (field.getDataType() != dataTypeOf(column.get(read))) return LwStatus::FileError;
         column.set(read, field.value());
     }
     CodeSet::operator=(read);
-    return CodeSetStatus::Ok;
+    return LwStatus::Ok;
 }
 
-CodeSetStatus QorvSvLwCodeDefinitionF2F_XDef::writeRecord(QorvSvMemoryDbTable& table) const {
-    if (!hasRecord(table)) return CodeSetStatus::FileFailed;
+LwStatus QorvSvLwCodeDefinitionF2F_XDef::writeRecord(QorvSvMemoryDbTable& table) const {
+    if (!hasRecord(table)) return LwStatus::FileError;
     for (const Column& column : kColumns)
-        if (!table.records().front()->getFieldData(column.name).setValue(column.get(*this)))
-            return CodeSetStatus::FileFailed;
-    return CodeSetStatus::Ok;
+        if (!table.records().front()->getFieldData(column.name).setValue(column.get(*this))) return LwStatus::FileError;
+    return LwStatus::Ok;
 }
 
 }  // namespace qorv

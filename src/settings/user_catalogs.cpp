@@ -1,12 +1,41 @@
+#include <utility>
+
+#include "catalog/equipment.h"
+#include "catalog/figure_prefix.h"
+#include "linework/code_definition_catalog.h"
 #include "settings/user_settings.h"
+#include "texts/names.h"
 
 namespace qorv {
+namespace {
 
-// TODO(#6): create the collections, refresh them on save and look the current databases up in them.
-QorvSvUserSettings::QorvSvUserSettings() = default;
+template <class MemDb>
+bool isCataloged(CatalogCollection<MemDb>& collection, std::string name) {
+    CatalogItem item{.name = std::move(name)};
+    return collection.lookupCatalogItem(item);
+}
+
+template <class MemDb>
+void rescanAndCreateDefault(CatalogCollection<MemDb>& collection) {
+    collection.rescan();
+    const std::string name = loadText(Text::DefaultName);
+    if (isCataloged(collection, name)) return;
+    const CatalogFile<MemDb> created(name, IfMissing::Create);
+    collection.rescan();
+}
+
+}  // namespace
+
+QorvSvUserSettings::QorvSvUserSettings() {
+    equipment_.collection = std::make_unique<QorvSvEquipmentMemDbCol>();
+    figurePrefixes_.collection = std::make_unique<QorvSvFigurePrefixMemDbCol>();
+    codeSets_.collection = std::make_unique<QorvSvLwCodeDefinitionF2F_XDefCol>();
+}
 
 QorvSvUserSettings::~QorvSvUserSettings() {
     static_cast<void>(save());
+    equipment_.collection->closeAll();
+    figurePrefixes_.collection->closeAll();
 }
 
 QorvSvEquipmentMemDbCol* QorvSvUserSettings::getEquipmentDbCollection() {
@@ -39,6 +68,25 @@ QorvRefreshCallbackOriginator* QorvSvUserSettings::getCodeDefinitionNotifier() {
     return settings ? &settings->codeSets_.notifier : nullptr;
 }
 
-void QorvSvUserSettings::refreshChangedCatalogs() {}
+bool QorvSvUserSettings::isEquipmentDbCataloged() const {
+    return isCataloged(*equipment_.collection, getEquipmentDbName());
+}
+
+bool QorvSvUserSettings::isFigurePrefixDbCataloged() const {
+    return isCataloged(*figurePrefixes_.collection, getFigurePrefixDbName());
+}
+
+bool QorvSvUserSettings::hasDefaultEquipment() const {
+    QorvSvEquipmentMemDbRef database;
+    return equipment_.collection->openDatabase(getEquipmentDbName(), database) == QorvSvStatus::Ok &&
+           database->hasEquipmentNamed(getDefaultEquipmentName());
+}
+
+void QorvSvUserSettings::refreshChangedCatalogs() {
+    if (getCurrent() != this) return;  // The catalogues take their folders from the current settings.
+    if (std::exchange(equipment_.folderChanged, false)) rescanAndCreateDefault(*equipment_.collection);
+    if (std::exchange(figurePrefixes_.folderChanged, false)) rescanAndCreateDefault(*figurePrefixes_.collection);
+    if (std::exchange(codeSets_.folderChanged, false)) codeSets_.collection->scan();
+}
 
 }  // namespace qorv

@@ -322,7 +322,7 @@ private:
     /// The files of one kind in a folder of the user's choice.
     template <class Collection>
     struct Catalog {
-        std::shared_ptr<Collection> collection;
+        std::unique_ptr<Collection> collection;
         QorvRefreshCallbackOriginator notifier;
         bool folderChanged = false;
     };

@@ -1,0 +1,152 @@
+#include "cli/catalogs.h"
+
+#include "cli/command.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "project/util/file_utils.h"
+#include "settings/user_settings.h"
+#include "texts/names.h"
+
+namespace qorv::cli {
+namespace {
+
+QorvSvUserSettings& settings() {
+    return *QorvSvUserSettings::getCurrent();
+}
+
+struct Equipment {
+    using MemDb = QorvSvEquipmentMemDb;
+    using Collection = QorvSvEquipmentMemDbCol;
+    static constexpr std::string_view kNoun = "equipment database";
+    static constexpr auto kSetCurrent = &QorvSvUserSettings::setEquipmentDbName;
+};
+
+struct Prefixes {
+    using MemDb = QorvSvFigurePrefixMemDb;
+    using Collection = QorvSvFigurePrefixMemDbCol;
+    static constexpr std::string_view kNoun = "prefix database";
+    static constexpr auto kSetCurrent = &QorvSvUserSettings::setFigurePrefixDbName;
+};
+
+template <class Catalog>
+CatalogRef<typename Catalog::MemDb> open(std::string name) {
+    const CatalogKind& kind = Catalog::MemDb::kind();
+    if (name.empty()) name = kind.currentName();
+    CatalogRef<typename Catalog::MemDb> database;
+    check(Catalog::Collection::getInstance()->openDatabase(name, database),
+          fmt::format("open {}{} in {}", name, kind.extension, kind.folder().native()));
+    return database;
+}
+
+template <class Catalog>
+void listDatabases(Session& session, const Arguments& arguments) {
+    auto& collection = *Catalog::Collection::getInstance();
+    collection.rescan();
+    printCatalog(session, arguments, collection.getCatalogNames(), Catalog::MemDb::kind().currentName());
+}
+
+template <class Catalog>
+void createDatabase(Session& session, const Arguments& arguments) {
+    const std::string name(trim(arguments.text("NAME")));
+    QorvSvStatus status = Catalog::MemDb::kind().status.badFileName;
+    CatalogFile<typename Catalog::MemDb> database(name, IfMissing::Leave, &status);
+    if (pathExists(database.getFilePath()))
+        throw Failure("the {} {} exists already", Catalog::kNoun, database.getName());
+    check(status == QorvSvStatus::Ok ? database.create() : status, fmt::format("create '{}'", name));
+    session.console().say("Created {} {}", Catalog::kNoun, name);
+}
+
+template <class Catalog>
+void useDatabase(Session& session, const Arguments& arguments) {
+    const std::string name = open<Catalog>(arguments.text("NAME"))->getName();
+    (settings().*Catalog::kSetCurrent)(name);
+    check(settings().save(), "save the user settings");
+    session.console().say("The current {} is {}", Catalog::kNoun, name);
+}
+
+template <class Catalog>
+void addDatabaseCommands(Command& group) {
+    const auto example = [&](std::string_view words) { return fmt::format("{} database {}", group.name(), words); };
+    Command& database = group.command("database", fmt::format("Keep several {}s", Catalog::kNoun), example("list"));
+    database.command("list", "List the databases", example("list")).csvFlag().run(listDatabases<Catalog>);
+    database.command("create", "Start a new database", example("create County"))
+        .argument("NAME", "Its name")
+        .run(createDatabase<Catalog>);
+    database.command("use", "Make a database the current one", example("use County"))
+        .argument("NAME", "Its name")
+        .run(useDatabase<Catalog>);
+}
+
+bool isDefaultName(std::string_view name) {
+    return equalsNoCase(name, Text::DefaultName.wording);
+}
+
+template <class MemDb>
+void createDefaultDatabase() {
+    const std::string name = MemDb::kind().currentName();
+    if (isDefaultName(name)) CatalogFile<MemDb>(name, IfMissing::Create);
+}
+
+std::string_view reasonOf(LwStatus status) {
+    switch (status) {
+    case LwStatus::NotFound: return "there is no such code set; 'codeset list' shows them";
+    case LwStatus::FileError: return "the file is damaged or read-only, or a text holds a control character";
+    case LwStatus::ForeignFile: return "the file is not a code set";
+    case LwStatus::FileLocked: return "the file is in use by another program";
+    default: return "the file name is not valid";
+    }
+}
+
+}  // namespace
+
+// Failures pass in silence: most commands need no catalogue, and those that do will say what is missing.
+void createDefaultCatalogs() {
+    createDefaultDatabase<QorvSvEquipmentMemDb>();
+    createDefaultDatabase<QorvSvFigurePrefixMemDb>();
+    if (!isDefaultName(settings().getCurrentF2FDefinition())) return;
+    const Path file = codeSetPath({});
+    if (!pathExists(file) && ensureFolderExists(folderOf(file)))
+        static_cast<void>(QorvSvLwCodeDefinitionF2F_XDef().saveAs(file));
+}
+
+QorvSvEquipmentMemDbRef openEquipmentDatabase(const std::string& name) {
+    return open<Equipment>(name);
+}
+
+QorvSvFigurePrefixMemDbRef openPrefixDatabase(const std::string& name) {
+    return open<Prefixes>(name);
+}
+
+Path codeSetPath(const std::string& name) {
+    const std::string title = name.empty() ? settings().getCurrentF2FDefinition() : name;
+    if (!isPlainName(title)) throw Failure("'{}' cannot name a code set: a name holds no folder", title);
+    return catalogFilePath(settings().getF2FDefinitionPath(), title, QorvSvLwCodeDefinitionF2F_XDef::kExtension);
+}
+
+QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
+    const Path file = codeSetPath(name);
+    QorvSvLwCodeDefinitionF2F_XDef codeSet;
+    checkCodeSet(codeSet.loadFile(file), "read " + file.native());
+    return codeSet;
+}
+
+void checkCodeSet(LwStatus status, std::string_view action) {
+    if (status != LwStatus::Ok) throw Failure("cannot {}: {}", action, reasonOf(status));
+}
+
+void printCatalog(Session& session, const Arguments& arguments, const std::vector<std::string>& names,
+                  std::string_view current) {
+    Table table(session.console(), arguments, {"Name", "Current"});
+    for (const std::string& name : names) table.add({name, equalsNoCase(name, current) ? "yes" : ""});
+    table.print();
+}
+
+void addEquipmentDatabaseCommands(Command& group) {
+    addDatabaseCommands<Equipment>(group);
+}
+
+void addPrefixDatabaseCommands(Command& group) {
+    addDatabaseCommands<Prefixes>(group);
+}
+
+}  // namespace qorv::cli

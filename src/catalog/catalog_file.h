@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/status.h"
+#include "base/files.h"
+#include "catalog/table_source.h"
+
+namespace qorv {
+
+enum class IfMissing { Leave, Create };
+
+/// A catalogue table bound to its file. `MemDb` is `QorvSvEquipmentMemDb` or `QorvSvFigurePrefixMemDb`.
+/// Nothing is read until `load`, and nothing is written on destruction.
+template <class MemDb>
+class CatalogFile final : public MemDb {
+public:
+    /// The database `name` in the user's folder, which is made when missing.
+    /// `status` is told when the name is refused for holding a path, and how a creation went.
+    explicit CatalogFile(std::string_view name = {}, IfMissing ifMissing = IfMissing::Leave,
+                         QorvSvStatus* status = nullptr);
+
+    /// Binds to the file in the user's folder that has the file title of `name`.
+    QorvSvStatus setName(std::string_view name);
+    /// Binds to a file anywhere. Its extension becomes that of the catalogue.
+    QorvSvStatus setFilePath(const Path& path, IfMissing ifMissing = IfMissing::Leave);
+    const Path& getFilePath() const { return path_; }
+
+    /// A damaged file, or a table of another kind, leaves the table empty; it is then never written over that file.
+    QorvSvStatus load() { return loadFrom(path_); }
+    /// Reads another file; the database stays bound to its own.
+    QorvSvStatus loadFrom(const Path& path);
+    QorvSvStatus save();
+    /// Starts the table afresh and writes it.
+    QorvSvStatus create();
+
+    /// True from a load until the next `save`.
+    bool isLoaded() const { return loaded_; }
+
+private:
+    std::unique_ptr<QorvSvMemoryDbSourceTransaction> createTransaction() override;
+
+    QorvSvStatus bindTo(const Path& path, IfMissing ifMissing);
+    QorvSvStatus write();
+    /// A failed load leaves no columns behind.
+    bool hasFailedToLoad() const { return this->getRecordDesc()->columns().empty(); }
+
+    Path path_;
+    bool loaded_ = false;
+};
+
+}  // namespace qorv

@@ -1,0 +1,156 @@
+#include "catalog/equipment.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/checks.h"
+#include "settings/user_settings.h"
+
+namespace qorv {
+namespace {
+
+struct ConstantColumn {
+    std::string_view name;
+    double SvEquipmentValues::*member;
+};
+
+/// In column order.
+constexpr ConstantColumn kConstants[] = {
+    {"kPrismOffset", &SvEquipmentValues::prismOffset},
+    {"kPrismConstant", &SvEquipmentValues::prismConstant},
+    {"kEdmOffset", &SvEquipmentValues::edmOffset},
+    {"kEdmMm", &SvEquipmentValues::edmMm},
+    {"kEdmPpm", &SvEquipmentValues::edmPpm},
+    {"kHorizontalCollimation", &SvEquipmentValues::horizontalCollimation},
+    {"kVerticalCollimation", &SvEquipmentValues::verticalCollimation},
+    {"kCarrierWaveConstant", &SvEquipmentValues::carrierWaveConstant},
+    {"kFrequencyRefractiveIndex", &SvEquipmentValues::frequencyRefractiveIndex},
+    {"kCenterStd", &SvEquipmentValues::centerStd},
+    {"kTargetStd", &SvEquipmentValues::targetStd},
+    {"kPointingStd", &SvEquipmentValues::pointingStd},
+    {"kCircleStd", &SvEquipmentValues::circleStd},
+    {"kPrismStd", &SvEquipmentValues::prismStd},
+    {"kTheodoliteStd", &SvEquipmentValues::theodoliteStd},
+    {"kVerticalCircleStd", &SvEquipmentValues::verticalCircleStd},
+    {"kCoordinateStd", &SvEquipmentValues::coordinateStd},
+    {"kAzimuthStd", &SvEquipmentValues::azimuthStd},
+    {"kElevationStd", &SvEquipmentValues::elevationStd},
+};
+
+std::string_view columnOf(double SvEquipmentValues::*member) {
+    const auto isIt = [&](const ConstantColumn& column) { return column.member == member; };
+    return std::find_if(std::begin(kConstants), std::end(kConstants), isIt)->name;
+}
+
+}  // namespace
+
+QorvSvEquipmentRecord::QorvSvEquipmentRecord() : CatalogRecord(QorvSvEquipmentMemDb::kind()) {}
+
+QorvSvEquipmentRecord::QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, std::uint32_t id)
+    : CatalogRecord(QorvSvEquipmentMemDb::kind(), &database, id) {}
+
+QorvSvEquipmentRecord::QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, const QorvSvMemoryDbRecord& row)
+    : CatalogRecord(QorvSvEquipmentMemDb::kind(), &database, 0, row.create()) {}
+
+std::vector<CatalogColumn> QorvSvEquipmentRecord::columns() {
+    const Values defaults;
+    std::vector<CatalogColumn> columns{{kIdColumn, 0},
+                                       {kRevisionColumn, 0},
+                                       {kNameColumn, defaults.name, std::string()},
+                                       {kDesc, defaults.description},
+                                       {kEdm, toField(defaults.edm), toField(EdmMounting::Unknown)},
+                                       {kTiltedPrism, defaults.tiltedPrism, false}};
+    for (const ConstantColumn& constant : kConstants) columns.push_back({constant.name, defaults.*constant.member});
+    columns.push_back({kDistanceUnit, toField(defaults.distanceUnit)});
+    columns.push_back({kAngleUnit, toField(defaults.angleUnit)});
+    columns.push_back({kLeftAngles, defaults.leftAngles});
+    columns.push_back({kVerticalAngleType, toField(VerticalAngleType::Unspecified)});
+    return columns;
+}
+
+double QorvSvEquipmentRecord::getConstant(double Values::*constant) const {
+    return get<double>(columnOf(constant));
+}
+
+bool QorvSvEquipmentRecord::setConstant(double Values::*constant, double value) {
+    return set(columnOf(constant), value);
+}
+
+SvEquipmentValues QorvSvEquipmentRecord::getValues() const {
+    Values values;
+    for (const ConstantColumn& constant : kConstants) values.*constant.member = get<double>(constant.name);
+    values.edm = getEdm();
+    values.distanceUnit = getDistanceUnit();
+    values.angleUnit = getAngleUnit();
+    values.verticalAngleType = getVerticalAngleType();
+    values.name = getName();
+    values.description = getDesc();
+    values.tiltedPrism = getTiltedPrism();
+    values.leftAngles = getLeftAngles();
+    return values;
+}
+
+const CatalogKind& QorvSvEquipmentMemDb::kind() {
+    static const CatalogKind kKind{
+        .className = "QorvSvEquipmentMemDb",
+        .classGuid = *Guid::parse("{A46C78E0-DF50-4697-8499-B353608F4298}"),
+        .tableGuid = *Guid::parse("{F891DF05-8D50-4789-A96E-DDDDF5FDA5CD}"),
+        .description = "Equipment database",
+        .extension = ".edb_xdef",
+        .columns = Record::columns(),
+        .status = {.fileError = QorvSvStatus::EquipmentFileFailed,
+                   .emptyName = QorvSvStatus::EquipmentNameEmpty,
+                   .duplicateName = QorvSvStatus::EquipmentNameDuplicate,
+                   .noSuchFile = QorvSvStatus::EquipmentFileNotFound,
+                   .noSuchRecord = QorvSvStatus::EquipmentNotFound,
+                   .badFileName = QorvSvStatus::EquipmentFileNameInvalid,
+                   .folderReadOnly = QorvSvStatus::EquipmentFolderReadOnly,
+                   .fileInUse = QorvSvStatus::EquipmentFileLocked,
+                   .readOnly = QorvSvStatus::EquipmentFileReadOnly},
+        .createsFirstRow = true,
+        .refusesFolder = isReadOnlyFolderPath,
+        .folder = []() -> Path { return QorvSvUserSettings::getCurrent()->getEquipmentDbPath(); },
+        .currentName = []() -> std::string { return QorvSvUserSettings::getCurrent()->getEquipmentDbName(); },
+    };
+    return kKind;
+}
+
+QorvSvEquipmentRecord QorvSvEquipmentMemDb::makeRecord(const QorvSvMemoryDbRecord& row) {
+    Record record(*this, row);
+    record.bindToStoredRow();
+    return record;
+}
+
+QorvSvEquipmentRecord QorvSvEquipmentMemDb::findRecordByName(std::string_view name) {
+    const QorvSvMemoryDbRecordPtr row = findRowByName(name);
+    return row ? makeRecord(*row) : Record();
+}
+
+bool QorvSvEquipmentMemDb::hasEquipmentNamed(std::string_view name, std::uint32_t excludedId) const {
+    return hasRowNamed(name, excludedId);
+}
+
+QorvSvEquipmentMemDbCol* QorvSvEquipmentMemDbCol::getInstance() {
+    return QorvSvUserSettings::getEquipmentDbCollection();
+}
+
+QorvSvStatus QorvSvEquipmentMemDbCol::readDefaultEquipment(SvEquipmentValues& values) {
+    QorvSvEquipmentRecord::resetValues(values);
+    QorvSvEquipmentMemDbRef database;
+    if (const QorvSvStatus status = openCurrentDatabase(database); status != QorvSvStatus::Ok) return status;
+
+    QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
+    if (settings.getDefaultEquipmentName().empty()) {
+        if (const std::vector<std::string> names = database->getNames(); !names.empty()) {
+            settings.setDefaultEquipmentName(names.front());
+            static_cast<void>(settings.save());  // unsaved, the same choice is simply made again
+        }
+    }
+
+    const QorvSvEquipmentRecord record = database->findRecordByName(settings.getDefaultEquipmentName());
+    if (!record.isBound()) return QorvSvEquipmentMemDb::kind().status.noSuchRecord;
+    values = record.getValues();
+    return QorvSvStatus::Ok;
+}
+
+}  // namespace qorv

@@ -1,0 +1,92 @@
+#include "catalog/figure_prefix.h"
+
+#include "app/checks.h"
+#include "settings/user_settings.h"
+#include "texts/names.h"
+#include "texts/settings.h"
+
+namespace qorv {
+namespace {
+
+std::string patternOf(std::string prefix) {
+    if (prefix.find_first_of("*?") == std::string::npos) prefix += '*';
+    return prefix;
+}
+
+}  // namespace
+
+const CatalogKind& QorvSvFigurePrefixMemDb::kind() {
+    static const CatalogKind kKind{
+        .className = "QorvSvFigurePrefixMemDb",
+        .classGuid = *Guid::parse("{7818F5BE-8FE3-41DA-AADC-0B4C32B0552C}"),
+        .tableGuid = *Guid::parse("{D61D1EEF-2D1B-4CE8-AFFA-ABDCF34E7D23}"),
+        .description = "Figure Prefix database",
+        .extension = ".fdb_xdef",
+        .columns = {{kIdColumn, 0},
+                    {kRevisionColumn, 0},
+                    {kNameColumn, loadText(Text::DefaultName), std::string()},
+                    {Record::kBreakline, false},
+                    {Record::kLotLine, false},
+                    {Record::kLayer, std::string("0"), std::string()},
+                    {Record::kStyle, loadText(Text::DefaultFigureStyleName), std::string()},
+                    {Record::kSite, loadText(Text::DefaultFiguresSite), std::string()}},
+        .status = {.fileError = QorvSvStatus::PrefixFileFailed,
+                   .emptyName = QorvSvStatus::PrefixNameEmpty,
+                   .duplicateName = QorvSvStatus::PrefixNameDuplicate,
+                   .noSuchFile = QorvSvStatus::PrefixFileNotFound,
+                   .noSuchRecord = QorvSvStatus::PrefixNotFound,
+                   .badFileName = QorvSvStatus::PrefixFileNameInvalid,
+                   .folderReadOnly = QorvSvStatus::PrefixFolderReadOnly,
+                   .fileInUse = QorvSvStatus::PrefixFileLocked,
+                   .readOnly = QorvSvStatus::PrefixFileReadOnly},
+        .createsFirstRow = false,
+        .refusesFolder = [](const Path& folder) { return !isWritableFolderPath(folder); },
+        .folder = []() -> Path { return QorvSvUserSettings::getCurrent()->getFigurePrefixDbPath(); },
+        .currentName = []() -> std::string { return QorvSvUserSettings::getCurrent()->getFigurePrefixDbName(); },
+    };
+    return kKind;
+}
+
+QorvSvFigurePrefixRecord QorvSvFigurePrefixMemDb::makeRecord(const QorvSvMemoryDbRecord& row) {
+    Record record(*this, row);
+    record.bindToStoredRow();
+    return record;
+}
+
+QorvSvFigurePrefixRecord QorvSvFigurePrefixMemDb::findRecordByName(std::string_view name) {
+    const QorvSvMemoryDbRecordPtr row = findRowByName(name);
+    return row ? makeRecord(*row) : Record();
+}
+
+bool QorvSvFigurePrefixMemDb::hasFigurePrefixNamed(std::string_view name, std::uint32_t excludedId) const {
+    return hasRowNamed(name, excludedId);
+}
+
+QorvSvStatus QorvSvFigurePrefixMemDb::matchPrefix(std::string_view figureName, Record& record) {
+    const QorvSvMemoryDbRecord* best = nullptr;
+    std::uint32_t bestScore = 0;
+    for (const QorvSvMemoryDbRecordPtr& row : records()) {
+        const auto score = wildcardMatchNoCase(patternOf(nameOf(*row)), figureName);
+        // A catch-all such as "*" scores 0 and gives way to any later match.
+        if (!score || (bestScore > 0 && *score <= bestScore)) continue;
+        best = row.get();
+        bestScore = *score;
+    }
+    if (!best) return kind().status.noSuchRecord;
+    record = makeRecord(*best);
+    return QorvSvStatus::Ok;
+}
+
+QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord() : CatalogRecord(QorvSvFigurePrefixMemDb::kind()) {}
+
+QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, std::uint32_t id)
+    : CatalogRecord(QorvSvFigurePrefixMemDb::kind(), &database, id) {}
+
+QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, const QorvSvMemoryDbRecord& row)
+    : CatalogRecord(QorvSvFigurePrefixMemDb::kind(), &database, 0, row.create()) {}
+
+QorvSvFigurePrefixMemDbCol* QorvSvFigurePrefixMemDbCol::getInstance() {
+    return QorvSvUserSettings::getFigurePrefixDbCollection();
+}
+
+}  // namespace qorv

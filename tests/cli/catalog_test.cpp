@@ -1,0 +1,76 @@
+#include "base/environment.h"
+#include "support/program.h"
+
+namespace qorv {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+class CatalogCommands : public test::ProgramTest {
+protected:
+    static Path catalogFile(const char* name) { return userDataFolder() / "Survey" / name; }
+};
+
+TEST_F(CatalogCommands, FirstUseMakesTheDefaults) {
+    EXPECT_THAT(ok("equipment list --csv"), HasSubstr("Sample,yes,meter,0.0000,"));
+    EXPECT_EQ(ok("prefix list --csv"), "name,layer,style,site,breakline,lot_line\n");
+    EXPECT_THAT(ok("codeset show --csv"),
+                AllOf(HasSubstr("Delimiter,blank\nEscape,/\n"), HasSubstr("Continue,CONT\n")));
+}
+
+TEST_F(CatalogCommands, EquipmentIsTypedInItsOwnUnits) {
+    ok("equipment add Robot --units foot --prism-constant -0.1 --horizontal-collimation -0.0036 --angles left");
+    ok("equipment use robot");
+    ok("equipment edit Robot --name Rover --units meter --angle-units degrees");
+    EXPECT_THAT(ok("equipment show --csv"),
+                AllOf(HasSubstr("Name,Rover\n"), HasSubstr("Angles,left\n"), HasSubstr("Prism constant,-0.0305\n"),
+                      HasSubstr("Horizontal collimation,-0.010000\n")));
+
+    EXPECT_THAT(fails("equipment add Level --pointing-error 0.0075", 2), HasSubstr("not an angle"));
+    ok("equipment delete Sample");
+    EXPECT_EQ(ok("equipment list --csv"), "name,default,units,prism_constant,description\nRover,yes,meter,-0.0305,\n");
+}
+
+TEST_F(CatalogCommands, PrefixesGoToTheCurrentDatabase) {
+    ok("run -",
+       "prefix database create County\nprefix database use county\nprefix add EP --layer ROAD --breakline\n"
+       "prefix add E\nprefix edit ep --style Kerb\n");
+    EXPECT_THAT(ok("prefix match EP12 --csv"), HasSubstr("EP,ROAD,Kerb,"));
+    EXPECT_EQ(ok("prefix database list --csv"), "name,current\nCounty,yes\nSample,\n");
+    EXPECT_THAT(fails("prefix match EP12 --database Sample"), HasSubstr("no prefix"));
+    EXPECT_THAT(fails("prefix edit E --name Ep"), HasSubstr("already"));
+    EXPECT_THAT(fails("prefix database create COUNTY"), HasSubstr("already"));
+    fails("prefix database create ../Outside");
+}
+
+TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {
+    ok("codeset edit --begin ST");
+    ok("codeset create 'Crew 1.5' --from Sample --delimiter ';' --auto-begin no");
+    ok("codeset use 'crew 1.5'");
+    EXPECT_THAT(ok("codeset show --csv"), AllOf(HasSubstr("Name,Crew 1.5\n"), HasSubstr("Delimiter,;\n"),
+                                                HasSubstr("Auto begin,no\nBegin,ST\n")));
+    EXPECT_THAT(fails("codeset create sample"), HasSubstr("already"));
+    EXPECT_THAT(fails("codeset create ../Outside"), HasSubstr("holds no folder"));
+}
+
+TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {
+    ok("prefix add EP");
+    const Path prefixes = catalogFile("Sample.fdb_xdef");
+    {
+        const auto lock = FileLock::tryLock(prefixes);
+        EXPECT_THAT(fails("prefix list"), HasSubstr("in use"));
+    }
+    ASSERT_TRUE(copyFile(prefixes, catalogFile("Sample.f2f_xdef")));
+    EXPECT_THAT(fails("codeset edit --end X"), HasSubstr("not a code set"));
+
+    setReadOnly(prefixes, true);
+    EXPECT_THAT(fails("prefix delete EP"), HasSubstr("read-only"));
+
+    ASSERT_TRUE(replaceFile(catalogFile("Sample.edb_xdef"), "<tableRoot"));
+    EXPECT_THAT(fails("equipment add Robot"), HasSubstr("Sample.edb_xdef"));
+    EXPECT_EQ(readFile(catalogFile("Sample.edb_xdef")), "<tableRoot");
+}
+
+}  // namespace
+}  // namespace qorv
