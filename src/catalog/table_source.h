@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "app/status.h"
+#include "base/files.h"
 #include "catalog/memory_table.h"
 
 namespace qorv {
@@ -16,6 +18,15 @@ public:
     /// Replaces the table's content. A failure leaves the table without columns and records.
     [[nodiscard]] virtual bool load(QorvSvMemoryDbTable& table) = 0;
     [[nodiscard]] virtual bool save(const QorvSvMemoryDbTable& table) = 0;
+};
+
+/// A source that keeps the table in one file.
+class QorvSvMemoryDbFileSource : public QorvSvMemoryDbSource {
+public:
+    explicit QorvSvMemoryDbFileSource(Path path) : path_(std::move(path)) {}
+
+protected:
+    Path path_;
 };
 
 class QorvSvMemoryDbSourceTransactionRef;

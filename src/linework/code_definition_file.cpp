@@ -60,14 +60,20 @@ constexpr Column kColumns[] = {
     column<&CodeSet::pointOnCurveKeyword, &CodeSet::setPointOnCurveKeyword>("kPointOnCurve"),
 };
 
-/// Each revision has one switch more than the one before it.
-struct UpgradeStep {
-    std::uint32_t fromRevision;
-    std::string_view column;
-    bool value;
-};
+/// Takes a table of `revision` to the next one, which has one switch more.
+void addSwitch(QorvSvMemoryDbTable& table, std::uint32_t revision, std::string_view column, bool value) {
+    if (table.getRevision() != revision) return;
+    table.addBooleanColumn({column, QorvSvMemoryDbDataType::dtBoolean}, value);  // refused when it is there already
+    table.setRevision(revision + 1);
+}
 
-constexpr UpgradeStep kUpgradeSteps[] = {{1, kAllowAutoBegin, true}, {2, kStartInCommentMode, false}};
+void upgradeRevision1To2(QorvSvMemoryDbTable& table) {
+    addSwitch(table, 1, kAllowAutoBegin, true);
+}
+
+void upgradeRevision2To3(QorvSvMemoryDbTable& table) {
+    addSwitch(table, 2, kStartInCommentMode, false);
+}
 
 }  // namespace
 
@@ -90,12 +96,8 @@ void QorvSvLwCodeDefinitionF2F_XDef::defineTable(QorvSvMemoryDbTable& table) {
 
 LwStatus QorvSvLwCodeDefinitionF2F_XDef::upgrade(QorvSvMemoryDbTable& table) {
     if (table.getClassGuid() != kClassGuid) return LwStatus::Failed;
-    for (const UpgradeStep& step : kUpgradeSteps) {
-        if (table.getRevision() != step.fromRevision) continue;
-        if (!table.getRecordDesc()->findColumn(step.column))
-            table.addBooleanColumn({step.column, QorvSvMemoryDbDataType::dtBoolean}, step.value);
-        table.setRevision(step.fromRevision + 1);
-    }
+    upgradeRevision1To2(table);
+    upgradeRevision2To3(table);
     return LwStatus::Ok;
 }
 
