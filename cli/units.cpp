@@ -7,6 +7,7 @@
 
 #include "base/numbers.h"
 #include "cli/failure.h"
+#include "coordsys/coord_sys.h"
 #include "project/util/angle_text.h"
 #include "project/util/angle_units.h"
 #include "project/util/unset.h"
@@ -147,6 +148,13 @@ std::string_view Units::lengthUnit() const {
     case QorvSvDistanceUnit::UsSurveyFoot: return "US ft";
     default: return "m";
     }
+}
+
+void checkZone(std::string_view code) {
+    if (QorvSvProjectSettings::isUsableZone(code)) return;
+    if (const auto zone = getCoordSysService().getCoordSys(code))
+        throw Failure("{} ({}) is not a grid in meters or feet", code, zone->description());
+    throw Failure("there is no coordinate zone '{}'; a zone is a code such as EPSG:32631", code);
 }
 
 }  // namespace qorv::cli

@@ -55,4 +55,7 @@ private:
     const QorvSvProjectSettings& settings_;
 };
 
+/// Throws a `Failure` unless `code` is empty or names a zone that a project can work in.
+void checkZone(std::string_view code);
+
 }  // namespace qorv::cli
