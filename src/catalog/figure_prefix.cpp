@@ -1,19 +1,12 @@
 #include "catalog/figure_prefix.h"
 
 #include "app/checks.h"
+#include "catalog/prefix_match.h"
 #include "settings/user_settings.h"
 #include "texts/names.h"
 #include "texts/settings.h"
 
 namespace qorv {
-namespace {
-
-std::string patternOf(std::string prefix) {
-    if (prefix.find_first_of("*?") == std::string::npos) prefix += '*';
-    return prefix;
-}
-
-}  // namespace
 
 const CatalogKind& QorvSvFigurePrefixMemDb::kind() {
     static const CatalogKind kKind{
@@ -63,17 +56,11 @@ bool QorvSvFigurePrefixMemDb::hasFigurePrefixNamed(std::string_view name, std::u
 }
 
 QorvSvStatus QorvSvFigurePrefixMemDb::matchPrefix(std::string_view figureName, Record& record) {
-    const QorvSvMemoryDbRecord* best = nullptr;
-    std::uint32_t bestScore = 0;
-    for (const QorvSvMemoryDbRecordPtr& row : records()) {
-        const auto score = wildcardMatchNoCase(patternOf(nameOf(*row)), figureName);
-        // A catch-all such as "*" scores 0 and gives way to any later match.
-        if (!score || (bestScore > 0 && *score <= bestScore)) continue;
-        best = row.get();
-        bestScore = *score;
-    }
+    std::vector<std::string> prefixes;
+    for (const QorvSvMemoryDbRecordPtr& row : records()) prefixes.push_back(nameOf(*row));
+    const auto best = findBestPrefix(prefixes, figureName);
     if (!best) return kind().status.noSuchRecord;
-    record = makeRecord(*best);
+    record = makeRecord(*records()[*best]);
     return QorvSvStatus::Ok;
 }
 

@@ -1,0 +1,131 @@
+#include "linework/chain.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "linework/tolerances.h"
+
+namespace qorv {
+namespace {
+
+constexpr LwVertexFlags kFinishingFlags{LwVertexFlag::ElevationComputed, LwVertexFlag::Reserved,
+                                        LwVertexFlag::MultiPointCurve,   LwVertexFlag::MovedToTangent,
+                                        LwVertexFlag::ThreePointArc,     LwVertexFlag::SplitFillet};
+
+bool isExtraCurvePoint(const QorvSvLwVertex& vertex) {
+    return vertex.kind() == LwVertexKind::ExtraCurvePoint;
+}
+
+/// True when there was anything to take back.
+bool unfinish(QorvSvLwVertex& vertex) {
+    const bool wasFinished = vertex.hasFlags(kFinishingFlags) || vertex.bulge() != 0;
+    if (vertex.hasFlags(LwVertexFlag::ElevationComputed)) vertex.setElevation(kSvUnsetValue);
+    if (vertex.hasFlags(LwVertexFlag::MovedToTangent)) {
+        vertex.setFirstOffset({});
+        // The ends of a split fillet had no curve code until the fit gave them one.
+        if (vertex.hasFlags(LwVertexFlag::SplitFillet)) vertex.removeCodeFlags(kLwCurveCodes);
+    }
+    vertex.removeFlags(kFinishingFlags);
+    vertex.setBulge(0);
+    return wasFinished;
+}
+
+}  // namespace
+
+std::size_t QorvSvLwChain::resetFinishing() {
+    segments().clear();
+    const std::size_t removed = vertices().remove_if(isExtraCurvePoint);
+    modified_ |= removed > 0;
+    for (QorvSvLwVertex& vertex : vertices()) modified_ |= unfinish(vertex);
+    return removed;
+}
+
+bool QorvSvLwChain::syncWithPoints(const LwPointLookup& findPoint) {
+    bool changed = false;
+    for (QorvSvLwVertex& vertex : vertices()) {
+        if (vertex.pointNumber() == 0 || isExtraCurvePoint(vertex)) continue;
+        const std::optional<Point3d> position = findPoint(vertex.pointNumber());
+        if (position && !position->isEqualTo(vertex.offsetPoint(), kLwPositionTolerance)) {
+            vertex.setPoint(*position);
+            changed = true;
+        } else if (!position && vertex.hasFlags(LwVertexFlag::ElevationComputed)) {
+            vertex.setElevation(kSvUnsetValue);
+        }
+        vertex.removeFlags(LwVertexFlag::ElevationComputed);
+    }
+    modified_ |= changed;
+    return changed;
+}
+
+LwVertexList::iterator QorvSvLwChain::locate(const QorvSvLwVertex* vertex) {
+    return std::ranges::find_if(vertices(), [vertex](const QorvSvLwVertex& other) { return &other == vertex; });
+}
+
+QorvSvLwVertex* QorvSvLwChain::insertVertexCopy(const QorvSvLwVertex* vertex, Where where) {
+    if (!vertex && where == Where::End) return insertVertexCopy(lastVertex(), Where::After);
+    const auto original = locate(vertex);
+    if (original == vertices().end()) return nullptr;
+
+    QorvSvLwVertex& copy = *vertices().insert(where == Where::After ? std::next(original) : original, *original);
+    copy.setPointNumber(0);
+    copy.setMarkB(true);
+    return &copy;
+}
+
+void QorvSvLwChain::moveVertex(const QorvSvLwVertex* vertex, Direction direction) {
+    const auto moved = locate(vertex);
+    const bool forward = direction == Direction::Forward;
+    if (moved == vertices().end() || vertex == (forward ? lastVertex() : firstVertex())) return;
+
+    const auto earlier = forward ? moved : std::prev(moved);
+    const auto later = std::next(earlier);
+    earlier->setMarkB(true);
+    later->setMarkB(true);
+    vertices().splice(earlier, vertices(), later);
+}
+
+QorvSvLwVertexVector QorvSvLwChain::truncateAfter(const QorvSvLwVertex* vertex) {
+    if (vertices().empty()) return {};
+    const auto found = locate(vertex);
+    const auto last = found != vertices().end() ? found : vertices().begin();
+    QorvSvLwVertexVector removed(last == vertices().begin() ? std::next(last) : last, vertices().end());
+    segments().clear();
+    vertices().erase(std::next(last), vertices().end());
+    return removed;
+}
+
+void QorvSvLwChain::appendVertices(std::span<const QorvSvLwVertex> added) {
+    if (!added.empty() && !vertices().empty()) {
+        QorvSvLwVertex& last = vertices().back();
+        if (!last.position().isEqualTo(added.front().position(), kLwPositionTolerance)) {
+            vertices().push_back(added.front());
+        } else if (last.pointNumber() == 0) {
+            last.setPointNumber(added.front().pointNumber());
+        }
+        added = added.subspan(1);
+    }
+    std::ranges::remove_copy_if(added, std::back_inserter(vertices()), isExtraCurvePoint);
+}
+
+bool QorvSvLwChain::setSelection(std::size_t index, bool selected) {
+    bool changed = false;
+    std::size_t position = 0;
+    for (QorvSvLwVertex& vertex : vertices()) {
+        const bool mark = position++ == index && selected;
+        changed |= vertex.markA() != mark;
+        vertex.setMarkA(mark);
+    }
+    return changed;
+}
+
+std::vector<std::size_t> QorvSvLwChain::selectedIndices() const {
+    std::vector<std::size_t> indices;
+    std::size_t position = 0;
+    for (const QorvSvLwVertex& vertex : vertices()) {
+        if (vertex.markA()) indices.push_back(position);
+        ++position;
+    }
+    return indices;
+}
+
+}  // namespace qorv

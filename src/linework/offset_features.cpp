@@ -1,0 +1,200 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "geometry/arc.h"
+#include "linework/feature.h"
+#include "linework/feature_buffer.h"
+#include "linework/finishing.h"
+#include "linework/problem_reporter.h"
+#include "linework/tolerances.h"
+
+namespace qorv {
+namespace {
+
+using Segment = QorvSvLwFeatureSegment;
+
+/// Offset legs that end closer together than this are as good as tangent. They graze each other so narrowly that the
+/// rounding of grid coordinates would decide where they cross, and whether they do.
+constexpr double kJointTolerance = 1e-4;
+
+/// The offset figures of `base`, their vertices still on `base`.
+QorvSvLwFeatureList collectOffsetFigures(const QorvSvLwFeature& base) {
+    QorvSvLwFeatureList stopped;
+    QorvSvLwFeatureBuffer open;
+    bool runsAllRound = base.isClosed();
+    for (const QorvSvLwVertex& vertex : base.vertices()) {
+        for (std::size_t i = 0; i < vertex.offsetPairs().size(); ++i) {
+            const QorvSvLwPoint2d pair = vertex.offsetPairs()[i];
+            if (!pair.isValid()) continue;
+            const std::string name = fmt::format("{}.{}", base.name(), i + 1);
+            QorvSvLwFeature* figure = open.find(name);
+            if (!figure) figure = open.add(std::make_unique<QorvSvLwFeature>(name, base.importEventId()));
+            figure->vertices().emplace_back().setOffsetValues(vertex, {valueOr(pair.x, 0), valueOr(pair.y, 0)});
+        }
+        if (vertex.hasFlags(LwVertexFlag::OffsetsStop)) {
+            open.takeAll(stopped);
+            runsAllRound = false;
+        }
+    }
+    for (const auto& figure : open) {
+        if (!runsAllRound || figure->vertices().size() != base.vertices().size()) continue;
+        figure->setClosed(true);
+        figure->setCircle(base.isCircle());
+    }
+    open.takeAll(stopped);
+    return stopped;
+}
+
+Arc2d chordOf(const Arc2d& arc) {
+    return {arc.start, arc.end};
+}
+
+void replaceByChord(Segment& segment) {
+    segment.setOffsetGeometry(chordOf(*segment.offsetGeometry()));
+    segment.startVertex().setBulge(0);
+}
+
+LwStatus checkArcOffset(const Arc2d& arc, double atStart, double atEnd) {
+    if (atStart != atEnd) return LwStatus::OffsetVariesOnArc;
+    const double radius = arc.radius() + (arc.isClockwise() ? -atStart : atStart);
+    return radius > kLwPositionTolerance ? LwStatus::Ok : LwStatus::OffsetExceedsRadius;
+}
+
+/// Gives a segment its own parallel, as yet unjoined to its neighbours.
+void offsetSegment(Segment& segment, const LwProblemReporter& report) {
+    Arc2d base = *segment.geometry();
+    const double atStart = segment.startVertex().offsetValues()->x;
+    const double atEnd = segment.endVertex().offsetValues()->x;
+    if (const LwStatus status = base.isStraight() ? LwStatus::Ok : checkArcOffset(base, atStart, atEnd);
+        status != LwStatus::Ok) {
+        report(status, segment.startVertex());
+        segment.startVertex().setBulge(0);
+        base = chordOf(base);
+    }
+    segment.setStartShift(-base.tangentAt(0).perpendicular() * atStart);
+    segment.setEndShift(-base.tangentAt(1).perpendicular() * atEnd);
+    segment.setOffsetGeometry(Arc2d{base.start + segment.startShift(), base.end + segment.endShift(), base.bulge});
+}
+
+bool onSameCircle(const Arc2d& a, const Arc2d& b) {
+    return a.centre().isEqualTo(b.centre(), kJointTolerance) && std::abs(a.radius() - b.radius()) <= kJointTolerance;
+}
+
+/// Where `first` and `second` meet when extended; of two places, the one nearer to the gap between them.
+std::optional<Point2d> findJoint(const Arc2d& first, const Arc2d& second) {
+    if (first.end.isEqualTo(second.start, kJointTolerance)) return first.end;
+    if (first.isStraight() && second.isStraight() && areParallel(first.tangentAt(1), second.tangentAt(0))) {
+        const double apart = Segment2d{first.start, first.end}.offsetOf(second.start);
+        return std::abs(apart) <= kJointTolerance ? std::optional(first.end) : std::nullopt;
+    }
+    if (!first.isStraight() && !second.isStraight() && onSameCircle(first, second)) return first.end;
+
+    const std::vector<Point2d> crossings = intersectExtended(first, second);
+    if (crossings.empty()) return std::nullopt;
+    const Point2d gap = Segment2d{first.end, second.start}.pointAt(0.5);
+    return std::ranges::min(crossings, {}, [gap](Point2d crossing) { return crossing.distanceTo(gap); });
+}
+
+/// Joins two offset legs that miss each other by giving up an arc for its chord: the second, the first, or both.
+std::optional<Point2d> findJointOfChords(Segment& first, Segment& second) {
+    const Arc2d a = *first.offsetGeometry();
+    const Arc2d b = *second.offsetGeometry();
+    if (const auto joint = findJoint(a, chordOf(b))) {
+        replaceByChord(second);
+        return joint;
+    }
+    replaceByChord(first);
+    if (const auto joint = findJoint(chordOf(a), b)) return joint;
+    replaceByChord(second);
+    return findJoint(chordOf(a), chordOf(b));
+}
+
+void join(Segment& first, Segment& second, const LwProblemReporter& report) {
+    const bool firstIsLine = first.offsetGeometryType() == LwGeometryType::Line;
+    const bool secondIsLine = second.offsetGeometryType() == LwGeometryType::Line;
+    auto joint = findJoint(*first.offsetGeometry(), *second.offsetGeometry());
+    if (!joint) {
+        if (firstIsLine && secondIsLine) return report(LwStatus::OffsetLinesMiss, first.endVertex());
+        joint = findJointOfChords(first, second);
+        if (!joint) return;
+        report(firstIsLine    ? LwStatus::OffsetLineMissesArc
+               : secondIsLine ? LwStatus::OffsetArcMissesLine
+                              : LwStatus::OffsetArcsMiss,
+               first.endVertex());
+    }
+    first.setEndShift(*joint - first.endVertex().offsetPoint2d());
+    second.setStartShift(*joint - second.startVertex().offsetPoint2d());
+}
+
+void place(QorvSvLwVertex& vertex, Vector2d shift) {
+    vertex.setSecondOffset({shift.x, shift.y, vertex.offsetValues()->y});
+}
+
+/// Moves both vertices onto their joints, and trims or extends the offset leg to match.
+void placeOnJoints(Segment& segment) {
+    QorvSvLwVertex& start = segment.startVertex();
+    QorvSvLwVertex& end = segment.endVertex();
+    place(start, segment.startShift());
+    place(end, segment.endShift());
+
+    // When the joints have passed each other the share is negative: the arc runs backwards, as a line would, and not
+    // round the rest of its circle.
+    const Arc2d leg = *segment.offsetGeometry();
+    const bool staysArc = !leg.isStraight() && !coincide(start.position2d(), end.position2d());
+    const double share = staysArc ? leg.fractionOf(end.position2d()) - leg.fractionOf(start.position2d()) : 0;
+    start.setBulge(bulgeOfSweep(leg.sweep() * share));
+    segment.setOffsetGeometry(buildGeometry(start, end));
+}
+
+/// A leg without length has no direction to be offset from, so its free end follows the nearest leg that has one.
+void repairZeroLengthLegs(QorvSvLwFeatureSegmentList& segments, const Segment& firstLeg,
+                          const LwProblemReporter& report) {
+    const Segment* lastLeg = nullptr;
+    for (const Segment& segment : segments) {
+        if (segment.geometry()) {
+            lastLeg = &segment;
+            continue;
+        }
+        QorvSvLwVertex& vertex = lastLeg ? segment.endVertex() : segment.startVertex();
+        place(vertex, (lastLeg ? lastLeg->endVertex() : firstLeg.startVertex()).secondOffset2d());
+        report(LwStatus::OffsetLegHasNoLength, vertex);
+    }
+}
+
+/// Moves an offset figure from its base figure to its own place; false when it has no leg of any length.
+bool placeOffsetFigure(QorvSvLwFeature& figure, const QorvSvLwEventSource& events) {
+    const LwProblemReporter report{events, figure, LwFinishingStep::OffsetFeatures};
+    figure.buildSegmentsFromVertices();
+    std::vector<Segment*> legs;
+    for (Segment& segment : figure.segments()) {
+        if (segment.geometry()) legs.push_back(&segment);
+    }
+    if (legs.empty()) return false;
+
+    for (Segment* leg : legs) offsetSegment(*leg, report);
+    for (std::size_t i = 1; i < legs.size(); ++i) join(*legs[i - 1], *legs[i], report);
+    if (figure.isClosed() && legs.size() > 1) join(*legs.back(), *legs.front(), report);
+    for (Segment* leg : legs) placeOnJoints(*leg);
+    repairZeroLengthLegs(figure.segments(), *legs.front(), report);
+    return true;
+}
+
+}  // namespace
+
+LwStatus buildOffsetFeatures(QorvSvLwFeature& feature, const QorvSvLwEventSource& events) {
+    if (feature.vertices().size() < 2) return LwStatus::TooFewVertices;
+    for (auto& figure : collectOffsetFigures(feature)) {
+        if (placeOffsetFigure(*figure, events)) feature.addChildFeature(std::move(figure));
+    }
+    return LwStatus::Ok;
+}
+
+}  // namespace qorv

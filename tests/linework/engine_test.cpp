@@ -1,0 +1,175 @@
+#include "linework/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "catalog/figure_prefix.h"
+#include "linework/code_definition.h"
+#include "linework/feature_prefix_list.h"
+#include "linework/output_handler.h"
+#include "linework/sdb_engine.h"
+#include "settings/user_settings.h"
+#include "site.h"
+#include "support/module.h"
+#include "support/near.h"
+#include "support/temp_folder.h"
+
+namespace qorv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Site siteOf(const Lines& descriptions) {
+    Site site;
+    for (const std::string& description : descriptions) {
+        const auto x = static_cast<double>(site.size());
+        site.push_back({x, x * x, description});
+    }
+    return site;
+}
+
+class Engine : public ::testing::Test {
+protected:
+    Engine() {
+        EXPECT_EQ(engine.initialize(), LwStatus::Ok);
+        engine.setEventMonitor(&recorder);
+    }
+
+    Linework run() {
+        EXPECT_EQ(engine.run(points, codes, output, &prefixes), LwStatus::Ok);
+        return std::exchange(recorder.result, {});
+    }
+
+    QorvSvLwMemoryPointSequence points;
+    QorvSvLwCodeDefinition codes;
+    QorvSvLwFeaturePrefixList prefixes{{"EP", "W?"}};
+    QorvSvLwOutputHandler output;
+    LineworkRecorder recorder;
+    QorvSvLwEngine engine;
+};
+
+TEST_F(Engine, BeginsContinuesAndEndsFigures) {
+    const std::pair<Lines, Lines> cases[] = {
+        {{"A B", "F B", "A CONT F", "TREE", "F E", "A C", "A"}, {"F: 2 3 5", "A: 1 3 6 closed"}},
+        {{"F B", "A B", "F A"}, {"F: 1 3", "A: 2 3"}},
+        {{"A B", "A", "A E B", "A"}, {"A: 1 2", "A: 3 4"}},
+        {{"A B A B", "A A", "a"}, {"A: 1 2"}},
+        {{"A B", "A E", "A CONT", "A", "F B"}, {"A: 1 2"}},
+        {{"ep1", "EP1", "ep1 W1 W12", "EP1 W1 W12"}, {"ep1: 1 3", "EP1: 2 4", "W1: 3 4"}},
+        {{"X", "A B RP", "A RP1", "A"}, {"A: 1 2 3 1 4"}},
+        {{"A B", "X", "A CP1", "CP", "A E"}, {"A.CP1: 3 1", "CP3.4: 3 4", "A: 1 3 5"}},
+        {{"A B", "A CI1", "A"}, {"A: 0 0 0 0 closed", "A: 1 3"}},
+    };
+    for (const auto& [descriptions, figures] : cases) {
+        points.clear();
+        points.addColumns();
+        addShots(points, siteOf(descriptions));
+        const Linework result = run();
+        EXPECT_EQ(result.outline(), figures) << ::testing::PrintToString(descriptions);
+        EXPECT_TRUE(result.warnings.empty());
+    }
+}
+
+TEST_F(Engine, BeginsNothingByItselfWhenTheCodeSetForbidsIt) {
+    addShots(points, siteOf({"EP", "EP"}));
+    codes.setAllowAutoBegin(false);
+    EXPECT_EQ(run().outline(), Lines());
+}
+
+TEST_F(Engine, WarnsOfBadReferencesAndWritesTheRest) {
+    addShots(points, siteOf({"A B RP", "A RP1.5", "A CP77"}));
+    const Linework result = run();
+    EXPECT_EQ(result.outline(), Lines{"A: 1 2 3"});
+    const std::vector<LineworkWarning> warnings{
+        {LwStatus::Unavailable, "A.CP77", 3}, {LwStatus::InvalidCommand, "A", 1}, {LwStatus::Unavailable, "A", 2}};
+    EXPECT_EQ(result.warnings, warnings);
+}
+
+TEST_F(Engine, FindsReferencedPointsUnderTheNumbersThatTheImportGaveThem) {
+    QorvSvLwPointDataBuffer benchmark;
+    benchmark.setNumber(500);
+    benchmark.setName("BM.2");
+    points.addPoint(benchmark);
+    addShots(points, siteOf({"X", "X", "A B RP1", "A RPbm E"}), HostUnit::Meter, 7);
+    addShots(points, siteOf({"F B RP3"}), HostUnit::Meter, 8);
+    EXPECT_EQ(points.addPointIdOffset(7, 2), LwStatus::Ok);
+    EXPECT_EQ(points.addPointIdOffset(7, 1), LwStatus::Failed);
+    EXPECT_EQ(points.addPointIdOffset(8, -1), LwStatus::Ok);
+
+    const Linework result = run();
+    ASSERT_EQ(result.outline(), (Lines{"A: 4 3 5 500", "F: 6 3"}));
+    EXPECT_EQ(result.figures[0].importEventId(), 7U);
+}
+
+TEST_F(Engine, ReportsProgressAndLendsItsMonitorOnlyForTheRun) {
+    struct Progress : LineworkRecorder {
+        void onEngineEvent(const QorvSvLwEngineEvent& event, const QorvSvLwEventSource&) override {
+            steps.push_back(
+                fmt::format("{} {}/{}", event.code(), event.point ? event.point->number() : 0, event.pointCount));
+        }
+        Lines steps;
+    } progress;
+    addShots(points, siteOf({"A B CE", "", "A"}));
+    engine.setEventMonitor(&progress);
+    output.setMonitor(&recorder);
+
+    EXPECT_EQ(run().outline(), Lines{"A: 1 3"});
+    EXPECT_EQ(progress.steps, (Lines{"1 0/3", "2 1/3", "2 2/3", "2 3/3", "3 0/3"}));
+    EXPECT_EQ(progress.result.warnings.size(), 1U);
+    EXPECT_TRUE(progress.result.figures.empty());
+    EXPECT_FALSE(engine.commandInterpreter()->hasMonitor());
+}
+
+TEST_F(Engine, RefusesToRunWhenItIsNotSetUp) {
+    EXPECT_EQ(engine.initialize(), LwStatus::InvalidInput);
+    EXPECT_FALSE(engine.setLineworkCurveFitMethod(LwCurveFitMethod{3}));
+    EXPECT_EQ(QorvSvLwEngine().run(points, codes, output, nullptr), LwStatus::InvalidInput);
+
+    ASSERT_EQ(points.open(), LwStatus::Ok);
+    EXPECT_EQ(engine.run(points, codes, output, nullptr), LwStatus::InvalidInput);
+    ASSERT_EQ(points.close(), LwStatus::Ok);
+
+    codes.setUseLwDesignator(true);
+    EXPECT_EQ(engine.run(points, codes, output, nullptr), LwStatus::InvalidInput);
+}
+
+TEST(ProjectEngine, UsesTheCurrentPrefixesAndConvertsLengths) {
+    const TempFolder folder;
+    const LoadedModule loaded;
+    QorvSvUserSettings::getCurrent()->setFigurePrefixDbPath(folder.path());
+    QorvSvUserSettings::getCurrent()->setFigurePrefixDbName("Roads");
+    QorvSvFigurePrefixDbXDef database("Roads", IfMissing::Create);
+    QorvSvFigurePrefixRecord prefix(database, *database.addFigurePrefix());
+    prefix.setName("EP");
+    ASSERT_EQ(prefix.save(), QorvSvStatus::Ok);
+    ASSERT_EQ(database.save(), QorvSvStatus::Ok);
+
+    QorvSvLwMemoryPointSequence points;
+    addShots(points, {{0, 0, "X EP VO1"}, {0, 10, "X EP RT 10 RP1"}}, HostUnit::Foot);
+    LineworkRecorder recorder;
+    QorvSvLwOutputHandler output;
+    QorvSvLwSdbLineworkEngine engine(nullptr);
+    ASSERT_EQ(engine.initialize(), LwStatus::Ok);
+    engine.setEventMonitor(&recorder);
+    ASSERT_EQ(engine.run(points, QorvSvLwCodeDefinition(), output), LwStatus::Ok);
+
+    ASSERT_EQ(recorder.result.outline(), (Lines{"EP: 1 2 0 1", "EP.1: 0 0 0 0"}));
+    EXPECT_TRUE(isNear(std::prev(recorder.result.figures[1].vertices().end(), 2)->position(), {3.048, 10, 0.3048}));
+}
+
+TEST(MonitorScope, MayOutliveItsSource) {
+    QorvSvLwEventMonitor monitor;
+    auto source = std::make_unique<QorvSvLwOutputHandler>();
+    const QorvSvLwEventMonitorScopeSource scope(*source, &monitor);
+    EXPECT_TRUE(source->hasMonitor());
+    source.reset();
+}
+
+TEST(FeaturePrefixList, FindsTheClosestPrefix) {
+    const QorvSvLwFeaturePrefixList prefixes({"*", "AB", "A?C*", "ABC"});
+    EXPECT_EQ(*prefixes.match("abcd"), "ABC");
+    EXPECT_EQ(*prefixes.match("AXC"), "A?C*");
+    EXPECT_EQ(*prefixes.match("Q"), "*");
+}
+
+}  // namespace
+}  // namespace qorv::test
