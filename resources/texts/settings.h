@@ -12,7 +12,6 @@ inline constexpr ResourceText DefaultFigureStyleName{1463, "Standard"};
 inline constexpr ResourceText DefaultFiguresSite{1471, "Survey Site"};
 inline constexpr ResourceText DefaultRuntimeText{1278, "Figure"};
 
-inline constexpr ResourceText ZoneCaption{1510, "Coordinate zone"};
 inline constexpr ResourceText ZoneNotUsable{
     1517, "The coordinate zone %1 is unknown, or is not a grid in meters or feet. The project goes on without a zone."};
 

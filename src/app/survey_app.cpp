@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/xml.h"
 #include "engineering/registry.h"
+#include "project/project_collection.h"
 #include "settings/user_settings.h"
 #include "texts/app.h"
 
@@ -92,7 +93,7 @@ AppStatus QorvSurveyApp::unloadApp() {
 
     // TODO(#11): releaseAllDatabaseReactors.
 
-    // TODO(#3): release all projects.
+    guarded([] { QorvSvProjectCol::getInstance().releaseAllProjects(); });
 
     guarded(withdrawResourceModule);
 

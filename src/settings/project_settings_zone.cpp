@@ -3,6 +3,7 @@
 #include "project/util/angle_units.h"
 #include "project/util/unset.h"
 #include "settings/project_settings.h"
+#include "texts/project.h"
 #include "texts/settings.h"
 
 namespace qorv {
@@ -43,7 +44,7 @@ void QorvSvProjectSettings::updateCoordinateSystem() {
 std::shared_ptr<const QorvCoordSys> QorvSvProjectSettings::getCoordinateSystem() {
     if (namesAZone(values().zone) && !coordinateSystem_) {
         const std::string message = format(Text::ZoneNotUsable, std::exchange(values_.zone, {}));
-        reportMessage(MessageLevel::Alert, loadText(Text::ZoneCaption), message);
+        reportMessage(MessageLevel::Alert, loadText(Text::ProjectCaption), message);
     }
     return coordinateSystem_;
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+
+#include "storage/statement.h"
+
+namespace qorv {
+
+/// Ties the members of a record to the columns of its table. A record lists its columns once, and that list reads a
+/// row, inserts one and updates one:
+///
+///     void Tree::mapColumns(ColumnMap& column) {
+///         column("Name", name_);
+///         column("Northing", position_.y);
+///         column.flag("IsProtected", flags_, TreeFlag::Protected);
+///     }
+///
+/// Names are string literals, in any order. Each is looked up once per statement, not once per row.
+class ColumnMap {
+public:
+    enum class Direction { Read, Write };
+
+    ColumnMap(SqlStatement& statement, Direction direction) : statement_(statement), direction_(direction) {}
+
+    bool isReading() const { return direction_ == Direction::Read; }
+
+    template <class T>
+    void operator()(const char* name, T& member) {
+        const int position = find(name);
+        if (position < 0) throwMissing(name);
+        transfer(position, member);
+    }
+
+    /// A column that older databases lack. Returns false, and leaves `member` alone, when it is absent.
+    template <class T>
+    bool optional(const char* name, T& member) {
+        const int position = find(name);
+        if (position >= 0) transfer(position, member);
+        return position >= 0;
+    }
+
+    /// A boolean column that is kept as one bit of a set of flags.
+    template <class FlagSet, class Flag>
+    void flag(const char* name, FlagSet& flags, Flag bit) {
+        bool on = flags.has(bit);
+        (*this)(name, on);
+        flags.set(bit, on);
+    }
+
+    /// A column that is no plain member: `value` is what is written, and `store` receives what is read.
+    template <class T, class Store>
+    void property(const char* name, T value, Store store) {
+        (*this)(name, value);
+        if (isReading()) store(std::move(value));
+    }
+
+private:
+    template <class T>
+    void transfer(int position, T& member) {
+        if (isReading())
+            member = statement_.get<T>(position);
+        else
+            statement_.bind(position, member);
+    }
+
+    int find(const char* name) {
+        const auto& known = statement_.mappedColumns();
+        const std::size_t turn = turn_++;
+        return turn < known.size() && known[turn].name == name ? known[turn].position : lookUp(name, turn);
+    }
+
+    int lookUp(const char* name, std::size_t turn);
+    [[noreturn]] static void throwMissing(const char* name);
+
+    SqlStatement& statement_;
+    Direction direction_;
+    std::size_t turn_ = 0;
+};
+
+/// Anything that lists all the columns of a row.
+template <class T>
+concept MappedRow = requires(T& row, ColumnMap& column) {
+    row.mapRow(column);
+};
+
+}  // namespace qorv

@@ -1,0 +1,155 @@
+#include "storage/connection.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "base/files.h"
+#include "storage/error.h"
+#include "storage/statement_pool.h"
+
+namespace qorv {
+namespace {
+
+/// How long a statement waits for another program to finish with the file.
+constexpr int kBusyTimeoutMs = 5000;
+/// Beyond this many SQL texts, those that nobody holds a command for are dropped.
+constexpr std::size_t kMaxPreparedTexts = 1024;
+
+TableCommands prepareTableCommands(SqlConnection& connection, std::string_view table) {
+    std::vector<std::string> parameters;
+    std::vector<std::string> assignments;
+    for (const std::string& column : connection.columnNames(table)) {
+        parameters.push_back(":" + column);
+        if (column != "Id") assignments.push_back(fmt::format("{}=:{}", quoteIdentifier(column), column));
+    }
+    if (parameters.empty()) throw QorvMgdException(std::string(table), fmt::format("no such table: {}", table));
+    return {connection.prepare(fmt::format("INSERT INTO [{}] VALUES ({})", table, fmt::join(parameters, ","))),
+            connection.prepare(fmt::format("SELECT * FROM [{}] WHERE [Id]=?", table)),
+            connection.prepare(fmt::format("UPDATE [{}] SET {} WHERE [Id]=:Id", table, fmt::join(assignments, ","))),
+            connection.prepare(fmt::format("DELETE FROM [{}] WHERE [Id]=?", table))};
+}
+
+}  // namespace
+
+SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
+    // A mere reader still asks for write access where it can: recovering from a writer's crash needs it.
+    const bool fileIsWritable = !isReadOnly(file);
+    const int flags = (fileIsWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    try {
+        // With a folder in front, no name is mistaken for a URI or for a database in memory.
+        if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, nullptr) != SQLITE_OK)
+            throwSqlError(handle_, file.string());
+        writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
+        sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+        executeScript(
+            fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
+                        "PRAGMA cache_size=-65536; SELECT 1 FROM sqlite_schema LIMIT 1;",
+                        !writable_));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+SqlConnection::~SqlConnection() {
+    close();
+}
+
+void SqlConnection::close() {
+    if (!handle_) return;
+    // A reader that is still open keeps the handle alive, and would keep the transaction with it.
+    if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    tableCommands_.clear();
+    for (const auto& [sql, pool] : pools_) pool->disconnect();
+    pools_.clear();
+    sqlite3_close_v2(std::exchange(handle_, nullptr));
+    writable_ = false;
+}
+
+sqlite3* SqlConnection::handle() const {
+    if (!handle_) throw QorvMgdException("connection", "the database is closed");
+    // On a full disk the engine abandons the whole transaction; later statements would each commit on their own.
+    if (!transactions_.empty() && sqlite3_get_autocommit(handle_))
+        throw QorvMgdException("connection", "the transaction was rolled back after an earlier failure");
+    return handle_;
+}
+
+SqlCommand SqlConnection::prepare(std::string_view sql) {
+    if (const auto known = pools_.find(sql); known != pools_.end()) return SqlCommand(known->second);
+    handle();
+    if (pools_.size() >= kMaxPreparedTexts)
+        std::erase_if(pools_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    auto pool = std::make_shared<StatementPool>(*this, std::string(sql));
+    pools_.emplace(pool->sql(), pool);
+    return SqlCommand(pool);
+}
+
+const TableCommands& SqlConnection::commands(const TableDefinition& table) {
+    auto known = tableCommands_.find(&table);
+    if (known == tableCommands_.end())
+        known = tableCommands_.emplace(&table, prepareTableCommands(*this, table.name)).first;
+    return known->second;
+}
+
+void SqlConnection::executeScript(const std::string& sql) {
+    tableCommands_.clear();
+    for (const auto& [text, pool] : pools_) pool->forgetStatements();
+    if (sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throwSqlError(handle_, sql);
+}
+
+bool SqlConnection::tableExists(std::string_view table) {
+    return prepare("SELECT 1 FROM sqlite_schema WHERE type='table' AND name=? COLLATE NOCASE").query(table).next();
+}
+
+std::vector<std::string> SqlConnection::columnNames(std::string_view table) {
+    return prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid").queryColumn<std::string>(table);
+}
+
+void SqlConnection::watchWrites(const TableDefinition& table, std::function<void(RecordId)> watcher) {
+    // What the open transactions did so far went unseen.
+    ++watchedChanges_;
+    watchedTable_ = table.name;
+    watcher_ = std::move(watcher);
+    const auto hook = +[](void* self, int operation, const char*, const char* changedTable, sqlite3_int64 id) {
+        auto& connection = *static_cast<SqlConnection*>(self);
+        if (connection.watchedTable_ != changedTable) return;
+        ++connection.watchedChanges_;
+        if (operation != SQLITE_DELETE) connection.watcher_(static_cast<RecordId>(id));
+    };
+    if (handle_) sqlite3_update_hook(handle_, watcher_ ? hook : nullptr, this);
+}
+
+void SqlConnection::begin() {
+    // A writer takes its lock at once, so that it fails before its work and not in the middle of it.
+    prepare(!transactions_.empty() ? "SAVEPOINT nested" : writable_ ? "BEGIN IMMEDIATE" : "BEGIN").execute();
+    transactions_.push_back(watchedChanges_);
+}
+
+void SqlConnection::commit() {
+    prepare(transactions_.size() > 1 ? "RELEASE nested" : "COMMIT").execute();
+    transactions_.pop_back();
+}
+
+void SqlConnection::rollBack() noexcept {
+    if (transactions_.back() != watchedChanges_) ++rollbackCount_;
+    transactions_.pop_back();
+    const char* sql = transactions_.empty() ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
+    if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+}
+
+SqlTransaction::SqlTransaction(std::shared_ptr<SqlConnection> connection) : connection_(std::move(connection)) {
+    if (!connection_) throw QorvMgdException("transaction", "the database is closed");
+    connection_->begin();
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (connection_) connection_->rollBack();
+}
+
+void SqlTransaction::commit() {
+    if (!connection_) return;
+    connection_->commit();
+    connection_.reset();
+}
+
+}  // namespace qorv

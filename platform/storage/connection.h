@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/scope.h"
+#include "storage/command.h"
+#include "storage/schema.h"
+
+namespace qorv {
+
+/// The four commands on the rows of one table. `insert` and `update` take a mapped row through `SqlCommand::write`;
+/// `select` and `remove` take the record id.
+struct TableCommands {
+    SqlCommand insert;
+    SqlCommand select;
+    SqlCommand update;
+    SqlCommand remove;
+};
+
+/// An open database file and the commands prepared on it. All failures throw `QorvMgdException`.
+class SqlConnection : Pinned {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    /// Opens an existing file. A file whose mode bits allow no writing is opened read-only whatever `access` says.
+    SqlConnection(const std::filesystem::path& file, Access access);
+    ~SqlConnection();
+
+    /// Rolls back what is not committed. Commands that outlive this throw when run.
+    void close();
+    bool isWritable() const { return writable_; }
+
+    /// The command for one statement. It is compiled on the first run and kept for the next request of the same text,
+    /// so values belong in `?` parameters, not in the text.
+    SqlCommand prepare(std::string_view sql);
+    /// The commands of a table, over the columns that it really has.
+    const TableCommands& commands(const TableDefinition& table);
+    /// Runs any number of statements without parameters; the way to change the layout of tables.
+    void executeScript(const std::string& sql);
+
+    bool tableExists(std::string_view table);
+    std::vector<std::string> columnNames(std::string_view table);
+
+    /// Has `watcher` told the id of each row that this connection inserts into `table` or updates there. It must not
+    /// use the connection. There is one watcher at most; an empty one ends the watch.
+    void watchWrites(const TableDefinition& table, std::function<void(RecordId)> watcher);
+    /// Grows with every rollback that may have undone a change to the watched table.
+    unsigned rollbackCount() const { return rollbackCount_; }
+
+private:
+    friend class SqlTransaction;
+    friend class StatementPool;
+
+    /// The engine's handle, provided that statements may run.
+    sqlite3* handle() const;
+    void begin();
+    void commit();
+    void rollBack() noexcept;
+
+    sqlite3* handle_ = nullptr;
+    bool writable_ = false;
+    /// For each open transaction, `watchedChanges_` at its start.
+    std::vector<std::uint64_t> transactions_;
+    std::uint64_t watchedChanges_ = 0;
+    unsigned rollbackCount_ = 0;
+    std::unordered_map<std::string_view, std::shared_ptr<StatementPool>> pools_;
+    std::unordered_map<const TableDefinition*, TableCommands> tableCommands_;
+    std::string_view watchedTable_;
+    std::function<void(RecordId)> watcher_;
+};
+
+/// All or nothing: whatever is not committed when the guard ends is rolled back. Guards nest; an inner one is a
+/// savepoint, whose rollback leaves the outer work intact. They must end in the reverse order of their making.
+class [[nodiscard]] SqlTransaction : Pinned {
+public:
+    explicit SqlTransaction(std::shared_ptr<SqlConnection> connection);
+    ~SqlTransaction();
+
+    void commit();
+
+private:
+    std::shared_ptr<SqlConnection> connection_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace qorv {
+
+/// The failures of the database engine that callers tell apart. Others keep the engine's number.
+enum class SqlError { None = 0, General = 1, Busy = 5, Locked = 6, ReadOnly = 8, CannotOpen = 14, NotADatabase = 26 };
+
+/// Every failure of the storage layer. `what()` says what went wrong, `getSource()` where.
+class QorvMgdException : public std::runtime_error {
+public:
+    QorvMgdException(std::string source, const std::string& message)
+        : std::runtime_error(message), source_(std::move(source)) {}
+
+    const std::string& getSource() const { return source_; }
+
+private:
+    std::string source_;
+};
+
+/// A failure reported by the database engine itself.
+class QorvMgdSQLiteException : public QorvMgdException {
+public:
+    QorvMgdSQLiteException(std::string source, const std::string& message, SqlError code)
+        : QorvMgdException(std::move(source), message), code_(code) {}
+
+    SqlError getCode() const { return code_; }
+
+private:
+    SqlError code_;
+};
+
+}  // namespace qorv

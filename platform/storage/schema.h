@@ -1,0 +1,42 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+struct ColumnDefinition {
+    std::string_view name;
+    std::string_view declaration;
+};
+
+struct IndexDefinition {
+    std::string_view name;
+    /// What follows the table's name in CREATE INDEX.
+    std::string_view keys;
+    /// For the query planner: of a million rows, about how many share the first key, the first two keys, and so on.
+    std::string_view rowsPerKey;
+    bool unique = false;
+};
+
+/// The layout of one table of a survey database.
+struct TableDefinition {
+    std::string_view name;
+    std::span<const ColumnDefinition> columns;
+    std::span<const IndexDefinition> indexes;
+
+    /// The statements that create whatever is missing of the table and its indexes.
+    std::string createStatements() const;
+    /// Throws when the definition has no such column.
+    std::string addColumnStatement(std::string_view column) const;
+};
+
+namespace SvDb {
+
+extern const TableDefinition Figure, FigureGroup, FigureNode, ImportEvent, List, MetaQuery, NamedValue, Network,
+    NetworkGroup, Observation, Point, PointGroup, Setup, Traverse;
+
+}  // namespace SvDb
+
+}  // namespace qorv

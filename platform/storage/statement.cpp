@@ -1,0 +1,127 @@
+#include "storage/statement.h"
+
+#include <sqlite3.h>
+
+#include "base/text.h"
+#include "storage/error.h"
+
+namespace qorv {
+
+void throwSqlError(sqlite3* database, std::string_view source) {
+    throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database),
+                                 static_cast<SqlError>(sqlite3_errcode(database)));
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    // Brackets have no escape, and a double-quoted name that matches nothing is silently taken for a text.
+    std::string quoted = "`";
+    for (const char c : name) quoted.append(c == '`' ? 2 : 1, c);
+    return quoted + '`';
+}
+
+SqlStatement::SqlStatement(sqlite3* database, std::string_view sql) {
+    if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle_, nullptr) != SQLITE_OK)
+        throwSqlError(database, sql);
+    if (!handle_) throw QorvMgdException(std::string(sql), "the statement is empty");
+}
+
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(handle_);
+}
+
+void SqlStatement::check(int result) const {
+    if (result != SQLITE_OK) throwSqlError(sqlite3_db_handle(handle_), sqlite3_sql(handle_));
+}
+
+bool SqlStatement::step() {
+    const int result = sqlite3_step(handle_);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) check(result);
+    return result == SQLITE_ROW;
+}
+
+int SqlStatement::run() {
+    while (step()) {
+    }
+    return sqlite3_changes(sqlite3_db_handle(handle_));
+}
+
+void SqlStatement::reset() noexcept {
+    sqlite3_reset(handle_);
+}
+
+int SqlStatement::columnCount() const {
+    return sqlite3_column_count(handle_);
+}
+
+std::string_view SqlStatement::columnName(int position) const {
+    const char* name = sqlite3_column_name(handle_, position);
+    return name ? name : "";
+}
+
+int SqlStatement::findColumn(std::string_view name) const {
+    for (int position = 0, count = columnCount(); position < count; ++position)
+        if (equalsNoCase(columnName(position), name)) return position;
+    return -1;
+}
+
+int SqlStatement::findParameter(std::string_view name) const {
+    return sqlite3_bind_parameter_index(handle_, (":" + std::string(name)).c_str()) - 1;
+}
+
+void SqlStatement::bindInteger(int position, std::int64_t value) {
+    check(sqlite3_bind_int64(handle_, position + 1, value));
+}
+
+void SqlStatement::bindDouble(int position, double value) {
+    check(sqlite3_bind_double(handle_, position + 1, value));
+}
+
+// An empty view may have a null pointer, which the engine would store as NULL.
+void SqlStatement::bindText(int position, std::string_view value) {
+    check(value.empty()
+              ? sqlite3_bind_text(handle_, position + 1, "", 0, SQLITE_STATIC)
+              : sqlite3_bind_text64(handle_, position + 1, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void SqlStatement::bindGuid(int position, const Guid& value) {
+    bindText(position, value.toString());
+}
+
+void SqlStatement::bindBlob(int position, const Blob& value) {
+    check(value.empty() ? sqlite3_bind_zeroblob(handle_, position + 1, 0)
+                        : sqlite3_bind_blob64(handle_, position + 1, value.data(), value.size(), SQLITE_TRANSIENT));
+}
+
+std::int64_t SqlStatement::getInteger(int position) const {
+    return sqlite3_column_int64(handle_, position);
+}
+
+double SqlStatement::getDouble(int position) const {
+    return sqlite3_column_double(handle_, position);
+}
+
+std::string_view SqlStatement::getText(int position) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, position));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(handle_, position))};
+}
+
+Guid SqlStatement::getGuid(int position) const {
+    return Guid::parse(getText(position)).value_or(Guid());
+}
+
+Blob SqlStatement::getBlob(int position) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(handle_, position));
+    return bytes ? Blob(bytes, bytes + sqlite3_column_bytes(handle_, position)) : Blob();
+}
+
+SqlValue SqlStatement::getValue(int position) const {
+    switch (sqlite3_column_type(handle_, position)) {
+    case SQLITE_INTEGER: return getInteger(position);
+    case SQLITE_FLOAT: return getDouble(position);
+    case SQLITE_TEXT: return std::string(getText(position));
+    case SQLITE_BLOB: return getBlob(position);
+    default: return {};
+    }
+}
+
+}  // namespace qorv

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "base/guid.h"
+#include "base/scope.h"
+#include "storage/field.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qorv {
+
+/// One compiled statement. `SqlCommand` and `SqlReader` are the way to use it. Positions count from 0.
+///
+/// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags.
+class SqlStatement : Pinned {
+public:
+    SqlStatement(sqlite3* database, std::string_view sql);
+    ~SqlStatement();
+
+    template <class T>
+    void bind(int position, const T& value) {
+        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+            bindInteger(position, static_cast<std::int64_t>(value));
+        else if constexpr (std::is_floating_point_v<T>)
+            bindDouble(position, value);
+        else if constexpr (std::is_same_v<T, Guid>)
+            bindGuid(position, value);
+        else if constexpr (std::is_same_v<T, Blob>)
+            bindBlob(position, value);
+        else if constexpr (requires { value.bits(); })
+            bind(position, value.bits());
+        else
+            bindText(position, value);
+    }
+
+    template <class T>
+    T get(int position) const {
+        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+            return static_cast<T>(getInteger(position));
+        else if constexpr (std::is_floating_point_v<T>)
+            return getDouble(position);
+        else if constexpr (std::is_same_v<T, Guid>)
+            return getGuid(position);
+        else if constexpr (std::is_same_v<T, Blob>)
+            return getBlob(position);
+        else if constexpr (std::is_same_v<T, SqlValue>)
+            return getValue(position);
+        else if constexpr (requires(T flags) { flags.bits(); })
+            return T::fromBits(get<decltype(T().bits())>(position));
+        else
+            return T(getText(position));
+    }
+
+    /// Runs on to the next row; false at the end.
+    bool step();
+    /// Runs to the end and returns the number of rows changed.
+    int run();
+    void reset() noexcept;
+
+    int columnCount() const;
+    std::string_view columnName(int position) const;
+    /// -1 when there is none. Names compare without regard to case.
+    int findColumn(std::string_view name) const;
+    /// The position of the parameter ":name", or -1.
+    int findParameter(std::string_view name) const;
+
+    /// Where a `ColumnMap` found the names it was given, in the order it was given them.
+    struct MappedColumn {
+        const char* name = nullptr;
+        int position = -1;
+    };
+    std::vector<MappedColumn>& mappedColumns() { return mappedColumns_; }
+
+private:
+    void bindInteger(int position, std::int64_t value);
+    void bindDouble(int position, double value);
+    void bindText(int position, std::string_view value);
+    void bindGuid(int position, const Guid& value);
+    void bindBlob(int position, const Blob& value);
+
+    std::int64_t getInteger(int position) const;
+    double getDouble(int position) const;
+    std::string_view getText(int position) const;
+    Guid getGuid(int position) const;
+    Blob getBlob(int position) const;
+    SqlValue getValue(int position) const;
+
+    void check(int result) const;
+
+    sqlite3_stmt* handle_ = nullptr;
+    std::vector<MappedColumn> mappedColumns_;
+};
+
+/// Throws the last error of `database`.
+[[noreturn]] void throwSqlError(sqlite3* database, std::string_view source);
+
+/// `name` as one SQL identifier, whatever characters it holds.
+std::string quoteIdentifier(std::string_view name);
+
+}  // namespace qorv

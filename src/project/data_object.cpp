@@ -1,0 +1,93 @@
+#include "project/data_object.h"
+
+#include "project/project.h"
+#include "project/storage_guard.h"
+
+namespace qorv {
+
+const TableCommands& QorvSvDataObject::tableCommands() const {
+    if (!owner_) throw QorvMgdException(std::string(table().name), "the record belongs to no project");
+    return owner_->commands(table());
+}
+
+bool QorvSvDataObject::loadById(RecordId id) {
+    id_ = id;
+    return succeeded(reload());
+}
+
+bool QorvSvDataObject::loadById(RecordId id, const SqlCommand& select) {
+    id_ = id;
+    return succeeded(loadFromCommand(select));
+}
+
+QorvSvStatus QorvSvDataObject::loadFromCommand(const SqlCommand& select) {
+    return guardStorage([&] {
+        SqlReader row = select.query(id_);
+        return row.next() ? readFromRecord(row) : QorvSvStatus::DatabaseError;
+    });
+}
+
+QorvSvStatus QorvSvDataObject::reload() {
+    if (!owner_ || !owner_->isOpen()) return QorvSvStatus::DatabaseError;
+    return guardStorage([&] { return loadFromCommand(tableCommands().select); });
+}
+
+QorvSvStatus QorvSvDataObject::readFromRecord(const SqlReader& row) {
+    return guardStorage([&] {
+        ColumnMap column = row.columns();
+        mapColumns(column);
+        readIdAndRevision(row);
+    });
+}
+
+void QorvSvDataObject::readIdAndRevision(const SqlReader& row) {
+    id_ = row.get<RecordId>("Id");
+    const std::uint32_t before = std::exchange(revision_, row.get<std::uint32_t>("Revision"));
+    if (before != 0 && before != revision_) fire(QorvSvRefreshEvent::RevisionChanged);
+    dirty_ = false;
+    stored_ = true;
+}
+
+void QorvSvDataObject::mapRow(ColumnMap& column) {
+    column("Id", id_);
+    column("Revision", revision_);
+    mapColumns(column);
+}
+
+void QorvSvDataObject::insertIntoTable() {
+    tableCommands().insert.write(*this);
+}
+
+bool QorvSvDataObject::updateInTable() {
+    return tableCommands().update.write(*this) > 0;
+}
+
+bool QorvSvDataObject::deleteFromTable() {
+    return tableCommands().remove.execute(id_) > 0;
+}
+
+void QorvSvDataObject::copyFrom(const QorvSvDataObject* other) {
+    if (!other) return resetPropertySet();
+    setOwner(other->owner_);
+    id_ = other->id_;
+    revision_ = other->revision_;
+    dirty_ = other->dirty_;
+    stored_ = other->stored_;
+}
+
+void QorvSvDataObject::resetPropertySet() {
+    dirty_ = false;
+    stored_ = false;
+}
+
+void QorvSvDataObject::setModified() {
+    dirty_ = false;
+    stored_ = true;
+    fire(QorvSvRefreshEvent::Written);
+}
+
+void QorvSvDataObject::notifyErased() {
+    fire(QorvSvRefreshEvent::Removed);
+}
+
+}  // namespace qorv

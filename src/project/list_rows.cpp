@@ -1,0 +1,170 @@
+#include "project/list_rows.h"
+
+#include <algorithm>
+
+#include "app/services.h"
+#include "project/id_query.h"
+#include "project/process_manager.h"
+#include "project/project.h"
+#include "texts/project.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::string_view kInsert =
+    "INSERT INTO [List] ([Id],[ListOwnerId],[ListName],[ProcessOrder]) VALUES (?,?,?,?)";
+constexpr std::string_view kDeleteRow = "DELETE FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND [ListName]=?";
+
+void insertRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
+    project.executeStatement(kInsert, member, owner, list, project.getProcessManager().nextProcessOrder(SvDb::List));
+}
+
+QorvSvStatus insertRows(QorvSvProject& project, const QorvSvIdList& members, RecordId owner, std::string_view list) {
+    return project.transact([&] {
+        const SqlCommand insert = project.prepare(kInsert);
+        QorvSvTableProcessOrder& order = project.getProcessManager().getCounter(SvDb::List);
+        for (const RecordId member : members)
+            if (member != 0) insert.execute(member, owner, list, order.next());
+    });
+}
+
+/// For a change by one statement, which needs no transaction of its own.
+template <class Change>
+QorvSvStatus changeList(const QorvSvProject& project, Change change) {
+    return project.isWritable() ? guardStorage(change) : QorvSvStatus::NotWritable;
+}
+
+}  // namespace
+
+bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
+    return queryNumber(project, "SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND [ListName]=?", member,
+                       owner, list)
+               .value > 0;
+}
+
+bool insertListRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
+                   std::int32_t processOrder) {
+    return succeeded(
+        changeList(project, [&] { project.executeStatement(kInsert, member, owner, list, processOrder); }));
+}
+
+bool insertListRows(QorvSvProject& project, const QorvSvIdList& members, RecordId owner, std::string_view list) {
+    return std::ranges::any_of(members, [](RecordId id) { return id != 0; }) &&
+           succeeded(insertRows(project, members, owner, list));
+}
+
+QorvSvListRecordBulkInsertCommand::QorvSvListRecordBulkInsertCommand(QorvSvProject& project)
+    : project_(project),
+      processOrder_(project.getProcessManager().getCounter(SvDb::List)),
+      insert_(project.prepare(kInsert)) {}
+
+bool QorvSvListRecordBulkInsertCommand::addRow(RecordId member, RecordId owner, std::string_view list) {
+    return !list.empty() &&
+           succeeded(guardStorage([&] { insert_.execute(member, owner, list, processOrder_.next()); }));
+}
+
+ListRemovalDeferral::ListRemovalDeferral(QorvSvProject& project) : project_(project) {
+    ++project_.listRemovalDeferrals_;
+}
+
+ListRemovalDeferral::~ListRemovalDeferral() {
+    QorvSvIdList& pending = project_.pendingListRemovals_;
+    if (--project_.listRemovalDeferrals_ == 0 && succeeded(project_.removeIdsFromAllLists(pending))) pending.clear();
+}
+
+QorvSvStatus QorvSvProject::addListRow(std::string_view list, RecordId owner, RecordId member) {
+    if (owner == 0 || member == 0) return QorvSvStatus::Ok;
+    return changeList(*this, [&] {
+        if (!isObjectReferencedInList(*this, member, owner, list)) insertRow(*this, member, owner, list);
+    });
+}
+
+QorvSvStatus QorvSvProject::addListRows(std::string_view list, RecordId owner, const QorvSvIdList& members) {
+    return owner == 0 ? QorvSvStatus::Ok : insertRows(*this, members, owner, list);
+}
+
+bool QorvSvProject::writeListRows(const QorvSvIdList& members, RecordId owner, std::string_view list) {
+    return insertListRows(*this, members, owner, list);
+}
+
+QorvSvStatus QorvSvProject::setListOwner(std::string_view list, RecordId owner, RecordId member) {
+    if (owner == 0 || member == 0) return QorvSvStatus::Ok;
+    return transact([&] {
+        executeStatement("DELETE FROM [List] WHERE [Id]=? AND [ListName]=?", member, list);
+        insertRow(*this, member, owner, list);
+    });
+}
+
+QorvSvStatus QorvSvProject::deleteListRow(std::string_view list, RecordId owner, RecordId member) {
+    if (owner == 0 || member == 0) return QorvSvStatus::Ok;
+    return changeList(*this, [&] { executeStatement(kDeleteRow, member, owner, list); });
+}
+
+QorvSvStatus QorvSvProject::deleteListRowsOfOwner(std::string_view list, RecordId owner) {
+    if (owner == 0) return QorvSvStatus::Ok;
+    return changeList(
+        *this, [&] { executeStatement("DELETE FROM [List] WHERE [ListOwnerId]=? AND [ListName]=?", owner, list); });
+}
+
+QorvSvStatus QorvSvProject::removeIdsFromList(std::string_view list, RecordId owner, const QorvSvIdList& members) {
+    if (owner == 0) return QorvSvStatus::Ok;
+    return transact([&] {
+        const SqlCommand remove = prepare(kDeleteRow);
+        for (const RecordId member : members) remove.execute(member, owner, list);
+    });
+}
+
+QorvSvStatus QorvSvProject::removeFromAllLists(RecordId id) {
+    if (listRemovalDeferrals_ == 0) return removeIdsFromAllLists({id});
+    pendingListRemovals_.addUnique(id);
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvProject::removeIdsFromAllLists(const QorvSvIdList& ids) {
+    return transact([&] {
+        const SqlCommand removeMember = prepare("DELETE FROM [List] WHERE [Id]=?");
+        const SqlCommand removeOwner = prepare("DELETE FROM [List] WHERE [ListOwnerId]=?");
+        ProgressMeter progress(loadText(Text::RemovingFromLists), std::ssize(ids));
+        for (const RecordId id : ids) {
+            progress.advance();
+            // The owner 0 holds the points that are in no network.
+            if (id == 0) continue;
+            removeMember.execute(id);
+            removeOwner.execute(id);
+        }
+    });
+}
+
+StatusOr<std::uint32_t> QorvSvProject::countListRowsOfOwner(std::string_view list, RecordId owner) const {
+    return queryNumber(*this, "SELECT COUNT(*) FROM [List] WHERE [ListOwnerId]=? AND [ListName]=?", owner, list);
+}
+
+StatusOr<QorvSvIdList> QorvSvProject::getListIdsOfOwner(std::string_view list, RecordId owner) const {
+    return queryIds(*this, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? ORDER BY [Id]", owner, list);
+}
+
+StatusOr<QorvSvIdList> QorvSvProject::getListIdsOwnedOnlyBy(std::string_view list, RecordId owner) const {
+    return queryIds(*this,
+                    "SELECT [Id] FROM [List] own WHERE [ListOwnerId]=? AND [ListName]=? AND NOT EXISTS "
+                    "(SELECT 1 FROM [List] other WHERE other.[Id]=own.[Id] AND other.[ListName]=own.[ListName] "
+                    "AND other.rowid<>own.rowid) ORDER BY own.rowid",
+                    owner, list);
+}
+
+StatusOr<RecordId> QorvSvProject::getListOwnerOfId(std::string_view list, RecordId member) const {
+    if (member == 0) return RecordId{0};
+    return guardStorage([&]() -> StatusOr<RecordId> {
+        const auto owner = queryValue<RecordId>(
+            "SELECT [ListOwnerId] FROM [List] WHERE [Id]=? AND [ListName]=? ORDER BY rowid", member, list);
+        if (!owner) return QorvSvStatus::FigureNotFound;
+        return *owner;
+    });
+}
+
+StatusOr<QorvSvIdList> QorvSvProject::getNestedFigureLists() const {
+    return queryIds(*this,
+                    "SELECT [ListOwnerId] FROM [List] WHERE [ListName]=? GROUP BY [ListOwnerId] ORDER BY MIN([Id])",
+                    kNestedFigureList);
+}
+
+}  // namespace qorv

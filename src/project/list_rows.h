@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/scope.h"
+#include "project/id_list.h"
+#include "project/records.h"
+#include "storage/command.h"
+
+// The List table at a lower level than the project's own list operations. Here the owner may be 0.
+
+namespace qorv {
+
+class QorvSvTableProcessOrder;
+
+bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list);
+
+/// True when the row was inserted.
+bool insertListRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
+                   std::int32_t processOrder);
+
+/// Inserts a row for each id but 0, all or none. True when there were any and they were inserted.
+bool insertListRows(QorvSvProject& project, const QorvSvIdList& members, RecordId owner, std::string_view list);
+
+/// Inserts rows one by one into an open project. The caller holds a transaction round them.
+class QorvSvListRecordBulkInsertCommand {
+public:
+    explicit QorvSvListRecordBulkInsertCommand(QorvSvProject& project);
+
+    QorvSvProject& getProject() const { return project_; }
+    /// False when the list has no name or the database fails.
+    bool addRow(RecordId member, RecordId owner, std::string_view list);
+
+private:
+    QorvSvProject& project_;
+    QorvSvTableProcessOrder& processOrder_;
+    SqlCommand insert_;
+};
+
+/// While one exists, `QorvSvProject::removeFromAllLists` only takes note; the outermost removes all in one pass.
+class [[nodiscard]] ListRemovalDeferral : Pinned {
+public:
+    explicit ListRemovalDeferral(QorvSvProject& project);
+    ~ListRemovalDeferral();
+
+private:
+    QorvSvProject& project_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,56 @@
+#include "project/process_manager.h"
+
+#include <stdexcept>
+
+#include "project/project.h"
+
+namespace qorv {
+
+std::int32_t QorvSvTableProcessOrder::getCurrent() {
+    if (current_ == kNoProcessOrder && project_)
+        current_ = static_cast<std::int32_t>(project_->getNextColumnValue(table_->name, column_));
+    return current_;
+}
+
+std::int32_t QorvSvTableProcessOrder::next() {
+    return getCurrent() >= 0 ? ++current_ : current_;
+}
+
+QorvSvProjectProcessManager::QorvSvProjectProcessManager(QorvSvProject* project) : project_(project) {
+    for (const TableDefinition* table :
+         {&SvDb::List, &SvDb::Point, &SvDb::FigureNode, &SvDb::Observation, &SvDb::Figure, &SvDb::Setup,
+          &SvDb::Traverse, &SvDb::FigureGroup, &SvDb::PointGroup, &SvDb::NetworkGroup, &SvDb::ImportEvent})
+        counters_.emplace_back(*table, project);
+    counters_.emplace_back(SvDb::Network, project, "Order");
+}
+
+void QorvSvProjectProcessManager::setProject(QorvSvProject* project) {
+    project_ = project;
+    for (QorvSvTableProcessOrder& counter : counters_) counter.setProject(project);
+}
+
+QorvSvTableProcessOrder& QorvSvProjectProcessManager::getCounter(const TableDefinition& table) {
+    for (QorvSvTableProcessOrder& counter : counters_)
+        if (&counter.table() == &table) return counter;
+    throw std::invalid_argument("the table has no process order");
+}
+
+void QorvSvProjectProcessManager::resetCounters() {
+    for (QorvSvTableProcessOrder& counter : counters_) counter.reset();
+}
+
+void QorvSvProjectProcessManager::addImportedFigureId(RecordId id) {
+    if (import_.figures.group) import_.figures.queue.addUnique(id);
+}
+
+void QorvSvProjectProcessManager::addImportedPointId(RecordId id, Requeue requeue) {
+    if (!import_.points.group) return;
+    if (requeue == Requeue::MoveToEnd) import_.points.queue.remove(id);
+    import_.points.queue.addUnique(id);
+}
+
+void QorvSvProjectProcessManager::trackImportedId(RecordId networkId) {
+    if (import_.networks.group) import_.networks.queue.addUnique(networkId);
+}
+
+}  // namespace qorv

@@ -1,0 +1,158 @@
+#include "project/project.h"
+
+#include "base/text.h"
+#include "project/info_file.h"
+#include "project/process_manager.h"
+#include "project/project_collection.h"
+#include "project/project_files.h"
+#include "project/record_cache.h"
+
+namespace qorv {
+
+QorvSvProject::QorvSvProject(const Path& folder, std::string_view name, QorvSvProjectState state, ProjectOrigin origin)
+    : QorvSvDataSource(buildProjectFilePaths(plainFolderPath(folder), state).database),
+      name_(trim(name)),
+      folder_(plainFolderPath(folder)),
+      origin_(origin),
+      state_(state),
+      processManager_(std::make_unique<QorvSvProjectProcessManager>(this)) {}
+
+QorvSvProject::~QorvSvProject() {
+    settings_.reset();
+    if (QorvSvProjectCol::getCurrentProject() == this) QorvSvProjectCol::setCurrentProject(nullptr);
+    onRefreshEvent(QorvSvRefreshEvent::Removed);
+    detachAll();
+    // TODO(#5): drop the side database and every reference into it.
+    releaseCaches();
+}
+
+void QorvSvProject::setName(std::string_view name) {
+    name_ = trim(name);
+}
+
+void QorvSvProject::setFolder(const Path& folder) {
+    folder_ = plainFolderPath(folder);
+}
+
+void QorvSvProject::setDatabasePath(const Path& path) {
+    if (isSamePath(path, getDatabasePath())) return;
+    pathsChanged_ = true;
+    QorvSvDataSource::setDatabasePath(path.lexically_normal());
+}
+
+Path QorvSvProject::getInfoFilePath() const {
+    return infoFilePathOf(getDatabasePath());
+}
+
+QorvSvStatus QorvSvProject::locateDatabase() {
+    if (isOpen()) return QorvSvStatus::Ok;
+    const std::optional<ProjectFiles> files = detectProjectDatabase(getDatabasePath().parent_path());
+    return files ? setDatabase(files->database, files->state) : QorvSvStatus::DatabaseOpenFailed;
+}
+
+QorvSvStatus QorvSvProject::setDatabase(const Path& path, QorvSvProjectState state) {
+    if (isOpen()) return QorvSvStatus::Ok;
+    state_ = state;
+    setDatabasePath(path);
+    if (isLegacy(state_)) return QorvSvStatus::Ok;
+    if (const QorvSvStatus status = readInfoFile(); failed(status)) return status;
+    return validateVersion();
+}
+
+QorvSvStatus QorvSvProject::readInfoFile() {
+    if (isOpen()) return QorvSvStatus::Ok;
+    const auto [status, header] = readDatabaseInfoFile(getDatabasePath());
+    if (failed(status)) return status;
+    header_ = header;
+    normalizeSdbVersion(header_);
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvProject::deleteDatabaseFiles() {
+    for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kInfoFileName})
+        deleteFolderFile(folder_, name);
+}
+
+void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {
+    removeFile(findIgnoringCase(folder / file));
+}
+
+void QorvSvProject::onRefreshEvent(RefreshEvent event) {
+    using Event = QorvSvRefreshEvent;
+    const bool filesChanged = event == Event::FilesCommitted || event == Event::FilesFetched ||
+                              event == Event::FilesCheckedOut || event == Event::FileRecordsRefreshed;
+    if (filesChanged && !isOpen()) {
+        if (const std::optional<ProjectFiles> files = detectProjectDatabase(getDatabasePath().parent_path())) {
+            setDatabasePath(files->database);
+            if (!isLegacy(files->state)) static_cast<void>(locateDatabase());
+        }
+    }
+    QorvRefreshCallbackOriginator::fire(event);
+}
+
+bool QorvSvProject::getFlag(std::string_view name) const {
+    return isOpen() &&
+           guardStorage([&]() -> StatusOr<bool> { return getNamedValue<bool>(name).value_or(false); }).value;
+}
+
+QorvSvStatus QorvSvProject::setFlag(std::string_view name, bool on) {
+    if (!isOpen() || getFlag(name) == on) return QorvSvStatus::Ok;
+    if (!acceptsChanges()) return QorvSvStatus::NotWritable;
+    return guardStorage([&] { setNamedValue(name, on); });
+}
+
+RecordId QorvSvProject::newObjectId() {
+    if (!isWritable()) return 0;
+    if (lastObjectId_ == 0) {
+        for (const TableDefinition* table :
+             {&SvDb::Figure, &SvDb::FigureNode, &SvDb::FigureGroup, &SvDb::Point, &SvDb::PointGroup, &SvDb::Network,
+              &SvDb::NetworkGroup, &SvDb::Traverse, &SvDb::Setup, &SvDb::Observation, &SvDb::List, &SvDb::ImportEvent,
+              &SvDb::MetaQuery})
+            lastObjectId_ = std::max(lastObjectId_, getNextColumnValue(table->name, "Id"));
+    }
+    return ++lastObjectId_;
+}
+
+std::uint32_t QorvSvProject::getNextColumnValue(std::string_view table, std::string_view column) const {
+    const auto next = guardStorage([&]() -> StatusOr<std::uint32_t> {
+        if (!isOpen() || !tableExists(table)) return 0;
+        const std::string sql =
+            fmt::format("SELECT MAX({})+1 FROM {}", quoteIdentifier(column), quoteIdentifier(table));
+        return queryValue<std::uint32_t>(sql).value_or(0);
+    });
+    return next.value;
+}
+
+QorvSvObjectCache_Base* QorvSvProject::findCache(const TableDefinition& table) const {
+    for (const auto& cache : caches_)
+        if (&cache->table() == &table) return cache.get();
+    return nullptr;
+}
+
+/// The caches and arrays themselves come into being when they are first asked for.
+void QorvSvProject::createCaches() {
+    processManager_->resetCounters();
+}
+
+void QorvSvProject::releaseCaches() {
+    // TODO(#10): make no network and no traverse current, when they belong to this project.
+
+    // Records may use the project while they die, so each holder is emptied before any of them is destroyed.
+    for (const TableDefinition* table :
+         {&SvDb::FigureGroup, &SvDb::NetworkGroup, &SvDb::PointGroup, &SvDb::Point, &SvDb::Figure, &SvDb::Network,
+          &SvDb::MetaQuery, &SvDb::Traverse, &SvDb::Setup, &SvDb::Observation})
+        if (QorvSvObjectCache_Base* cache = findCache(*table)) cache->clear();
+    const auto release = [](auto&... arrays) { ((arrays.records.clear(), arrays.loaded = false), ...); };
+    release(importEvents_, networks_, figures_, figureGroups_, networkGroups_, pointGroups_);
+    figureIndex_.reset();
+    processManager_ = std::make_unique<QorvSvProjectProcessManager>(this);
+    std::exchange(caches_, {});
+
+    importEventNames_.clear();
+    clearPointNames();
+    pointNumbers_.clear();
+    pendingListRemovals_.clear();
+    logger_.reset();
+}
+
+}  // namespace qorv

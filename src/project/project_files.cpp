@@ -1,0 +1,53 @@
+#include "project/project_files.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+
+namespace qorv {
+
+ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state) {
+    const std::string_view database = state == QorvSvProjectState::LegacySdb    ? kLegacySdbFileName
+                                      : state == QorvSvProjectState::LegacySdbx ? kLegacySdbxFileName
+                                                                                : kDatabaseFileName;
+    return {state, findIgnoringCase(folder / database), findIgnoringCase(folder / kSdxFileName)};
+}
+
+std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile) {
+    if (folderOrFile.empty()) return std::nullopt;
+    const Path folder = fileExists(folderOrFile) ? folderOrFile.parent_path() : folderOrFile;
+    for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
+        if (ProjectFiles files = buildProjectFilePaths(folder, state); fileExists(files.database)) return files;
+    return std::nullopt;
+}
+
+Path infoFilePathOf(const Path& database) {
+    return findIgnoringCase(Path(database).replace_extension("sqlite.info"));
+}
+
+Path plainFolderPath(const Path& folder) {
+    const Path normal = folder.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+bool isSamePath(const Path& a, const Path& b) {
+    std::error_code error;
+    if (pathExists(a) && pathExists(b)) return std::filesystem::equivalent(a, b, error);
+    return equalsNoCase(plainFolderPath(a).string(), plainFolderPath(b).string());
+}
+
+std::optional<FileTime> getFileTimes(const Path& file) {
+    const std::optional<FileStamp> stamp = fileStamp(file);
+    if (!stamp) return std::nullopt;
+    return FileTime{stamp->modifiedNanoseconds};
+}
+
+std::string formatLastError(std::string_view text) {
+    const int error = errno;
+    return fmt::format("{} -> {}: '{}'", text, error, std::generic_category().message(error));
+}
+
+}  // namespace qorv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/files.h"
+#include "project/project_state.h"
+#include "storage/typed_value.h"
+
+// The files of a project folder. They are spelt like this when written, and found in any letter case.
+
+namespace qorv {
+
+inline constexpr std::string_view kDatabaseFileName = "Survey.sqlite";
+inline constexpr std::string_view kSdxFileName = "Survey.sdxx";
+inline constexpr std::string_view kInfoFileName = "Survey.sqlite.info";
+inline constexpr std::string_view kLegacySdbFileName = "Survey.sdb";
+inline constexpr std::string_view kLegacySdbxFileName = "Survey.sdbx";
+
+struct ProjectFiles {
+    QorvSvProjectState state;
+    Path database;
+    Path sideDatabase;
+};
+
+/// Where a project in `state` has its files, whether or not they exist.
+ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state);
+
+/// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
+std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
+
+/// The information file that belongs to a database file.
+Path infoFilePathOf(const Path& database);
+
+/// `folder` without "." steps and without a trailing separator.
+Path plainFolderPath(const Path& folder);
+
+/// Ignores letter case, unless that would confuse two things that both exist.
+bool isSamePath(const Path& a, const Path& b);
+
+/// When the file was last written.
+std::optional<FileTime> getFileTimes(const Path& file);
+
+/// `text` with the number and the message of this thread's last system error.
+std::string formatLastError(std::string_view text);
+
+}  // namespace qorv

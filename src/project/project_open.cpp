@@ -1,0 +1,111 @@
+#include "project/info_file.h"
+#include "project/project.h"
+#include "project/project_collection.h"
+
+namespace qorv {
+namespace {
+
+QorvSvProject::OpenPermissionHook openPermissionHook;
+
+bool isVersionStatus(QorvSvStatus status) {
+    return status == QorvSvStatus::NewerVersion || status == QorvSvStatus::TransitionalVersion ||
+           status == QorvSvStatus::NeedsUpgrade;
+}
+
+}  // namespace
+
+void QorvSvProject::setOpenPermissionHook(OpenPermissionHook hook) {
+    openPermissionHook = std::move(hook);
+}
+
+bool QorvSvProject::isOpenPermitted() {
+    std::int32_t count = 0;
+    return openPermissionHook && openPermissionHook(count) == 0 && count >= 1;
+}
+
+QorvSvStatus QorvSvProject::open(SchemaChange schemaChange) {
+    return openInMode(OpenMode::Normal, schemaChange);
+}
+
+QorvSvStatus QorvSvProject::openReadOnly() {
+    return openInMode(OpenMode::Probe, SchemaChange::Forbidden);
+}
+
+QorvSvStatus QorvSvProject::openForUpgrade() {
+    return openInMode(OpenMode::Upgrade, SchemaChange::Allowed);
+}
+
+QorvSvStatus QorvSvProject::openInMode(OpenMode mode, SchemaChange schemaChange) {
+    if (isOpen()) return QorvSvStatus::Ok;
+    const ScopedValue<OpenMode> whileOpening(openMode_, mode);
+    if (mode != OpenMode::Probe) fire(QorvSvRefreshEvent::Opening);
+
+    // A folder that cannot be made shows as a database that cannot be created.
+    static_cast<void>(createFolders(folder_));
+    deleteFolderFile(folder_, "Survey.mdb");
+
+    const QorvSvStatus status = openDatabase(schemaChange);
+    if (succeeded(status) || isVersionStatus(status)) updateInfoFile();
+    if (failed(status)) return status;
+    if (mode != OpenMode::Probe) return finishOpening();
+    close();
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvProject::updateInfoFile() {
+    if (isLegacy(state_) || validateVersion() == QorvSvStatus::DatabaseError) return;
+    // The file only repeats the database: one that cannot be read or written does not keep the project from opening.
+    QorvSvSurveySdbxInfo info(getInfoFilePath());
+    static_cast<void>(info.read());
+    if (info.databaseHeader() == header_) return;
+    info.setDatabaseHeader(header_);
+    static_cast<void>(info.write());
+}
+
+QorvSvStatus QorvSvProject::finishOpening() {
+    // TODO(#5): openSdxDatabase() in place of Ok.
+    const QorvSvStatus status = isOpenPermitted() ? QorvSvStatus::Ok : QorvSvStatus::PermissionRefused;
+    if (failed(status)) {
+        close();
+        return status;
+    }
+    createCaches();
+    QorvSvProjectCol::setCurrentProject(this);
+    startLog();
+    fire(QorvSvRefreshEvent::Opened);
+    QorvSvProjectCol::getInstance().fire(QorvSvRefreshEvent::ProjectOpened);
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvProject::close() {
+    const bool announce = openMode_ != OpenMode::Probe;
+    // TODO(#13): setCurrentQueryExtId to the null GUID.
+    // TODO(#8): QorvSvFigure::purgeDeletedNodes, when `announce` and the project is writable.
+    lastObjectId_ = 0;
+
+    const ScopedValue<bool> whileClosing(closing_, announce);
+    if (announce) fire(QorvSvRefreshEvent::Closing);
+    if (QorvSvProjectCol::getCurrentProject() == this) QorvSvProjectCol::setCurrentProject(nullptr);
+    settings_.reset();
+    endLog();
+    releaseCaches();
+    // TODO(#5): closeSdxDatabase.
+    if (!isOpen()) return;
+
+    closeDatabase();
+    if (!announce) return;
+    fire(QorvSvRefreshEvent::Closed);
+    QorvSvProjectCol::getInstance().fire(QorvSvRefreshEvent::ProjectClosed);
+}
+
+void QorvSvProject::closeDatabase() {
+    // Whoever listened to the closing may have brought these back.
+    settings_.reset();
+    lastObjectId_ = 0;
+
+    pointNumbers_.clear();
+    QorvSvDataSource::closeDatabase();
+    pendingStatus_ = QorvSvStatus::Ok;
+}
+
+}  // namespace qorv

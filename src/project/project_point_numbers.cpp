@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "project/id_query.h"
+#include "project/project.h"
+
+namespace qorv {
+
+// TODO(#7): the point names, getNextPointNumber and resolvePointIdentities.
+
+QorvSvStatus QorvSvProject::getAllPointNumbers() {
+    auto [status, numbers] = getPointNumbers();
+    pointNumbers_ = std::move(numbers);
+    return status;
+}
+
+bool QorvSvProject::pointNumberExists(PointNumber number) {
+    if (number == 0) return false;
+    return pointNumbers_.contains(number) || (getPointIdByNumber(number) != 0 && pointNumbers_.add(number));
+}
+
+StatusOr<QorvSvIdList> QorvSvProject::getPointIdsByNumber() const {
+    return queryIds(*this, "SELECT [Id] FROM [Point] ORDER BY [Number]");
+}
+
+StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbers(RecordId networkId) const {
+    if (networkId == 0) return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] ORDER BY [Number]");
+    return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] WHERE [NetworkId]=?", networkId);
+}
+
+StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbersOfIds(const QorvSvIdList& ids) const {
+    return guardStorage([&]() -> StatusOr<QorvSvPointMarker> {
+        // Outside a transaction, each look-up would lock and unlock the file.
+        SqlTransaction reading = beginTransaction();
+        const SqlCommand select = prepare("SELECT [Number] FROM [Point] WHERE [Id]=?");
+        QorvSvPointMarker numbers;
+        for (const RecordId id : ids) numbers.add(select.queryValue<PointNumber>(id).value_or(0));
+        reading.commit();
+        return numbers;
+    });
+}
+
+StatusOr<QorvSvIdList> QorvSvProject::getPointIdsOfNumbers(const QorvSvPointMarker& numbers) const {
+    return guardStorage([&]() -> StatusOr<QorvSvIdList> {
+        SqlTransaction reading = beginTransaction();
+        const SqlCommand select = prepare("SELECT [Id] FROM [Point] WHERE [Number]=?");
+        std::vector<RecordId> ids;
+        for (const PointNumber number : numbers)
+            for (SqlReader row = select.query(number); row.next();) ids.push_back(row.get<RecordId>(0));
+        reading.commit();
+        std::ranges::sort(ids);
+        return QorvSvIdList(std::move(ids));
+    });
+}
+
+}  // namespace qorv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "project/project.h"
+#include "project/record_cache.h"
+
+// How a kind of record gives the project its cache and its array:
+//
+//     QorvSvFigureCache& QorvSvProject::getFigureCache() {
+//         return cacheOf<QorvSvFigureCache>();
+//     }
+//
+//     StatusOr<QorvSvGroupArray*> QorvSvProject::getPointGroups(Reload reload) {
+//         return loadArray<QorvSvPointGroup>(pointGroups_, ProjectTopic::PointGroups, reload,
+//                                            "SELECT * FROM [PointGroup] ORDER BY [Name] COLLATE NOCASE");
+//     }
+
+namespace qorv {
+
+template <class Cache>
+Cache& QorvSvProject::cacheOf() {
+    QorvSvObjectCache_Base* cache = findCache(Cache::kTable);
+    if (!cache) cache = caches_.emplace_back(std::make_unique<Cache>(this)).get();
+    return static_cast<Cache&>(*cache);
+}
+
+/// A record that is in the array already keeps its object, which is not read again. The others are made as `Concrete`.
+template <class Concrete, class Record>
+StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& array, ProjectTopic topic, Reload reload,
+                                                        std::string_view sql) {
+    if (!isOpen()) return QorvSvStatus::NotOpen;
+    if (array.loaded && reload == Reload::No) return &array.records;
+
+    std::unordered_map<RecordId, Ref<Record>> former;
+    for (const Ref<Record>& record : array.records.takeAll()) former.emplace(record->getId(), record);
+    bool grown = false;
+    array.loaded = true;
+    const QorvSvStatus status = guardStorage([&] {
+        for (SqlReader row = executeQuery(sql); row.next();) {
+            const auto id = row.get<RecordId>("Id");
+            if (auto known = former.extract(id)) {
+                array.records.add(std::move(known.mapped()));
+                continue;
+            }
+            const Ref<Record> record = makeRef<Concrete>(this);
+            record->setId(id);
+            if (const QorvSvStatus read = record->readFromRecord(row); failed(read)) return read;
+            array.records.add(record);
+            grown = true;
+        }
+        return QorvSvStatus::Ok;
+    });
+    if (failed(status)) {
+        array = {};
+        return status;
+    }
+
+    const bool changed = grown || !former.empty();
+    former.clear();
+    if (changed) notifyChanged(topic);
+    return &array.records;
+}
+
+}  // namespace qorv
