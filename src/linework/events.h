@@ -102,7 +102,7 @@ struct QorvSvLwCommandInterpreterEvent : QorvSvLwEvent {
     LwFinishingStep step() const { return static_cast<LwFinishingStep>(code()); }
 
     std::string featureName;
-    /// 0 for a vertex that stands for no point, such as any vertex of an offset figure; `position` locates it.
+    /// In an offset figure, the shot of the base figure. 0 when the vertex stands for no point.
     std::uint32_t pointNumber;
     LwStatus status;
     std::string message;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,12 +26,15 @@ using Segment = QorvSvLwFeatureSegment;
 /// rounding of grid coordinates would decide where they cross, and whether they do.
 constexpr double kJointTolerance = 1e-4;
 
-/// The offset figures of `base`, their vertices still on `base`.
+/// The offset figures of `base`. Their vertices still lie on `base`, and carry the number of the last shot for
+/// warnings.
 QorvSvLwFeatureList collectOffsetFigures(const QorvSvLwFeature& base) {
     QorvSvLwFeatureList stopped;
     QorvSvLwFeatureBuffer open;
     bool runsAllRound = base.isClosed();
+    std::uint32_t lastShot = base.heldVertex() ? base.heldVertex()->pointNumber() : 0;
     for (const QorvSvLwVertex& vertex : base.vertices()) {
+        if (vertex.pointNumber() != 0) lastShot = vertex.pointNumber();
         for (std::size_t i = 0; i < vertex.offsetPairs().size(); ++i) {
             const QorvSvLwPoint2d pair = vertex.offsetPairs()[i];
             if (!pair.isValid()) continue;
@@ -38,6 +42,7 @@ QorvSvLwFeatureList collectOffsetFigures(const QorvSvLwFeature& base) {
             QorvSvLwFeature* figure = open.find(name);
             if (!figure) figure = open.add(std::make_unique<QorvSvLwFeature>(name, base.importEventId()));
             figure->vertices().emplace_back().setOffsetValues(vertex, {valueOr(pair.x, 0), valueOr(pair.y, 0)});
+            figure->vertices().back().setPointNumber(lastShot);
         }
         if (vertex.hasFlags(LwVertexFlag::OffsetsStop)) {
             open.takeAll(stopped);
@@ -184,6 +189,7 @@ bool placeOffsetFigure(QorvSvLwFeature& figure, const QorvSvLwEventSource& event
     if (figure.isClosed() && legs.size() > 1) join(*legs.back(), *legs.front(), report);
     for (Segment* leg : legs) placeOnJoints(*leg);
     repairZeroLengthLegs(figure.segments(), *legs.front(), report);
+    for (QorvSvLwVertex& vertex : figure.vertices()) vertex.setPointNumber(0);
     return true;
 }
 

@@ -34,7 +34,7 @@ using Site = std::vector<Shot>;
 struct LineworkWarning {
     LwStatus status;
     std::string figure;
-    std::uint32_t point = 0;
+    std::uint32_t point;
 
     bool operator==(const LineworkWarning&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const LineworkWarning& warning) {
