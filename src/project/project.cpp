@@ -18,8 +18,9 @@ QorvSvProject::QorvSvProject(const Path& folder, std::string_view name, QorvSvPr
       processManager_(std::make_unique<QorvSvProjectProcessManager>(this)) {}
 
 QorvSvProject::~QorvSvProject() {
-    settings_.reset();
+    // In this order, or the settings' last save would ask the current project for new ones.
     if (QorvSvProjectCol::getCurrentProject() == this) QorvSvProjectCol::setCurrentProject(nullptr);
+    settings_.reset();
     onRefreshEvent(QorvSvRefreshEvent::Removed);
     detachAll();
     // TODO(#5): drop the side database and every reference into it.

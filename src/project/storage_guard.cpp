@@ -6,6 +6,7 @@
 
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "settings/logger.h"
 
 namespace qorv {
 namespace {
@@ -16,7 +17,9 @@ std::string firstFailure;
 
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
     if (firstFailure.empty()) firstFailure = failure.what();
-    // TODO(#4): log the source and the message in the current project.
+    if (QorvSvProject* project = QorvSvProjectCol::getCurrentProject())
+        project->logMessage(LogSource::Database,
+                            fmt::format("\n\tSource:  \t{}\n\tMessage: \t{}\n\n", failure.getSource(), failure.what()));
     return QorvSvStatus::DatabaseError;
 }
 

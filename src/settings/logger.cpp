@@ -10,6 +10,8 @@
 #include "base/environment.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "project/project.h"
+#include "project/project_collection.h"
 #include "project/util/file_utils.h"
 #include "settings/log_markup.h"
 #include "settings/project_settings.h"
@@ -41,8 +43,8 @@ std::string_view codeOf(LogSource source) {
 }
 
 bool isCurrentProjectReadOnly() {
-    // TODO(#3): ask the current project.
-    return false;
+    const QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
+    return project && !project->isWritable();
 }
 
 bool openForAppending() {

@@ -1,19 +1,95 @@
+#include "project/project.h"
+#include "project/project_collection.h"
+#include "project/storage_guard.h"
+#include "settings/field_pairs.h"
+#include "settings/logger.h"
+#include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
-
-// TODO(#3): reach the current project, and load and save through its named values.
+#include "texts/change_log.h"
 
 namespace qorv {
+namespace {
+
+constexpr std::string_view kRevisionName = "Revision";
+
+template <class T>
+void readNamedValue(const QorvSvDataSource& source, std::string_view name, T& value) {
+    value = source.getNamedValue<T>(name).value_or(value);
+}
+
+}  // namespace
 
 QorvSvProjectSettings* QorvSvProjectSettings::getCurrent() {
-    return nullptr;
+    QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
+    return project ? project->getSettings() : nullptr;
 }
 
 QorvSvStatus QorvSvProjectSettings::load() {
-    return QorvSvStatus::DatabaseError;
+    if (!project_) return QorvSvStatus::DatabaseError;
+    loaded_ = true;
+    modified_ = false;
+    correctionsChanged_ = false;
+
+    const std::uint32_t previousRevision = revision_;
+    if (const QorvSvStatus status = guardStorage([&] { readValues(); }); failed(status)) return status;
+    updateCoordinateSystem();
+    if (revision_ != previousRevision) fire(SettingsEvent::RevisionChanged);
+    fillFieldPairs(*loadedFields_);
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvProjectSettings::readValues() {
+    for (const ProjectSetting& setting : projectSettingTable()) {
+        std::visit([&](auto member) { readNamedValue(*project_, setting.name, values_.*member); }, setting.member);
+        if (setting.rule == ProjectSetting::Rule::ResetIfInvalid && !setting.range.admits(getValue(setting)))
+            writeSetting(values_, setting.member, setting.range.min);
+    }
+    // Verbose logging is slow and bulky, so it must be asked for anew each time.
+    values_.loggingVerboseMode = false;
+    readNamedValue(*project_, kRevisionName, revision_);
 }
 
 QorvSvStatus QorvSvProjectSettings::save() {
-    return QorvSvStatus::NotWritable;
+    if (!project_ || !project_->isWritable()) return QorvSvStatus::NotWritable;
+    if (!loaded_) {
+        if (const QorvSvStatus status = load(); failed(status)) return status;
+    }
+
+    if (const QorvSvStatus status = guardStorage([&] { writeValues(); }); failed(status)) return status;
+    modified_ = false;
+
+    const QorvSvProjectSettings* current = getCurrent();
+    if (QorvSvLogger* logger = project_->getLogger(); logger && current)
+        logger->followLoggingEnabled(current->getLoggingEnabled());
+    logChanges();
+
+    if (std::exchange(correctionsChanged_, false)) refreshNetworkObservations();
+    fire(SettingsEvent::Saved);
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvProjectSettings::writeValues() {
+    SqlTransaction transaction = project_->beginTransaction();
+    for (const ProjectSetting& setting : projectSettingTable())
+        std::visit([&](auto member) { project_->setNamedValue(setting.name, values_.*member); }, setting.member);
+    project_->setNamedValue(kRevisionName, revision_ + 1);
+    transaction.commit();
+    ++revision_;
+}
+
+void QorvSvProjectSettings::logChanges() const {
+    if (!QorvSvLogger::getLoggingLevel()) return;
+
+    QorvSvLoggerFieldPairCollection saved(loadedFields_->getFormatter());
+    fillFieldPairs(saved);
+    const FieldReport changes =
+        QorvSvLoggerFieldPairCollection::writeFieldChangeReport(QorvSvLogger::getIndentText(1), *loadedFields_, saved);
+    if (!changes.empty()) project_->logMessage(LogSource::Project, loadText(Text::LogSettingsChanged), changes);
+}
+
+void QorvSvProjectSettings::refreshNetworkObservations() {
+    // TODO(#10): in one transaction, for each network of the project: updateObservedPoint(false) on every observation
+    // in its cache, then setNeedsUpdate(true) and write().
 }
 
 }  // namespace qorv

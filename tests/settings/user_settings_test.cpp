@@ -5,8 +5,8 @@
 #include "base/environment.h"
 #include "base/profile.h"
 #include "settings/user_setting_table.h"
-#include "support/event_recorder.h"
 #include "support/module.h"
+#include "support/project_fixture.h"
 #include "support/temp_folder.h"
 
 namespace qorv {
@@ -77,13 +77,13 @@ TEST_F(UserSettings, NeverSavesOverAProfileThatDoesNotLoad) {
 }
 
 TEST_F(UserSettings, IgnoresWhatIsNoChange) {
-    const test::EventRecorder equipment(*QorvSvUserSettings::getEquipmentDbNotifier());
+    test::EventLog equipment(*QorvSvUserSettings::getEquipmentDbNotifier());
     user().setImportDataType(17);
     user().setEquipmentDbName("SAMPLE");
     EXPECT_FALSE(user().isModified());
 
     user().setEquipmentDbName("Crew");
-    EXPECT_THAT(equipment.events, ElementsAre(3));
+    EXPECT_THAT(equipment.take(), ElementsAre(3));
 
     user().setFieldbookFilename("day.fbk");
     user().setFieldbookFilename("DAY.fbk");

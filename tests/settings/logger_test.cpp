@@ -1,0 +1,166 @@
+#include "settings/logger.h"
+
+#include <fstream>
+#include <regex>
+
+#include <gmock/gmock.h>
+
+#include "base/embedded.h"
+#include "settings/field_formatters.h"
+#include "settings/project_settings.h"
+#include "settings/user_settings.h"
+#include "support/project_fixture.h"
+
+namespace qorv {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using enum QorvSvStatus;
+
+constexpr ResourceText kWork{0, "Work on %1"};
+
+class ChangeLog : public test::ProjectTest {
+protected:
+    ChangeLog() {
+        project.getSettings()->setLoggingEnabled(true);
+        EXPECT_EQ(project.getSettings()->save(), Ok);
+        start_ = readFile(file(".log")).value().size();
+        useStyleSheet(embeddedFile("Sample Change Report.xsl"));
+    }
+
+    Path file(const std::string& extension) { return project.getFolder() / (project.getName() + extension); }
+
+    /// What the test has logged, without the attributes that vary.
+    std::string logged() {
+        const std::regex varying(R"( (user|datetime|ticks)="[^"]*")");
+        return std::regex_replace(readFile(file(".log")).value().substr(start_), varying, "");
+    }
+
+    void useStyleSheet(std::string_view text) {
+        QorvSvUserSettings::getCurrent()->setLoggingXslPath(styles_.write("Style.xsl", text).parent_path());
+    }
+
+    QorvSvStatus makeReport() {
+        const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName());
+        EXPECT_FALSE(pathExists(file(".rep.xml")));
+        EXPECT_EQ(pathExists(file(".html")), status == Ok);
+        return status;
+    }
+
+private:
+    test::TempFolder styles_;
+    std::size_t start_ = 0;
+};
+
+TEST_F(ChangeLog, NestsWhatHappensInsideADetailedScopeOnly) {
+    {
+        const QorvSvLogger outer(LogDetail::Always, LogSource::Import, kWork, "a");
+        const QorvSvLogger inner(LogDetail::WhenVerbose, LogSource::Figure, kWork, 2);
+        project.logMessage(LogSource::Point, "hidden");
+    }
+    project.logMessage(LogSource::Point, "after");
+    EXPECT_EQ(logged(),
+              "  <QorvSvLogEvent level=\"1\" source=\"imp\">Work on a\r\n"
+              "    <QorvSvLogNesting>\r\n"
+              "      <QorvSvLogEvent level=\"2\" source=\"fig\">Work on 2\r\n"
+              "      </QorvSvLogEvent>\r\n"
+              "      <QorvSvLogTiming/>\r\n"
+              "    </QorvSvLogNesting>\r\n"
+              "  </QorvSvLogEvent>\r\n"
+              "  <QorvSvLogEvent level=\"1\" source=\"pnt\">after\r\n"
+              "  </QorvSvLogEvent>\r\n");
+
+    project.getSettings()->setLoggingVerboseMode(true);
+    const QorvSvLogger scope(LogDetail::WhenVerbose, LogSource::Figure, kWork, 3);
+    project.logMessage(LogSource::Point, "shown");
+    EXPECT_THAT(logged(), HasSubstr("level=\"2\" source=\"pnt\">shown"));
+}
+
+TEST_F(ChangeLog, SwitchingOffInsideAScopeHoldsAfterIt) {
+    {
+        const QorvSvLogger scope(LogDetail::Always, LogSource::Project, kWork, 1);
+        project.getSettings()->setLoggingEnabled(false);
+        EXPECT_EQ(project.getSettings()->save(), Ok);
+        EXPECT_TRUE(QorvSvLogger::getLoggingLevel());
+    }
+    EXPECT_FALSE(QorvSvLogger::getLoggingLevel());
+}
+
+TEST_F(ChangeLog, ProjectsMayCloseInAnyOrder) {
+    const test::TempFolder elsewhere;
+    auto second = std::make_unique<QorvSvLogger>(elsewhere.path(), "Second");
+    project.close();
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_TRUE(second->logEvent(LogSource::Point, "still logging"));
+    second.reset();
+    EXPECT_FALSE(QorvSvLogger::getLoggingLevel());
+    EXPECT_FALSE(QorvSvLogger::isLogFileOpen());
+}
+
+TEST_F(ChangeLog, NeverTruncatesALogThatItMayNotWrite) {
+    QorvSvLogger::closeLogFile();
+    const auto history = readFile(file(".log"));
+    setReadOnly(file(".log"), true);
+    EXPECT_FALSE(QorvSvLogger::openLogFile());
+    EXPECT_EQ(readFile(file(".log")), history);
+}
+
+TEST_F(ChangeLog, ReportsOnlyTheFieldsThatChanged) {
+    const QorvSvLoggerFieldPairCollection before(
+        nullptr, {{"Revision", 1}, {"Name", "oak"}, {"Note", "a<b"}, {"Empty", {}}, {"Code", ""}, {"Gone", 1}});
+    EXPECT_EQ(
+        before.writeChangeReportAgainst({{"Revision", 2}, {"Name", "OAK"}, {"Note", ""}, {"Code", 7}}, " ").markup,
+        "\r\n <QorvSvFieldChangeReport>\r\n"
+        "   <QorvSvFieldChange field=\"Code\" oldvalue=\"(none)\" newvalue=\"7\" />\r\n"
+        "   <QorvSvFieldChange field=\"Note\" oldvalue=\"a&lt;b\" newvalue=\"(none)\" />\r\n"
+        " </QorvSvFieldChangeReport>");
+    EXPECT_TRUE(before.writeChangeReportAgainst({{"Name", "oak"}}, "").empty());
+    EXPECT_THAT(before.writeFieldReport("").markup, AllOf(HasSubstr("\"Gone\" value=\"1\""), Not(HasSubstr("Empty"))));
+}
+
+TEST_F(ChangeLog, TheReportShowsHostileTextAsText) {
+    const std::string hostile = "A&B <script>\"\x01\xFF";
+    const QorvSvLoggerFieldPairCollection point(&kPointFieldFormatter, {{"Description", hostile}});
+    project.logMessage(LogSource::Point, "Added " + hostile, point.writeFieldReport(""));
+
+    ASSERT_EQ(makeReport(), Ok);
+    const std::string page = readFile(file(".html")).value();
+    EXPECT_THAT(page, HasSubstr(">Added A&amp;B &lt;script&gt;\"\uFFFD\uFFFD<"));
+    EXPECT_THAT(page, HasSubstr("<td>A&amp;B &lt;script&gt;"));
+    EXPECT_THAT(page, Not(HasSubstr("<script")));
+}
+
+TEST_F(ChangeLog, ARunThatWasKilledDoesNotSpoilLaterReports) {
+    QorvSvLogger::closeLogFile();
+    std::ofstream(file(".log"), std::ios::app)
+        << "  <QorvSvLogEvent source=\"imp\">Import\r\n    <QorvSvLogNesting>\r\n";
+    EXPECT_EQ(makeReport(), ReportTransformFailed);
+    ASSERT_TRUE(QorvSvLogger::openLogFile());
+    EXPECT_EQ(makeReport(), Ok);
+}
+
+TEST_F(ChangeLog, AStyleSheetReachesNoOtherFile) {
+    const test::TempFolder other;
+    const std::string secret = other.write("secret.xml", "<a>secret</a>").string();
+    const auto styleSheet = [](const std::string& body) {
+        return "<x:stylesheet version='1.0' xmlns:x='http://www.w3.org/1999/XSL/Transform'><x:template match='/'><p>" +
+               body + "</p></x:template></x:stylesheet>";
+    };
+    useStyleSheet(styleSheet("harmless"));
+    EXPECT_EQ(makeReport(), Ok);
+    useStyleSheet(styleSheet("<x:value-of select=\"document('" + secret + "')\"/>"));
+    EXPECT_EQ(makeReport(), ReportTransformFailed);
+    useStyleSheet(styleSheet("<x:document href='" + secret + "'>overwritten</x:document>"));
+    EXPECT_EQ(makeReport(), ReportTransformFailed);
+    EXPECT_EQ(readFile(secret), "<a>secret</a>");
+}
+
+TEST_F(ChangeLog, SaysWhatAReportLacks) {
+    EXPECT_EQ(QorvSvLogger::showLogReport(project.getFolder(), "Other"), LogFileNotFound);
+    QorvSvUserSettings::getCurrent()->setLoggingXslPath(project.getFolder());
+    EXPECT_EQ(makeReport(), StyleSheetNotFound);
+}
+
+}  // namespace
+}  // namespace qorv
