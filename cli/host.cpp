@@ -4,6 +4,7 @@
 #include "base/embedded.h"
 #include "cli/catalogs.h"
 #include "cli/failure.h"
+#include "project/project.h"
 #include "settings/user_settings.h"
 
 namespace qorv::cli {
@@ -26,6 +27,10 @@ Host::Host() {
         DllMain(AttachReason::ProcessDetach);
         throw Failure("the survey module does not belong to this program; install both again");
     }
+    QorvSvProject::setOpenPermissionHook([](std::int32_t& count) {
+        count = 1;
+        return 0;
+    });
     createDefaultStyleSheet();
     createDefaultCatalogs();
 }

@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include "cli/open_project.h"
 #include "cli/parser.h"
 
 namespace qorv::cli {
@@ -7,8 +8,37 @@ namespace qorv::cli {
 Session::Session(Parser& parser, Console& console, const Arguments& options)
     : parser_(parser), console_(console), projectFolder_(options.textOr("-C", ".")) {}
 
+Session::~Session() = default;
+
+QorvSvProject& Session::project() {
+    if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Read);
+    return openProject_->project();
+}
+
+QorvSvProject& Session::writableProject() {
+    if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
+    if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+    openProject_->beginCommand();
+    return openProject_->project();
+}
+
+void Session::closeProject() {
+    if (const auto open = std::move(openProject_)) open->saveAndClose();
+}
+
 void Session::run(const Invocation& invocation) {
-    execute(invocation);
+    try {
+        execute(invocation);
+    } catch (const std::exception& failure) {
+        if (openProject_) openProject_->undoCommand();
+        try {
+            closeProject();
+        } catch (const Failure& notSaved) {
+            throw Failure("{}; {}", failure.what(), notSaved.what());
+        }
+        throw;
+    }
+    closeProject();
 }
 
 void Session::runLine(std::vector<std::string> words) {
@@ -21,6 +51,10 @@ void Session::runLine(std::vector<std::string> words) {
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
     invocation.command->action()(*this, invocation.arguments);
+    // Some operations of the module carry on after the database has failed them. Half a command is never kept.
+    if (const std::string failure = takeStorageFailure(); !failure.empty())
+        throw Failure("the survey database failed, and the command was undone: {}", failure);
+    if (openProject_) openProject_->keepCommand();
 }
 
 }  // namespace qorv::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,14 @@
 #include "cli/console.h"
 #include "cli/host.h"
 
+namespace qorv {
+class QorvSvProject;
+}
+
 namespace qorv::cli {
 
 class Arguments;
+class OpenProject;
 class Parser;
 struct Invocation;
 
@@ -18,9 +24,18 @@ class Session : Pinned {
 public:
     /// `options` holds the options that every command takes.
     Session(Parser& parser, Console& console, const Arguments& options);
+    ~Session();
 
     Console& console() { return console_; }
     const Path& projectFolder() const { return projectFolder_; }
+
+    /// The project, opened on first use. Unless an earlier command has written to it, it is read-only.
+    QorvSvProject& project();
+    /// The project, locked against other writers; what the command changes in its database is undone if it fails.
+    /// A project that was open for reading is opened anew, so a command that writes asks for this first.
+    QorvSvProject& writableProject();
+    /// Saves what the earlier commands did and lets go of the project, for a command that handles its files.
+    void closeProject();
 
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
@@ -34,6 +49,7 @@ private:
     Console& console_;
     Host host_;
     Path projectFolder_;
+    std::unique_ptr<OpenProject> openProject_;
 };
 
 }  // namespace qorv::cli

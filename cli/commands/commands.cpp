@@ -8,6 +8,7 @@ Command allCommands() {
     root.option("-C", "FOLDER", "The project's folder; by default the current one")
         .flag("-q", "Print only results and trouble");
 
+    addProjectCommands(root);
     addPrefixCommands(root);
     addCodeSetCommands(root);
     addEquipmentCommands(root);

@@ -7,6 +7,7 @@ namespace qorv::cli {
 /// The program itself, with every command in the order of its help.
 Command allCommands();
 
+void addProjectCommands(Command& root);
 void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);

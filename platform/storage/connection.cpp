@@ -12,6 +12,8 @@ namespace {
 
 /// How long a statement waits for another program to finish with the file.
 constexpr int kBusyTimeoutMs = 5000;
+/// A commit waits longer for the readers to leave, since giving up loses the work.
+constexpr int kCommitTimeoutMs = 60'000;
 /// Beyond this many SQL texts, those that nobody holds a command for are dropped.
 constexpr std::size_t kMaxPreparedTexts = 1024;
 
@@ -126,7 +128,13 @@ void SqlConnection::begin() {
 }
 
 void SqlConnection::commit() {
-    prepare(transactions_.size() > 1 ? "RELEASE nested" : "COMMIT").execute();
+    if (transactions_.size() > 1) {
+        prepare("RELEASE nested").execute();
+    } else {
+        sqlite3_busy_timeout(handle(), kCommitTimeoutMs);
+        const ScopeExit restore([&] { sqlite3_busy_timeout(handle_, kBusyTimeoutMs); });
+        prepare("COMMIT").execute();
+    }
     transactions_.pop_back();
 }
 

@@ -1,0 +1,187 @@
+#include "project/project.h"
+
+#include "app/display_names.h"
+#include "base/flags.h"
+#include "cli/commands/commands.h"
+#include "cli/open_project.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "cli/units.h"
+#include "engineering/working_folder.h"
+#include "project/project_collection.h"
+#include "project/project_files.h"
+#include "settings/project_settings.h"
+
+namespace qorv::cli {
+namespace {
+
+std::string describeUnits(const QorvSvProjectSettings& settings) {
+    const std::string unit(Units(settings).lengthUnit());
+    return settings.getZone().empty() ? unit : fmt::format("{}, zone {}", unit, settings.getZone());
+}
+
+/// Gives `settings` the unit and the zone that were asked for.
+void applyOptions(QorvSvProjectSettings& settings, const Arguments& arguments) {
+    using Unit = QorvSvDistanceUnit;
+    const Unit unit = arguments.choice<Unit>(
+        "--units", {{"meter", Unit::Meter}, {"foot", Unit::Foot}, {"us-foot", Unit::UsSurveyFoot}});
+    if (arguments.has("--units")) settings.setDistanceUnit(unit);
+    if (arguments.has("--zone")) {
+        checkZone(arguments.text("--zone"));
+        settings.setZone(arguments.text("--zone"));
+    }
+    settings.updateCoordinateSystem();
+    if (arguments.has("--units") && settings.getDistanceUnit() != unit)
+        throw Failure("the zone {} measures in {}; leave out --units", settings.getZone(),
+                      Units(settings).lengthUnit());
+}
+
+void createProject(Session& session, const Arguments& arguments) {
+    const Path folder = arguments.text("FOLDER");
+    if (folder.empty()) throw UsageError("the folder needs a name");
+    QorvSvProjectSettings trial(nullptr);
+    applyOptions(trial, arguments);
+
+    session.closeProject();
+    if (!createFolders(folder) || isReadOnly(folder)) throw Failure("cannot make a project in {}", folder.string());
+    const FileLock lock = lockProject(folder);
+    for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName})
+        if (pathExists(findIgnoringCase(folder / name)))
+            throw Failure("there is already a project in {}", folder.string());
+
+    QorvSvProject project(std::filesystem::absolute(folder), projectNameOf(folder));
+    const ScopeExit close([&] { project.close(); });
+    ScopeExit discard([&] {
+        project.close();
+        project.deleteDatabaseFiles();
+    });
+    check(project.open(), "create the project");
+    QorvSvProjectSettings& settings = *project.getSettings();
+    applyOptions(settings, arguments);
+    check(settings.save(), "save the settings of the new project");
+    discard.dismiss();
+    session.console().say("Created the project {} in {} ({})", project.getName(), folder.string(),
+                          describeUnits(settings));
+}
+
+template <class T>
+T valueOf(StatusOr<T> result) {
+    check(result.status, "read the project");
+    return std::move(result.value);
+}
+
+void showProject(Session& session, const Arguments&) {
+    QorvSvProject& project = session.project();
+    const QorvSvProjectSettings& settings = *project.getSettings();
+    const auto show = [&](std::string_view label, const auto& value) {
+        session.console().print("{:<10}{}", label, value);
+    };
+    show("Project", project.getName());
+    show("Folder", project.getFolder().string() + (isReadOnly(project.getDatabaseFilePath()) ? " (read-only)" : ""));
+    show("GUID", project.getProjectGuid().toString());
+    show("Version", project.getSdbVersion());
+    show("Lengths", getDistanceUnitDisplayNames().at(toUnderlying(settings.getDistanceUnit()) - 1));
+    show("Angles", getAngleUnitDisplayNames().at(toUnderlying(settings.getAngleUnit()) - 1));
+    show("Zone", settings.getZone().empty() ? "none" : settings.getZone());
+    show("Points", valueOf(project.countPoints()));
+    show("Figures", valueOf(project.countFigures()));
+    show("Networks", valueOf(project.getNetworkIds()).size());
+}
+
+void upgradeProject(Session& session, const Arguments&) {
+    session.closeProject();
+    const FileLock lock = lockProject(session.projectFolder());
+    FoundProject project(session.projectFolder());
+    project.checkOpened(project.openReadOnly());
+    if (project.isCurrentVersion()) return session.console().say("The project {} is up to date", project.getName());
+    if (project.getState() != QorvSvProjectState::Older) project.checkOpened(project.validateVersion());
+
+    project.requireWritable();
+    check(project.openForUpgrade(), "upgrade the project " + project.getName());
+    project.close();
+    session.console().say("Upgraded the project {} to version {}", project.getName(), project.getSdbVersion());
+}
+
+void snapshotProject(Session& session, const Arguments&) {
+    session.closeProject();
+    // The two files must be copied in one state.
+    const FileLock lock = lockProject(session.projectFolder());
+    FoundProject project(session.projectFolder());
+    if (!project.refreshMasterSnapshot(false)) {
+        const QorvSvStatus reason = project.getPendingStatus();
+        check(failed(reason) ? reason : QorvSvStatus::SnapshotFailed, "make a snapshot of " + project.getName());
+    }
+    project.checkOpened(project.open(SchemaChange::Forbidden));
+    project.close();
+    session.console().print("{}", project.getDatabaseFilePath().parent_path().string());
+    project.refreshMasterSnapshot(true);
+}
+
+std::string_view describeState(QorvSvProjectState state) {
+    switch (state) {
+    case QorvSvProjectState::Current: return "current";
+    case QorvSvProjectState::Older: return "needs upgrade";
+    case QorvSvProjectState::OlderTransitional: return "development version";
+    case QorvSvProjectState::Newer: return "newer";
+    case QorvSvProjectState::LegacySdb:
+    case QorvSvProjectState::LegacySdbx: return "legacy format";
+    case QorvSvProjectState::Found: break;
+    }
+    return "unknown";
+}
+
+void listProjects(Session& session, const Arguments& arguments) {
+    const Path folder = arguments.text("FOLDER");
+    if (!folderExists(folder)) throw Failure("there is no folder {}", folder.string());
+    setSurveyWorkingFolder(folder);
+    const ScopeExit release(closeSurveyWorkingFolder);
+
+    Table table(session.console(), arguments, {"Name", "Version", "GUID"});
+    for (const auto& project : *valueOf(QorvSvProjectCol::getInstance().getProjects())) {
+        const Guid& guid = project->getProjectGuid();
+        table.add({project->getName(), std::string(describeState(project->getState())),
+                   guid.isNull() ? "" : guid.toString()});
+    }
+    table.print();
+}
+
+void deleteProject(Session& session, const Arguments& arguments) {
+    if (!arguments.has("--yes")) throw UsageError("this deletes all survey data of the project for good; add --yes");
+    session.closeProject();
+    const Path& folder = session.projectFolder();
+    const FileLock lock = lockProject(folder);
+
+    // Also a database that no longer opens can be deleted.
+    QorvSvProject project(folder, projectNameOf(folder));
+    if (!fileExists(project.getDatabasePath())) throw Failure("there is no project to delete in {}", folder.string());
+    if (!project.isEditable() || isReadOnly(folder))
+        throw Failure("cannot delete the project {}: it is read-only", project.getName());
+    project.deleteDatabaseFiles();
+    if (fileExists(project.getDatabasePath())) throw Failure("cannot delete {}", project.getDatabasePath().string());
+    session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
+}
+
+}  // namespace
+
+void addProjectCommands(Command& root) {
+    Command& group = root.group("project", "Make, inspect, upgrade and delete survey projects", "project create site");
+    group.command("create", "Make a new project in a folder", "project create site --zone EPSG:32631")
+        .argument("FOLDER", "The project's folder, which names it; it is made when missing")
+        .option("--units", "meter|foot|us-foot", "The unit of lengths")
+        .option("--zone", "CODE", "The coordinate zone, which decides the unit")
+        .run(createProject);
+    group.command("info", "Show what the project is and holds", "-C site project info").run(showProject);
+    group.command("upgrade", "Bring a project of an older version up to date", "-C site project upgrade")
+        .run(upgradeProject);
+    group.command("snapshot", "Make a private read-only copy and print its folder", "-C site project snapshot")
+        .run(snapshotProject);
+    group.command("list", "List the projects in the subfolders of a folder", "project list jobs")
+        .argument("FOLDER", "The folder that holds the projects")
+        .csvFlag()
+        .run(listProjects);
+    group.command("delete", "Delete the project's survey data", "-C site project delete --yes")
+        .flag("--yes", "Confirm that the data is to be deleted for good")
+        .run(deleteProject);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,119 @@
+#include "cli/open_project.h"
+
+#include "cli/failure.h"
+#include "project/project_files.h"
+
+namespace qorv::cli {
+namespace {
+
+void requireFolder(const Path& folder) {
+    if (!folderExists(folder))
+        throw Failure("there is no folder {0}; 'velmora project create {0}' makes a project", folder.string());
+}
+
+[[noreturn]] void failInUse(const Path& folder) {
+    throw Failure("the project {} is in use by another program; try again when that has finished",
+                  projectNameOf(folder));
+}
+
+/// The state of the database in `folder`, which must have one.
+QorvSvProjectState detectState(const Path& folder) {
+    requireFolder(folder);
+    if (const auto files = detectProjectDatabase(folder)) return files->state;
+    if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
+        return QorvSvProjectState::LegacySdb;
+    throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
+                  std::filesystem::canonical(folder).string());
+}
+
+}  // namespace
+
+std::string projectNameOf(const Path& folder) {
+    return plainFolderPath(std::filesystem::absolute(folder)).filename().string();
+}
+
+FileLock lockProject(const Path& folder) {
+    requireFolder(folder);
+    std::optional<FileLock> lock = FileLock::tryLock(folder);
+    if (!lock) failInUse(folder);
+    return *std::move(lock);
+}
+
+FoundProject::FoundProject(const Path& folder)
+    : QorvSvProject(std::filesystem::absolute(folder), projectNameOf(folder), detectState(folder)) {
+    const std::string file = getDatabasePath().string();
+    if (isLegacy(getState()))
+        throw Failure("{} is in a legacy format, which this program can neither read nor convert", file);
+
+    // Opening would turn an empty file into a new project, and word the other faults for a host with dialogs.
+    if (!connect()) {
+        if (getLastError() == SqlError::Busy) failInUse(folder);
+        throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
+    }
+    DatabaseHeader header;
+    const bool hasHeader = succeeded(readHeaderValuesOf(header, *this)) && header != DatabaseHeader();
+    closeDatabase();
+    if (!hasHeader) throw Failure("{} is not a survey database; restore it from a backup", file);
+}
+
+void FoundProject::requireWritable() const {
+    for (const Path& path : {getDatabaseFilePath(), getSdxFilePath(), getFolder()})
+        if (isReadOnly(path)) throw Failure("cannot change the project {}: {} is read-only", getName(), path.string());
+}
+
+void FoundProject::checkOpened(QorvSvStatus status) const {
+    if (status == QorvSvStatus::DatabaseInUse) failInUse(getFolder());
+    if (status == QorvSvStatus::NeedsUpgrade && getState() == QorvSvProjectState::Older)
+        throw Failure("the project {} was made by an older version; 'velmora project upgrade' brings it up to date",
+                      getName());
+    if (failed(status) && getState() == QorvSvProjectState::OlderTransitional)
+        status = QorvSvStatus::TransitionalVersion;
+    check(status, "open the project " + getName());
+}
+
+OpenProject::OpenProject(const Path& folder, Access access)
+    : access_(access),
+      lock_(access == Access::Write ? std::optional(lockProject(folder)) : std::nullopt),
+      project_(folder) {
+    if (access == Access::Write) project_.requireWritable();
+    project_.setReadOnly(access == Access::Read);
+    project_.checkOpened(project_.open());
+    try {
+        // A reader has one too: it sees one state of the project, and locks the file once instead of for each query.
+        run_.emplace(project_.getConnection());
+    } catch (const QorvMgdSQLiteException& failure) {
+        project_.close();
+        if (failure.getCode() == SqlError::Busy) failInUse(folder);
+        throw;
+    }
+}
+
+OpenProject::~OpenProject() {
+    if (project_.isOpen()) project_.close();
+}
+
+void OpenProject::beginCommand() {
+    if (!command_) command_.emplace(project_.getConnection());
+}
+
+void OpenProject::keepCommand() {
+    if (command_) command_->commit();
+    command_.reset();
+}
+
+void OpenProject::undoCommand() {
+    undone_ |= command_.has_value();
+    command_.reset();
+}
+
+void OpenProject::saveAndClose() {
+    check(guardStorage([&] {
+              run_->commit();
+              // Closing writes what is pending in memory, and abandons an open transaction.
+              if (undone_) run_.emplace(project_.getConnection());
+          }),
+          "save the project " + project_.getName());
+    project_.close();
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/files.h"
+#include "base/scope.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+
+/// A project that exists in a folder and is not open yet. Whatever goes wrong throws a `Failure`.
+class FoundProject : public QorvSvProject {
+public:
+    /// Fails unless the folder holds a database that can be read.
+    explicit FoundProject(const Path& folder);
+
+    /// Fails unless the project and its folder can be changed.
+    void requireWritable() const;
+    /// Fails unless `status`, the outcome of an open, is `Ok`.
+    void checkOpened(QorvSvStatus status) const;
+};
+
+/// A project is called after its folder.
+std::string projectNameOf(const Path& folder);
+
+/// Keeps other runs of the program from changing the project in `folder`. Fails when one of them is at it.
+FileLock lockProject(const Path& folder);
+
+/// The project that a run works in, with the one transaction that all its commands share. What has not been saved when
+/// it is destroyed is not kept.
+class OpenProject : Pinned {
+public:
+    enum class Access { Read, Write };
+
+    OpenProject(const Path& folder, Access access);
+    ~OpenProject();
+
+    QorvSvProject& project() { return project_; }
+    Access access() const { return access_; }
+
+    /// Starts the savepoint of a command, unless it has one.
+    void beginCommand();
+    void keepCommand();
+    /// Undoes the command in the database. What it left in memory is never written: no other command may follow.
+    void undoCommand();
+
+    /// Makes the kept commands permanent and closes the project.
+    void saveAndClose();
+
+private:
+    Access access_;
+    std::optional<FileLock> lock_;
+    FoundProject project_;
+    std::optional<SqlTransaction> run_;
+    std::optional<SqlTransaction> command_;
+    bool undone_ = false;
+};
+
+}  // namespace qorv::cli
