@@ -2,6 +2,7 @@
 
 #include "cli/open_project.h"
 #include "cli/parser.h"
+#include "cli/units.h"
 
 namespace qorv::cli {
 
@@ -20,6 +21,10 @@ QorvSvProject& Session::writableProject() {
     if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
     openProject_->beginCommand();
     return openProject_->project();
+}
+
+Units Session::units() {
+    return Units(*project().getSettings());
 }
 
 void Session::closeProject() {

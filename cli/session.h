@@ -17,6 +17,7 @@ namespace qorv::cli {
 class Arguments;
 class OpenProject;
 class Parser;
+class Units;
 struct Invocation;
 
 /// One run of the program: a command, or a script of them, and what they share.
@@ -34,6 +35,8 @@ public:
     /// The project, locked against other writers; what the command changes in its database is undone if it fails.
     /// A project that was open for reading is opened anew, so a command that writes asks for this first.
     QorvSvProject& writableProject();
+    /// The units of `project()`. A command that writes takes them after `writableProject()`.
+    Units units();
     /// Saves what the earlier commands did and lets go of the project, for a command that handles its files.
     void closeProject();
 

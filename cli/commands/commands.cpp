@@ -9,6 +9,8 @@ Command allCommands() {
         .flag("-q", "Print only results and trouble");
 
     addProjectCommands(root);
+    addSettingsCommands(root);
+    addLogCommands(root);
     addPrefixCommands(root);
     addCodeSetCommands(root);
     addEquipmentCommands(root);

@@ -8,6 +8,8 @@ namespace qorv::cli {
 Command allCommands();
 
 void addProjectCommands(Command& root);
+void addSettingsCommands(Command& root);
+void addLogCommands(Command& root);
 void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);

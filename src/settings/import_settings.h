@@ -71,6 +71,14 @@ public:
     /// Whatever the user interface wants to carry through the run; the import never looks at it.
     const std::any& getCallerRecord() const { return callerRecord_; }
     void setCallerRecord(std::any record) { callerRecord_ = std::move(record); }
+    std::uint32_t getCallerValue1() const { return callerValue1_; }
+    void setCallerValue1(std::uint32_t value) { callerValue1_ = value; }
+    std::uint32_t getCallerValue2() const { return callerValue2_; }
+    void setCallerValue2(std::uint32_t value) { callerValue2_ = value; }
+    const std::any& getCallerPointer1() const { return callerPointer1_; }
+    void setCallerPointer1(std::any pointer) { callerPointer1_ = std::move(pointer); }
+    const std::any& getCallerPointer2() const { return callerPointer2_; }
+    void setCallerPointer2(std::any pointer) { callerPointer2_ = std::move(pointer); }
 
 private:
     QorvSvImportPointType pointType_ = QorvSvImportPointType::Control;
@@ -87,6 +95,10 @@ private:
     Path disFile_;
     Path rptFile_;
     std::any callerRecord_;
+    std::uint32_t callerValue1_ = 0;
+    std::uint32_t callerValue2_ = 0;
+    std::any callerPointer1_;
+    std::any callerPointer2_;
 };
 
 }  // namespace qorv

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
-#include "base/messages.h"
 #include "base/scope.h"
 #include "base/xsl_transform.h"
 #include "settings/log_markup.h"
@@ -32,6 +31,10 @@ bool isReadableFile(const fs::path& file) {
 
 }  // namespace
 
+fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view name) {
+    return folder / fmt::format("{}.html", name);
+}
+
 QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name) {
     const auto fileWith = [&](std::string_view extension) { return folder / fmt::format("{}{}", name, extension); };
 
@@ -47,11 +50,9 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!replaceFile(wrapper, wrapperDocument(log))) return QorvSvStatus::ReportWrapperFailed;
     const ScopeExit removeWrapper([&] { removeFile(wrapper); });
 
-    const fs::path report = fileWith(".html");
+    const fs::path report = getLogReportPath(folder, name);
     removeFile(report);
     if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, log)) return QorvSvStatus::ReportTransformFailed;
-
-    writeCommandLine(report.string() + "\n");
     return QorvSvStatus::Ok;
 }
 

@@ -110,9 +110,10 @@ public:
     static std::string getDateTimeText();
     static std::string getUserName();
 
-    /// Turns `name`.log in `folder` into `name`.html beside it, with the user's style sheet, and tells the user where
-    /// that is on the host's command line.
+    /// Turns `name`.log in `folder` into an HTML page with the user's style sheet. The host then shows the user the
+    /// file at getLogReportPath().
     static QorvSvStatus showLogReport(const std::filesystem::path& folder, std::string_view name);
+    static std::filesystem::path getLogReportPath(const std::filesystem::path& folder, std::string_view name);
 
 private:
     static void writeLine(std::string_view lines);

@@ -1,0 +1,308 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "base/overloaded.h"
+#include "base/profile.h"
+#include "cli/commands/commands.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "cli/units.h"
+#include "coordsys/coord_sys.h"
+#include "project/project.h"
+#include "project/util/angle_text.h"
+#include "settings/project_setting_table.h"
+#include "settings/project_settings.h"
+#include "settings/user_setting_table.h"
+#include "settings/user_settings.h"
+
+namespace qorv::cli {
+namespace {
+
+using Shown = ProjectSetting::Shown;
+
+/// What was typed for a setting, filed under the setting's name so that a complaint about it gives that name.
+struct Typed {
+    Typed(std::string_view setting, std::string_view text) : name(setting) { arguments.set(name, {std::string(text)}); }
+
+    const std::string& text() const { return arguments.text(name); }
+
+    /// As a value of the type of `model`.
+    SettingValue like(const SettingValue& model, SettingRange range) const {
+        SettingValue value =
+            std::visit(Overloaded{
+                           [&](bool) { return SettingValue(arguments.boolean(name)); },
+                           [&](std::int32_t) { return SettingValue(arguments.integer(name)); },
+                           [&](std::uint32_t) { return SettingValue(arguments.unsignedInteger(name)); },
+                           [&](double) { return SettingValue(arguments.number(name)); },
+                           [&](const std::string&) { return SettingValue(text()); },
+                       },
+                       model);
+        if (!range.admits(value))
+            throw UsageError("{} must be from {} to {}, not {}", name, range.min, range.max, text());
+        return value;
+    }
+
+    std::string name;
+    Arguments arguments;
+};
+
+std::string textOf(const SettingValue& value) {
+    return std::visit(Overloaded{
+                          // Enough digits for any setting, too few to show the noise of a unit conversion.
+                          [](double number) { return fmt::format("{:.12g}", number); },
+                          [](const auto& other) { return fmt::format("{}", other); },
+                      },
+                      value);
+}
+
+void writeFile(const Path& file, const std::vector<std::string>& lines) {
+    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw Failure("cannot write {}", file.string());
+}
+
+// Project settings
+
+const ProjectSetting& projectSetting(std::string_view name) {
+    if (const ProjectSetting* setting = findProjectSetting(name)) return *setting;
+    if (findUserSetting(name)) throw UsageError("{} is a user setting: add --user", name);
+    throw UsageError("there is no setting '{}'; 'velmora settings list' shows them all", name);
+}
+
+bool isLength(const ProjectSetting& setting) {
+    return setting.shown == Shown::Length || setting.shown == Shown::Elevation || setting.shown == Shown::Coordinate ||
+           setting.shown == Shown::Radius;
+}
+
+/// A tolerance may be finer than the project shows angles. The first four decimals stay: in DMS they are MMSS.
+std::string angleText(double radians, QorvSvAngleUnit unit) {
+    constexpr int kExtraDecimals = 6;
+    std::string text = formatAngleDmsText(radians, unit, 4 + kExtraDecimals, AngleForm::Packed);
+    for (int dropped = 0; dropped < kExtraDecimals && text.ends_with('0'); ++dropped) text.pop_back();
+    return text;
+}
+
+std::string valueText(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
+    const SettingValue value = settings.getValue(setting);
+    if (isLength(setting)) return textOf(settings.toDisplayLength(std::get<double>(value)));
+    if (setting.shown == Shown::Angle) return angleText(std::get<double>(value), settings.getAngleUnit());
+    return textOf(value);
+}
+
+/// The unit of a value, or what it stands for.
+std::string meaningOf(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
+    if (isLength(setting)) return std::string(Units(settings).lengthUnit());
+    if (setting.shown == Shown::Angle) return meaningOf(settings, projectSetting("AngleUnit"));
+    if (setting.shown == Shown::Zone && !settings.getZone().empty()) {
+        if (const auto zone = getCoordSysService().getCoordSys(settings.getZone())) return zone->description();
+    }
+    const auto* choice =
+        setting.choices ? setting.choices.nameOf(std::get<std::int32_t>(settings.getValue(setting))) : nullptr;
+    return choice ? *choice : std::string();
+}
+
+std::string describe(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
+    const std::string value = valueText(settings, setting);
+    const std::string meaning = meaningOf(settings, setting);
+    return fmt::format("{} is now {}{}", setting.name, value.empty() ? "empty" : value,
+                       meaning.empty() ? "" : " (" + meaning + ")");
+}
+
+/// By its number or its display name.
+std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& typed) {
+    std::vector<std::string> offered;
+    for (std::int32_t value = choices.first; const std::string* name = choices.nameOf(value); ++value) {
+        if (typed.text() == std::to_string(value) || equalsNoCase(typed.text(), *name)) return value;
+        offered.push_back(fmt::format("{} ({})", value, *name));
+    }
+    throw UsageError("{} cannot be '{}'; choose from {}", typed.name, typed.text(), fmt::join(offered, ", "));
+}
+
+SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {
+    if (setting.choices) return typedChoice(setting.choices, typed);
+    if (isLength(setting)) return Units(settings).length(typed.arguments, typed.name);
+    if (setting.shown == Shown::Angle) return Units(settings).angle(typed.arguments, typed.name);
+    return typed.like(settings.getValue(setting), setting.range);
+}
+
+/// Refuses what would spoil every reduction, and what the zone would undo as soon as the project is opened again.
+void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, const SettingValue& value) {
+    const bool isRadius = setting.shown == Shown::Radius;
+    if ((isRadius || setting.name == "ScaleFactor") && std::get<double>(value) <= 0)
+        throw UsageError("{} must be greater than 0", setting.name);
+
+    if (setting.shown == Shown::Zone) return checkZone(std::get<std::string>(value));
+    if ((isRadius || setting.name == "DistanceUnit") && value != settings.getValue(setting) &&
+        settings.getCoordinateSystem())
+        throw Failure("the zone {} decides {}; to set it yourself, first set Zone to \"\"", settings.getZone(),
+                      setting.name);
+}
+
+void listProjectSettings(Session& session, const Arguments& arguments) {
+    const QorvSvProjectSettings& settings = *session.project().getSettings();
+    Table table(session.console(), arguments, {"Name", "Value", "Meaning"});
+    for (const ProjectSetting& setting : projectSettingTable())
+        table.add({std::string(setting.name), valueText(settings, setting), meaningOf(settings, setting)});
+    table.print();
+}
+
+void getProjectSetting(Session& session, const Arguments& arguments) {
+    const ProjectSetting& setting = projectSetting(arguments.text("NAME"));
+    session.console().print("{}", valueText(*session.project().getSettings(), setting));
+}
+
+void setProjectSetting(Session& session, const Arguments& arguments) {
+    const ProjectSetting& setting = projectSetting(arguments.text("NAME"));
+    QorvSvProjectSettings& settings = *session.writableProject().getSettings();
+    const SettingValue value = typedValue(settings, setting, Typed(setting.name, arguments.text("VALUE")));
+    checkValue(settings, setting, value);
+
+    const QorvSvDistanceUnit unitBefore = settings.getDistanceUnit();
+    settings.setValue(setting, value);
+    check(settings.save(), "save the settings");
+
+    std::string outcome = describe(settings, setting);
+    if (setting.shown == Shown::Zone && settings.getDistanceUnit() != unitBefore)
+        outcome += "; " + describe(settings, projectSetting("DistanceUnit"));
+    if (setting.name == "LoggingVerboseMode" && settings.getLoggingVerboseMode())
+        outcome += ", until this run ends: set it at the top of a script";
+    session.console().say("{}", outcome);
+}
+
+void exportProjectSettings(Session& session, const Arguments& arguments) {
+    std::vector<std::string> lines;
+    check(session.project().getSettings()->exportText(lines), "export the settings");
+    writeFile(arguments.text("FILE"), lines);
+    session.console().say("Exported the project settings to {}", arguments.text("FILE"));
+}
+
+void importProjectSettings(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("FILE");
+    QorvSvProjectSettings& settings = *session.writableProject().getSettings();
+
+    // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
+    QorvSvProjectSettings trial(nullptr);
+    check(trial.importFromFile(file), "import " + file);
+    checkZone(trial.getZone());
+
+    check(settings.importFromFile(file), "import " + file);
+    settings.updateCoordinateSystem();
+    check(settings.save(), "save the settings");
+    session.console().say("Imported the project settings from {}", file);
+}
+
+// User settings
+
+QorvSvUserSettings& userSettings() {
+    QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
+    if (!settings.isLoaded())
+        throw Failure("cannot read the user settings in {}; mend or remove that file", Profile::file().string());
+    return settings;
+}
+
+const UserSetting& userSetting(std::string_view name) {
+    if (const UserSetting* setting = findUserSetting(name)) return *setting;
+    if (findProjectSetting(name)) throw UsageError("{} is a project setting: leave out --user", name);
+    throw UsageError("there is no user setting '{}'; 'velmora settings --user list' shows them all", name);
+}
+
+void assign(const UserSetting& setting, std::string_view text) {
+    QorvSvUserSettings& settings = userSettings();
+    SettingValue value = Typed(setting.name, text).like(settings.getValue(setting), setting.range);
+    // The profile is read from whatever folder the next command runs in.
+    if (setting.name.ends_with("Path") && !text.empty())
+        value = std::filesystem::absolute(text).lexically_normal().string();
+    settings.setValue(setting, value);
+
+    if (setting.name == "LoggingXslFile" && !text.empty() && settings.getLoggingXslFile() != text)
+        throw Failure("there is no style sheet {}.xsl in {}", text, settings.getLoggingXslPath());
+}
+
+/// Saves all that `change` does to the user settings, or nothing.
+void changeUserSettings(auto change) {
+    QorvSvUserSettings& settings = userSettings();
+    ScopeExit discard([&] { static_cast<void>(settings.load()); });
+    change();
+    if (failed(settings.save())) throw Failure("cannot write the user settings to {}", Profile::file().string());
+    discard.dismiss();
+}
+
+void listUserSettings(Session& session, const Arguments& arguments) {
+    const QorvSvUserSettings& settings = userSettings();
+    Table table(session.console(), arguments, {"Name", "Value"});
+    for (const UserSetting& setting : userSettingTable())
+        table.add({std::string(setting.name), textOf(settings.getValue(setting))});
+    table.print();
+}
+
+void getUserSetting(Session& session, const Arguments& arguments) {
+    session.console().print("{}", textOf(userSettings().getValue(userSetting(arguments.text("NAME")))));
+}
+
+void setUserSetting(Session& session, const Arguments& arguments) {
+    const UserSetting& setting = userSetting(arguments.text("NAME"));
+    changeUserSettings([&] { assign(setting, arguments.text("VALUE")); });
+    const std::string value = textOf(userSettings().getValue(setting));
+    session.console().say("{} is now {}", setting.name, value.empty() ? "empty" : value);
+}
+
+void exportUserSettings(Session& session, const Arguments& arguments) {
+    std::vector<std::string> lines;
+    for (const UserSetting& setting : userSettingTable())
+        lines.push_back(fmt::format("{}\t{}\n", setting.name, textOf(userSettings().getValue(setting))));
+    writeFile(arguments.text("FILE"), lines);
+    session.console().say("Exported the user settings to {}", arguments.text("FILE"));
+}
+
+void importUserSettings(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("FILE");
+    const auto text = readTextFile(file);
+    if (!text) throw Failure("cannot read {}", file);
+
+    changeUserSettings([&] {
+        std::size_t number = 0;
+        for (const std::string_view line : splitLines(*text)) {
+            ++number;
+            if (trim(line).empty()) continue;
+            const std::size_t tab = std::min(line.find('\t'), line.size());
+            try {
+                assign(userSetting(line.substr(0, tab)), trim(line.substr(tab)));
+            } catch (const Failure& failure) {
+                throw Failure("{}, line {}: {}", file, number, failure.what());
+            }
+        }
+    });
+    session.console().say("Imported the user settings from {}", file);
+}
+
+void runEither(Command& command, Command::Action forProject, Command::Action forUser) {
+    command.flag("--user", "Your own settings, which hold for all projects")
+        .run([=](Session& session, const Arguments& arguments) {
+            (arguments.has("--user") ? forUser : forProject)(session, arguments);
+        });
+}
+
+}  // namespace
+
+void addSettingsCommands(Command& root) {
+    Command& group = root.command("settings", "Units, zone, corrections and tolerances; with --user, your preferences",
+                                  "settings set AngleUnit Grads");
+    const std::string nameHelp = "The setting, as 'settings list' names it";
+
+    runEither(group.command("list", "List every setting with its value", "settings list").csvFlag(),
+              listProjectSettings, listUserSettings);
+    runEither(
+        group.command("get", "Print the value of a setting", "settings get DistanceUnit").argument("NAME", nameHelp),
+        getProjectSetting, getUserSetting);
+    runEither(group.command("set", "Change a setting", "settings set Zone EPSG:32631")
+                  .argument("NAME", nameHelp)
+                  .argument("VALUE", "A number, true, false or a text; a choice by its number or its name"),
+              setProjectSetting, setUserSetting);
+    runEither(group.command("export", "Write the settings to a text file", "settings export office.SDB_SET")
+                  .argument("FILE", "The file to write"),
+              exportProjectSettings, exportUserSettings);
+    runEither(group.command("import", "Take the settings from an exported file", "settings import office.SDB_SET")
+                  .argument("FILE", "The file to read"),
+              importProjectSettings, importUserSettings);
+}
+
+}  // namespace qorv::cli

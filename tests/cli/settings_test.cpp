@@ -1,0 +1,84 @@
+#include "support/program.h"
+
+namespace qorv {
+namespace {
+
+using testing::HasSubstr;
+
+class SettingsCommands : public test::ProgramTest {
+protected:
+    SettingsCommands() { ok("project create site --units foot"); }
+
+    std::string settings(const std::string& words) const { return ok("-C site settings " + words); }
+};
+
+TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DistanceDifference", "0.07"}, {"AngularDifference", "0.0130"},   {"SeaLevelCorrection", "true"},
+        {"ScaleFactor", "0.99960127"},  {"RefractionCoefficient", "-0.2"}, {"AutoPointNumber", "4000000000"},
+        {"CommandEcho", "false"},       {"BatchFileName", "a,b.txt"},
+    };
+    for (const auto& [name, value] : cases) settings("set " + name + " " + value);
+    for (const auto& [name, value] : cases) EXPECT_EQ(settings("get " + name), value + "\n");
+
+    settings("set distanceunit meter");
+    EXPECT_THAT(settings("list --csv"), HasSubstr("\nDistanceDifference,0.021336,m\n"));
+}
+
+TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
+    EXPECT_THAT(settings("set Zone EPSG:2263"), HasSubstr("DistanceUnit is now 3"));
+    folder.write("zone.txt", "SvLinearPrecision\t6\nSvZone\tEPSG:0\n");
+    const std::string before = settings("list");
+
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"set Colour 1", 2, "no setting 'Colour'"},
+        {"set AnglePrecision 17", 2, "from 0 to 16"},
+        {"set ConfidenceInterval 2", 2, "1 (99% confidence)"},
+        {"set AngleError 0.0075", 2, "60 seconds"},
+        {"set ScaleFactor 0", 2, "greater than 0"},
+        {"set Zone EPSG:0", 1, "no coordinate zone"},
+        {"set Zone EPSG:4326", 1, "not a grid"},
+        {"set DistanceUnit 2", 1, "decides DistanceUnit"},
+        {"import zone.txt", 1, "no coordinate zone"},
+    };
+    for (const auto& [words, exitCode, message] : cases)
+        EXPECT_THAT(fails("-C site settings " + words, exitCode), HasSubstr(message));
+    EXPECT_EQ(settings("list"), before);
+}
+
+TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
+    settings("set AngleUnit 2");
+    settings("export Office.SDB_SET");
+    ok("project create imported");
+    ok("-C imported settings import Office.SDB_SET");
+    EXPECT_EQ(ok("-C imported settings get AngleUnit"), "2\n");
+
+    ok("settings --user set SdbSettingsPath .");
+    ok("settings --user set SdbSettingsFile Office");
+    ok("project create seeded");
+    EXPECT_EQ(ok("-C seeded settings get AngleUnit"), "2\n");
+}
+
+TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {
+    ok("settings --user set PointIdOffset -20");
+    ok("settings --user export mine.txt");
+    ok("settings --user set PointIdOffset 5");
+
+    folder.write("bad.txt", "PointIdOffset\t9\nPointType\t2\n");
+    EXPECT_THAT(fails("settings --user import bad.txt"), HasSubstr("bad.txt, line 2"));
+    EXPECT_EQ(ok("settings --user get PointIdOffset"), "5\n");
+    ok("settings --user import mine.txt");
+    EXPECT_EQ(ok("settings --user get PointIdOffset"), "-20\n");
+}
+
+TEST_F(SettingsCommands, TheReportShowsOldAndNewValuesWhateverTheFolderIsCalled) {
+    const std::string name = "R&D \"50%41\" #ø";
+    ok("project create '" + name + "'");
+    const std::string path = ok("-q -C '" + name + "' run -",
+                                "settings set LoggingEnabled true\nsettings set LinearPrecision 5\nlog report");
+    EXPECT_THAT(readFile(folder / path.substr(0, path.size() - 1)).value(),
+                HasSubstr("<td>LinearPrecision</td><td class=\"old\">3</td><td class=\"new\">5</td>"));
+}
+
+}  // namespace
+}  // namespace qorv
