@@ -54,7 +54,7 @@ void QorvSvProjectSettings::set(SettingMember<Values> member, SettingValue value
 
 void QorvSvProjectSettings::fillFieldPairs(QorvSvLoggerFieldPairCollection& fields) const {
     const auto toField = Overloaded{
-        [](std::integral auto number) { return SqlValue(std::int64_t{number}); },
+        [](const std::integral auto& number) { return SqlValue(std::int64_t{number}); },
         [](const auto& value) { return SqlValue(value); },
     };
     fields.clear();
