@@ -2,21 +2,38 @@
 
 #include "app/module_entry.h"
 #include "base/embedded.h"
+#include "base/messages.h"
 #include "cli/catalogs.h"
 #include "cli/failure.h"
+#include "drawing/database.h"
 #include "project/project.h"
 #include "settings/user_settings.h"
+#include "surveytree/definitions_text.h"
 
 namespace qorv::cli {
 namespace {
 
 constexpr ApplicationId kSurveyModule = 1;
 
-/// A failure is left for the change report to tell of: nothing else needs the file.
-void createDefaultStyleSheet() {
-    constexpr std::string_view kName = "Sample Change Report.xsl";
-    const Path file = QorvSvUserSettings::getSurveyContentFolder() / kName;
-    if (!pathExists(file)) static_cast<void>(replaceFile(file, embeddedFile(kName)));
+/// A failure is left for whatever needs the file to tell of.
+void createContentFile(std::string_view name) {
+    const Path file = QorvSvUserSettings::getSurveyContentFolder() / name;
+    if (!pathExists(file)) static_cast<void>(replaceFile(file, embeddedFile(name)));
+}
+
+void setDrawingHooks() {
+    QorvSvProject::setCreateSdxDatabaseHook([] { return std::make_unique<Database>(); });
+    QorvSvProject::setReadSdxDatabaseHook([](const Path& file, bool& readOnly) {
+        readOnly = readOnly || isReadOnly(file);
+        std::unique_ptr<Database> database;
+        if (const DrawingStatus status = Database::load(file, database); status != DrawingStatus::Ok) {
+            reportMessage(MessageLevel::Error, file.string(), describe(status));
+        }
+        return database;
+    });
+    QorvSvProject::setSaveSdxDatabaseHook(
+        [](Database& database, const Path& file) { return database.save(file) == DrawingStatus::Ok; });
+    QorvSvProject::setCollectObjectsHook(&Database::objectsOfClass);
 }
 
 }  // namespace
@@ -31,7 +48,9 @@ Host::Host() {
         count = 1;
         return 0;
     });
-    createDefaultStyleSheet();
+    setDrawingHooks();
+    createContentFile("Sample Change Report.xsl");
+    createContentFile(kDefinitionsHeaderFile);
     createDefaultCatalogs();
 }
 

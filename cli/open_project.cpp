@@ -1,6 +1,7 @@
 #include "cli/open_project.h"
 
 #include "cli/failure.h"
+#include "drawing/database.h"
 #include "project/project_files.h"
 
 namespace qorv::cli {
@@ -24,6 +25,10 @@ QorvSvProjectState detectState(const Path& folder) {
         return QorvSvProjectState::LegacySdb;
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
                   std::filesystem::canonical(folder).string());
+}
+
+bool hasUnsavedProperties(const QorvSvProject& project) {
+    return project.sdxDatabase() && project.sdxDatabase()->isModified();
 }
 
 }  // namespace
@@ -93,22 +98,49 @@ OpenProject::~OpenProject() {
 }
 
 void OpenProject::beginCommand() {
-    if (!command_) command_.emplace(project_.getConnection());
+    if (command_) return;
+    command_.emplace(project_.getConnection());
+    if (!sideRun_) sideRun_.emplace(&project_);
+    check(sideRun_->status(), "change the extended properties of " + project_.getName());
+    if (hasUnsavedProperties(project_)) sideCommand_.emplace(*project_.sdxDatabase());
 }
 
 void OpenProject::keepCommand() {
     if (command_) command_->commit();
     command_.reset();
+    if (sideCommand_) sideCommand_->commit();
+    sideCommand_.reset();
 }
 
 void OpenProject::undoCommand() {
-    undone_ |= command_.has_value();
+    if (!command_) return;
+    undone_ = true;
     command_.reset();
+    if (sideCommand_) return sideCommand_.reset();
+    // Closing drops the edits without reading the file again, as an abort would.
+    static_cast<void>(project_.closeSdxDatabase());
+    sideRun_.reset();
+}
+
+void OpenProject::releaseSideDatabase() {
+    sideRun_.reset();
+}
+
+/// No transaction spans the two files. The side database goes first and is put back when the survey database refuses.
+void OpenProject::commitBoth() {
+    const Path sideFile = project_.getSdxFilePath();
+    const auto sideBefore = sideRun_ && hasUnsavedProperties(project_) ? readFile(sideFile) : std::nullopt;
+    if (sideRun_) check(sideRun_->end(), "save " + sideFile.string());
+    ScopeExit putBack([&] {
+        if (sideBefore) static_cast<void>(replaceFile(sideFile, *sideBefore));
+    });
+    run_->commit();
+    putBack.dismiss();
 }
 
 void OpenProject::saveAndClose() {
     check(guardStorage([&] {
-              run_->commit();
+              commitBoth();
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),

@@ -5,7 +5,9 @@
 
 #include "base/files.h"
 #include "base/scope.h"
+#include "drawing/transaction.h"
 #include "project/project.h"
+#include "surveytree/database_ref.h"
 
 namespace qorv::cli {
 
@@ -42,18 +44,27 @@ public:
     /// Starts the savepoint of a command, unless it has one.
     void beginCommand();
     void keepCommand();
-    /// Undoes the command in the database. What it left in memory is never written: no other command may follow.
+    /// Undoes the command in both databases. What it left in memory is never written: no other command may follow.
     void undoCommand();
+
+    /// Takes the side database out of the transaction until the next command, for one that runs its own there.
+    /// Nothing may have been changed yet.
+    void releaseSideDatabase();
 
     /// Makes the kept commands permanent and closes the project.
     void saveAndClose();
 
 private:
+    void commitBoth();
+
     Access access_;
     std::optional<FileLock> lock_;
     FoundProject project_;
     std::optional<SqlTransaction> run_;
     std::optional<SqlTransaction> command_;
+    std::optional<QorvSvSdxTransactionRef> sideRun_;
+    /// Only when the side database holds edits of earlier commands; else undoing is dropping all.
+    std::optional<Transaction> sideCommand_;
     bool undone_ = false;
 };
 

@@ -23,6 +23,13 @@ QorvSvProject& Session::writableProject() {
     return openProject_->project();
 }
 
+QorvSvProject& Session::projectForExchange() {
+    closeProject();
+    QorvSvProject& project = writableProject();
+    openProject_->releaseSideDatabase();
+    return project;
+}
+
 Units Session::units() {
     return Units(*project().getSettings());
 }

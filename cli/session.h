@@ -35,6 +35,9 @@ public:
     /// The project, locked against other writers; what the command changes in its database is undone if it fails.
     /// A project that was open for reading is opened anew, so a command that writes asks for this first.
     QorvSvProject& writableProject();
+    /// Likewise, for an exchange import, which runs its own transaction on the side database and may abort it. What the
+    /// earlier commands did is saved first, so that an abort cannot take it along.
+    QorvSvProject& projectForExchange();
     /// The units of `project()`. A command that writes takes them after `writableProject()`.
     Units units();
     /// Saves what the earlier commands did and lets go of the project, for a command that handles its files.

@@ -14,7 +14,7 @@ public:
     static constexpr ClassInfo kClassInfo{.name = "DrawingPoint"};
 };
 
-/// The owner of a drawing's points.
+/// The owner of a drawing's points, each under its number as the key.
 class PointsNode : public DrawingClass<PointsNode, QorvDbTreeNode> {
 public:
     static constexpr ClassInfo kClassInfo{.name = "PointsNode"};

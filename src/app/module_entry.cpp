@@ -6,6 +6,7 @@
 
 #include "app/registrations.h"
 #include "app/survey_app.h"
+#include "drawing/runtime_class.h"
 
 namespace qorv {
 namespace {
@@ -23,7 +24,9 @@ bool DllMain(AttachReason reason) {
     if (reason == AttachReason::ProcessDetach) {
         application.reset();
         handshake.reset();
+        for (const RuntimeClass* runtimeClass : surveyRuntimeClasses()) unregisterClass(*runtimeClass);
     } else if (!application) {
+        for (const RuntimeClass* runtimeClass : surveyRuntimeClasses()) registerClass(*runtimeClass);
         registerSurveyCommands();
         application = std::make_unique<QorvSurveyApp>();
     }

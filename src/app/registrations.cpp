@@ -6,6 +6,8 @@
 #include "app/type_ids.h"
 #include "base/flags.h"
 #include "engineering/registry.h"
+#include "surveytree/data_object.h"
+#include "surveytree/schema.h"
 #include "texts/app.h"
 
 namespace qorv {
@@ -22,6 +24,13 @@ void registerCommandGroup(const std::string& group, const std::string& folder,
 }
 
 }  // namespace
+
+std::vector<const RuntimeClass*> surveyRuntimeClasses() {
+    return {
+        &QorvDbSvSdxData::desc(),
+        &QorvDbSvSdxSchema::desc(),
+    };
+}
 
 void registerSurveyCommands() {
     registerCommandGroup("QorvCsiSurvey", "QorvSurvey", {"QorvSurveyCalculator", "QorvSurvey"});
@@ -47,8 +56,7 @@ void registerSurveyCommands() {
 }
 
 bool isDatabaseResident(DbObject* object) {
-    // TODO(#2): and in a database.
-    return object != nullptr;
+    return object && object->database();
 }
 
 bool initSurveyCommandDefaults(DbObject* object) {

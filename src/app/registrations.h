@@ -1,8 +1,14 @@
 #pragma once
 
+#include <vector>
+
 namespace qorv {
 
 class DbObject;
+class RuntimeClass;
+
+/// The classes that are known by name while the module is attached. Without it their objects load as proxies.
+std::vector<const RuntimeClass*> surveyRuntimeClasses();
 
 /// Announces the names of the module's commands. Their bodies belong to the user interface.
 void registerSurveyCommands();

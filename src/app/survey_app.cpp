@@ -1,17 +1,24 @@
 #include "app/survey_app.h"
 
+#include <array>
 #include <exception>
 
 #include "app/input_reactor.h"
 #include "base/messages.h"
 #include "base/xml.h"
+#include "engineering/base_services.h"
 #include "engineering/registry.h"
+#include "land/land_services.h"
 #include "project/project_collection.h"
 #include "settings/user_settings.h"
 #include "texts/app.h"
 
 namespace qorv {
 namespace {
+
+std::array<Service*, 2> neededServices() {
+    return {getBaseServices(), getLandServices()};
+}
 
 void announceResourceModule() {
     hostRegistry().resourceModules.emplace(QorvSurveyApp::getResourceModuleName());
@@ -48,7 +55,10 @@ std::vector<std::string> QorvSurveyApp::getResourceModules() const {
 }
 
 AppStatus QorvSurveyApp::addServiceDependencies() {
-    // TODO(#2): depend on the base and land services; ServiceMissing without them.
+    for (Service* service : neededServices()) {
+        if (!service) return AppStatus::ServiceMissing;
+        service->addDependency(applicationName());
+    }
     announceResourceModule();
     return AppStatus::Ok;
 }
@@ -112,6 +122,9 @@ AppStatus QorvSurveyApp::unloadApp() {
 
 AppStatus QorvSurveyApp::removeServiceDependencies() {
     withdrawResourceModule();
+    for (Service* service : neededServices()) {
+        if (service) service->removeDependency(applicationName());
+    }
     return AppStatus::Ok;
 }
 

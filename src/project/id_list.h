@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,8 +10,6 @@
 #include "storage/field.h"
 
 namespace qorv {
-
-using QorULongList = std::list<std::uint32_t>;
 
 /// Record ids in the order in which they were added, with a quick test of membership.
 ///
@@ -26,7 +23,6 @@ public:
     /// These keep the ids as they are, zeros included.
     QorvSvIdList(std::initializer_list<RecordId> ids) : QorvSvIdList(std::vector<RecordId>(ids)) {}
     explicit QorvSvIdList(std::vector<RecordId> ids);
-    explicit QorvSvIdList(const QorULongList& ids) : QorvSvIdList(std::vector<RecordId>(ids.begin(), ids.end())) {}
 
     /// Appends `id` unless it is 0.
     void add(RecordId id);
@@ -58,7 +54,6 @@ public:
     std::optional<std::size_t> indexOf(RecordId id) const;
 
     const std::vector<RecordId>& toVector() const { return ids_; }
-    QorULongList toList() const { return {ids_.begin(), ids_.end()}; }
     /// Appends the ids to what `array` holds.
     void toArray(std::vector<RecordId>& array) const { array.insert(array.end(), ids_.begin(), ids_.end()); }
 

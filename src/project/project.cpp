@@ -6,6 +6,7 @@
 #include "project/project_collection.h"
 #include "project/project_files.h"
 #include "project/record_cache.h"
+#include "project/side_database.h"
 
 namespace qorv {
 
@@ -15,7 +16,8 @@ QorvSvProject::QorvSvProject(const Path& folder, std::string_view name, QorvSvPr
       folder_(plainFolderPath(folder)),
       origin_(origin),
       state_(state),
-      processManager_(std::make_unique<QorvSvProjectProcessManager>(this)) {}
+      processManager_(std::make_unique<QorvSvProjectProcessManager>(this)),
+      side_(std::make_unique<SideDatabase>(*this)) {}
 
 QorvSvProject::~QorvSvProject() {
     // In this order, or the settings' last save would ask the current project for new ones.
@@ -23,7 +25,7 @@ QorvSvProject::~QorvSvProject() {
     settings_.reset();
     onRefreshEvent(QorvSvRefreshEvent::Removed);
     detachAll();
-    // TODO(#5): drop the side database and every reference into it.
+    side_->tracker().detachAll();
     releaseCaches();
 }
 

@@ -34,6 +34,8 @@ class QorvSvObjectCache_Base;
 class QorvSvPointNameMap;
 class QorvSvProjectProcessManager;
 class QorvSvProjectSettings;
+class RuntimeClass;
+class SideDatabase;
 enum class LogSource;
 struct FieldReport;
 
@@ -140,7 +142,8 @@ public:
     void close();
     void closeDatabase() override;
     bool isClosing() const { return closing_; }
-    bool isWritable() const override { return !sdxReadOnly_ && acceptsChanges(); }
+    /// False as well while the side database is read-only.
+    bool isWritable() const override;
     bool isEditable() const override { return !isState2() && QorvSvDataSource::isEditable(); }
 
     /// The host allows opening by answering 0 and setting the count to 1 or more. Without a hook nothing opens.
@@ -340,6 +343,13 @@ public:
 
     // The drawing.
 
+    using CollectObjectsHook =
+        std::function<std::vector<ObjectId>(Database& drawing, const RuntimeClass& runtimeClass)>;
+    static void setCollectObjectsHook(CollectObjectsHook hook);
+    /// The drawing's objects of a class, as the host's hook lists them; nothing without the hook.
+    static std::optional<std::vector<ObjectId>> collectDrawingObjects(Database& drawing,
+                                                                      const RuntimeClass& runtimeClass);
+
     /// The project that a drawing shows; null when it shows none.
     static Guid findDrawingProjectGuid(Database* drawing);
     bool stampObjectWithProjectGuid(ObjectId object);
@@ -355,23 +365,47 @@ public:
 
     // The side database, which holds the extended properties.
 
+    /// A new, empty drawing database, or null.
+    using CreateSdxDatabaseHook = std::function<std::unique_ptr<Database>()>;
+    /// The file's drawing database, or null. It may set `readOnly`.
+    using ReadSdxDatabaseHook = std::function<std::unique_ptr<Database>(const Path& file, bool& readOnly)>;
+    using SaveSdxDatabaseHook = std::function<bool(Database& database, const Path& file)>;
+    /// No project opens until the host has set all three.
+    static void setCreateSdxDatabaseHook(CreateSdxDatabaseHook hook);
+    static void setReadSdxDatabaseHook(ReadSdxDatabaseHook hook);
+    static void setSaveSdxDatabaseHook(SaveSdxDatabaseHook hook);
+
+    /// Makes the file when it is missing. One that does not load gives `SdxUnavailable` and is left as it is.
     QorvSvStatus openSdxDatabase();
+    /// Opens it when it is closed.
     StatusOr<Database*> getSdxDatabase();
     /// Null while it is not open.
     Database* sdxDatabase() const;
+    /// Writes nothing when it is read-only or unchanged.
     QorvSvStatus saveSdxDatabase();
+    /// Ends the project's own transaction; all other unsaved edits are lost.
     QorvSvStatus closeSdxDatabase();
+    /// Ends the project's own long-lived transaction, if it has one, and may begin another. A failure to save is
+    /// reported either way.
     QorvSvStatus resetSdxTransaction(bool startNew);
+    /// Replaces that transaction by a new one. Does nothing without one.
     QorvSvStatus commitSdxTransaction();
+    SideDatabase& side() const { return *side_; }
+
+    /// Gives a new side database its schema and the user's default definitions; `SdxNoDefaultsFile` without those.
     QorvSvStatus readSdxDefinitions();
+    /// Applies a definitions file and reports its bad lines as messages. `SdxNoDefaultsFile` when it cannot be read.
     QorvSvStatus readExtendedPropertyDefinitions(const Path& file);
+    /// The lines of a definitions file, each with its line feed.
     QorvSvStatus writeExtendedPropertyDefinitions(std::vector<std::string>& lines);
+    /// Applies the lines, adding a message for each bad one. `NotOpen` when the schema cannot be changed.
     QorvSvStatus syncExtendedPropertySchema(const std::vector<std::string>& lines, std::vector<std::string>& messages);
 
 private:
     friend class ListRemovalDeferral;
+    friend class SideDatabase;
 
-    enum class OpenMode { Normal, Probe, Upgrade };
+    enum class OpenPurpose { Normal, Probe, Upgrade };
 
     template <class Record>
     struct LoadedArray {
@@ -380,7 +414,7 @@ private:
     };
 
     static bool isOpenPermitted();
-    QorvSvStatus openInMode(OpenMode mode, SchemaChange schemaChange);
+    QorvSvStatus openInMode(OpenPurpose mode, SchemaChange schemaChange);
     QorvSvStatus finishOpening();
     void startLog();
     void endLog();
@@ -418,7 +452,7 @@ private:
     QorvSvProjectState state_;
     DatabaseHeader header_;
     std::array<bool, 2> hasColumn_{};
-    OpenMode openMode_ = OpenMode::Normal;
+    OpenPurpose openMode_ = OpenPurpose::Normal;
     bool closing_ = false;
 
     Path snapshotFolder_;
@@ -449,7 +483,7 @@ private:
     unsigned listRemovalDeferrals_ = 0;
     QorvSvIdList pendingListRemovals_;
 
-    bool sdxReadOnly_ = false;
+    std::unique_ptr<SideDatabase> side_;
 };
 
 }  // namespace qorv

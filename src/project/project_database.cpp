@@ -56,7 +56,7 @@ QorvSvStatus QorvSvProject::openDatabase(SchemaChange schemaChange) {
 
         // What the information file said must not stand in for a value that the database lacks.
         header_ = {};
-        if (!isEmptyDatabase() && openMode_ == OpenMode::Probe) return readHeaderValues();
+        if (!isEmptyDatabase() && openMode_ == OpenPurpose::Probe) return readHeaderValues();
         const QorvSvStatus usable = isEmptyDatabase() ? initializeDatabase(isNewFile) : acceptStoredVersion();
         if (failed(usable)) return usable;
         ensureObservationColumns(schemaChange);
@@ -85,7 +85,7 @@ QorvSvStatus QorvSvProject::initializeDatabase(bool isNewFile) {
 
 QorvSvStatus QorvSvProject::acceptStoredVersion() {
     const QorvSvStatus version = validateVersion();
-    if (version != QorvSvStatus::NeedsUpgrade || openMode_ != OpenMode::Upgrade) return version;
+    if (version != QorvSvStatus::NeedsUpgrade || openMode_ != OpenPurpose::Upgrade) return version;
     if (state_ != QorvSvProjectState::Older) return QorvSvStatus::Ok;
 
     const QorvSvStatus status = transact([&] { return checkTables(); });

@@ -24,21 +24,21 @@ bool QorvSvProject::isOpenPermitted() {
 }
 
 QorvSvStatus QorvSvProject::open(SchemaChange schemaChange) {
-    return openInMode(OpenMode::Normal, schemaChange);
+    return openInMode(OpenPurpose::Normal, schemaChange);
 }
 
 QorvSvStatus QorvSvProject::openReadOnly() {
-    return openInMode(OpenMode::Probe, SchemaChange::Forbidden);
+    return openInMode(OpenPurpose::Probe, SchemaChange::Forbidden);
 }
 
 QorvSvStatus QorvSvProject::openForUpgrade() {
-    return openInMode(OpenMode::Upgrade, SchemaChange::Allowed);
+    return openInMode(OpenPurpose::Upgrade, SchemaChange::Allowed);
 }
 
-QorvSvStatus QorvSvProject::openInMode(OpenMode mode, SchemaChange schemaChange) {
+QorvSvStatus QorvSvProject::openInMode(OpenPurpose mode, SchemaChange schemaChange) {
     if (isOpen()) return QorvSvStatus::Ok;
-    const ScopedValue<OpenMode> whileOpening(openMode_, mode);
-    if (mode != OpenMode::Probe) fire(QorvSvRefreshEvent::Opening);
+    const ScopedValue<OpenPurpose> whileOpening(openMode_, mode);
+    if (mode != OpenPurpose::Probe) fire(QorvSvRefreshEvent::Opening);
 
     // A folder that cannot be made shows as a database that cannot be created.
     static_cast<void>(createFolders(folder_));
@@ -47,7 +47,7 @@ QorvSvStatus QorvSvProject::openInMode(OpenMode mode, SchemaChange schemaChange)
     const QorvSvStatus status = openDatabase(schemaChange);
     if (succeeded(status) || isVersionStatus(status)) updateInfoFile();
     if (failed(status)) return status;
-    if (mode != OpenMode::Probe) return finishOpening();
+    if (mode != OpenPurpose::Probe) return finishOpening();
     close();
     return QorvSvStatus::Ok;
 }
@@ -63,8 +63,7 @@ void QorvSvProject::updateInfoFile() {
 }
 
 QorvSvStatus QorvSvProject::finishOpening() {
-    // TODO(#5): openSdxDatabase() in place of Ok.
-    const QorvSvStatus status = isOpenPermitted() ? QorvSvStatus::Ok : QorvSvStatus::PermissionRefused;
+    const QorvSvStatus status = isOpenPermitted() ? openSdxDatabase() : QorvSvStatus::PermissionRefused;
     if (failed(status)) {
         close();
         return status;
@@ -78,7 +77,7 @@ QorvSvStatus QorvSvProject::finishOpening() {
 }
 
 void QorvSvProject::close() {
-    const bool announce = openMode_ != OpenMode::Probe;
+    const bool announce = openMode_ != OpenPurpose::Probe;
     // TODO(#13): setCurrentQueryExtId to the null GUID.
     // TODO(#8): QorvSvFigure::purgeDeletedNodes, when `announce` and the project is writable.
     lastObjectId_ = 0;
@@ -89,7 +88,7 @@ void QorvSvProject::close() {
     settings_.reset();
     endLog();
     releaseCaches();
-    // TODO(#5): closeSdxDatabase.
+    static_cast<void>(closeSdxDatabase());
     if (!isOpen()) return;
 
     closeDatabase();

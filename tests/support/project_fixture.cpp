@@ -2,6 +2,7 @@
 
 #include "app/module_entry.h"
 #include "app/services.h"
+#include "drawing/database.h"
 
 namespace qorv {
 
@@ -23,6 +24,16 @@ ModuleTest::ModuleTest() : previousSink_(setMessageSink(this)) {
         count = 1;
         return 0;
     });
+    QorvSvProject::setCreateSdxDatabaseHook([] { return std::make_unique<Database>(); });
+    QorvSvProject::setReadSdxDatabaseHook([](const Path& file, bool& readOnly) {
+        readOnly = readOnly || isReadOnly(file);
+        std::unique_ptr<Database> database;
+        static_cast<void>(Database::load(file, database));
+        return database;
+    });
+    QorvSvProject::setSaveSdxDatabaseHook(
+        [](Database& database, const Path& file) { return database.save(file) == DrawingStatus::Ok; });
+    QorvSvProject::setCollectObjectsHook(&Database::objectsOfClass);
 }
 
 ModuleTest::~ModuleTest() {

@@ -1,0 +1,156 @@
+#include "project/side_database.h"
+
+#include <utility>
+
+#include "drawing/database.h"
+#include "project/project.h"
+#include "surveytree/data_object.h"
+#include "surveytree/schema.h"
+
+namespace qorv {
+namespace {
+
+QorvSvProject::CreateSdxDatabaseHook createHook;
+QorvSvProject::ReadSdxDatabaseHook readHook;
+QorvSvProject::SaveSdxDatabaseHook saveHook;
+QorvSvProject::CollectObjectsHook collectHook;
+
+}  // namespace
+
+bool hasSdxDatabaseHooks() {
+    return createHook && readHook && saveHook;
+}
+
+SideDatabase::SideDatabase(QorvSvProject& project) : project_(project) {}
+
+SideDatabase::~SideDatabase() {
+    tracker_.detachAll();
+}
+
+bool SideDatabase::hasFileChanged() const {
+    const std::optional<FileStamp> stamp = fileStamp(path_);
+    return stamp && stamp != stampWhenOpened_;
+}
+
+QorvSvStatus SideDatabase::open() {
+    if (database_) return QorvSvStatus::Ok;
+    if (!project_.isOpen()) return QorvSvStatus::NotOpen;
+    if (!hasSdxDatabaseHooks()) return QorvSvStatus::SdxMissing;
+    if (!QorvSvProject::isOpenPermitted()) return QorvSvStatus::PermissionRefused;
+
+    path_ = project_.getSdxFilePath();
+    QorvSvStatus status = pathExists(path_) ? read() : create();
+    if (succeeded(status)) status = save();
+    if (failed(status)) discard();
+    stampWhenOpened_ = fileStamp(path_);
+    return status;
+}
+
+QorvSvStatus SideDatabase::create() {
+    if (project_.usesSnapshot()) return QorvSvStatus::SdxMissing;
+    database_ = createHook();
+    const QorvSvStatus status = project_.readSdxDefinitions();
+    return status == QorvSvStatus::SdxNoDefaultsFile ? QorvSvStatus::Ok : status;
+}
+
+QorvSvStatus SideDatabase::read() {
+    readOnly_ = !project_.acceptsChanges();
+    database_ = readHook(path_, readOnly_);
+    if (!database_) return QorvSvStatus::SdxUnavailable;
+    // Edits that could never be saved are refused from the start.
+    database_->setReadOnly(readOnly_);
+    const QorvSvStatus status = openAllSdxSchemaNodes(database_.get());
+    return failed(status) ? status : openAllSdxDataNodes(database_.get());
+}
+
+QorvSvStatus SideDatabase::save() {
+    if (!saveHook || !database_) return QorvSvStatus::SdxUnavailable;
+    if (readOnly_ || (!database_->isModified() && pathExists(path_))) return QorvSvStatus::Ok;
+    return saveHook(*database_, path_) ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+}
+
+QorvSvStatus SideDatabase::close() {
+    static_cast<void>(endOwnTransaction());
+    tracker_.resetAll();
+    if (!database_) return QorvSvStatus::SdxUnavailable;
+    if (!hasSdxDatabaseHooks()) return QorvSvStatus::SdxMissing;
+    discard();
+    return QorvSvStatus::Ok;
+}
+
+void SideDatabase::discard() {
+    tracker_.resetAll();
+    database_.reset();
+    readOnly_ = false;
+}
+
+QorvSvStatus SideDatabase::endOwnTransaction() {
+    // Ending an aborted transaction closes the database, which comes back here: the handle must be out of reach by
+    // then.
+    const std::unique_ptr<QorvSvSdxTransactionRef> ending = std::move(transaction_);
+    return ending ? ending->end() : QorvSvStatus::Ok;
+}
+
+QorvSvStatus SideDatabase::restartOwnTransaction() {
+    const QorvSvStatus ended = endOwnTransaction();
+    transaction_ = std::make_unique<QorvSvSdxTransactionRef>(&project_);
+    return failed(ended) ? ended : transaction_->status();
+}
+
+void QorvSvProject::setCreateSdxDatabaseHook(CreateSdxDatabaseHook hook) {
+    createHook = std::move(hook);
+}
+
+void QorvSvProject::setReadSdxDatabaseHook(ReadSdxDatabaseHook hook) {
+    readHook = std::move(hook);
+}
+
+void QorvSvProject::setSaveSdxDatabaseHook(SaveSdxDatabaseHook hook) {
+    saveHook = std::move(hook);
+}
+
+void QorvSvProject::setCollectObjectsHook(CollectObjectsHook hook) {
+    collectHook = std::move(hook);
+}
+
+std::optional<std::vector<ObjectId>> QorvSvProject::collectDrawingObjects(Database& drawing,
+                                                                          const RuntimeClass& runtimeClass) {
+    return collectHook ? std::optional(collectHook(drawing, runtimeClass)) : std::nullopt;
+}
+
+bool QorvSvProject::isWritable() const {
+    return !side_->isReadOnly() && acceptsChanges();
+}
+
+QorvSvStatus QorvSvProject::openSdxDatabase() {
+    return side_->open();
+}
+
+StatusOr<Database*> QorvSvProject::getSdxDatabase() {
+    if (const QorvSvStatus status = side_->open(); failed(status)) return status;
+    return side_->database();
+}
+
+Database* QorvSvProject::sdxDatabase() const {
+    return side_->database();
+}
+
+QorvSvStatus QorvSvProject::saveSdxDatabase() {
+    return side_->save();
+}
+
+QorvSvStatus QorvSvProject::closeSdxDatabase() {
+    return side_->close();
+}
+
+QorvSvStatus QorvSvProject::resetSdxTransaction(bool startNew) {
+    if (!isOpen()) return QorvSvStatus::SdxUnavailable;
+    if (!acceptsChanges()) return QorvSvStatus::SdxNotWritable;
+    return startNew ? side_->restartOwnTransaction() : side_->endOwnTransaction();
+}
+
+QorvSvStatus QorvSvProject::commitSdxTransaction() {
+    return side_->hasOwnTransaction() ? side_->restartOwnTransaction() : QorvSvStatus::Ok;
+}
+
+}  // namespace qorv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "base/files.h"
+#include "surveytree/database_ref.h"
+
+namespace qorv {
+
+class QorvSvProjectSdxSchemaToDwgMap;
+
+/// A project's "Survey.sdxx", the drawing database of its extended properties, with the handles into it. The host
+/// creates, reads and saves it through the hooks of `QorvSvProject`.
+class SideDatabase : Pinned {
+public:
+    explicit SideDatabase(QorvSvProject& project);
+    /// Saves nothing.
+    ~SideDatabase();
+
+    QorvSvProject& project() const { return project_; }
+    QorvSvSdxDatabaseRefTracker& tracker() { return tracker_; }
+    std::weak_ptr<QorvSvProjectSdxSchemaToDwgMap>& drawingAttributeMap() { return drawingAttributeMap_; }
+
+    /// Null while it is closed.
+    Database* database() const { return database_.get(); }
+    QorvSvStatus status() const { return database_ ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable; }
+    bool isReadOnly() const { return readOnly_; }
+    /// Since it was opened. A file that cannot be examined has not.
+    bool hasFileChanged() const;
+
+    // See the project's operations of like names.
+
+    QorvSvStatus open();
+    QorvSvStatus save();
+    QorvSvStatus close();
+    QorvSvStatus endOwnTransaction();
+    QorvSvStatus restartOwnTransaction();
+    bool hasOwnTransaction() const { return transaction_ != nullptr; }
+
+private:
+    QorvSvStatus create();
+    QorvSvStatus read();
+    void discard();
+
+    QorvSvProject& project_;
+    Path path_;
+    std::optional<FileStamp> stampWhenOpened_;
+    bool readOnly_ = false;
+    std::unique_ptr<Database> database_;
+    QorvSvSdxDatabaseRefTracker tracker_{*this};
+    std::unique_ptr<QorvSvSdxTransactionRef> transaction_;
+    std::weak_ptr<QorvSvProjectSdxSchemaToDwgMap> drawingAttributeMap_;
+};
+
+/// The create, read and save hooks are all set.
+bool hasSdxDatabaseHooks();
+
+}  // namespace qorv

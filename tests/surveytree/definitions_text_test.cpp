@@ -1,0 +1,78 @@
+#include "base/text.h"
+#include "properties_fixture.h"
+#include "settings/user_settings.h"
+
+namespace qorv::test {
+namespace {
+
+class DefinitionsTextTest : public PropertiesTest {
+protected:
+    std::string exported() {
+        std::vector<std::string> lines;
+        EXPECT_OK(project.writeExtendedPropertyDefinitions(lines));
+        std::erase_if(lines, [](const std::string& line) { return line.starts_with('!'); });
+        return fmt::format("{}", fmt::join(lines, ""));
+    }
+
+    void import(std::string_view text) {
+        EXPECT_OK(project.readExtendedPropertyDefinitions(folder.write("in.txt", text)));
+    }
+};
+
+TEST_F(DefinitionsTextTest, RoundTripsAndChangesNothingTheSecondTime) {
+    const std::string text =
+        "2\t13\tJob\tJob number\t.\t1\t0\n"
+        "8\t20\t.\tMonuments\t.\t0\t1\n"
+        "8\t18\tOwner\t.\tWho set it\t0\t1\tTown\tState\n"
+        "5001\t2\tArea\t.\t.\t0\t1\n";
+    import("! comment\r\n\r\n\"heading\"\r\n" + replaceAll(text, "\n", "\r\n"));
+    EXPECT_EQ(exported(), text);
+    ASSERT_OK(project.saveSdxDatabase());
+    import(text);
+    EXPECT_FALSE(project.sdxDatabase()->isModified());
+    EXPECT_THAT(messages, testing::IsEmpty());
+}
+
+TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
+    ASSERT_OK(writer().setValue(1, {define("Used"), "x"}));
+    define("Unused");
+    const std::pair<std::string_view, ResourceText> cases[] = {
+        {"8\t18\tA\t.\t\t0\t1", Text::DefinitionTooShort},
+        {"x\ty\tA\t.\t.\t0\t1", Text::DefinitionBadCollection},
+        {"15\t18\tA\t.\t.\t0\t1", Text::DefinitionBadCollection},
+        {"8\t21\tA\t.\t.\t0\t1", Text::DefinitionBadType},
+        {"8\t18\tA\t.\t.\t-1\t2", Text::DefinitionBadRequired},
+        {"8\t18\tA\t.\t.\t0\tyes", Text::DefinitionBadDisplayed},
+        {"8\t13\tUsed\t.\t.\t0\t1", Text::DefinitionTypeInUse},
+    };
+    std::string text;
+    std::vector<std::string> expected;
+    for (const auto& [line, message] : cases) {
+        text += std::string(line) + '\n';
+        expected.push_back(formatWording(message.wording, expected.size() + 1));
+    }
+    import(text + "8\t13\t Unused \t.\t\"Count\" of pins\t0\t1\tignored");
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(exported(), "8\t18\tUsed\t.\t.\t0\t1\n8\t13\tUnused\t.\tCount\t0\t1\n");
+    EXPECT_EQ(project.readExtendedPropertyDefinitions(folder / "missing"), Status::SdxNoDefaultsFile);
+}
+
+TEST_F(DefinitionsTextTest, SeparatorsInsideATextDoNotShiftTheFields) {
+    AttributeId id = 0;
+    ASSERT_OK(writer().defineAttribute("Owner", "one\ttwo\nthree", PropertyType::Text, id));
+    EXPECT_EQ(exported(), "8\t18\tOwner\t.\tone two three\t0\t1\n");
+}
+
+TEST_F(DefinitionsTextTest, ANewSideDatabaseStartsWithTheUsersDefaults) {
+    QorvSvUserSettings& user = *QorvSvUserSettings::getCurrent();
+    const std::string previous = user.getSdxDefaultsPath();
+    user.setSdxDefaultsPath(folder.write("defaults/sample.sdx_def", "8\t18\tOwner\t.\t.\t0\t1\n").parent_path());
+    ASSERT_TRUE(removeFile(file()));
+    reopen();
+    user.setSdxDefaultsPath(previous);
+    reopen();
+    EXPECT_TRUE(isDefined("Owner"));
+}
+
+}  // namespace
+}  // namespace qorv::test
