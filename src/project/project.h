@@ -339,6 +339,9 @@ public:
     void updateFigureInIndex(QorvSvFigure& figure);
     void refreshFigureByName(std::string_view name);
     void notifyFigureDestroyed(QorvSvFigure& figure);
+    /// Drops whatever the index and the cache hold of a figure that was erased.
+    void forgetFigure(const QorvSvFigure& figure);
+    /// Gives each dirty figure of the index its prefix defaults and missing elevations, and saves it.
     QorvSvStatus saveModifiedFigures();
 
     // The drawing.

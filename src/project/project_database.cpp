@@ -1,4 +1,5 @@
 #include "base/messages.h"
+#include "figures/figure.h"
 #include "project/migration.h"
 #include "project/project.h"
 #include "texts/project.h"
@@ -15,11 +16,12 @@ constexpr std::array<std::string_view, 2> kOptionalColumns = {"FlagCurvatureAndR
 /// Creates whatever is missing of the tables and their indexes.
 void ensureTables(QorvSvDataSource& database) {
     database.createSupportTables();
-    for (const TableDefinition* table : {&SvDb::ImportEvent, &SvDb::Point, &SvDb::Network, &SvDb::Figure,
-                                         &SvDb::FigureNode, &SvDb::Setup, &SvDb::Observation, &SvDb::Traverse,
-                                         &SvDb::NetworkGroup, &SvDb::FigureGroup, &SvDb::PointGroup, &SvDb::MetaQuery})
+    for (const TableDefinition* table :
+         {&SvDb::ImportEvent, &SvDb::Point, &SvDb::Network, &SvDb::Setup, &SvDb::Observation, &SvDb::Traverse,
+          &SvDb::NetworkGroup, &SvDb::FigureGroup, &SvDb::PointGroup, &SvDb::MetaQuery})
         database.createTable(*table);
-    if (!database.columnExists(SvDb::Figure, "Description")) database.addColumn(SvDb::Figure, "Description");
+    QorvSvFigure::ensureFigureTable(database);
+    QorvSvFigureNode::ensureFigureNodeTable(database);
 }
 
 bool isInUse(SqlError error) {

@@ -1,3 +1,4 @@
+#include "figures/figure.h"
 #include "project/info_file.h"
 #include "project/project.h"
 #include "project/project_collection.h"
@@ -79,7 +80,8 @@ QorvSvStatus QorvSvProject::finishOpening() {
 void QorvSvProject::close() {
     const bool announce = openMode_ != OpenPurpose::Probe;
     // TODO(#13): setCurrentQueryExtId to the null GUID.
-    // TODO(#8): QorvSvFigure::purgeDeletedNodes, when `announce` and the project is writable.
+    // Rows that stay behind do no harm, and the next close takes them.
+    if (announce && isWritable()) static_cast<void>(QorvSvFigure::purgeDeletedNodes(this));
     lastObjectId_ = 0;
 
     const ScopedValue<bool> whileClosing(closing_, announce);

@@ -18,7 +18,7 @@ StatusOr<QorvSvIdList> groupIdsOfImport(const QorvSvProject& project, const Tabl
 
 // TODO(#7): getImportEvents (it fills importEventNames_), moveImportEvent, getPrimaryGroups, getPointGroups, and
 // deleteUngroupedImportedPoints on top of getUngroupedImportedPointIds.
-// TODO(#8): getFigures (clears FiguresNeedRecalc when there are none), findFigureByName, getFigureGroups.
+// TODO(#7): getFigureGroups.
 // TODO(#10): getNetworks, getNetworkName, getNetworkGroups.
 
 StatusOr<std::uint32_t> QorvSvProject::countPoints() const {

@@ -93,6 +93,12 @@ void QorvSvObjectCache_Base::reloadAll(const SqlCommand* select) {
         (void)guardStorage([&] { return entry.record->loadFromCommand(select ? *select : getSelectCommand()); });
 }
 
+void QorvSvObjectCache_Base::fireOnAll(RefreshEvent event) {
+    // A listener may fetch or drop records.
+    const std::vector<Entry> entries(entries_.begin(), entries_.end());
+    for (const Entry& entry : entries) entry.record->fire(event);
+}
+
 SqlConnection* QorvSvObjectCache_Base::connectionInUse() const {
     return connection_ || !owner_ ? connection_.get() : owner_->getConnection().get();
 }

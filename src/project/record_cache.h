@@ -38,6 +38,9 @@ public:
     /// Has every cached record read its row again, through `select` when one is given.
     void reloadAll(const SqlCommand* select = nullptr);
 
+    /// Has every cached record fire `event`.
+    void fireOnAll(RefreshEvent event);
+
     /// Without a connection of its own the cache uses its owner's.
     void setConnection(std::shared_ptr<SqlConnection> connection) { connection_ = std::move(connection); }
     const std::shared_ptr<SqlConnection>& getConnection() const { return connection_; }

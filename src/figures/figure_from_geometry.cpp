@@ -1,0 +1,147 @@
+#include <algorithm>
+
+#include "figures/figure.h"
+#include "figures/survey_points.h"
+#include "geometry/bulge_path.h"
+#include "project/project.h"
+#include "project/util/angles.h"
+#include "settings/user_settings.h"
+
+// Figures made from lines, arcs and polylines.
+
+namespace qorv {
+namespace {
+
+ReusePoints userReuse() {
+    const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
+    return !user || user->reuseSurveyPoints() ? ReusePoints::Yes : ReusePoints::No;
+}
+
+BoundPosition bind(const SurveyPoints& points, Point3d drawingPosition, ReusePoints reuse) {
+    const Point3d position = points.toSurvey(drawingPosition);
+    return reuse == ReusePoints::Yes ? points.snap(position) : BoundPosition{position};
+}
+
+bool isCurved(const PathSegment& segment) {
+    return isArcBulge(segment.bulge) && segment.isArc();
+}
+
+/// The one arc that two neighbours of the same circle make up.
+std::optional<PathSegment> joinedArc(const PathSegment& first, const PathSegment& second) {
+    // Far wider than the rounding of grid coordinates, and far below anything that a survey can tell apart.
+    constexpr double kSameCentre = 1e-6;
+    if (!isCurved(second) || !first.arc().centre().isEqualTo(second.arc().centre(), kSameCentre)) return std::nullopt;
+    const double sweep = first.arc().sweep() + second.arc().sweep();
+    if (first.bulge * second.bulge < 0 || std::abs(sweep) >= kTwoPi ||
+        first.start.plan().isEqualTo(second.end.plan(), kSameCentre))
+        return std::nullopt;
+    return PathSegment{first.start, second.end, bulgeOfSweep(sweep)};
+}
+
+}  // namespace
+
+bool QorvSvFigure::appendArc(const Arc2d& arc, ReusePoints reuse, double startZ, double endZ, const Database* drawing) {
+    return appendArc3d({atElevation(arc.start, startZ), atElevation(arc.end, endZ), arc.bulge}, reuse, drawing);
+}
+
+bool QorvSvFigure::appendArc3d(const PathSegment& arc, ReusePoints reuse, const Database* drawing,
+                               PointNumber middlePoint) {
+    if (!arc.isArc()) return false;
+    const SurveyPoints points(getOwner(), drawing);
+    const Arc2d surveyed{points.toSurvey(arc.start).plan(), points.toSurvey(arc.end).plan(), arc.bulge};
+    const BoundPosition start = bind(points, arc.start, reuse);
+    const BoundPosition end = bind(points, arc.end, reuse);
+    if (reuse == ReusePoints::No)
+        middlePoint = 0;
+    else if (middlePoint == 0)
+        middlePoint = points.numberAt(surveyed.pointAt(0.5));
+
+    VertexList& vertices = polyline_.vertices;
+    if (vertices.empty()) {
+        polyline_.addPoint(start.position, start.number);
+        const double startAzimuth = endTangentAzimuth(surveyed.end, surveyed.start, -arc.bulge) + kPi;
+        polyline_.lastAzimuth = normalizeAngleSignedPi(startAzimuth);
+        if (!vertices.empty()) vertices.back().double3 = polyline_.lastAzimuth;
+    } else {
+        (polyline_.buildAtEnd ? vertices.back() : vertices.front()).position.z = start.position.z;
+    }
+    markGeometryChanged();
+    polyline_.addArcByBulge(surveyed.radius(), arc.bulge, surveyed.centre(), end.position, middlePoint, end.number);
+    return true;
+}
+
+void QorvSvFigure::appendBoundVertex(const SurveyPoints& points, Point3d drawingPosition) {
+    const BoundPosition vertex = bind(points, drawingPosition, userReuse());
+    addVertex(vertex.position, vertex.number);
+}
+
+bool QorvSvFigure::finishAppending() {
+    markGeometryChanged();
+    return succeeded(fillMissingElevations(ZeroIsUnset::No));
+}
+
+bool QorvSvFigure::appendPath(const Database* drawing, const BulgePath& path, MergeArcs merge) {
+    const std::vector<PathSegment> segments = path.segments();
+    if (segments.empty()) return false;
+    const SurveyPoints points(getOwner(), drawing);
+    if (!isCurved(segments.front())) appendBoundVertex(points, segments.front().start);
+
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const PathSegment& segment = segments[i];
+        if (!isCurved(segment)) {
+            appendBoundVertex(points, segment.end);
+            continue;
+        }
+        const auto joined =
+            merge == MergeArcs::Yes && i + 1 < segments.size() ? joinedArc(segment, segments[i + 1]) : std::nullopt;
+        const PointNumber joint = joined ? bind(points, segment.end, userReuse()).number : 0;
+        appendArc3d(joint ? *joined : segment, userReuse(), drawing, joint);
+        if (joint) ++i;
+    }
+    setClosed(path.isClosed());
+    return finishAppending();
+}
+
+bool QorvSvFigure::setFromLine(const Database* drawing, const Segment3d& line) {
+    const SurveyPoints points(getOwner(), drawing);
+    appendBoundVertex(points, line.start);
+    appendBoundVertex(points, line.end);
+    return finishAppending();
+}
+
+bool QorvSvFigure::setFromArc(const Database* drawing, const PathSegment& arc) {
+    return appendArc3d(arc, userReuse(), drawing) && finishAppending();
+}
+
+bool QorvSvFigure::setFromPolyline(const Database* drawing, const BulgePath& path) {
+    return appendPath(drawing, path, MergeArcs::No);
+}
+
+bool QorvSvFigure::setFromFeatureLine(const Database* drawing, const BulgePath& path) {
+    return appendPath(drawing, path, MergeArcs::Yes);
+}
+
+bool QorvSvFigure::setFrom3dPolyline(const Database* drawing, std::span<const Point3d> vertices, bool closed) {
+    if (vertices.size() < 2) return false;
+    const SurveyPoints points(getOwner(), drawing);
+    for (const Point3d vertex : vertices) appendBoundVertex(points, vertex);
+    setClosed(closed);
+    return finishAppending();
+}
+
+bool QorvSvFigure::setFromFeatureLineParts(const Database* drawing, std::span<const BulgePath> parts) {
+    const auto fill = [drawing](QorvSvFigure& figure, const BulgePath& part) {
+        if (!figure.appendPath(drawing, part, MergeArcs::No)) return false;
+        figure.setClosed(true);
+        return succeeded(figure.commit());
+    };
+    if (parts.empty() || !fill(*this, parts.front())) return false;
+    return std::ranges::all_of(parts.subspan(1), [&](const BulgePath& part) {
+        QorvSvFigure other(getOwner());
+        other.setName(name());
+        other.setDescription(description());
+        return fill(other, part);
+    });
+}
+
+}  // namespace qorv

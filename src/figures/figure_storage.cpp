@@ -1,0 +1,191 @@
+#include "app/services.h"
+#include "base/messages.h"
+#include "figures/figure.h"
+#include "project/list_rows.h"
+#include "project/process_manager.h"
+#include "project/project.h"
+#include "project/record_cache.h"
+#include "project/record_log.h"
+#include "settings/field_formatters.h"
+#include "texts/figures.h"
+
+// A figure's own row: reading, saving and erasing it. Its node rows are in figure_node_sync.cpp.
+
+namespace qorv {
+
+void QorvSvFigure::ensureFigureTable(QorvSvDataSource& database) {
+    database.createTable(SvDb::Figure);
+    if (!database.columnExists(SvDb::Figure, "Description")) database.addColumn(SvDb::Figure, "Description");
+}
+
+void QorvSvFigure::mapColumns(ColumnMap& column) {
+    column("NetworkId", fields_.networkId);
+    column("Name", polyline_.name);
+    column("FirstPtX", polyline_.firstPoint.x);
+    column("FirstPtY", polyline_.firstPoint.y);
+    column("LastPtX", polyline_.lastPoint.x);
+    column("LastPtY", polyline_.lastPoint.y);
+    column("LastAz", polyline_.lastAzimuth);
+    column("LastDist", polyline_.lastDistance);
+    column("PointCount", polyline_.vertexCount);
+    column("Forward", fields_.forward);
+    column("Closed", polyline_.closed);
+    column("Breakline", fields_.breakline);
+    column("LotLine", fields_.lotLine);
+    column("Layer", polyline_.layer);
+    column("Style", fields_.style);
+    column("Site", fields_.site);
+    column("ImportEventId", fields_.importEventId);
+    column("ProcessOrder", fields_.processOrder);
+    column("IsGenerated", fields_.generated);
+    column("TypeFlags", fields_.typeFlags);
+    column("Description", fields_.description);
+}
+
+QorvSvStatus QorvSvFigure::readFromRecord(const SqlReader& row) {
+    // The nodes come first, so that whoever hears of a changed revision sees the new shape.
+    const QorvSvStatus status = guardStorage([&] {
+        setId(row.get<RecordId>("Id"));
+        return loadNodes();
+    });
+    return failed(status) ? status : QorvSvDataObject::readFromRecord(row);
+}
+
+QorvSvStatus QorvSvFigure::loadFromCommand(const SqlCommand& select) {
+    if (!getOwner()) return QorvSvStatus::Ok;
+    if (!getOwner()->isOpen()) return QorvSvStatus::DatabaseNotFound;
+    return guardStorage([&] {
+        SqlReader row = select.query(getId());
+        return row.next() ? readFromRecord(row) : QorvSvStatus::FigureNotFound;
+    });
+}
+
+QorvSvStatus QorvSvFigure::reload() {
+    if (!getOwner()) return QorvSvStatus::Ok;
+    return getOwner()->isOpen() ? QorvSvDataObject::reload() : QorvSvStatus::DatabaseNotFound;
+}
+
+QorvSvStatus QorvSvFigure::save([[maybe_unused]] UpdateDrawing updateDrawing) {
+    QorvSvProject* project = getOwner();
+    if (!project) return QorvSvStatus::SdxUnavailable;
+    if (!project->isWritable()) return QorvSvStatus::NotWritable;
+    if (name().empty()) return QorvSvStatus::FigureNameEmpty;
+
+    const bool isNew = getId() == 0;
+    const std::uint32_t revision = getRevision();
+    const Fields fields = fields_;
+    const QorvSvFigureNodeArray nodes = nodes_;
+    const QorvSvStatus status = project->transact([&] { return isNew ? insertRow() : updateRow(); });
+    if (failed(status)) {
+        if (isNew) setId(0);
+        setRevision(revision);
+        fields_ = fields;
+        nodes_ = nodes;
+        return status;
+    }
+
+    polyline().committed = true;
+    polyline_.pending = geometryChanged_ = false;
+    project->getProcessManager().addImportedFigureId(getId());
+    setModified();
+    if (isNew) {
+        if (nodes_.size() == 1)
+            reportMessage(MessageLevel::Warning, loadText(Text::SingleVertexCaption),
+                          format(Text::SingleVertexWarning, name()));
+        project->notifyChanged(ProjectTopic::Figures);
+    }
+    // TODO(#11): with `updateDrawing`, refresh the entities that show a figure that is not new.
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvFigure::insertRow() {
+    QorvSvProject& project = *getOwner();
+    QorvSvProjectProcessManager& process = project.getProcessManager();
+    setId(project.newObjectId());
+    setRevision(1);
+    if (fields_.processOrder == kNoProcessOrder) fields_.processOrder = process.nextProcessOrder(table());
+    if (fields_.importEventId == 0) fields_.importEventId = process.getCurrentImportEventId();
+    const RecordChangeLog log(*this, kFigureFieldFormatter);
+    insertIntoTable();
+    if (const QorvSvStatus status = writeNodes(nodes_); failed(status)) return status;
+    log.write(LogSource::Figure, Text::FigureInserted, getId(), name());
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvFigure::updateRow() {
+    QorvSvProject& project = *getOwner();
+    {
+        SqlReader stored = project.commands(table()).select.query(getId());
+        if (!stored.next()) return QorvSvStatus::FigureNotFound;
+        const auto order = stored.get<std::int32_t>("ProcessOrder");
+        const bool unordered = order == kNoProcessOrder && fields_.processOrder == kNoProcessOrder;
+        fields_.processOrder = unordered ? project.getProcessManager().nextProcessOrder(table()) : order;
+        if (fields_.importEventId == 0) fields_.importEventId = stored.get<RecordId>("ImportEventId");
+    }
+    setRevision(getRevision() + 1);
+    const RecordChangeLog log(*this, kFigureFieldFormatter);
+    updateInTable();
+    log.write(LogSource::Figure, Text::FigureChanged, getId(), name());
+    return writeNodes(readStoredNodes());
+}
+
+QorvSvStatus QorvSvFigure::erase() {
+    if (getId() == 0) return QorvSvStatus::FigureNotFound;
+    if (!getOwner()) return QorvSvStatus::DatabaseError;
+    QorvSvProject& project = *getOwner();
+    const Ref<QorvSvFigure> keepAlive(this);
+
+    // What still refers to a figure whose row is gone is cleared away all the same.
+    bool found = false;
+    const QorvSvStatus status = project.transact([&] {
+        if (const QorvSvStatus unlisted = project.removeFromAllLists(getId()); failed(unlisted)) return unlisted;
+        found = deleteFromTable();
+        return found ? deleteNodes() : QorvSvStatus::Ok;
+    });
+    if (failed(status)) return status;
+
+    // TODO(#11): erase the entities that show the figure in the working drawing.
+    project.forgetFigure(*this);
+    if (found) {
+        // TODO(#5): erase the figure's extended properties from the side database.
+        project.logFormat(LogSource::Figure, Text::FigureErased, getId(), name());
+        notifyErased();
+    }
+    if (QorvSvObjectCache_Base* groups = project.findCache(SvDb::FigureGroup))
+        groups->fireOnAll(QorvSvRefreshEvent::MembersChanged);
+    project.notifyChanged(ProjectTopic::Figures);
+    return found ? QorvSvStatus::Ok : QorvSvStatus::FigureNotFound;
+}
+
+std::uint32_t QorvSvFigure::countGeneratedFigures(QorvSvProject* project) {
+    if (!project) return 0;
+    return guardStorage([&]() -> StatusOr<std::uint32_t> {
+               return project->queryValue<std::uint32_t>("SELECT COUNT(*) FROM [Figure] WHERE [IsGenerated]=1")
+                   .value_or(0);
+           })
+        .value;
+}
+
+QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId) {
+    if (!project) return QorvSvStatus::NotOpen;
+    const ScopeExit endProgress([] { QorvSv::progressEnd(); });
+    return project->transact([&] {
+        const auto ids = project->queryColumn<RecordId>(
+            "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]",
+            importEventId);
+        if (ids.empty()) return QorvSvStatus::Ok;
+
+        const ListRemovalDeferral deferral(*project);
+        QorvSv::setProgressRange(std::ssize(ids));
+        std::int64_t done = 0;
+        for (const RecordId id : ids) {
+            QorvSv::setProgressPos(++done);
+            const Ref<QorvSvFigure> figure = project->getFigureCache().getObject(id);
+            if (!figure) continue;
+            if (const QorvSvStatus status = figure->erase(); failed(status)) return status;
+        }
+        return QorvSvStatus::Ok;
+    });
+}
+
+}  // namespace qorv

@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <cmath>
+
+#include "figures/pline.h"
+#include "figures/survey_points.h"
+#include "geometry/bulge_path.h"
+
+// A survey polyline as a list of segments, and as the path that a drawing shows.
+
+namespace qorv {
+namespace {
+
+std::optional<SvPlineSegment> segmentBetween(const SvPlineVertexRecord& from, const SvPlineVertexRecord& to,
+                                             double bulge) {
+    SvPlineSegment segment{from.point0, to.point0, from.position, to.position,
+                           fillSegmentRecord(from.plan(), to.plan())};
+    if (std::abs(bulge) < kTolerance) return segment;
+
+    const Point2d centre = Arc2d{from.plan(), to.plan(), bulge}.centre();
+    const auto arc = arcBy3Points(from.plan(), centre, to.plan(), bulge > 0 ? Turn::CounterClockwise : Turn::Clockwise);
+    if (!arc) return std::nullopt;
+    segment.shape = *arc;
+    return segment;
+}
+
+/// A vertex without an elevation takes the last one before it, or the first one there is, or 0.
+void carryElevationsAlong(std::vector<PathVertex>& vertices) {
+    const auto known =
+        std::ranges::find_if(vertices, [](const PathVertex& vertex) { return isSet(vertex.position.z); });
+    double elevation = known == vertices.end() ? 0 : known->position.z;
+    for (PathVertex& vertex : vertices) vertex.position.z = elevation = valueOr(vertex.position.z, elevation);
+}
+
+/// The arc that leaves `from`, cut in two at its surveyed middle point so that this point's elevation shows.
+std::optional<std::pair<PathVertex, PathVertex>> splitAtMiddle(const PathVertex& from, Point3d middle, Point3d to) {
+    const Arc2d arc{from.position.plan(), to.plan(), from.bulge};
+    if (isUnset(middle.z) || arc.isStraight() || middle.plan().isEqualTo(arc.start) || middle.plan().isEqualTo(arc.end))
+        return std::nullopt;
+    const double fraction = arc.fractionOf(middle.plan());
+    if (fraction <= 0 || fraction >= 1) return std::nullopt;
+    const auto [first, second] = arc.splitAt(middle.plan());
+    return std::pair<PathVertex, PathVertex>{{from.position, first.bulge}, {middle, second.bulge}};
+}
+
+}  // namespace
+
+void svPLINE::loadFromSegmentList(const SvPlineSegmentList& list) {
+    name = list.name;
+    if (list.segments.empty()) return;
+    addPoint2d(list.segments.front().start.plan(), list.segments.front().startPointNumber);
+    for (const SvPlineSegment& segment : list.segments) {
+        if (const SvArc* arc = std::get_if<SvArc>(&segment.shape))
+            addArc(*arc, segment.endPointNumber, kArcByChord);
+        else
+            addPoint2d(segment.end.plan(), segment.endPointNumber);
+    }
+}
+
+std::optional<SvPlineSegmentList> svPLINE::toSegmentList() const {
+    if (vertices.empty()) return std::nullopt;
+    const SvPlineVertexRecord& first = vertices.front();
+    const SvPlineVertexRecord& last = vertices.back();
+
+    SvPlineSegmentList list{.name = name, .closed = closed || last.plan().distanceTo(first.plan()) < kClosingDistance};
+    if (vertices.size() == 1 && std::abs(first.bulge) < kTolerance)
+        list.segments.push_back(*segmentBetween(first, first, 0));
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const auto segment = segmentBetween(vertices[i - 1], vertices[i], vertices[i - 1].bulge);
+        if (!segment) return std::nullopt;
+        list.segments.push_back(*segment);
+    }
+    if (closed) list.segments.push_back(*segmentBetween(last, first, 0));
+    return list;
+}
+
+BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, const Database* drawing) const {
+    const SurveyPoints points(project, drawing);
+    std::vector<Point3d> positions;
+    for (const SvPlineVertexRecord& record : vertices) {
+        const double z =
+            isSet(record.position.z) ? record.position.z : points.position(record.point0).value_or(kNullPoint3d).z;
+        positions.push_back(points.toDrawing(atElevation(record.plan(), z)));
+    }
+
+    std::vector<PathVertex> drawn;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const PathVertex vertex{positions[i], vertices[i].bulge};
+        const bool last = i + 1 == positions.size();
+        const bool threePoint = !last && vertices[i + 1].kind == FigureNodeCode::CRV_3PT;
+        const auto middle = threePoint ? points.position(vertices[i + 1].point1) : std::nullopt;
+        if (const auto halves =
+                middle ? splitAtMiddle(vertex, points.toDrawing(*middle), positions[i + 1]) : std::nullopt) {
+            drawn.insert(drawn.end(), {halves->first, halves->second});
+            continue;
+        }
+        const bool repeated = last ? !drawn.empty() && drawn.back().position.isEqualTo(vertex.position)
+                                   : vertex.position.isEqualTo(positions[i + 1]);
+        if (vertex.bulge != 0 || !repeated) drawn.push_back(vertex);
+    }
+
+    carryElevationsAlong(drawn);
+    const bool needsClosing =
+        closed && !drawn.empty() && !drawn.front().position.plan().isEqualTo(drawn.back().position.plan());
+    return BulgePath(std::move(drawn), needsClosing);
+}
+
+}  // namespace qorv
