@@ -140,6 +140,7 @@ void OpenProject::commitBoth() {
 
 void OpenProject::saveAndClose() {
     check(guardStorage([&] {
+              keepCommand();
               commitBoth();
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());

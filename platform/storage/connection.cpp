@@ -33,6 +33,12 @@ TableCommands prepareTableCommands(SqlConnection& connection, std::string_view t
 
 }  // namespace
 
+bool startDataAccess() {
+    // Counting its memory costs the engine a lock for every allocation. Once it runs, this is refused and harmless.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+}
+
 SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     // A mere reader still asks for write access where it can: recovering from a writer's crash needs it.
     const bool fileIsWritable = !isReadOnly(file);

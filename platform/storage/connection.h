@@ -15,6 +15,9 @@
 
 namespace qorv {
 
+/// Starts the database engine; false when it cannot run. It is never stopped, since other libraries use it too.
+bool startDataAccess();
+
 /// The four commands on the rows of one table. `insert` and `update` take a mapped row through `SqlCommand::write`;
 /// `select` and `remove` take the record id.
 struct TableCommands {

@@ -39,17 +39,17 @@ constexpr ColumnDefinition kPointColumns[] = {{"Id", kKey},
                                               {"ParseUnit", kInteger}};
 // Every index here costs an import time. Positions have none: `PointLocator` searches them in memory.
 constexpr IndexDefinition kPointIndexes[] = {
-    {"PointNumberIndex", "([Number])", "1"},
-    {"PointNameIndex", "([Number],[Name]) WHERE [Name]!=''", "2 1"},
-    {"PointImportIndex", "([ImportEventId])", "50000"},
-    {"PointNetworkIndex", "([NetworkId])", "100000"},
+    {"PointNumberIndex", "([Number])", "1000000 1"},
+    {"PointNameIndex", "([Number],[Name]) WHERE [Name]!=''", "1000 1 1"},
+    {"PointImportIndex", "([ImportEventId])", "1000000 50000"},
+    {"PointNetworkIndex", "([NetworkId])", "1000000 100000"},
 };
 
 constexpr ColumnDefinition kListColumns[] = {
     {"Id", kInteger}, {"ListOwnerId", kInteger}, {"ListName", kText}, {"ProcessOrder", kInteger}};
 constexpr IndexDefinition kListIndexes[] = {
-    {"ListMemberIndex", "([Id])", "3"},
-    {"ListOwnerIndex", "([ListOwnerId],[ListName],[Id])", "10000 10000 1"},
+    {"ListMemberIndex", "([Id])", "1000000 3"},
+    {"ListOwnerIndex", "([ListOwnerId],[ListName],[Id])", "1000000 10000 10000 1"},
 };
 
 constexpr ColumnDefinition kImportEventColumns[] = {{"Id", kKey},
@@ -105,9 +105,9 @@ constexpr ColumnDefinition kFigureColumns[] = {{"Id", kKey},
                                                {"TypeFlags", kInteger},
                                                {"Description", kText}};
 constexpr IndexDefinition kFigureIndexes[] = {
-    {"FigureNameIndex", "([Name] COLLATE NOCASE)", "5"},
-    {"FigureImportIndex", "([ImportEventId])", "50000"},
-    {"FigureNetworkIndex", "([NetworkId])", "100000"},
+    {"FigureNameIndex", "([Name] COLLATE NOCASE)", "1000000 5"},
+    {"FigureImportIndex", "([ImportEventId])", "1000000 50000"},
+    {"FigureNetworkIndex", "([NetworkId])", "1000000 100000"},
 };
 
 constexpr ColumnDefinition kFigureNodeColumns[] = {
@@ -117,7 +117,7 @@ constexpr ColumnDefinition kFigureNodeColumns[] = {
     {"Code", kInteger},    {"Z", kReal},           {"ImportEventId", kInteger}, {"ProcessOrder", kInteger},
     {"CodesEx", kInteger}, {"FlagsEx", kInteger}};
 constexpr IndexDefinition kFigureNodeIndexes[] = {
-    {"FigureNodeIndex", "([FigureId],[NodeNumber])", "50 1"},
+    {"FigureNodeIndex", "([FigureId],[NodeNumber])", "1000000 50 1"},
 };
 
 constexpr ColumnDefinition kNetworkColumns[] = {
@@ -171,9 +171,9 @@ constexpr ColumnDefinition kSetupColumns[] = {{"Id", kKey},
                                               {"ImportEventId", kInteger},
                                               {"ProcessOrder", kInteger}};
 constexpr IndexDefinition kSetupIndexes[] = {
-    {"SetupOrderIndex", "([NetworkId],[ProcessOrder])", "100000 1"},
-    {"SetupStationIndex", "([Station])", "2"},
-    {"SetupBacksightIndex", "([Backsight])", "2"},
+    {"SetupOrderIndex", "([NetworkId],[ProcessOrder])", "1000000 100000 1"},
+    {"SetupStationIndex", "([Station])", "1000000 2"},
+    {"SetupBacksightIndex", "([Backsight])", "1000000 2"},
 };
 
 constexpr ColumnDefinition kObservationColumns[] = {{"Id", kKey},
@@ -204,11 +204,11 @@ constexpr ColumnDefinition kObservationColumns[] = {{"Id", kKey},
                                                     {"FlagAtmosphericConditionsCorrection", kSwitch}};
 // A setup has few shots, but setup 0 holds all of a network's own records: to the planner a setup is large.
 constexpr IndexDefinition kObservationIndexes[] = {
-    {"PointIndex", "([Point])", "2"},
-    {"StationIndex", "([StationPoint])", "200"},
-    {"BacksightIndex", "([BacksightPoint])", "200"},
-    {"ObservationSetupIndex", "([SetupId],[Point])", "10000 1"},
-    {"ObservationNetworkIndex", "([NetworkId],[SetupId])", "100000 5000"},
+    {"PointIndex", "([Point])", "1000000 2"},
+    {"StationIndex", "([StationPoint])", "1000000 200"},
+    {"BacksightIndex", "([BacksightPoint])", "1000000 200"},
+    {"ObservationSetupIndex", "([SetupId],[Point])", "1000000 10000 1"},
+    {"ObservationNetworkIndex", "([NetworkId],[SetupId])", "1000000 100000 5000"},
 };
 
 constexpr ColumnDefinition kTraverseColumns[] = {
@@ -223,8 +223,8 @@ constexpr ColumnDefinition kMetaQueryColumns[] = {{"Id", kKey},
                                                   {"Description", "NVARCHAR(255) NOT NULL"},
                                                   {"MetaQueryXML", "IMAGE NOT NULL"}};
 constexpr IndexDefinition kMetaQueryIndexes[] = {
-    {"ExtIdIndex", "([ExtId])", "1", true},
-    {"NameIndex", "([Name])", "1", true},
+    {"ExtIdIndex", "([ExtId])", "1000000 1", true},
+    {"NameIndex", "([Name])", "1000000 1", true},
 };
 
 constexpr ColumnDefinition kNamedValueColumns[] = {{"Name", "TEXT NOT NULL PRIMARY KEY"}, {"Value", "NOT NULL"}};
@@ -234,8 +234,8 @@ constexpr ColumnDefinition kNamedValueColumns[] = {{"Name", "TEXT NOT NULL PRIMA
 std::string statisticsStatements(const TableDefinition& table) {
     std::string sql = fmt::format("ANALYZE sqlite_schema; DELETE FROM sqlite_stat1 WHERE tbl='{}';", table.name);
     for (const IndexDefinition& index : table.indexes)
-        sql += fmt::format("INSERT INTO sqlite_stat1 VALUES ('{}','{}','1000000 {}');", table.name, index.name,
-                           index.rowsPerKey);
+        sql +=
+            fmt::format("INSERT INTO sqlite_stat1 VALUES ('{}','{}','{}');", table.name, index.name, index.statistics);
     return sql + "ANALYZE sqlite_schema;";
 }
 

@@ -15,8 +15,9 @@ struct IndexDefinition {
     std::string_view name;
     /// What follows the table's name in CREATE INDEX.
     std::string_view keys;
-    /// For the query planner: of a million rows, about how many share the first key, the first two keys, and so on.
-    std::string_view rowsPerKey;
+    /// For the query planner: its entries in a table of a million rows; then about how many of them share the first
+    /// key, the first two keys, and so on.
+    std::string_view statistics;
     bool unique = false;
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/input_reactor.h"
+#include "app/store_extension.h"
 #include "base/messages.h"
 #include "base/xml.h"
 #include "engineering/base_services.h"
@@ -11,6 +12,7 @@
 #include "land/land_services.h"
 #include "project/project_collection.h"
 #include "settings/user_settings.h"
+#include "storage/connection.h"
 #include "texts/app.h"
 
 namespace qorv {
@@ -64,7 +66,7 @@ AppStatus QorvSurveyApp::addServiceDependencies() {
 }
 
 AppStatus QorvSurveyApp::initApp() {
-    // TODO(#2): start the data-access library.
+    if (!startDataAccess()) return AppStatus::ServiceMissing;
 
     hostRegistry().unloadableApplications.insert(applicationId());
 
@@ -75,7 +77,7 @@ AppStatus QorvSurveyApp::initApp() {
     registerTypeIds();
     announceResourceModule();
 
-    // TODO(#3): register the project-store extension.
+    projectStoreExtensions().emplace(QorvPseSurvey::kClassName, QorvPseSurvey::CreateObject);
 
     // TODO(#11): register the figure entity as a feature-line class of kind 1.
 
@@ -107,11 +109,9 @@ AppStatus QorvSurveyApp::unloadApp() {
 
     guarded(withdrawResourceModule);
 
-    // TODO(#3): unregister the project-store extension.
+    guarded([] { projectStoreExtensions().erase(std::string(QorvPseSurvey::kClassName)); });
 
     guarded([&] { inputReactor_.reset(); });
-
-    // TODO(#2): stop the data-access library.
 
     guarded([&] { xmlLibrary_.reset(); });
 

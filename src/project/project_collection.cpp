@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/checks.h"
+#include "engineering/project_store.h"
 #include "engineering/working_folder.h"
 #include "project/project.h"
 #include "project/project_files.h"
@@ -32,8 +33,6 @@ struct QorvSvProjectCol::Candidate {
     Path folder;
     std::string name;
     ProjectOrigin origin;
-
-    bool operator==(const Candidate&) const = default;
 };
 
 QorvSvProjectCol::QorvSvProjectCol() = default;
@@ -73,10 +72,11 @@ void QorvSvProjectCol::onWorkingFolderEvent(RefreshEvent event) {
 
 std::vector<QorvSvProjectCol::Candidate> QorvSvProjectCol::findCandidates(const Path& workingFolder) {
     std::vector<Candidate> candidates;
-    // TODO(#3): the survey folders of the project store.
+    if (const ProjectStore* store = ProjectStore::current(); store && store->isOpen())
+        for (const StoreProject& project : store->projects())
+            candidates.push_back({project.localFolder(StoreFolder::Survey), project.name, ProjectOrigin::ProjectStore});
     for (const Path& entry : listFolder(workingFolder))
         if (folderExists(entry)) candidates.push_back({entry, entry.filename().string(), ProjectOrigin::WorkingFolder});
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     return candidates;
 }
 

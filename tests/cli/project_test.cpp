@@ -1,0 +1,99 @@
+#include "storage/connection.h"
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+class ProjectCommands : public ProgramTest {
+protected:
+    ProjectCommands() { ok("project create site --units meter"); }
+
+    void alter(const std::string& sql) const {
+        SqlConnection(database, SqlConnection::Access::ReadWrite).executeScript(sql);
+    }
+    void setVersion(int version) const {
+        alter("UPDATE NamedValue SET Value=" + std::to_string(version) + " WHERE Name='SdbVersion'");
+    }
+
+    /// The command must fail with one line that holds `message`, and leave the database as it was.
+    void expectRefusal(const std::string& command, const std::string& message) const {
+        const auto before = readFile(database);
+        const std::string error = fails("-C site " + command);
+        EXPECT_THAT(error, HasSubstr(message));
+        EXPECT_EQ(std::ranges::count(error, '\n'), 1) << error;
+        EXPECT_EQ(readFile(database), before);
+    }
+
+    const Path database = folder / "site/Survey.sqlite";
+    const std::string write = "settings set LinearPrecision 5";
+};
+
+TEST_F(ProjectCommands, AProjectLivesFromCreateToDelete) {
+    ok("project create jobs/lot/ --zone EPSG:2263");
+    EXPECT_THAT(ok("-C jobs/lot project info"), ContainsRegex("Project +lot\n.*US Survey Foot\n.*Zone +EPSG:2263\n"));
+    EXPECT_THAT(ok("project list jobs --csv"), HasSubstr("\nlot,current,{"));
+    const std::string snapshot = ok("-C jobs/lot project snapshot");
+    EXPECT_TRUE(isReadOnly(Path(snapshot.substr(0, snapshot.size() - 1)) / "Survey.sqlite_snapshot"));
+
+    fails("-C jobs/lot project delete", 2);
+    ok("-C jobs/lot project delete --yes");
+    EXPECT_THAT(ok("project list jobs"), Not(HasSubstr("lot")));
+    EXPECT_THAT(fails("-C jobs/lot project info"), HasSubstr("no project"));
+}
+
+TEST_F(ProjectCommands, OnlyASoundCreateMakesAProject) {
+    expectRefusal("project create site", "already a project");
+    EXPECT_THAT(fails("project create new --zone EPSG:32631 --units foot"), HasSubstr("leave out --units"));
+    EXPECT_THAT(fails("project create new --zone nowhere"), HasSubstr("no coordinate zone"));
+    for (const std::string& command : {write, std::string("project upgrade"), std::string("project list new")})
+        EXPECT_THAT(fails("-C new " + command), HasSubstr("no folder new"));
+    EXPECT_FALSE(pathExists(folder / "new"));
+}
+
+TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
+    {
+        const auto lock = FileLock::tryLock(folder / "site");
+        expectRefusal(write, "in use");
+        expectRefusal("project delete --yes", "in use");
+        ok("-C site project info");
+    }
+    setReadOnly(database, true);
+    expectRefusal(write, "read-only");
+    expectRefusal("project delete --yes", "read-only");
+    EXPECT_THAT(ok("-C site project info"), HasSubstr("(read-only)"));
+    setReadOnly(database, false);
+
+    setVersion(5);
+    expectRefusal(write, "newer version");
+    expectRefusal("project upgrade", "newer version");
+    setVersion(3);
+    expectRefusal("project info", "velmora project upgrade");
+    EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));
+    ok("-C site " + write);
+
+    folder.write("site/Survey.sqlite", std::string(2000, 'x'));
+    expectRefusal(write, "not a database");
+    folder.write("site/Survey.sqlite", "");
+    expectRefusal(write, "not a survey database");
+    std::filesystem::rename(database, folder / "site/Survey.sdb");
+    expectRefusal("project upgrade", "legacy format");
+}
+
+TEST_F(ProjectCommands, AScriptKeepsTheLinesBeforeTheOneThatFails) {
+    alter(
+        "CREATE TRIGGER full BEFORE INSERT ON NamedValue WHEN NEW.Name='AnglePrecision' AND NEW.Value=1 "
+        "BEGIN SELECT RAISE(ABORT,'no room'); END");
+    const ProgramResult result =
+        velmora("-C site run -", "project info\n" + write + "\nsettings set AnglePrecision 1\nproject delete --yes\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("line 3"));
+    EXPECT_EQ(ok("-C site settings get LinearPrecision"), "5\n");
+    EXPECT_EQ(ok("-C site settings get AnglePrecision"), "4\n");
+}
+
+}  // namespace
+}  // namespace qorv::test

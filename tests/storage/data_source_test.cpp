@@ -1,0 +1,206 @@
+#include "storage/data_source.h"
+
+#include <cmath>
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "storage/typed_value.h"
+#include "support/temp_folder.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Storage : public testing::Test {
+protected:
+    Storage() {
+        EXPECT_TRUE(QorvSvDataSource::createDatabaseFile(db.getDatabasePath()) && db.connect());
+        db.createSupportTables();
+        EXPECT_TRUE(db.isEmptyDatabase());
+        db.createTable(SvDb::Point);
+        EXPECT_FALSE(db.isEmptyDatabase());
+    }
+
+    void addPoint(RecordId id, double easting = 0, double northing = 0) {
+        db.executeStatement("INSERT INTO Point (Id,Number,Easting,Northing) VALUES (?1,?1,?,?)", id, easting, northing);
+    }
+    std::vector<RecordId> ids() const { return db.queryColumn<RecordId>("SELECT Id FROM Point"); }
+    RecordId nearest(double easting, double northing, double tolerance) {
+        return db.findNearestPoint(easting, northing, tolerance).value_or(LocatedPoint()).id;
+    }
+
+    TempFolder folder;
+    QorvSvDataSource db{folder / "file:test?.sqlite"};
+};
+
+TEST_F(Storage, AFailureInAnInnerTransactionLeavesTheOuterOneIntact) {
+    SqlTransaction outer = db.beginTransaction();
+    addPoint(1);
+    {
+        const SqlTransaction inner = db.beginTransaction();
+        addPoint(2);
+        db.createTable(SvDb::Figure);
+        EXPECT_THROW(addPoint(1), QorvMgdSQLiteException);
+    }
+    addPoint(3);
+    outer.commit();
+    db.closeDatabase();
+
+    ASSERT_TRUE(db.connect());
+    EXPECT_THAT(ids(), ElementsAre(1, 3));
+    EXPECT_FALSE(db.tableExists("Figure"));
+}
+
+TEST_F(Storage, NothingIsWrittenOnceTheEngineHasAbandonedTheTransaction) {
+    {
+        SqlTransaction transaction = db.beginTransaction();
+        addPoint(1);
+        EXPECT_THROW(db.executeStatement("INSERT OR ROLLBACK INTO Point (Id) VALUES (1)"), QorvMgdException);
+        EXPECT_THROW(addPoint(2), QorvMgdException);
+        EXPECT_THROW(transaction.commit(), QorvMgdException);
+    }
+    addPoint(3);
+    EXPECT_THAT(ids(), ElementsAre(3));
+}
+
+TEST_F(Storage, ACommandRunsAgainWhileItsReaderIsOpenAndFailsAfterTheClose) {
+    for (const RecordId id : {1, 2, 3}) addPoint(id);
+    const SqlCommand above = db.prepare("SELECT Id FROM Point WHERE Id>?");
+    std::vector<std::size_t> counts;
+    for (SqlReader row = above.query(0); row.next();)
+        counts.push_back(above.queryColumn<RecordId>(row.get<RecordId>("id")).size());
+    EXPECT_THAT(counts, ElementsAre(2, 1, 0));
+
+    SqlReader open = above.query(0);
+    EXPECT_THROW(open.get<int>("Missing"), QorvMgdException);
+    db.closeDatabase();
+    EXPECT_THROW(above.query(0), QorvMgdException);
+}
+
+struct Switches {
+    RecordId id = 0;
+    std::int16_t curvature = 7;
+    void mapRow(ColumnMap& column) {
+        column("Id", id);
+        column.optional("FlagCurvatureAndRefraction", curvature);
+    }
+};
+
+TEST_F(Storage, MappedColumnsFollowTheTableThatIsReallyThere) {
+    db.getConnection()->executeScript("CREATE TABLE Observation(Id INTEGER PRIMARY KEY)");
+    const auto read = [&](RecordId id) {
+        Switches switches;
+        SqlReader row = db.commands(SvDb::Observation).select.query(id);
+        EXPECT_TRUE(row.next());
+        row.read(switches);
+        return switches.curvature;
+    };
+    Switches first{1, 1};
+    db.commands(SvDb::Observation).insert.write(first);
+    EXPECT_EQ(read(1), 7);
+
+    db.addColumn(SvDb::Observation, "FlagCurvatureAndRefraction");
+    Switches second{2, 1};
+    db.commands(SvDb::Observation).insert.write(second);
+    EXPECT_EQ(read(1), -1);
+    EXPECT_EQ(read(2), 1);
+    EXPECT_THROW(db.addColumn(SvDb::Observation, "FlagCurvatureAndRefraction"), QorvMgdException);
+    EXPECT_THROW(db.commands(SvDb::Point).insert.write(second), QorvMgdException);
+}
+
+TEST_F(Storage, ValuesComeBackExactly) {
+    const auto roundTrip = [&]<class T>(const T& value) {
+        db.setNamedValue("it's", value);
+        EXPECT_EQ(db.getNamedValue<T>("it's"), value);
+    };
+    roundTrip(Guid::generate());
+    roundTrip(0.1 + 0.2);
+    roundTrip(4'000'000'000U);
+    roundTrip(-1);
+    roundTrip(std::string());
+    roundTrip(std::string("007"));
+    roundTrip(Blob{0, 255});
+    EXPECT_EQ(db.getNamedValue<bool>("absent"), std::nullopt);
+
+    for (const TypedValue& value :
+         {TypedValue(true), TypedValue(std::uint8_t{65}), TypedValue(0.1F), TypedValue(1 / 3.0), TypedValue(UINT64_MAX),
+          TypedValue(FileTime{1'700'000'000'123'456'789})})
+        EXPECT_EQ(parseTypedValue(typeName(value), toText(value)), value) << toText(value);
+    EXPECT_EQ(parseTypedValue("Int16", "40000"), std::nullopt);
+}
+
+TEST_F(Storage, ReadOnlyHoldsByRequestAndByModeBits) {
+    for (const bool byRequest : {true, false}) {
+        db.closeDatabase();
+        db.setReadOnly(byRequest);
+        setReadOnly(db.getDatabasePath(), !byRequest);
+        ASSERT_TRUE(db.connect());
+        EXPECT_FALSE(db.isWritable());
+        EXPECT_THROW(addPoint(1), QorvMgdException);
+    }
+}
+
+TEST_F(Storage, AQuotedNameStaysOneIdentifier) {
+    EXPECT_NO_THROW(db.executeQuery("SELECT * FROM Point ORDER BY " + quoteIdentifier("Number")));
+    for (const char* name : {"Id] DESC --", "Id` DESC --", "Missing"})
+        EXPECT_THROW(db.executeQuery("SELECT * FROM Point ORDER BY " + quoteIdentifier(name)), QorvMgdException);
+}
+
+TEST_F(Storage, ThePlannerSearchesByTheMostTellingColumn) {
+    for (const TableDefinition* table : {&SvDb::Observation, &SvDb::Setup}) db.createTable(*table);
+    const std::pair<std::string, std::string> cases[] = {
+        {"Observation WHERE NetworkId=1 AND (SetupId!=0 OR StationPoint!=0) AND Point=2", "Point=?"},
+        {"Observation WHERE NetworkId=1 AND SetupId=0 AND Point=2 ORDER BY Id", "Point=?"},
+        {"Observation WHERE NetworkId=1 AND SetupId=0 AND StationPoint=2", "StationPoint=?"},
+        {"Observation WHERE SetupId=5 ORDER BY Id", "SetupId=?"},
+        {"Setup WHERE NetworkId=1 AND Station=2 ORDER BY ProcessOrder", "Station=?"},
+        {"Setup WHERE NetworkId=1 AND (Station=2 OR Backsight=2)", "Backsight=?"},
+        {"Point WHERE Name!='' ORDER BY Number", "PointNameIndex"},
+        {"List WHERE Id=1 AND ListName='Group'", "Id=?"},
+    };
+    for (const auto& [query, expected] : cases) {
+        std::string plan;
+        for (SqlReader row = db.executeQuery("EXPLAIN QUERY PLAN SELECT * FROM " + query); row.next();)
+            plan += row.get<std::string>("detail");
+        EXPECT_THAT(plan, HasSubstr(expected)) << query;
+    }
+}
+
+TEST_F(Storage, TheNearestPointIsThatOfAnExhaustiveSearch) {
+    std::mt19937 random(1);
+    const auto coordinate = [&] { return static_cast<double>(random() % 400) / 8 - 25; };
+    const SqlTransaction transaction = db.beginTransaction();
+    addPoint(1, -1e20, -1e20);
+    for (RecordId id = 2; id < 600; ++id) {
+        addPoint(id, coordinate(), coordinate());
+        if (id < 300) continue;
+        db.executeStatement("UPDATE Point SET Easting=? WHERE Id=?", coordinate(), 2 + random() % id);
+        if (id % 3 == 0) db.executeStatement("DELETE FROM Point WHERE Id=?", 2 + random() % id);
+
+        const double easting = coordinate();
+        const double northing = coordinate();
+        const double tolerance = id % 2 ? 1.3 : 7.3;
+        const auto expected = db.queryValue<RecordId>(
+            "SELECT Id, (Easting-?1)*(Easting-?1)+(Northing-?2)*(Northing-?2) AS d FROM Point WHERE d<=?3*?3 "
+            "ORDER BY d, Id",
+            easting, northing, tolerance);
+        ASSERT_EQ(nearest(easting, northing, tolerance), expected.value_or(0)) << id;
+    }
+}
+
+TEST_F(Storage, TheNearestPointFollowsARollback) {
+    addPoint(1, 10, 10);
+    {
+        const SqlTransaction transaction = db.beginTransaction();
+        db.executeStatement("UPDATE Point SET Easting=50");
+        EXPECT_EQ(nearest(50, 10, 0), 1);
+    }
+    EXPECT_EQ(nearest(50, 10, 1), 0);
+    EXPECT_EQ(nearest(10, 10, 1), 1);
+}
+
+}  // namespace
+}  // namespace qorv::test
