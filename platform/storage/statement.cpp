@@ -1,5 +1,6 @@
 #include "storage/statement.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include "base/text.h"
@@ -90,6 +91,10 @@ void SqlStatement::bindGuid(int position, const Guid& value) {
 void SqlStatement::bindBlob(int position, const Blob& value) {
     check(value.empty() ? sqlite3_bind_zeroblob(handle_, position + 1, 0)
                         : sqlite3_bind_blob64(handle_, position + 1, value.data(), value.size(), SQLITE_TRANSIENT));
+}
+
+void SqlStatement::bindIds(int position, std::span<const RecordId> ids) {
+    bindText(position, fmt::format("[{}]", fmt::join(ids, ",")));
 }
 
 std::int64_t SqlStatement::getInteger(int position) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,7 +18,8 @@ namespace qorv {
 
 /// One compiled statement. `SqlCommand` and `SqlReader` are the way to use it. Positions count from 0.
 ///
-/// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags.
+/// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags. A
+/// `std::span<const RecordId>` is bound for `json_each(?)`, which makes a table of it: `key` counts, `value` is the id.
 class SqlStatement : Pinned {
 public:
     SqlStatement(sqlite3* database, std::string_view sql);
@@ -33,6 +35,8 @@ public:
             bindGuid(position, value);
         else if constexpr (std::is_same_v<T, Blob>)
             bindBlob(position, value);
+        else if constexpr (std::is_same_v<T, std::span<const RecordId>>)
+            bindIds(position, value);
         else if constexpr (requires { value.bits(); })
             bind(position, value.bits());
         else
@@ -83,6 +87,7 @@ private:
     void bindText(int position, std::string_view value);
     void bindGuid(int position, const Guid& value);
     void bindBlob(int position, const Blob& value);
+    void bindIds(int position, std::span<const RecordId> ids);
 
     std::int64_t getInteger(int position) const;
     double getDouble(int position) const;

@@ -1,6 +1,7 @@
 #include "project/process_manager.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "project/project.h"
 
@@ -12,8 +13,9 @@ std::int32_t QorvSvTableProcessOrder::getCurrent() {
     return current_;
 }
 
-std::int32_t QorvSvTableProcessOrder::next() {
-    return getCurrent() >= 0 ? ++current_ : current_;
+std::int32_t QorvSvTableProcessOrder::nextRun(std::size_t count) {
+    if (getCurrent() < 0) return current_;
+    return std::exchange(current_, current_ + static_cast<std::int32_t>(count)) + 1;
 }
 
 QorvSvProjectProcessManager::QorvSvProjectProcessManager(QorvSvProject* project) : project_(project) {

@@ -32,7 +32,9 @@ public:
     /// `kNoProcessOrder` without a project.
     std::int32_t getCurrent();
     /// The order for a new row: at first two more than the largest stored, or 1 in an empty table.
-    std::int32_t next();
+    std::int32_t next() { return nextRun(1); }
+    /// The first of `count` consecutive orders.
+    std::int32_t nextRun(std::size_t count);
     /// Has the next request read the table again.
     void reset() { current_ = kNoProcessOrder; }
 

@@ -45,6 +45,18 @@ TEST_F(Lists, AddAndRemoveWithinOneListOnly) {
     EXPECT_THAT(rows(), ElementsAre("1>10", "2>13"));
 }
 
+TEST_F(Lists, ManyRowsKeepTheirOrder) {
+    QorvSvIdList members;
+    for (RecordId id = 25'000; id > 0; --id) members.add(id);
+    ASSERT_OK(project.addListRows(kGroupList, 30'000, members));
+    EXPECT_EQ(project.queryValue<int>("SELECT COUNT(*) FROM List WHERE Id+ProcessOrder=25001"), 25'000);
+    EXPECT_EQ(project.getProcessManager().nextProcessOrder(SvDb::List), 25'001);
+
+    members.remove(7);
+    ASSERT_OK(project.removeIdsFromAllLists(members));
+    EXPECT_THAT(rows(), ElementsAre("7>30000"));
+}
+
 TEST_F(Lists, RemovalFromAllListsWaitsForTheOutermostDeferral) {
     ASSERT_TRUE(project.writeListRows({1, 2}, 0, kPointList));
     ASSERT_OK(project.addListRows(kGroupList, 9, {2}));

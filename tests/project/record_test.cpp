@@ -1,5 +1,9 @@
 #include "base/flags.h"
+#include "figures/figure.h"
 #include "project/record_cache.h"
+#include "project/record_log.h"
+#include "settings/field_formatters.h"
+#include "settings/project_settings.h"
 #include "support/project_fixture.h"
 
 namespace qorv::test {
@@ -106,6 +110,47 @@ TEST_F(Records, AnnounceWritesErasuresAndChangesByOthers) {
     ASSERT_OK(writer.erase());
     EXPECT_THAT(written.take(), ElementsAre(1, 2));
     EXPECT_EQ(watcher.reload(), QorvSvStatus::DatabaseError);
+}
+
+TEST_F(Records, TheLogGetsNewRowsAndRealChanges) {
+    constexpr ResourceText kWrite{0, "Write %1"};
+    project.getSettings()->setLoggingEnabled(true);
+    ASSERT_OK(project.getSettings()->save());
+    Sample sample(&project);
+    int count = 0;
+    for (const char* name : {"Oak", "Oak", "Elm"}) {
+        const RecordChangeLog log(sample, kPointFieldFormatter);
+        sample.rename(name);
+        ASSERT_OK(sample.commit());
+        log.write(LogSource::Group, kWrite, ++count);
+    }
+    project.close();
+
+    const std::string log = readFile(folder / "Site/Site.log").value();
+    EXPECT_THAT(log, testing::ContainsRegex(R"(Write 1.*"Name" value="Oak".*Write 3.*oldvalue="Oak" newvalue="Elm")"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Write 2")));
+}
+
+TEST_F(Records, AnArrayKeepsItsObjectsAndIsReadAgainAfterAFailure) {
+    project.executeStatement("INSERT INTO Figure (Id,Name) VALUES (1,'c'),(2,'B'),(3,'a')");
+    const QorvSvFigureArray& figures = *project.getFigures().value;
+    ASSERT_EQ(figures.size(), 3);
+    const Ref<QorvSvFigure> kept = figures[2];
+    EventLog events(project.getOriginator(ProjectTopic::Figures));
+    EXPECT_TRUE(project.getFigures(Reload::Yes));
+    project.executeStatement("DELETE FROM Figure WHERE Id=2");
+    EXPECT_EQ(project.getFigures().value->size(), 3);
+    EXPECT_THAT(events.take(), IsEmpty());
+
+    EXPECT_TRUE(project.getFigures(Reload::Yes));
+    EXPECT_THAT(figures, ElementsAre(testing::_, kept));
+    EXPECT_THAT(events.take(), ElementsAre(3));
+
+    project.getConnection()->executeScript("ALTER TABLE Figure RENAME TO Hidden");
+    EXPECT_EQ(project.getFigures(Reload::Yes).status, QorvSvStatus::DatabaseError);
+    takeStorageFailure();
+    project.getConnection()->executeScript("ALTER TABLE Hidden RENAME TO Figure");
+    EXPECT_EQ(project.getFigures().value->size(), 2);
 }
 
 TEST_F(Records, CacheSharesOneObjectPerRow) {

@@ -159,6 +159,7 @@ TEST_F(Storage, ThePlannerSearchesByTheMostTellingColumn) {
         {"Setup WHERE NetworkId=1 AND Station=2 ORDER BY ProcessOrder", "Station=?"},
         {"Setup WHERE NetworkId=1 AND (Station=2 OR Backsight=2)", "Backsight=?"},
         {"Point WHERE Name!='' ORDER BY Number", "PointNameIndex"},
+        {"List WHERE ListOwnerId IN (SELECT value FROM json_each('[1]'))", "ListOwnerId=?"},
         {"List WHERE Id=1 AND ListName='Group'", "Id=?"},
     };
     for (const auto& [query, expected] : cases) {
