@@ -1,7 +1,76 @@
 #include "land/points_node.h"
 
+#include "base/text.h"
+#include "drawing/layers.h"
+
 namespace qorv {
 namespace {
+
 const ClassRegistration<DrawingPoint, PointsNode> registration;
+
+bool isDerived(AttributeId id) {
+    using namespace PointAttribute;
+    return id == kNumber || id == kEasting || id == kNorthing || id == kElevation;
 }
+
+}  // namespace
+
+Point3d DrawingPoint::position() const {
+    return attribute<Point3d>(PointAttribute::kPosition).value_or(Point3d());
+}
+
+std::string DrawingPoint::pointDescription() const {
+    return attribute<std::string>(PointAttribute::kDescription).value_or("");
+}
+
+bool DrawingPoint::isSurveyPoint() const {
+    return attribute<bool>(PointAttribute::kIsSurveyPoint).value_or(false);
+}
+
+void DrawingPoint::assignPropertiesFromDescription() {
+    const std::string text = pointDescription();
+    const auto words = splitWords(text);
+    if (words.empty() || !database()) return;
+    if (findLayer(*database(), words.front())) setLayer(words.front());
+}
+
+std::optional<AttributeValue> DrawingPoint::getAttribute(AttributeId id, const AttributeAccess& access) const {
+    switch (id) {
+    case PointAttribute::kNumber: return static_cast<std::int32_t>(number());
+    case PointAttribute::kEasting: return position().x;
+    case PointAttribute::kNorthing: return position().y;
+    case PointAttribute::kElevation: return position().z;
+    default: return QorvDbEntity::getAttribute(id, access);
+    }
+}
+
+bool DrawingPoint::setAttribute(const QorvAttribute& attribute, const AttributeAccess& access) {
+    return !isDerived(attribute.id) && QorvDbEntity::setAttribute(attribute, access);
+}
+
+ObjectId PointsNode::pointId(std::uint32_t number) const {
+    return treeChildId(objectId(), ObjectKey(number));
+}
+
+Opened<DrawingPoint> PointsNode::ensurePoint(std::uint32_t number, Point3d position) {
+    if (const ObjectId id = pointId(number)) return DrawingPoint::open(id, OpenMode::Write);
+    auto point = std::make_unique<DrawingPoint>();
+    point->setAttribute({PointAttribute::kPosition, position});
+    return database()->append(std::move(point), objectId(), ObjectKey(number));
+}
+
+void PointsNode::erasePoint(std::uint32_t number) {
+    if (const ObjectId id = pointId(number)) static_cast<void>(eraseObject(id));
+}
+
+std::optional<std::uint32_t> PointsNode::findNumberOfName(std::string_view name) const {
+    for (const ObjectId id : database()->childrenOf(objectId()))
+        if (const auto point = DrawingPoint::open(id); point && point->name() == name) return point->number();
+    return std::nullopt;
+}
+
+ObjectId pointsNodeId(Database& drawing, IfMissing ifMissing) {
+    return treeChildId<PointsNode>(treeRootId(drawing, ifMissing), kPointsNodeKey, ifMissing);
+}
+
 }  // namespace qorv

@@ -10,6 +10,7 @@
 #include "project/id_list.h"
 #include "project/point_identifier_table.h"
 #include "project/records.h"
+#include "project/status_or.h"
 
 namespace qorv {
 
@@ -77,7 +78,25 @@ public:
     void trackImportedId(RecordId networkId);
     const QorvSvIdList& getQueuedPointIds() const { return import_.points.queue; }
 
-    // TODO(#7): flushImportGroups, setCurrentImportEvent, restoreImportEvent and the offset helpers, on `import_`.
+    /// Adds the queued records to the primary groups. The queues are empty afterwards, even after a failure.
+    QorvSvStatus flushImportGroups();
+
+    /// Whether an event is made current as it is given, or as the project holds it.
+    enum class EventCopy { Given, Project };
+    /// Flushes and ends the import that is under way, and begins that of `event`. It is `Ok`, with none current, for
+    /// null and for an event that is not the project's. Callers use a `QorvSvScopeImportEvent`.
+    QorvSvStatus setCurrentImportEvent(QorvSvImportEvent* event, EventCopy copy);
+    /// The same by id, 0 for none. An unknown id changes nothing.
+    QorvSvStatus restoreImportEvent(RecordId eventId);
+    /// The events whose primary network group has the network.
+    StatusOr<QorvSvImportEventArrayNP> getImportEventsOfNetwork(RecordId networkId) const;
+
+    /// What the current import adds to its point numbers: positive, or 0 for nothing.
+    std::int32_t getPointIdOffset() const;
+    bool usesPointIdOffset() const { return getPointIdOffset() > 0; }
+    /// "A7" becomes "A7.1000". Both are false when they change nothing, as for an empty name and the number 0.
+    bool offsetPointName(std::string& name) const;
+    bool offsetPointNumber(PointNumber& number) const;
 
     /// Neither the handler nor the manager is owned.
     QorvSvImportConflictHandler* getConflictHandler() const { return conflictHandler_; }
@@ -99,6 +118,8 @@ private:
     struct PrimaryGroup {
         Ref<QorvSvGroup> group;
         QorvSvIdList queue;
+
+        QorvSvStatus flush();
     };
 
     /// All empty while no import is under way.

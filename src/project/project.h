@@ -306,7 +306,9 @@ public:
     /// Fills the marker anew.
     QorvSvStatus getAllPointNumbers();
     bool pointNumberExists(PointNumber number);
+    /// The first free number from the AutoPointNumber setting on; from 1 while automatic numbering is off.
     PointNumber getNextPointNumber();
+    PointNumber firstFreePointNumber(PointNumber start);
     StatusOr<QorvSvIdList> getPointIdsByNumber() const;
     /// Of one network, or of the whole project for 0.
     StatusOr<QorvSvPointMarker> getPointNumbers(RecordId networkId = 0) const;
@@ -360,7 +362,9 @@ public:
     QorvSvStatus insertPointsIntoDrawing(Database* drawing, bool createNew);
     QorvSvStatus insertFiguresIntoDrawing(const QorvSvIdList& figureIds, Database* drawing);
     QorvSvStatus insertAllFiguresIntoDrawing(Database* drawing);
-    QorvSvStatus deletePoints(const QorvSvIdList& pointIds, bool eraseDrawingPoints, Database* drawing);
+    /// All or none. Without a drawing none, and the answer is `Refused`.
+    QorvSvStatus deletePoints(const QorvSvIdList& pointIds, DrawingPointFate drawingPoints, Database* drawing);
+    /// Their points in the working drawing stay.
     QorvSvStatus deleteUngroupedImportedPoints();
 
     /// Moves every stored coordinate by (`dx`, `dy`, `dz`) and turns it clockwise about the moved `base`.

@@ -2,10 +2,9 @@
 
 #include "project/id_query.h"
 #include "project/project.h"
+#include "settings/project_settings.h"
 
 namespace qorv {
-
-// TODO(#7): the point names, getNextPointNumber and resolvePointIdentities.
 
 QorvSvStatus QorvSvProject::getAllPointNumbers() {
     auto [status, numbers] = getPointNumbers();
@@ -16,6 +15,18 @@ QorvSvStatus QorvSvProject::getAllPointNumbers() {
 bool QorvSvProject::pointNumberExists(PointNumber number) {
     if (number == 0) return false;
     return pointNumbers_.contains(number) || (getPointIdByNumber(number) != 0 && pointNumbers_.add(number));
+}
+
+PointNumber QorvSvProject::getNextPointNumber() {
+    const QorvSvProjectSettings* settings = getSettings();
+    const bool automatic = settings && settings->getAutoPointNumbering();
+    return firstFreePointNumber(automatic ? std::max(settings->getAutoPointNumber(), 1U) : 1);
+}
+
+PointNumber QorvSvProject::firstFreePointNumber(PointNumber start) {
+    PointNumber number = pointNumbers_.firstFreeFrom(start);
+    while (pointNumberExists(number)) number = pointNumbers_.firstFreeFrom(number);
+    return number;
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getPointIdsByNumber() const {

@@ -16,10 +16,7 @@ StatusOr<QorvSvIdList> groupIdsOfImport(const QorvSvProject& project, const Tabl
 
 }  // namespace
 
-// TODO(#7): getImportEvents (it fills importEventNames_), moveImportEvent, getPrimaryGroups, getPointGroups, and
-// deleteUngroupedImportedPoints on top of getUngroupedImportedPointIds.
-// TODO(#7): getFigureGroups.
-// TODO(#10): getNetworks, getNetworkName, getNetworkGroups.
+// TODO(#10): getNetworks, getNetworkName.
 
 StatusOr<std::uint32_t> QorvSvProject::countPoints() const {
     return queryNumber(*this, "SELECT COUNT(*) FROM [Point]");

@@ -18,7 +18,7 @@ QorvSvProjectImportWrapper::QorvSvProjectImportWrapper(QorvSvProject* project) :
 QorvSvProjectImportWrapper::~QorvSvProjectImportWrapper() {
     if (--importDepth > 0 || !project_) return;
     project_->clearPointNames();
-    // TODO(#7): project_->loadPointNames();
+    project_->loadPointNames();
 }
 
 void QorvSvRefreshLock::setStartHook(Hook hook) {

@@ -4,7 +4,7 @@
 
 namespace qorv {
 
-RecordChangeLog::RecordChangeLog(const QorvSvDataObject& record, const QorvSvLoggerFieldFormatter& formatter)
+RecordChangeLog::RecordChangeLog(const QorvSvDataObject& record, const QorvSvLoggerFieldFormatter* formatter)
     : record_(record), formatter_(formatter) {
     if (const QorvSvProject* project = record.getOwner(); project && project->isLogging())
         before_ = project->readFields(record.table(), record.getId());
@@ -18,9 +18,9 @@ void RecordChangeLog::writeMessage(LogSource source, std::string_view message) c
     const std::string indent = project.getLogText(1);
     if (before_->empty())
         return project.logMessage(source, message,
-                                  QorvSvLoggerFieldPairCollection(&formatter_, after).writeFieldReport(indent));
+                                  QorvSvLoggerFieldPairCollection(formatter_, after).writeFieldReport(indent));
     const FieldReport changes =
-        QorvSvLoggerFieldPairCollection(&formatter_, *before_).writeChangeReportAgainst(after, indent);
+        QorvSvLoggerFieldPairCollection(formatter_, *before_).writeChangeReportAgainst(after, indent);
     if (!changes.empty()) project.logMessage(source, message, changes);
 }
 

@@ -19,7 +19,10 @@ namespace qorv {
 /// While logging is off it reads nothing. Otherwise it throws what the storage layer throws.
 class RecordChangeLog {
 public:
-    RecordChangeLog(const QorvSvDataObject& record, const QorvSvLoggerFieldFormatter& formatter);
+    RecordChangeLog(const QorvSvDataObject& record, const QorvSvLoggerFieldFormatter& formatter)
+        : RecordChangeLog(record, &formatter) {}
+    /// Without a formatter the fields are logged as they are stored.
+    explicit RecordChangeLog(const QorvSvDataObject& record, const QorvSvLoggerFieldFormatter* formatter = nullptr);
 
     /// For a new row, logs the message with all its fields; for an old one, with the fields that changed, if any did.
     template <class... Inserts>
@@ -31,7 +34,7 @@ private:
     void writeMessage(LogSource source, std::string_view message) const;
 
     const QorvSvDataObject& record_;
-    const QorvSvLoggerFieldFormatter& formatter_;
+    const QorvSvLoggerFieldFormatter* formatter_;
     /// Nothing while logging is off; empty when there was no row.
     std::optional<SqlFields> before_;
 };

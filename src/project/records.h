@@ -16,6 +16,9 @@ using PointNumber = std::uint32_t;
 /// Set in a point number that stands for a point known by its name.
 inline constexpr PointNumber kPointNameKeyBit = 1U << 29;
 
+/// What becomes of the drawing point of a survey point that is deleted. One that is kept is no survey point any more.
+enum class DrawingPointFate { Keep, Erase };
+
 class QorvSvFigure;
 class QorvSvFigureGroup;
 class QorvSvGroup;
