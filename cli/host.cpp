@@ -27,7 +27,8 @@ void setDrawingHooks() {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
         if (const DrawingStatus status = Database::load(file, database); status != DrawingStatus::Ok) {
-            reportMessage(MessageLevel::Error, file.string(), describe(status));
+            reportMessage(MessageLevel::Error, "Side database",
+                          fmt::format("cannot load {}: {}", file.string(), describe(status)));
         }
         return database;
     });

@@ -63,6 +63,10 @@ double Units::area(const Arguments& arguments, std::string_view name) const {
     return settings_.toInternalLength(length(arguments, name));
 }
 
+double Units::volume(const Arguments& arguments, std::string_view name) const {
+    return settings_.toInternalLength(area(arguments, name));
+}
+
 double Units::angle(const Arguments& arguments, std::string_view name) const {
     return arguments.has(name) ? parseAngle(arguments.text(name), name) : kSvUnsetValue;
 }
@@ -125,9 +129,18 @@ std::string Units::formatArea(double squareMeters) const {
     return formatLength(settings_.toDisplayLength(squareMeters));
 }
 
+std::string Units::formatVolume(double cubicMeters) const {
+    return formatArea(settings_.toDisplayLength(cubicMeters));
+}
+
 std::string Units::formatAngle(double radians) const {
     return withoutNegativeZero(
         formatAngleDmsText(radians, settings_.getAngleUnit(), settings_.getAnglePrecision(), AngleForm::Packed));
+}
+
+std::string Units::formatLatLong(double radians) const {
+    return withoutNegativeZero(
+        formatAngleDmsText(radians, settings_.getAngleUnit(), settings_.getLatLongPrecision(), AngleForm::Packed));
 }
 
 std::string Units::formatAzimuth(double azimuth) const {

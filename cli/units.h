@@ -21,6 +21,7 @@ public:
 
     double length(const Arguments& arguments, std::string_view name) const;
     double area(const Arguments& arguments, std::string_view name) const;
+    double volume(const Arguments& arguments, std::string_view name) const;
     /// Of either sign; DD.MMSS in DMS, where 60 minutes or seconds are refused.
     double angle(const Arguments& arguments, std::string_view name) const;
     /// Clockwise from north, in [0, 2pi). Typed as an azimuth, which counts from south when the project says so, or as
@@ -37,8 +38,10 @@ public:
     std::string formatCoordinate(double meters) const;
     std::string formatElevation(double meters) const;
     std::string formatArea(double squareMeters) const;
+    std::string formatVolume(double cubicMeters) const;
     /// As it would be typed; the sign is kept.
     std::string formatAngle(double radians) const;
+    std::string formatLatLong(double radians) const;
     /// As it would be typed, also where the project prefers bearings.
     std::string formatAzimuth(double azimuth) const;
     /// As a plan shows a line: "N 45-30-00 E", or its azimuth when the project prefers those.

@@ -14,6 +14,7 @@ Command allCommands() {
     addPrefixCommands(root);
     addCodeSetCommands(root);
     addEquipmentCommands(root);
+    addPropertyCommands(root);
     addScriptCommand(root);
     return root;
 }

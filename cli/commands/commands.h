@@ -13,6 +13,7 @@ void addLogCommands(Command& root);
 void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);
+void addPropertyCommands(Command& root);
 void addScriptCommand(Command& root);
 
 }  // namespace qorv::cli

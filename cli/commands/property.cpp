@@ -1,0 +1,261 @@
+#include <algorithm>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "cli/commands/commands.h"
+#include "cli/property_values.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "points/group.h"
+#include "project/project.h"
+#include "project/record_array.h"
+#include "surveytree/bucket_writer.h"
+
+namespace qorv::cli {
+namespace {
+
+using Kind = QorvSvSdxObjectKind;
+using Definition = QorvDbSvAttributeDefinition;
+
+/// Something that can have properties.
+struct Subject {
+    std::string_view word;
+    Kind kind;
+    /// The argument that names one record, and an example of it. The project needs none.
+    std::string_view recordArgument = {};
+    std::string_view recordExample = {};
+    /// The Id of the record that the argument names; 0 when there is none.
+    RecordId (*findRecord)(QorvSvProject&, std::string_view) = nullptr;
+};
+
+RecordId findPoint(QorvSvProject& project, std::string_view number) {
+    return project.getPointIdByNumber(project.parsePointNumber(number));
+}
+
+template <auto getGroups>
+RecordId findGroup(QorvSvProject& project, std::string_view name) {
+    const StatusOr<QorvSvGroupArray*> groups = (project.*getGroups)(Reload::Yes);
+    check(groups.status, "read the groups");
+    for (const auto& group : *groups.value) {
+        if (equalsNoCase(group->getName(), name)) return group->getId();
+    }
+    return 0;
+}
+
+constexpr Subject kSubjects[] = {
+    {"project", Kind::Database},
+    {"point", Kind::Point, "NUMBER", "7", findPoint},
+    // TODO(#8): find a figure by its name, for `set` and `get`.
+    {"figure", Kind::Figure},
+    // TODO(#10): find a network by its name.
+    {"network", Kind::Network},
+    {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getPointGroups>},
+    {"figure-group", Kind::FigureGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getFigureGroups>},
+    {"network-group", Kind::NetworkGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getNetworkGroups>},
+};
+
+std::string subjectWords() {
+    std::string words;
+    for (const Subject& subject : kSubjects) words += fmt::format("{}{}", words.empty() ? "" : ", ", subject.word);
+    return words;
+}
+
+const Subject& subjectOf(const Arguments& arguments) {
+    for (const Subject& subject : kSubjects) {
+        if (equalsNoCase(arguments.text("KIND"), subject.word)) return subject;
+    }
+    throw UsageError("KIND must be one of {}, not '{}'", subjectWords(), arguments.text("KIND"));
+}
+
+/// The subject's properties: the user's own first, then those that imports and definition files brought.
+std::vector<Definition> definitionsOf(QorvSvProject& project, const Subject& subject) {
+    const QorvDbSvSdxSchemaPointer schema(&project, OpenMode::Read);
+    check(schema.status(), "read the property definitions");
+    std::vector<Definition> all;
+    for (const CollectionKey& key : schema->getCollectionKeys({.kind = subject.kind})) {
+        const QorvSvAttributeDefinitions some = schema->getAttributeDefinitions(key);
+        all.insert(key.subKind() == SdxSubKind::UserDefined ? all.begin() : all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+Definition findDefinition(QorvSvProject& project, const Subject& subject, const std::string& name) {
+    const std::vector<Definition> definitions = definitionsOf(project, subject);
+    const auto found = std::ranges::find(definitions, name, &Definition::qualifiedName);
+    if (found == definitions.end()) {
+        throw Failure("there is no {0} property '{1}'; 'velmora property list {0}' shows those there are", subject.word,
+                      name);
+    }
+    return *found;
+}
+
+RecordId findRecord(QorvSvProject& project, const Subject& subject, const Arguments& arguments) {
+    if (!subject.findRecord) return 0;
+    const std::string& name = arguments.text(subject.recordArgument);
+    if (const RecordId id = subject.findRecord(project, name)) return id;
+    throw Failure("there is no {} {}", subject.word, name);
+}
+
+void defineProperty(Session& session, const Arguments& arguments) {
+    const Subject& subject = subjectOf(arguments);
+    const PropertyType type = propertyTypeOf(arguments.text("--type"));
+    const std::string_view name = trim(arguments.text("NAME"));
+    if (arguments.has("--choice") && type != PropertyType::Text) throw UsageError("only a text property has choices");
+
+    QorvSvProjectBucketWriter writer(&session.writableProject(), userCollectionId(subject.kind));
+    const std::string action = fmt::format("define the {} property '{}'", subject.word, name);
+    AttributeId id = 0;
+    check(writer.defineAttribute(name, arguments.text("--description"), type, id), action);
+    check(writer.setRequired(id, arguments.has("--required")), action);
+    check(writer.setDisplayed(id, !arguments.has("--hidden")), action);
+    check(writer.setStringChoices(id, arguments.texts("--choice")), action);
+    session.console().say("Defined the {} property {} ({})", subject.word, name, wordOf(type));
+}
+
+void listProperties(Session& session, const Arguments& arguments) {
+    const Subject* only = arguments.has("KIND") ? &subjectOf(arguments) : nullptr;
+    const auto yesNo = [](bool flag) { return flag ? "yes" : "no"; };
+    QorvSvProject& project = session.project();
+    const QorvDbSvSdxSchemaPointer schema(&project, OpenMode::Read);
+
+    Table table(session.console(), arguments,
+                {"Kind", "Name", "Type", "Required", "Displayed", "Used", "Description", "Choices"});
+    for (const Subject& subject : kSubjects) {
+        if (only && only != &subject) continue;
+        for (const Definition& definition : definitionsOf(project, subject)) {
+            table.add({std::string(subject.word), definition.qualifiedName(),
+                       std::string(wordOf(definition.valueType())), yesNo(definition.isRequired()),
+                       yesNo(definition.isDisplayed()), yesNo(schema->isAttributeInUse(definition.attributeId())),
+                       definition.description(), fmt::format("{}", fmt::join(definition.choices(), "; "))});
+        }
+    }
+    table.print();
+}
+
+void deleteProperty(Session& session, const Arguments& arguments) {
+    const Subject& subject = subjectOf(arguments);
+    const std::string& name = arguments.text("NAME");
+    QorvSvProject& project = session.writableProject();
+    const Definition definition = findDefinition(project, subject, name);
+    QorvSvProjectBucketWriter writer(&project, collectionKeyIdOf(definition.key()));
+    check(writer.deleteAttribute(definition.attributeId()),
+          fmt::format("delete the {} property '{}'", subject.word, name));
+    session.console().say("Deleted the {} property {}", subject.word, name);
+}
+
+void setValue(const Subject& subject, Session& session, const Arguments& arguments) {
+    const std::string& name = arguments.text("NAME");
+    QorvSvProject& project = session.writableProject();
+    const Definition definition = findDefinition(project, subject, name);
+    const RecordId record = findRecord(project, subject, arguments);
+    const AttributeValue value = readPropertyValue(arguments, "VALUE", definition.valueType(), session.units());
+
+    QorvSvProjectBucketWriter writer(&project, collectionKeyIdOf(definition.key()));
+    check(writer.setValue(record, {definition.attributeId(), value}), "set " + name);
+    const std::string owner =
+        subject.findRecord ? fmt::format("{} {}", subject.word, arguments.text(subject.recordArgument)) : "the project";
+    session.console().say("Set {} of {} to {}", name, owner,
+                          formatPropertyValue(value, definition.valueType(), session.units()));
+}
+
+void getValue(const Subject& subject, Session& session, const Arguments& arguments) {
+    const std::string& name = arguments.text("NAME");
+    QorvSvProject& project = session.project();
+    const Definition definition = findDefinition(project, subject, name);
+    const RecordId record = findRecord(project, subject, arguments);
+
+    std::optional<AttributeValue> value;
+    const QorvSvProjectBucketWriter writer(&project, collectionKeyIdOf(definition.key()));
+    const QorvSvStatus status = writer.getValue(record, definition.attributeId(), value);
+    if (status != QorvSvStatus::SdxPropertyNotFound) check(status, "read " + name);
+    session.console().print("{}", value ? formatPropertyValue(*value, definition.valueType(), session.units()) : "");
+}
+
+std::size_t countDefinitions(QorvSvProject& project) {
+    std::size_t count = 0;
+    for (const Subject& subject : kSubjects) count += definitionsOf(project, subject).size();
+    return count;
+}
+
+void exportDefinitions(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("FILE");
+    std::vector<std::string> lines;
+    check(session.project().writeExtendedPropertyDefinitions(lines), "export the property definitions");
+    if (!replaceFile(file, fmt::format("{}", fmt::join(lines, "")))) throw Failure("cannot write {}", file);
+    session.console().say("Exported {} to {}", counted(countDefinitions(session.project()), "property definition"),
+                          file);
+}
+
+void importDefinitions(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("FILE");
+    const std::optional<std::string> text = readTextFile(file);
+    if (!text) throw Failure("cannot read {}", file);
+    const std::vector<std::string_view> lines = splitLines(*text);
+
+    QorvSvProject& project = session.writableProject();
+    const std::size_t before = countDefinitions(project);
+    std::vector<std::string> rejected;
+    const QorvSvStatus status = project.syncExtendedPropertySchema({lines.begin(), lines.end()}, rejected);
+    for (const std::string& message : rejected) session.console().warn("rejected lines", file + ": " + message);
+    check(status, "import " + file);
+    session.console().say("Imported {} from {}{}",
+                          counted(countDefinitions(project) - before, "new property definition"), file,
+                          rejected.empty() ? "" : "; " + counted(rejected.size(), "line") + " rejected");
+}
+
+/// `set` and `get` each have one command for every subject, as the subjects differ in their arguments.
+void addValueCommands(Command& group) {
+    Command& set = group.group("set", "Give a property a value", "property set point 7 Owner Town");
+    Command& get = group.group("get", "Print the value of a property", "property get point 7 Owner");
+    for (const Subject& subject : kSubjects) {
+        if (!subject.findRecord && subject.kind != Kind::Database) continue;
+        const std::string word(subject.word);
+        const auto add = [&](Command& parent, std::string_view exampleEnd) -> Command& {
+            const std::string record = subject.findRecord ? fmt::format("{} {}", word, subject.recordExample) : word;
+            Command& command = parent.command(
+                word, fmt::format("{} of {} {}", parent.summary(), subject.findRecord ? "a" : "the", word),
+                fmt::format("property {} {} {}", parent.name(), record, exampleEnd));
+            if (subject.findRecord) command.argument(std::string(subject.recordArgument), "The " + word);
+            return command.argument("NAME", "The property");
+        };
+        add(set, "Owner Town")
+            .argument("VALUE", "Lengths, areas, volumes and angles are in the project's units")
+            .run(std::bind_front(setValue, subject));
+        add(get, "Owner").run(std::bind_front(getValue, subject));
+    }
+}
+
+}  // namespace
+
+void addPropertyCommands(Command& root) {
+    const std::string kindHelp = "What has the property: " + subjectWords();
+    Command& group = root.group("property", "Define extended properties and give them values",
+                                "property define point Owner --type text");
+    group.command("define", "Define a property", "property define point Owner --type text")
+        .argument("KIND", kindHelp)
+        .argument("NAME", "Its name; upper and lower case differ")
+        .requiredOption("--type", "TYPE", "One of " + propertyTypeWords())
+        .option("--description", "TEXT", "What it is for")
+        .repeatedOption("--choice", "TEXT", "A value to offer for a text")
+        .flag("--required", "Mark it as one that should be filled in")
+        .flag("--hidden", "Keep its values out of drawings")
+        .run(defineProperty);
+    group.command("list", "List the properties", "property list point")
+        .optionalArgument("KIND", kindHelp)
+        .csvFlag()
+        .run(listProperties);
+    group.command("delete", "Delete a property that holds no values", "property delete point Owner")
+        .argument("KIND", kindHelp)
+        .argument("NAME", "The property")
+        .run(deleteProperty);
+    addValueCommands(group);
+    group.command("export", "Write the definitions to a file", "property export office.sdx_def")
+        .argument("FILE", "The definitions file")
+        .run(exportDefinitions);
+    group.command("import", "Add and update definitions from a file", "property import office.sdx_def")
+        .argument("FILE", "The definitions file")
+        .run(importDefinitions);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,86 @@
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::HasSubstr;
+
+class PropertyCommands : public ProgramTest {
+protected:
+    PropertyCommands() { ok("project create . --units foot"); }
+
+    Path sideFile() const { return folder / "Survey.sdxx"; }
+};
+
+TEST_F(PropertyCommands, ValuesOfEveryKindOfTypeComeBackInANewProcess) {
+    const struct {
+        std::string type, typed, shown;
+    } cases[] = {
+        {"text", "'Rue de l’Église'", "Rue de l’Église"},
+        {"integer", "-12", "-12"},
+        {"boolean", "yes", "true"},
+        {"number", "0.1", "0.1"},
+        {"percent", "7", "7"},
+        {"length", "100", "100.000"},
+        {"volume", "27", "27.000"},
+        {"angle", "12.3456", "12.3456"},
+        {"azimuth", "S45W", "225.0000"},
+    };
+    std::string define, get, expected;
+    for (const auto& c : cases) {
+        define +=
+            fmt::format("property define project {0} --type {0}\nproperty set project {0} {1}\n", c.type, c.typed);
+        // Read in the opposite order, so that nothing can lean on the ids of the first process.
+        get.insert(0, "property get project " + c.type + '\n');
+        expected.insert(0, c.shown + '\n');
+    }
+    ok("run -", define);
+    EXPECT_EQ(ok("run -", get), expected);
+
+    ok("settings set DistanceUnit 2");
+    EXPECT_EQ(ok("run -", "property get project length\nproperty get project volume"), "30.480\n0.765\n");
+    EXPECT_THAT(fails("property set project integer 1.5", 2), HasSubstr("VALUE"));
+    EXPECT_THAT(fails("property get project Integer"), HasSubstr("no project property 'Integer'"));
+    EXPECT_THAT(fails("property delete project text"), HasSubstr("cannot delete"));
+}
+
+TEST_F(PropertyCommands, DefinitionsMoveToAnotherProjectAndBadLinesAreNamed) {
+    ok("property define figure Owner --type text --choice Town --choice State --required --description 'Who, if "
+       "known'");
+    ok("property export defs.txt");
+    folder.write("defs.txt", "6\t99\tBad\t.\t.\t0\t1\n" + *readFile(folder / "defs.txt"));
+    ok("project create other");
+
+    const ProgramResult result = velmora("-C other property import defs.txt");
+    EXPECT_THAT(result.out, HasSubstr("1 new property definition from defs.txt; 1 line rejected"));
+    EXPECT_THAT(result.err, HasSubstr("defs.txt: Line 1"));
+    EXPECT_EQ(ok("-C other property list --csv"),
+              "kind,name,type,required,displayed,used,description,choices\n"
+              "figure,Owner,text,yes,yes,no,\"Who, if known\",Town; State\n");
+}
+
+TEST_F(PropertyCommands, AFailingLineIsUndoneAndTheLinesBeforeItAreKept) {
+    // The second line is refused by the schema, after the first has been applied.
+    folder.write("half.txt", "8\t18\tHalf\t.\t.\t0\t1\n8\t18\t \t.\t.\t0\t1\n");
+    const auto before = readFile(sideFile());
+    fails("property import half.txt");
+    EXPECT_EQ(readFile(sideFile()), before);
+
+    EXPECT_EQ(velmora("run -", "property define point Kept --type text\nproperty import half.txt").exitCode, 1);
+    EXPECT_THAT(ok("property list"), testing::AllOf(HasSubstr("Kept"), testing::Not(HasSubstr("Half"))));
+}
+
+TEST_F(PropertyCommands, TheFileIsLeftAloneWhenUnchangedOrDamaged) {
+    ok("run -", "property define project Job --type text\nproperty set project Job 42");
+    const auto stamp = fileStamp(sideFile());
+    ok("run -", "property set project Job 42\nsettings set LinearPrecision 2");
+    EXPECT_EQ(fileStamp(sideFile()), stamp);
+
+    const std::string damaged = readFile(sideFile())->substr(0, 200);
+    folder.write("Survey.sdxx", damaged);
+    EXPECT_THAT(fails("property define point Owner --type text"), HasSubstr("Survey.sdxx"));
+    EXPECT_EQ(readFile(sideFile()), damaged);
+}
+
+}  // namespace
+}  // namespace qorv::test
