@@ -11,6 +11,8 @@ Command allCommands() {
     addProjectCommands(root);
     addSettingsCommands(root);
     addLogCommands(root);
+    addFigureCommands(root);
+    addFieldBookCommand(root);
     addPrefixCommands(root);
     addCodeSetCommands(root);
     addEquipmentCommands(root);

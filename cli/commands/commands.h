@@ -10,6 +10,8 @@ Command allCommands();
 void addProjectCommands(Command& root);
 void addSettingsCommands(Command& root);
 void addLogCommands(Command& root);
+void addFigureCommands(Command& root);
+void addFieldBookCommand(Command& root);
 void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);

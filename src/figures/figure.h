@@ -144,22 +144,22 @@ public:
     /// Appends an arc, and its start too when the figure is empty; the vertex before takes the start's elevation. With
     /// `reuse` its ends take the positions and elevations of the survey points there. The arc is in the coordinates of
     /// `drawing` when there is one. False, and nothing is added, when it is straight or has no length.
-    bool appendArc(const Arc2d& arc, ReusePoints reuse, double startZ, double endZ, const Database* drawing = nullptr);
+    bool appendArc(const Arc2d& arc, ReusePoints reuse, double startZ, double endZ, Database* drawing = nullptr);
     /// `middlePoint`, when not 0, names the survey point on the arc.
-    bool appendArc3d(const PathSegment& arc, ReusePoints reuse, const Database* drawing = nullptr,
+    bool appendArc3d(const PathSegment& arc, ReusePoints reuse, Database* drawing = nullptr,
                      PointNumber middlePoint = 0);
 
     /// Each appends geometry that is in the coordinates of `drawing` (survey coordinates when null), binds its vertices
     /// to the survey points there if the user's settings say so, and fills the missing elevations. False when there is
     /// too little geometry, which leaves the figure alone, or when the nodes cannot be written.
-    bool setFromLine(const Database* drawing, const Segment3d& line);
-    bool setFromArc(const Database* drawing, const PathSegment& arc);
-    bool setFromPolyline(const Database* drawing, const BulgePath& path);
-    bool setFrom3dPolyline(const Database* drawing, std::span<const Point3d> points, bool closed);
+    bool setFromLine(Database* drawing, const Segment3d& line);
+    bool setFromArc(Database* drawing, const PathSegment& arc);
+    bool setFromPolyline(Database* drawing, const BulgePath& path);
+    bool setFrom3dPolyline(Database* drawing, std::span<const Point3d> points, bool closed);
     /// Two arcs of one circle that meet at a survey point become one three-point curve.
-    bool setFromFeatureLine(const Database* drawing, const BulgePath& path);
+    bool setFromFeatureLine(Database* drawing, const BulgePath& path);
     /// The first part fills this figure and each other one a new figure of the same name. All are closed and saved.
-    bool setFromFeatureLineParts(const Database* drawing, std::span<const BulgePath> parts);
+    bool setFromFeatureLineParts(Database* drawing, std::span<const BulgePath> parts);
 
     /// Replaces the vertices by those of a finished linework feature. False when it has none.
     bool buildFromFeature(const QorvSvLwFeature& feature, FeatureOrigin origin = FeatureOrigin::Chain);
@@ -268,7 +268,7 @@ private:
     QorvSvStatus writeNodes(QorvSvFigureNodeArray nodes);
 
     void appendBoundVertex(const SurveyPoints& points, Point3d drawingPosition);
-    bool appendPath(const Database* drawing, const BulgePath& path, MergeArcs merge);
+    bool appendPath(Database* drawing, const BulgePath& path, MergeArcs merge);
     bool finishAppending();
 
     Fields fields_;

@@ -40,11 +40,11 @@ std::optional<PathSegment> joinedArc(const PathSegment& first, const PathSegment
 
 }  // namespace
 
-bool QorvSvFigure::appendArc(const Arc2d& arc, ReusePoints reuse, double startZ, double endZ, const Database* drawing) {
+bool QorvSvFigure::appendArc(const Arc2d& arc, ReusePoints reuse, double startZ, double endZ, Database* drawing) {
     return appendArc3d({atElevation(arc.start, startZ), atElevation(arc.end, endZ), arc.bulge}, reuse, drawing);
 }
 
-bool QorvSvFigure::appendArc3d(const PathSegment& arc, ReusePoints reuse, const Database* drawing,
+bool QorvSvFigure::appendArc3d(const PathSegment& arc, ReusePoints reuse, Database* drawing,
                                PointNumber middlePoint) {
     if (!arc.isArc()) return false;
     const SurveyPoints points(getOwner(), drawing);
@@ -80,7 +80,7 @@ bool QorvSvFigure::finishAppending() {
     return succeeded(fillMissingElevations(ZeroIsUnset::No));
 }
 
-bool QorvSvFigure::appendPath(const Database* drawing, const BulgePath& path, MergeArcs merge) {
+bool QorvSvFigure::appendPath(Database* drawing, const BulgePath& path, MergeArcs merge) {
     const std::vector<PathSegment> segments = path.segments();
     if (segments.empty()) return false;
     const SurveyPoints points(getOwner(), drawing);
@@ -102,26 +102,26 @@ bool QorvSvFigure::appendPath(const Database* drawing, const BulgePath& path, Me
     return finishAppending();
 }
 
-bool QorvSvFigure::setFromLine(const Database* drawing, const Segment3d& line) {
+bool QorvSvFigure::setFromLine(Database* drawing, const Segment3d& line) {
     const SurveyPoints points(getOwner(), drawing);
     appendBoundVertex(points, line.start);
     appendBoundVertex(points, line.end);
     return finishAppending();
 }
 
-bool QorvSvFigure::setFromArc(const Database* drawing, const PathSegment& arc) {
+bool QorvSvFigure::setFromArc(Database* drawing, const PathSegment& arc) {
     return appendArc3d(arc, userReuse(), drawing) && finishAppending();
 }
 
-bool QorvSvFigure::setFromPolyline(const Database* drawing, const BulgePath& path) {
+bool QorvSvFigure::setFromPolyline(Database* drawing, const BulgePath& path) {
     return appendPath(drawing, path, MergeArcs::No);
 }
 
-bool QorvSvFigure::setFromFeatureLine(const Database* drawing, const BulgePath& path) {
+bool QorvSvFigure::setFromFeatureLine(Database* drawing, const BulgePath& path) {
     return appendPath(drawing, path, MergeArcs::Yes);
 }
 
-bool QorvSvFigure::setFrom3dPolyline(const Database* drawing, std::span<const Point3d> vertices, bool closed) {
+bool QorvSvFigure::setFrom3dPolyline(Database* drawing, std::span<const Point3d> vertices, bool closed) {
     if (vertices.size() < 2) return false;
     const SurveyPoints points(getOwner(), drawing);
     for (const Point3d vertex : vertices) appendBoundVertex(points, vertex);
@@ -129,7 +129,7 @@ bool QorvSvFigure::setFrom3dPolyline(const Database* drawing, std::span<const Po
     return finishAppending();
 }
 
-bool QorvSvFigure::setFromFeatureLineParts(const Database* drawing, std::span<const BulgePath> parts) {
+bool QorvSvFigure::setFromFeatureLineParts(Database* drawing, std::span<const BulgePath> parts) {
     const auto fill = [drawing](QorvSvFigure& figure, const BulgePath& part) {
         if (!figure.appendPath(drawing, part, MergeArcs::No)) return false;
         figure.setClosed(true);

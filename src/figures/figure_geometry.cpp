@@ -75,20 +75,9 @@ void QorvSvFigure::getExtents(Extents& extents) const {
 
 std::vector<Point3d> figureVertexPoints(RecordId figureId, QorvSvProject& project, Exaggerate exaggerate,
                                         double tolerance) {
-    return guardStorage([&]() -> StatusOr<std::vector<Point3d>> {
-               const auto closed = project.queryValue<bool>("SELECT [Closed] FROM [Figure] WHERE [Id]=?", figureId);
-               if (!closed) return QorvSvStatus::FigureNotFound;
-               BulgePath path;
-               SqlReader row = project.executeQuery(
-                   "SELECT [X],[Y],[Z],[Bulge] FROM [FigureNode] WHERE [FigureId]=? ORDER BY [NodeNumber]", figureId);
-               while (row.next())
-                   path.append({row.get<double>(0), row.get<double>(1), row.get<double>(2)}, row.get<double>(3));
-               const auto& vertices = path.vertices();
-               path.setClosed(*closed && !path.isEmpty() &&
-                              !vertices.front().position.plan().isEqualTo(vertices.back().position.plan()));
-               return densify(path, exaggerate, tolerance > 0 ? tolerance : kDefaultSamplingTolerance);
-           })
-        .value;
+    QorvSvFigure stored(&project);
+    if (!stored.loadById(figureId)) return {};
+    return densify(stored.polyline().toPath(), exaggerate, tolerance > 0 ? tolerance : kDefaultSamplingTolerance);
 }
 
 bool hasTwoVertexCurveRun(const QorvSvFigure& figure) {

@@ -7,6 +7,7 @@
 #include "project/record_cache.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
+#include "surveytree/data_object.h"
 #include "texts/figures.h"
 
 // A figure's own row: reading, saving and erasing it. Its node rows are in figure_node_sync.cpp.
@@ -147,7 +148,8 @@ QorvSvStatus QorvSvFigure::erase() {
     // TODO(#11): erase the entities that show the figure in the working drawing.
     project.forgetFigure(*this);
     if (found) {
-        // TODO(#5): erase the figure's extended properties from the side database.
+        // Most figures have no extended properties, and the figure is gone either way.
+        static_cast<void>(eraseSdxDataOfRecord(QorvSvSdxObjectKind::Figure, getId(), &project));
         project.logFormat(LogSource::Figure, Text::FigureErased, getId(), name());
         notifyErased();
     }

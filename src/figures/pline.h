@@ -92,10 +92,12 @@ public:
     /// Empty without a vertex, and when an arc cannot be built.
     std::optional<SvPlineSegmentList> toSegmentList() const;
 
+    /// The vertices as they are, unset elevations included. It is closed when a closing segment is missing among them.
+    BulgePath toPath() const;
     /// The shape to draw, in the coordinates of `drawing` when there is one: without repeated vertices, with the middle
     /// points of three-point curves, and with an elevation everywhere, from the points of `project` (the current one
     /// when null) or else carried along. It can be drawn when it `isValid`.
-    BulgePath fillDrawingPolyline(QorvSvProject* project = nullptr, const Database* drawing = nullptr) const;
+    BulgePath fillDrawingPolyline(QorvSvProject* project = nullptr, Database* drawing = nullptr) const;
 
     std::string name;
     std::string layer = "0";

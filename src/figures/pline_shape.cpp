@@ -73,7 +73,14 @@ std::optional<SvPlineSegmentList> svPLINE::toSegmentList() const {
     return list;
 }
 
-BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, const Database* drawing) const {
+BulgePath svPLINE::toPath() const {
+    BulgePath path;
+    for (const SvPlineVertexRecord& record : vertices) path.append(record.position, record.bulge);
+    path.setClosed(closed && !vertices.empty() && !vertices.front().plan().isEqualTo(vertices.back().plan()));
+    return path;
+}
+
+BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, Database* drawing) const {
     const SurveyPoints points(project, drawing);
     std::vector<Point3d> positions;
     for (const SvPlineVertexRecord& record : vertices) {

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "figures/figure.h"
 #include "figures/figure_index.h"
+#include "project/id_query.h"
 #include "project/project_records.h"
 
 // How a project keeps and finds its figures.
@@ -29,19 +30,19 @@ QorvSvFigure* QorvSvProject::findFigureById(RecordId id) {
     return figure.get();
 }
 
+StatusOr<QorvSvIdList> QorvSvProject::getFigureIdsNamed(std::string_view name) const {
+    // The database folds only ASCII letters, but names are stored in upper case.
+    return queryIds(*this, "SELECT [Id] FROM [Figure] WHERE [Name]=? COLLATE NOCASE ORDER BY [Id]", toUpper(name));
+}
+
 QorvSvFigure* QorvSvProject::findFigureByName(std::string_view name) {
     if (!isOpen()) return nullptr;
-    // The database folds only ASCII letters, but names are stored in upper case.
     const std::string wanted = toUpper(name);
     QorvSvFigure* indexed = figureIndex_ ? figureIndex_->findByName(wanted) : nullptr;
     if (indexed && indexed->name() == wanted) return indexed;
 
-    const StatusOr<RecordId> stored = guardStorage([&]() -> StatusOr<RecordId> {
-        return queryValue<RecordId>("SELECT [Id] FROM [Figure] WHERE [Name]=? COLLATE NOCASE ORDER BY [Id] DESC",
-                                    wanted)
-            .value_or(0);
-    });
-    return findFigureById(stored.value);
+    const QorvSvIdList ids = getFigureIdsNamed(wanted).value;
+    return ids.empty() ? nullptr : findFigureById(ids.toVector().back());
 }
 
 void QorvSvProject::clearFigureIndex() {

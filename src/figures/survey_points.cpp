@@ -31,7 +31,7 @@ std::optional<LocatedPoint> locate(QorvSvProject* project, Point2d location) {
 
 }  // namespace
 
-SurveyPoints::SurveyPoints(QorvSvProject* project, const Database* drawing)
+SurveyPoints::SurveyPoints(QorvSvProject* project, Database* drawing)
     : project_(project ? project : QorvSvProjectCol::getCurrentProject()), drawing_(drawing) {}
 
 std::optional<Point3d> SurveyPoints::position(PointNumber number) const {

@@ -20,7 +20,7 @@ struct BoundPosition {
 class SurveyPoints {
 public:
     /// Without a project, those of the current one. `drawing` is the drawing whose coordinates are converted, if any.
-    explicit SurveyPoints(QorvSvProject* project = nullptr, const Database* drawing = nullptr);
+    explicit SurveyPoints(QorvSvProject* project = nullptr, Database* drawing = nullptr);
 
     /// Empty for 0, for a missing point and for one that has no plan position. The elevation may be unset.
     std::optional<Point3d> position(PointNumber number) const;
@@ -38,7 +38,7 @@ public:
 
 private:
     QorvSvProject* project_;
-    const Database* drawing_;
+    Database* drawing_;
 };
 
 /// Of a point of the current project.

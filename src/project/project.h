@@ -253,6 +253,8 @@ public:
     StatusOr<std::uint32_t> countFigures() const;
     StatusOr<QorvSvIdList> getNetworkIds() const;
     StatusOr<QorvSvIdList> getFigureIdsByName() const;
+    /// Ignores case; the oldest comes first.
+    StatusOr<QorvSvIdList> getFigureIdsNamed(std::string_view name) const;
     StatusOr<QorvSvIdList> getMetaQueryIds() const;
     /// The groups of an import event by name; for 0, all groups that are not primary.
     StatusOr<QorvSvIdList> getFigureGroupIdsOfImport(RecordId importEventId) const;

@@ -1,0 +1,255 @@
+#include <cmath>
+
+#include "cli/commands/commands.h"
+#include "cli/figures.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "cli/units.h"
+#include "figures/current_polyline.h"
+#include "geometry/bulge_path.h"
+#include "project/record_cache.h"
+#include "project/project.h"
+#include "figures/curves.h"
+#include "project/util/cogo.h"
+
+namespace qorv::cli {
+namespace {
+
+constexpr std::string_view kLegHelp =
+    "A point's number or name; ne=N,E; az=AZIMUTH,DISTANCE; angle=ANGLE,DISTANCE (right from the backsight); "
+    "right=DISTANCE; a tangent curve by delta=, length=, chord=, tangent=, ordinate= or external=RADIUS,SIZE (a negative "
+    "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or smooth=POINT,POINT,POINT...";
+
+std::string yesOrNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+struct Size {
+    double length = 0;
+    double area = kSvUnsetValue;  ///< Unset for an open figure.
+};
+
+Size sizeOf(const QorvSvFigure& figure) {
+    const BulgePath path = figure.polyline().toPath();
+    const bool ring = figure.isClosed() || (path.segmentCount() > 1 && endsMeet(figure.polyline().vertices));
+    return {path.length(), ring ? std::abs(path.signedArea()) : kSvUnsetValue};
+}
+
+void listFigures(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.project();
+    const Units units(*project.getSettings());
+    Table table(session.console(), arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"});
+    forEachFigure(project, [&](const QorvSvFigure& figure) {
+        const Size size = sizeOf(figure);
+        table.add({figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()), yesOrNo(figure.isClosed()),
+                   units.formatLength(size.length), units.formatArea(size.area), figure.layer(), figure.description()});
+    });
+    table.print();
+}
+
+void printSummary(Console& console, const Units& units, const QorvSvFigure& figure) {
+    const auto line = [&](std::string_view label, const std::string& value) {
+        if (!value.empty()) console.print("{:<13}{}", label, value);
+    };
+    const Size size = sizeOf(figure);
+    line("Figure", fmt::format("{} (id:{})", figure.name(), figure.getId()));
+    line("Description", figure.description());
+    line("Layer", figure.layer());
+    line("Style", figure.style());
+    line("Site", figure.site());
+    line("Breakline", yesOrNo(figure.isBreakline()));
+    line("Lot line", yesOrNo(figure.isLotLine()));
+    line("Linework", yesOrNo(figure.isGenerated()));
+    if (const RecordId parent = figure.parentFigureId().value) line("Offset of", fmt::format("id:{}", parent));
+    line("Closed", yesOrNo(figure.isClosed()));
+    line("Length", fmt::format("{} {}", units.formatLength(size.length), units.lengthUnit()));
+    if (isSet(size.area)) line("Area", fmt::format("{} sq {}", units.formatArea(size.area), units.lengthUnit()));
+    console.print("");
+}
+
+/// A row for each vertex, with the segment that leaves it.
+void addVertexRows(Table& table, QorvSvProject& project, const Units& units, const QorvSvFigure& figure) {
+    const VertexList& vertices = figure.polyline().vertices;
+    const BulgePath path = figure.polyline().toPath();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Point3d position = vertices[i].position;
+        Table::Row row{std::to_string(i + 1), project.formatPointNumber(vertices[i].point0), units.formatCoordinate(position.y),
+                       units.formatCoordinate(position.x), units.formatElevation(position.z), "", "", "", ""};
+        if (const Arc2d leg = i < path.segmentCount() ? path.segment(i).arc() : Arc2d(); leg.chord() > 0) {
+            const bool curved = !leg.isStraight();
+            row.resize(5);
+            row.insert(row.end(), {units.formatDirection(azimuthBetweenPoints(leg.start, leg.end)), units.formatLength(leg.length()),
+                                   curved ? units.formatLength(leg.isClockwise() ? leg.radius() : -leg.radius()) : "",
+                                   curved ? units.formatAngle(std::abs(leg.sweep())) : ""});
+        }
+        table.add(std::move(row));
+    }
+}
+
+void showFigures(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.project();
+    const Units units(*project.getSettings());
+    const bool csv = arguments.has("--csv");
+    const auto figures = csv ? std::vector{findFigure(project, arguments.text("NAME"))} : findFigures(project, arguments.text("NAME"));
+    for (const Ref<QorvSvFigure>& figure : figures) {
+        if (figure != figures.front()) session.console().print("");
+        if (!csv) printSummary(session.console(), units, *figure);
+        Table table(session.console(), arguments, {"Vertex", "Point", "Northing", "Easting", "Elevation", "Direction", "Length", "Radius", "Delta"});
+        addVertexRows(table, project, units, *figure);
+        table.print();
+    }
+}
+
+/// Enters the typed legs into `polyline` and commits it. Returns its figure.
+QorvSvFigure& enter(QorvSvProject& project, const Arguments& arguments, std::unique_ptr<svPLINE> polyline) {
+    svPLINE& entered = *polyline;
+    setCurrentPolyline(std::move(polyline));
+    const ScopeExit putAway([&] {
+        entered.pending = false;
+        setCurrentPolyline(nullptr);
+    });
+    enterLegs(project, Units(*project.getSettings()), arguments.texts("LEG"));
+    if (arguments.has("--closed")) entered.closed = true;
+    if (!commitPolyline(entered, FillElevations::Yes)) throw Failure("cannot save the figure {}", entered.name);
+    return *project.findFigureById(entered.figureId);
+}
+
+void report(Session& session, std::string_view verb, const QorvSvFigure& figure) {
+    const Units units(*figure.getOwner()->getSettings());
+    session.console().say("{} figure {}: {}, {} {}", verb, figure.name(), counted(figure.vertexCount(), "vertex", "vertices"),
+                          units.formatLength(sizeOf(figure).length), units.lengthUnit());
+}
+
+std::string newFigureName(QorvSvProject& project, std::string_view typed) {
+    const std::string name = toUpper(trim(typed));
+    if (name.empty()) throw UsageError("a figure needs a name");
+    if (project.findFigureByName(name)) throw Failure("there is a figure {} already; choose another name, or add to it with 'velmora figure continue'", name);
+    return name;
+}
+
+void addFigure(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    QorvSvFigure& figure = enter(project, arguments, svPLINE::create(newFigureName(project, arguments.text("NAME"))));
+    figure.setDescription(arguments.text("--description"));
+    if (figure.isDirty()) check(figure.commit(), "save the figure " + figure.name());
+    report(session, "Added", figure);
+}
+
+void continueFigure(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    const RecordId id = findFigure(project, arguments.text("NAME"))->getId();
+    QorvSvFigure& figure = enter(project, arguments, arguments.has("--at-start") ? continueFigurePolylineAtStart(id) : continueFigurePolylineAtEnd(id));
+    check(project.saveModifiedFigures(), "save the figure " + figure.name());
+    report(session, "Continued", figure);
+}
+
+void editFigure(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    const Ref<QorvSvFigure> figure = findFigure(project, arguments.text("NAME"));
+    if (arguments.has("--name")) figure->setName(arguments.text("--name"));
+    if (arguments.has("--description")) figure->setDescription(arguments.text("--description"));
+    if (arguments.has("--layer")) figure->setLayer(arguments.text("--layer"));
+    if (arguments.has("--style")) figure->setStyle(arguments.text("--style"));
+    if (arguments.has("--site")) figure->setSite(arguments.text("--site"));
+    if (const auto flag = arguments.oneOf({"--closed", "--open"})) figure->setClosed(flag == "--closed");
+    if (const auto flag = arguments.oneOf({"--breakline", "--no-breakline"})) figure->setBreakline(flag == "--breakline");
+    if (const auto flag = arguments.oneOf({"--lot-line", "--no-lot-line"})) figure->setLotLine(flag == "--lot-line");
+    check(figure->commit(), "change the figure " + arguments.text("NAME"));
+    project.updateFigureInIndex(*figure);
+    session.console().say("Changed figure {}", figure->name());
+}
+
+void recomputeFigures(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    std::uint64_t recomputed = 0;
+    std::uint64_t fromLinework = 0;
+    const auto recompute = [&](QorvSvFigure& figure) {
+        const QorvSvStatus status = figure.computePolylineFromNodes();
+        if (status != QorvSvStatus::FigureNotComputed) check(status, "recompute the figure " + figure.name());
+        ++(succeeded(status) ? recomputed : fromLinework);
+    };
+    for (const std::string& name : arguments.texts("NAME"))
+        for (const Ref<QorvSvFigure>& figure : findFigures(project, name)) recompute(*figure);
+    if (arguments.texts("NAME").empty()) {
+        forEachFigure(project, recompute);
+        project.getFigureCache().reloadAll();
+    }
+
+    if (fromLinework > 0)
+        session.console().warn("linework figures", fmt::format("left {} as linework made {}; 'velmora linework' makes figures anew from their points", counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them"));
+    session.console().say("Recomputed {}", counted(recomputed, "figure"));
+}
+
+void offsetFigure(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    const Ref<QorvSvFigure> base = findFigure(project, arguments.text("NAME"));
+    const double distance = Units(*project.getSettings()).length(arguments, "DISTANCE");
+    QorvSvFigure parallel(&project);
+    parallel.setName(newFigureName(project, arguments.text("NEW")));
+    parallel.applyPrefixDefaults();
+    const auto take = [&](const BulgePath& path) { return parallel.setFromFeatureLine(nullptr, path); };
+    if (failed(base->offsetToFeatureLine(take, distance)))
+        throw Failure("the figure {} has no parallel at {}", base->name(), arguments.text("DISTANCE"));
+    check(parallel.commit(), "save the figure " + parallel.name());
+    report(session, "Added", parallel);
+}
+
+void deleteFigures(Session& session, const Arguments& arguments) {
+    if (arguments.texts("NAME").empty() != arguments.has("--linework")) throw UsageError("give either names or --linework");
+    QorvSvProject& project = session.writableProject();
+    const std::uint32_t before = project.countFigures().value;
+    if (arguments.has("--linework")) check(QorvSvFigure::deleteGeneratedFigures(&project, 0), "delete the figures");
+
+    const FigureBulkDelete bulk;
+    for (const std::string& name : arguments.texts("NAME"))
+        for (const Ref<QorvSvFigure>& figure : findFigures(project, name)) check(figure->erase(), "delete the figure " + figure->name());
+    session.console().say("Deleted {}", counted(before - project.countFigures().value, "figure"));
+}
+
+Command& withName(Command& command) {
+    return command.argument("NAME", "The figure's name, or id:NUMBER");
+}
+
+Command& withLegs(Command& command) {
+    return command.arguments("LEG", std::string(kLegHelp)).flag("--closed", "Join the last vertex to the first");
+}
+
+}  // namespace
+
+void addFigureCommands(Command& root) {
+    Command& group = root.group("figure", "Figures: the kerbs, buildings, lots and other lines of the survey", "figure list");
+    group.command("list", "List the figures", "figure list --csv").csvFlag().run(listFigures);
+    withName(group.command("show", "Show a figure with its vertices and legs", "figure show LOT7")).csvFlag().run(showFigures);
+    withLegs(group.command("add", "Enter a figure leg by leg", "figure add LOT7 101 az=N45.3000E,30 delta=12,90 105 --closed").argument("NAME", "Its name"))
+        .option("--description", "TEXT", "What it is")
+        .run(addFigure);
+    withLegs(withName(group.command("continue", "Add legs to a figure", "figure continue FENCE 118 right=4.5")))
+        .flag("--at-start", "Go on backwards from its first vertex")
+        .run(continueFigure);
+    withName(group.command("edit", "Change a figure's name or properties", "figure edit LOT7 --layer LOTS --lot-line"))
+        .option("--name", "NAME", "Its new name")
+        .option("--description", "TEXT", "What it is")
+        .option("--layer", "NAME", "Its layer")
+        .option("--style", "NAME", "Its figure style")
+        .option("--site", "NAME", "Its site")
+        .flag("--closed", "Join the last vertex to the first")
+        .flag("--open", "Do not")
+        .flag("--breakline", "It is a breakline")
+        .flag("--no-breakline", "It is not")
+        .flag("--lot-line", "It is a lot line")
+        .flag("--no-lot-line", "It is not")
+        .run(editFigure);
+    group.command("recompute", "Have figures follow points that have moved", "figure recompute")
+        .optionalArguments("NAME", "The figures; by default all")
+        .run(recomputeFigures);
+    withName(group.command("offset", "Make a figure parallel to another", "figure offset KERB -1.5 PATH"))
+        .argument("DISTANCE", "To the right; negative to the left")
+        .argument("NEW", "The new figure's name")
+        .run(offsetFigure);
+    group.command("delete", "Delete figures", "figure delete LOT7")
+        .optionalArguments("NAME", "Every figure of this name, or id:NUMBER")
+        .flag("--linework", "All that linework made")
+        .run(deleteFigures);
+}
+
+}  // namespace qorv::cli

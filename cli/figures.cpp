@@ -1,0 +1,161 @@
+#include "cli/figures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/numbers.h"
+#include "cli/failure.h"
+#include "cli/units.h"
+#include "figures/current_polyline.h"
+#include "figures/multi_point_curve.h"
+#include "figures/survey_points.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+namespace {
+
+/// One typed leg: a point, or KEYWORD=VALUE,VALUE...
+class Leg {
+public:
+    Leg(QorvSvProject& project, const Units& units, std::string_view text) : project_(project), units_(units), text_(text) {
+        const std::size_t sign = text.find('=');
+        if (sign == std::string_view::npos) {
+            values_ = {text};
+        } else {
+            keyword_ = toLower(text.substr(0, sign));
+            values_ = split(text.substr(sign + 1), ',');
+        }
+    }
+
+    const std::string& text() const { return text_; }
+    const std::string& keyword() const { return keyword_; }
+    std::size_t count() const { return values_.size(); }
+
+    double length(std::size_t i) const { return units_.length(typed(i), text_); }
+    double angle(std::size_t i) const { return units_.angle(typed(i), text_); }
+    double azimuth(std::size_t i) const { return units_.azimuth(typed(i), text_); }
+
+    BoundPosition point(std::size_t i) const {
+        const PointNumber number = project_.parsePointNumber(values_[i]);
+        const auto position = SurveyPoints(&project_).position(number);
+        if (!position) throw Failure("there is no point {} with coordinates", values_[i]);
+        return {*position, number};
+    }
+
+private:
+    Arguments typed(std::size_t i) const {
+        Arguments arguments;
+        arguments.set(text_, {std::string(values_[i])});
+        return arguments;
+    }
+
+    QorvSvProject& project_;
+    const Units& units_;
+    std::string text_;
+    std::string keyword_;
+    std::vector<std::string_view> values_;
+};
+
+template <CurveMode Mode>
+void addPoints(const Leg& leg) {
+    setCurrentPolylineCurveMode(Mode);
+    for (std::size_t i = 0; i < leg.count(); ++i) {
+        const BoundPosition point = leg.point(i);
+        addCurrentPolylinePoint(point.position.plan(), point.number);
+    }
+}
+
+template <CurveElement Element>
+void addCurve(const Leg& leg) {
+    const double radius = leg.length(0);
+    const double size = Element == CurveElement::Delta ? leg.angle(1) : leg.length(1);
+    if (!(size > 0) || !addCurrentPolylineCurve(Element, radius, std::copysign(size, radius)))
+        throw Failure("{}: no curve has this radius and size", leg.text());
+}
+
+void addSmoothCurve(const Leg& leg) {
+    svPLINE& polyline = *getCurrentPolyline();
+    if (!polyline.buildAtEnd) throw UsageError("{}: a smooth curve can only be added at the end of a figure", leg.text());
+    QorvSvMpcData curve(polyline.name);
+    for (std::size_t i = 0; i < leg.count(); ++i) {
+        const BoundPosition point = leg.point(i);
+        curve.addPoint(point.position.plan(), point.number);
+    }
+    if (!curve.commitToPolyline(polyline)) throw Failure("cannot save the figure {}", polyline.name);
+}
+
+struct LegForm {
+    std::string_view keyword;
+    /// Their names; with "..." at the end there may be more.
+    std::string_view values;
+    int verticesNeeded;
+    void (*add)(const Leg&);
+};
+
+constexpr LegForm kLegForms[] = {
+    {"", "POINT", 0, addPoints<CurveMode::None>},
+    {"ne", "N,E", 0, [](const Leg& leg) { addCurrentPolylineNE(leg.length(0), leg.length(1)); }},
+    {"az", "AZIMUTH,DISTANCE", 1, [](const Leg& leg) { addCurrentPolylineAzimuthDistance(leg.azimuth(0), leg.length(1)); }},
+    {"angle", "ANGLE,DISTANCE", 2, [](const Leg& leg) { addCurrentPolylineAngleDistance(leg.angle(0), leg.length(1)); }},
+    {"right", "DISTANCE", 2, [](const Leg& leg) { addCurrentPolylineOffset(leg.length(0)); }},
+    {"delta", "RADIUS,ANGLE", 2, addCurve<CurveElement::Delta>},
+    {"length", "RADIUS,LENGTH", 2, addCurve<CurveElement::Length>},
+    {"chord", "RADIUS,LENGTH", 2, addCurve<CurveElement::Chord>},
+    {"tangent", "RADIUS,LENGTH", 2, addCurve<CurveElement::Tangent>},
+    {"ordinate", "RADIUS,LENGTH", 2, addCurve<CurveElement::MiddleOrdinate>},
+    {"external", "RADIUS,LENGTH", 2, addCurve<CurveElement::External>},
+    {"arc", "START,MIDDLE,END", 0, addPoints<CurveMode::ThreePoint>},
+    {"curve", "START,END", 1, addPoints<CurveMode::Tangent>},
+    {"smooth", "POINT,POINT,POINT...", 0, addSmoothCurve},
+};
+
+void enterLeg(const Leg& leg) {
+    const auto* form = std::ranges::find(kLegForms, leg.keyword(), &LegForm::keyword);
+    if (form == std::end(kLegForms)) throw UsageError("{} is no leg; 'velmora figure add --help' lists their forms", leg.text());
+    const std::size_t least = split(form->values, ',').size();
+    if (leg.count() < least || (leg.count() > least && !form->values.ends_with("...")))
+        throw UsageError("{}: write {}={}", leg.text(), form->keyword, form->values);
+    if (getCurrentPolyline()->vertexCount < form->verticesNeeded)
+        throw UsageError("{} needs {} before it", leg.text(), form->verticesNeeded == 1 ? "a vertex" : "a leg");
+    form->add(leg);
+}
+
+}  // namespace
+
+std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_view word) {
+    constexpr std::string_view kIdPrefix = "id:";
+    const auto id = startsWithNoCase(word, kIdPrefix) ? parseInteger<RecordId>(word.substr(kIdPrefix.size())) : std::nullopt;
+    const auto [status, ids] = id ? StatusOr(QorvSvIdList{*id}) : project.getFigureIdsNamed(word);
+    check(status, "read the figures");
+
+    std::vector<Ref<QorvSvFigure>> figures;
+    for (const RecordId each : ids)
+        if (QorvSvFigure* figure = project.findFigureById(each)) figures.emplace_back(figure);
+    if (figures.empty()) throw Failure("there is no figure {}; 'velmora figure list' shows those there are", word);
+    return figures;
+}
+
+Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word) {
+    const std::vector<Ref<QorvSvFigure>> figures = findFigures(project, word);
+    if (figures.size() > 1)
+        throw Failure("{} figures are named {}; choose one by its id, such as id:{}", figures.size(), figures.back()->name(), figures.back()->getId());
+    return figures.front();
+}
+
+void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit) {
+    const auto [status, ids] = project.getFigureIdsByName();
+    check(status, "read the figures");
+    for (const RecordId id : ids) {
+        QorvSvFigure figure(&project);
+        if (!figure.loadById(id)) throw Failure("cannot read the figure id:{}", id);
+        visit(figure);
+    }
+}
+
+void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs) {
+    for (const std::string& leg : legs) enterLeg(Leg(project, units, leg));
+}
+
+}  // namespace qorv::cli

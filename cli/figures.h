@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ref.h"
+#include "project/records.h"
+
+namespace qorv::cli {
+
+class Units;
+
+/// The figures that a word of the command line means: all of that name, oldest first, or the one of "id:NUMBER".
+/// A `Failure` when there is none.
+std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_view word);
+/// A `Failure` also when the name is that of several.
+Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word);
+
+/// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache.
+void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit);
+
+/// Adds the legs, as they are typed, to the module's current polyline.
+void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs);
+
+}  // namespace qorv::cli

@@ -1,0 +1,47 @@
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+class FigureCommands : public ProgramTest {
+protected:
+    FigureCommands() {
+        ok("project create . --units meter");
+        ok("figure add lot ne=5000,1000 az=0,20 delta=5,180 angle=180,20 --closed");
+    }
+};
+
+TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
+    ok("figure offset LOT 1 SETBACK");
+    EXPECT_THAT(ok("figure list --csv"), AllOf(HasSubstr(",4,yes,65.708,239.270,"), HasSubstr(",yes,58.566,177.133,")));
+    EXPECT_THAT(ok("figure show lot --csv"), HasSubstr("2,,5020.0000,1000.0000,,S 90-00-00 E,15.708,5.000,180.0000"));
+
+    ok("fieldbook --figures -o site.fbk");
+    EXPECT_THAT(readFile(folder / "site.fbk").value(), AllOf(HasSubstr("UNITS METER"), HasSubstr("  CRV DELTA 5.00000000 180.00000000\n")));
+    ok("figure delete LOT SETBACK");
+    EXPECT_THAT(fails("figure show LOT"), HasSubstr("no figure LOT"));
+}
+
+TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
+    ok("prefix add FN --layer FENCES");
+    ok("figure add fn1 ne=0,0 az=N90E,10");
+    ok("figure continue FN1 right=5");
+    ok("figure continue FN1 right=2 --at-start");
+    ok("figure recompute");
+    EXPECT_THAT(ok("figure show FN1"), AllOf(HasSubstr("FENCES"), HasSubstr("17.000 m"), HasSubstr("-5.0000")));
+}
+
+TEST_F(FigureCommands, AWrongLegLeavesNoFigure) {
+    EXPECT_THAT(fails("figure add A ne=0,0 ne=1,1 77"), HasSubstr("no point 77"));
+    EXPECT_THAT(fails("figure add A ne=0,0 right=5", 2), HasSubstr("needs a leg"));
+    EXPECT_THAT(fails("figure add A ne=0,0 ne=1,1 chord=1,5"), HasSubstr("no curve"));
+    EXPECT_THAT(fails("figure add A ne=0", 2), HasSubstr("ne=N,E"));
+    EXPECT_THAT(fails("figure offset LOT 6 A"), HasSubstr("no parallel"));
+    fails("figure show A");
+}
+
+}  // namespace
+}  // namespace qorv::test
