@@ -19,7 +19,8 @@ namespace {
 /// One typed leg: a point, or KEYWORD=VALUE,VALUE...
 class Leg {
 public:
-    Leg(QorvSvProject& project, const Units& units, std::string_view text) : project_(project), units_(units), text_(text) {
+    Leg(QorvSvProject& project, const Units& units, std::string_view text)
+        : project_(project), units_(units), text_(text) {
         const std::size_t sign = text.find('=');
         if (sign == std::string_view::npos) {
             values_ = {text};
@@ -77,7 +78,8 @@ void addCurve(const Leg& leg) {
 
 void addSmoothCurve(const Leg& leg) {
     svPLINE& polyline = *getCurrentPolyline();
-    if (!polyline.buildAtEnd) throw UsageError("{}: a smooth curve can only be added at the end of a figure", leg.text());
+    if (!polyline.buildAtEnd)
+        throw UsageError("{}: a smooth curve can only be added at the end of a figure", leg.text());
     QorvSvMpcData curve(polyline.name);
     for (std::size_t i = 0; i < leg.count(); ++i) {
         const BoundPosition point = leg.point(i);
@@ -97,8 +99,10 @@ struct LegForm {
 constexpr LegForm kLegForms[] = {
     {"", "POINT", 0, addPoints<CurveMode::None>},
     {"ne", "N,E", 0, [](const Leg& leg) { addCurrentPolylineNE(leg.length(0), leg.length(1)); }},
-    {"az", "AZIMUTH,DISTANCE", 1, [](const Leg& leg) { addCurrentPolylineAzimuthDistance(leg.azimuth(0), leg.length(1)); }},
-    {"angle", "ANGLE,DISTANCE", 2, [](const Leg& leg) { addCurrentPolylineAngleDistance(leg.angle(0), leg.length(1)); }},
+    {"az", "AZIMUTH,DISTANCE", 1,
+     [](const Leg& leg) { addCurrentPolylineAzimuthDistance(leg.azimuth(0), leg.length(1)); }},
+    {"angle", "ANGLE,DISTANCE", 2,
+     [](const Leg& leg) { addCurrentPolylineAngleDistance(leg.angle(0), leg.length(1)); }},
     {"right", "DISTANCE", 2, [](const Leg& leg) { addCurrentPolylineOffset(leg.length(0)); }},
     {"delta", "RADIUS,ANGLE", 2, addCurve<CurveElement::Delta>},
     {"length", "RADIUS,LENGTH", 2, addCurve<CurveElement::Length>},
@@ -113,7 +117,8 @@ constexpr LegForm kLegForms[] = {
 
 void enterLeg(const Leg& leg) {
     const auto* form = std::ranges::find(kLegForms, leg.keyword(), &LegForm::keyword);
-    if (form == std::end(kLegForms)) throw UsageError("{} is no leg; 'velmora figure add --help' lists their forms", leg.text());
+    if (form == std::end(kLegForms))
+        throw UsageError("{} is no leg; 'velmora figure add --help' lists their forms", leg.text());
     const std::size_t least = split(form->values, ',').size();
     if (leg.count() < least || (leg.count() > least && !form->values.ends_with("...")))
         throw UsageError("{}: write {}={}", leg.text(), form->keyword, form->values);
@@ -126,7 +131,8 @@ void enterLeg(const Leg& leg) {
 
 std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_view word) {
     constexpr std::string_view kIdPrefix = "id:";
-    const auto id = startsWithNoCase(word, kIdPrefix) ? parseInteger<RecordId>(word.substr(kIdPrefix.size())) : std::nullopt;
+    const auto id =
+        startsWithNoCase(word, kIdPrefix) ? parseInteger<RecordId>(word.substr(kIdPrefix.size())) : std::nullopt;
     const auto [status, ids] = id ? StatusOr(QorvSvIdList{*id}) : project.getFigureIdsNamed(word);
     check(status, "read the figures");
 
@@ -140,7 +146,8 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
 Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word) {
     const std::vector<Ref<QorvSvFigure>> figures = findFigures(project, word);
     if (figures.size() > 1)
-        throw Failure("{} figures are named {}; choose one by its id, such as id:{}", figures.size(), figures.back()->name(), figures.back()->getId());
+        throw Failure("{} figures are named {}; choose one by its id, such as id:{}", figures.size(),
+                      figures.back()->name(), figures.back()->getId());
     return figures.front();
 }
 

@@ -6,10 +6,10 @@
 #include "cli/table.h"
 #include "cli/units.h"
 #include "figures/current_polyline.h"
-#include "geometry/bulge_path.h"
-#include "project/record_cache.h"
-#include "project/project.h"
 #include "figures/curves.h"
+#include "geometry/bulge_path.h"
+#include "project/project.h"
+#include "project/record_cache.h"
 #include "project/util/cogo.h"
 
 namespace qorv::cli {
@@ -17,8 +17,10 @@ namespace {
 
 constexpr std::string_view kLegHelp =
     "A point's number or name; ne=N,E; az=AZIMUTH,DISTANCE; angle=ANGLE,DISTANCE (right from the backsight); "
-    "right=DISTANCE; a tangent curve by delta=, length=, chord=, tangent=, ordinate= or external=RADIUS,SIZE (a negative "
-    "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or smooth=POINT,POINT,POINT...";
+    "right=DISTANCE; a tangent curve by delta=, length=, chord=, tangent=, ordinate= or external=RADIUS,SIZE (a "
+    "negative "
+    "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or "
+    "smooth=POINT,POINT,POINT...";
 
 std::string yesOrNo(bool value) {
     return value ? "yes" : "no";
@@ -38,11 +40,13 @@ Size sizeOf(const QorvSvFigure& figure) {
 void listFigures(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const Units units(*project.getSettings());
-    Table table(session.console(), arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"});
+    Table table(session.console(), arguments,
+                {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"});
     forEachFigure(project, [&](const QorvSvFigure& figure) {
         const Size size = sizeOf(figure);
-        table.add({figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()), yesOrNo(figure.isClosed()),
-                   units.formatLength(size.length), units.formatArea(size.area), figure.layer(), figure.description()});
+        table.add({figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()),
+                   yesOrNo(figure.isClosed()), units.formatLength(size.length), units.formatArea(size.area),
+                   figure.layer(), figure.description()});
     });
     table.print();
 }
@@ -73,12 +77,20 @@ void addVertexRows(Table& table, QorvSvProject& project, const Units& units, con
     const BulgePath path = figure.polyline().toPath();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Point3d position = vertices[i].position;
-        Table::Row row{std::to_string(i + 1), project.formatPointNumber(vertices[i].point0), units.formatCoordinate(position.y),
-                       units.formatCoordinate(position.x), units.formatElevation(position.z), "", "", "", ""};
+        Table::Row row{std::to_string(i + 1),
+                       project.formatPointNumber(vertices[i].point0),
+                       units.formatCoordinate(position.y),
+                       units.formatCoordinate(position.x),
+                       units.formatElevation(position.z),
+                       "",
+                       "",
+                       "",
+                       ""};
         if (const Arc2d leg = i < path.segmentCount() ? path.segment(i).arc() : Arc2d(); leg.chord() > 0) {
             const bool curved = !leg.isStraight();
             row.resize(5);
-            row.insert(row.end(), {units.formatDirection(azimuthBetweenPoints(leg.start, leg.end)), units.formatLength(leg.length()),
+            row.insert(row.end(), {units.formatDirection(azimuthBetweenPoints(leg.start, leg.end)),
+                                   units.formatLength(leg.length()),
                                    curved ? units.formatLength(leg.isClockwise() ? leg.radius() : -leg.radius()) : "",
                                    curved ? units.formatAngle(std::abs(leg.sweep())) : ""});
         }
@@ -90,11 +102,13 @@ void showFigures(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const Units units(*project.getSettings());
     const bool csv = arguments.has("--csv");
-    const auto figures = csv ? std::vector{findFigure(project, arguments.text("NAME"))} : findFigures(project, arguments.text("NAME"));
+    const auto figures =
+        csv ? std::vector{findFigure(project, arguments.text("NAME"))} : findFigures(project, arguments.text("NAME"));
     for (const Ref<QorvSvFigure>& figure : figures) {
         if (figure != figures.front()) session.console().print("");
         if (!csv) printSummary(session.console(), units, *figure);
-        Table table(session.console(), arguments, {"Vertex", "Point", "Northing", "Easting", "Elevation", "Direction", "Length", "Radius", "Delta"});
+        Table table(session.console(), arguments,
+                    {"Vertex", "Point", "Northing", "Easting", "Elevation", "Direction", "Length", "Radius", "Delta"});
         addVertexRows(table, project, units, *figure);
         table.print();
     }
@@ -116,14 +130,17 @@ QorvSvFigure& enter(QorvSvProject& project, const Arguments& arguments, std::uni
 
 void report(Session& session, std::string_view verb, const QorvSvFigure& figure) {
     const Units units(*figure.getOwner()->getSettings());
-    session.console().say("{} figure {}: {}, {} {}", verb, figure.name(), counted(figure.vertexCount(), "vertex", "vertices"),
+    session.console().say("{} figure {}: {}, {} {}", verb, figure.name(),
+                          counted(figure.vertexCount(), "vertex", "vertices"),
                           units.formatLength(sizeOf(figure).length), units.lengthUnit());
 }
 
 std::string newFigureName(QorvSvProject& project, std::string_view typed) {
     const std::string name = toUpper(trim(typed));
     if (name.empty()) throw UsageError("a figure needs a name");
-    if (project.findFigureByName(name)) throw Failure("there is a figure {} already; choose another name, or add to it with 'velmora figure continue'", name);
+    if (project.findFigureByName(name))
+        throw Failure("there is a figure {} already; choose another name, or add to it with 'velmora figure continue'",
+                      name);
     return name;
 }
 
@@ -138,7 +155,9 @@ void addFigure(Session& session, const Arguments& arguments) {
 void continueFigure(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
     const RecordId id = findFigure(project, arguments.text("NAME"))->getId();
-    QorvSvFigure& figure = enter(project, arguments, arguments.has("--at-start") ? continueFigurePolylineAtStart(id) : continueFigurePolylineAtEnd(id));
+    QorvSvFigure& figure =
+        enter(project, arguments,
+              arguments.has("--at-start") ? continueFigurePolylineAtStart(id) : continueFigurePolylineAtEnd(id));
     check(project.saveModifiedFigures(), "save the figure " + figure.name());
     report(session, "Continued", figure);
 }
@@ -152,7 +171,8 @@ void editFigure(Session& session, const Arguments& arguments) {
     if (arguments.has("--style")) figure->setStyle(arguments.text("--style"));
     if (arguments.has("--site")) figure->setSite(arguments.text("--site"));
     if (const auto flag = arguments.oneOf({"--closed", "--open"})) figure->setClosed(flag == "--closed");
-    if (const auto flag = arguments.oneOf({"--breakline", "--no-breakline"})) figure->setBreakline(flag == "--breakline");
+    if (const auto flag = arguments.oneOf({"--breakline", "--no-breakline"}))
+        figure->setBreakline(flag == "--breakline");
     if (const auto flag = arguments.oneOf({"--lot-line", "--no-lot-line"})) figure->setLotLine(flag == "--lot-line");
     check(figure->commit(), "change the figure " + arguments.text("NAME"));
     project.updateFigureInIndex(*figure);
@@ -176,7 +196,10 @@ void recomputeFigures(Session& session, const Arguments& arguments) {
     }
 
     if (fromLinework > 0)
-        session.console().warn("linework figures", fmt::format("left {} as linework made {}; 'velmora linework' makes figures anew from their points", counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them"));
+        session.console().warn(
+            "linework figures",
+            fmt::format("left {} as linework made {}; 'velmora linework' makes figures anew from their points",
+                        counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them"));
     session.console().say("Recomputed {}", counted(recomputed, "figure"));
 }
 
@@ -195,14 +218,16 @@ void offsetFigure(Session& session, const Arguments& arguments) {
 }
 
 void deleteFigures(Session& session, const Arguments& arguments) {
-    if (arguments.texts("NAME").empty() != arguments.has("--linework")) throw UsageError("give either names or --linework");
+    if (arguments.texts("NAME").empty() != arguments.has("--linework"))
+        throw UsageError("give either names or --linework");
     QorvSvProject& project = session.writableProject();
     const std::uint32_t before = project.countFigures().value;
     if (arguments.has("--linework")) check(QorvSvFigure::deleteGeneratedFigures(&project, 0), "delete the figures");
 
     const FigureBulkDelete bulk;
     for (const std::string& name : arguments.texts("NAME"))
-        for (const Ref<QorvSvFigure>& figure : findFigures(project, name)) check(figure->erase(), "delete the figure " + figure->name());
+        for (const Ref<QorvSvFigure>& figure : findFigures(project, name))
+            check(figure->erase(), "delete the figure " + figure->name());
     session.console().say("Deleted {}", counted(before - project.countFigures().value, "figure"));
 }
 
@@ -217,10 +242,16 @@ Command& withLegs(Command& command) {
 }  // namespace
 
 void addFigureCommands(Command& root) {
-    Command& group = root.group("figure", "Figures: the kerbs, buildings, lots and other lines of the survey", "figure list");
+    Command& group =
+        root.group("figure", "Figures: the kerbs, buildings, lots and other lines of the survey", "figure list");
     group.command("list", "List the figures", "figure list --csv").csvFlag().run(listFigures);
-    withName(group.command("show", "Show a figure with its vertices and legs", "figure show LOT7")).csvFlag().run(showFigures);
-    withLegs(group.command("add", "Enter a figure leg by leg", "figure add LOT7 101 az=N45.3000E,30 delta=12,90 105 --closed").argument("NAME", "Its name"))
+    withName(group.command("show", "Show a figure with its vertices and legs", "figure show LOT7"))
+        .csvFlag()
+        .run(showFigures);
+    withLegs(
+        group
+            .command("add", "Enter a figure leg by leg", "figure add LOT7 101 az=N45.3000E,30 delta=12,90 105 --closed")
+            .argument("NAME", "Its name"))
         .option("--description", "TEXT", "What it is")
         .run(addFigure);
     withLegs(withName(group.command("continue", "Add legs to a figure", "figure continue FENCE 118 right=4.5")))

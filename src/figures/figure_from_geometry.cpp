@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "figures/figure.h"
 #include "figures/survey_points.h"
@@ -44,10 +46,9 @@ bool QorvSvFigure::appendArc(const Arc2d& arc, ReusePoints reuse, double startZ,
     return appendArc3d({atElevation(arc.start, startZ), atElevation(arc.end, endZ), arc.bulge}, reuse, drawing);
 }
 
-bool QorvSvFigure::appendArc3d(const PathSegment& arc, ReusePoints reuse, Database* drawing,
-                               PointNumber middlePoint) {
-    if (!arc.isArc()) return false;
+bool QorvSvFigure::appendArc3d(const PathSegment& arc, ReusePoints reuse, Database* drawing, PointNumber middlePoint) {
     const SurveyPoints points(getOwner(), drawing);
+    if (!arc.isArc() || !points.areConvertible(std::array{arc.start, arc.end})) return false;
     const Arc2d surveyed{points.toSurvey(arc.start).plan(), points.toSurvey(arc.end).plan(), arc.bulge};
     const BoundPosition start = bind(points, arc.start, reuse);
     const BoundPosition end = bind(points, arc.end, reuse);
@@ -82,8 +83,8 @@ bool QorvSvFigure::finishAppending() {
 
 bool QorvSvFigure::appendPath(Database* drawing, const BulgePath& path, MergeArcs merge) {
     const std::vector<PathSegment> segments = path.segments();
-    if (segments.empty()) return false;
     const SurveyPoints points(getOwner(), drawing);
+    if (segments.empty() || !points.areConvertible(path.points())) return false;
     if (!isCurved(segments.front())) appendBoundVertex(points, segments.front().start);
 
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -104,6 +105,7 @@ bool QorvSvFigure::appendPath(Database* drawing, const BulgePath& path, MergeArc
 
 bool QorvSvFigure::setFromLine(Database* drawing, const Segment3d& line) {
     const SurveyPoints points(getOwner(), drawing);
+    if (!points.areConvertible(std::array{line.start, line.end})) return false;
     appendBoundVertex(points, line.start);
     appendBoundVertex(points, line.end);
     return finishAppending();
@@ -122,8 +124,8 @@ bool QorvSvFigure::setFromFeatureLine(Database* drawing, const BulgePath& path) 
 }
 
 bool QorvSvFigure::setFrom3dPolyline(Database* drawing, std::span<const Point3d> vertices, bool closed) {
-    if (vertices.size() < 2) return false;
     const SurveyPoints points(getOwner(), drawing);
+    if (vertices.size() < 2 || !points.areConvertible(vertices)) return false;
     for (const Point3d vertex : vertices) appendBoundVertex(points, vertex);
     setClosed(closed);
     return finishAppending();

@@ -1,5 +1,10 @@
 #include "figures/survey_points.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "points/coord_sys_converter.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/util/unset.h"
@@ -7,6 +12,9 @@
 
 namespace qorv {
 namespace {
+
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr Point3d kNowhere{kNotANumber, kNotANumber, kNotANumber};
 
 using FoundPosition = StatusOr<std::optional<Point3d>>;
 
@@ -32,7 +40,9 @@ std::optional<LocatedPoint> locate(QorvSvProject* project, Point2d location) {
 }  // namespace
 
 SurveyPoints::SurveyPoints(QorvSvProject* project, Database* drawing)
-    : project_(project ? project : QorvSvProjectCol::getCurrentProject()), drawing_(drawing) {}
+    : project_(project ? project : QorvSvProjectCol::getCurrentProject()) {
+    if (drawing) converter_ = std::make_shared<QorvSvPointCoordSysConverter>(project_, drawing);
+}
 
 std::optional<Point3d> SurveyPoints::position(PointNumber number) const {
     if (number == 0 || !project_ || !project_->isOpen()) return std::nullopt;
@@ -58,14 +68,19 @@ PointNumber SurveyPoints::numberAt(Point2d location) const {
     return point ? point->number : 0;
 }
 
-// TODO(#7): with a drawing, convert as QorvSvPoint::getPositionInDrawing and convertToSurveyUnits do.
 Point3d SurveyPoints::toDrawing(Point3d surveyPosition) const {
-    static_cast<void>(drawing_);
-    return surveyPosition;
+    return converter_ ? converter_->toDrawing(surveyPosition).value_or(kNowhere) : surveyPosition;
 }
 
 Point3d SurveyPoints::toSurvey(Point3d drawingPosition) const {
-    return drawingPosition;
+    return converter_ ? converter_->toSurvey(drawingPosition).value_or(kNowhere) : drawingPosition;
+}
+
+bool SurveyPoints::areConvertible(std::span<const Point3d> drawingPositions) const {
+    return std::ranges::all_of(drawingPositions, [this](Point3d position) {
+        const Point3d surveyed = toSurvey(position);
+        return std::isfinite(surveyed.x) && std::isfinite(surveyed.y) && std::isfinite(surveyed.z);
+    });
 }
 
 std::optional<Point2d> getPointPositionByNumber(PointNumber number) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "geometry/point.h"
 #include "project/records.h"
@@ -8,6 +10,7 @@
 namespace qorv {
 
 class Database;
+class QorvSvPointCoordSysConverter;
 
 /// A position with the survey point that lies there; the number is 0 when there is none.
 struct BoundPosition {
@@ -32,13 +35,16 @@ public:
     /// That point, or else the position as it is.
     BoundPosition snap(Point3d position) const { return nearest(position.plan()).value_or(BoundPosition{position}); }
 
-    /// Both keep an unset elevation.
+    /// Both keep an unset elevation. A position that the other side's zone cannot express comes out as not a number.
     Point3d toDrawing(Point3d surveyPosition) const;
     Point3d toSurvey(Point3d drawingPosition) const;
+    /// True when `toSurvey` gives finite coordinates for them all.
+    bool areConvertible(std::span<const Point3d> drawingPositions) const;
 
 private:
     QorvSvProject* project_;
-    Database* drawing_;
+    /// Null without a drawing.
+    std::shared_ptr<const QorvSvPointCoordSysConverter> converter_;
 };
 
 /// Of a point of the current project.

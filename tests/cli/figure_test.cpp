@@ -20,7 +20,8 @@ TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
     EXPECT_THAT(ok("figure show lot --csv"), HasSubstr("2,,5020.0000,1000.0000,,S 90-00-00 E,15.708,5.000,180.0000"));
 
     ok("fieldbook --figures -o site.fbk");
-    EXPECT_THAT(readFile(folder / "site.fbk").value(), AllOf(HasSubstr("UNITS METER"), HasSubstr("  CRV DELTA 5.00000000 180.00000000\n")));
+    EXPECT_THAT(readFile(folder / "site.fbk").value(),
+                AllOf(HasSubstr("UNITS METER"), HasSubstr("  CRV DELTA 5.00000000 180.00000000\n")));
     ok("figure delete LOT SETBACK");
     EXPECT_THAT(fails("figure show LOT"), HasSubstr("no figure LOT"));
 }

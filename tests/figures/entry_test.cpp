@@ -47,14 +47,16 @@ TEST_F(FigureEntry, ALotHasItsClosedFormSizeAtGridCoordinates) {
 TEST_F(FigureEntry, EveryElementGivesTheSameCurve) {
     const double root = std::sqrt(2.0);
     const std::pair<CurveElement, double> quarterOfRadius10[] = {
-        {CurveElement::Delta, kHalfPi},   {CurveElement::HalfDelta, kPi / 4}, {CurveElement::Length, 5 * kPi},
-        {CurveElement::Tangent, 10},      {CurveElement::Chord, 10 * root},   {CurveElement::MiddleOrdinate, 10 - 5 * root},
+        {CurveElement::Delta, kHalfPi},          {CurveElement::HalfDelta, kPi / 4},
+        {CurveElement::Length, 5 * kPi},         {CurveElement::Tangent, 10},
+        {CurveElement::Chord, 10 * root},        {CurveElement::MiddleOrdinate, 10 - 5 * root},
         {CurveElement::External, 10 * root - 10}};
     for (const auto& [element, size] : quarterOfRadius10) {
         for (const double side : {1, -1}) {
             beginNorthwards("");
             ASSERT_TRUE(addCurrentPolylineCurve(element, 10 * side, size * side));
-            EXPECT_TRUE(isNear(getCurrentPolyline()->lastPoint, kGrid + Vector2d{10 * side, 10}, 1e-8)) << toUnderlying(element);
+            EXPECT_TRUE(isNear(getCurrentPolyline()->lastPoint, kGrid + Vector2d{10 * side, 10}, 1e-8))
+                << toUnderlying(element);
             EXPECT_NEAR(getCurrentPolyline()->vertices[1].bulge, -side * (root - 1), 1e-12);
         }
     }

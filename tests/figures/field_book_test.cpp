@@ -54,7 +54,10 @@ TEST_F(FigureFieldBook, EachNodeHasItsLinesWithAndWithoutPointNumbers) {
         {{.kind = CRV_3PT, .point0 = 2, .point1 = 3}, 0, "XC C3 3 2", "XC ZD 10 90"},
         {{.double0 = kPi / 4, .double1 = 6, .double2 = -10, .kind = CRV_ZD_BULB}, 0, "XC ZD BULB -10 45 6"},
         {{.double0 = kPi / 4, .double1 = 6, .double2 = 10, .kind = CRV_DD}, 0, "XC DD 10 45 6"},
-        {{.double3 = 10, .kind = CRV_PTS, .point0 = 2, .point1 = 4}, 0, "XC PTS 10.000000 4 2", "XC ZD 10 45 14.14213562"},
+        {{.double3 = 10, .kind = CRV_PTS, .point0 = 2, .point1 = 4},
+         0,
+         "XC PTS 10.000000 4 2",
+         "XC ZD 10 45 14.14213562"},
         {{.kind = CRV_1PT, .point0 = 2}, quarter, "XC ZD 10 45 14.14213562"},
         {{.kind = CRV_1PT, .point0 = 2}, 0, "FIG NE 10 10"},
     };
@@ -75,7 +78,9 @@ TEST_F(FigureFieldBook, CurveRunsAndTangentCurvesAreBracketed) {
                                   {.bulge = 1, .kind = PT, .point0 = 1},
                                   {.kind = CRV_1PT, .point0 = 4}};
     figure.setClosed(true);
-    EXPECT_EQ(written(true), "!BEGIN F\n  MCS\n  PT 4\n  PT 3\n  MCE\n  PC\n    PT 1\n  XC ZD -5 (AZ 1 4) (D 1 4)\n  CLOSE\nEND ! F\n\n");
+    EXPECT_EQ(
+        written(true),
+        "!BEGIN F\n  MCS\n  PT 4\n  PT 3\n  MCE\n  PC\n    PT 1\n  XC ZD -5 (AZ 1 4) (D 1 4)\n  CLOSE\nEND ! F\n\n");
 }
 
 TEST_F(FigureFieldBook, PointsAreInTheDisplayUnitAndStayOnOneLine) {

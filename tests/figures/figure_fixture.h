@@ -20,14 +20,17 @@ protected:
     FigureTest() { project.getSettings()->setDistanceUnit(QorvSvDistanceUnit::Meter); }
     ~FigureTest() override { setCurrentPolyline(nullptr); }
 
-    Point2d addPoint(PointNumber number, Point2d position, double z = kSvUnsetValue, std::string_view description = "") {
-        project.executeStatement("INSERT INTO [Point]([Id],[Number],[Easting],[Northing],[Elevation],[Description]) VALUES (?,?,?,?,?,?)",
-                                 project.newObjectId(), number, position.x, position.y, z, description);
+    Point2d addPoint(PointNumber number, Point2d position, double z = kSvUnsetValue,
+                     std::string_view description = "") {
+        project.executeStatement(
+            "INSERT INTO [Point]([Id],[Number],[Easting],[Northing],[Elevation],[Description]) VALUES (?,?,?,?,?,?)",
+            project.newObjectId(), number, position.x, position.y, z, description);
         return position;
     }
 
     void movePoint(PointNumber number, Point2d position) {
-        project.executeStatement("UPDATE [Point] SET [Easting]=?,[Northing]=? WHERE [Number]=?", position.x, position.y, number);
+        project.executeStatement("UPDATE [Point] SET [Easting]=?,[Northing]=? WHERE [Number]=?", position.x, position.y,
+                                 number);
     }
 
     /// Saved, with `count` vertices along the x axis.

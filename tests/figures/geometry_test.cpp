@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "drawing/database.h"
 #include "figure_fixture.h"
 #include "linework/feature.h"
 #include "settings/user_settings.h"
@@ -79,7 +80,8 @@ TEST_F(FigureGeometry, EachNodeCodeLeadsWhereItShould) {
 
 TEST_F(FigureGeometry, ALineworkFigureIsNotRecomputedAndAFailedWriteIsReported) {
     const auto line = saveLine("EP", 2);
-    project.getConnection()->executeScript("CREATE TRIGGER Full BEFORE UPDATE ON [Figure] BEGIN SELECT RAISE(ABORT,'full'); END");
+    project.getConnection()->executeScript(
+        "CREATE TRIGGER Full BEFORE UPDATE ON [Figure] BEGIN SELECT RAISE(ABORT,'full'); END");
     EXPECT_EQ(line->computePolylineFromNodes(), QorvSvStatus::DatabaseError);
     takeStorageFailure();
     figure.setGenerated(true);
@@ -89,7 +91,9 @@ TEST_F(FigureGeometry, ALineworkFigureIsNotRecomputedAndAFailedWriteIsReported) 
 
 TEST_F(FigureGeometry, MissingElevationsComeFromPointsOrFromTheDistanceAlong) {
     addPoint(1, {20.1, 0}, 20);
-    const Point3d vertices[] = {{-5, 0, kSvUnsetValue}, {0, 0, 10}, {5, 0, kSvUnsetValue}, {10, 0, 0}, {20, 0, kSvUnsetValue}, {-5, 0, kSvUnsetValue}};
+    const Point3d vertices[] = {{-5, 0, kSvUnsetValue}, {0, 0, 10},
+                                {5, 0, kSvUnsetValue},  {10, 0, 0},
+                                {20, 0, kSvUnsetValue}, {-5, 0, kSvUnsetValue}};
     for (const Point3d vertex : vertices) figure.addVertex(vertex, 0);
     ASSERT_OK(figure.fillMissingElevations(ZeroIsUnset::Yes));
     EXPECT_THAT(elevationsOf(figure), ElementsAre(10, 10, 12.5, 15, 20, 20));
@@ -102,10 +106,12 @@ TEST_F(FigureGeometry, MissingElevationsComeFromPointsOrFromTheDistanceAlong) {
 }
 
 TEST_F(FigureGeometry, DensifyingGradesArcsAndClosesAtTheFirstElevation) {
-    figure.polyline().vertices = {{.position = {0, 0, 1}}, {.position = {20, 0, 2}, .bulge = 1}, {.position = {20, 20, 4}}};
+    figure.polyline().vertices = {
+        {.position = {0, 0, 1}}, {.position = {20, 0, 2}, .bulge = 1}, {.position = {20, 20, 4}}};
     figure.setClosed(true);
     ASSERT_OK(figure.commit());
-    EXPECT_THAT(figure.getVertexPoints3d(Exaggerate::No, 0), ElementsAre(Point3d{0, 0, 1}, Point3d{20, 0, 2}, Point3d{20, 20, 4}, Point3d{0, 0, 1}));
+    EXPECT_THAT(figure.getVertexPoints3d(Exaggerate::No, 0),
+                ElementsAre(Point3d{0, 0, 1}, Point3d{20, 0, 2}, Point3d{20, 20, 4}, Point3d{0, 0, 1}));
 
     QorvSvUserSettings::getCurrent()->setPreviewVerticalExaggeration(10);
     const std::vector<Point3d> points = figureVertexPoints(figure.getId(), project, Exaggerate::Yes, 3);
@@ -117,7 +123,9 @@ TEST_F(FigureGeometry, DensifyingGradesArcsAndClosesAtTheFirstElevation) {
 
 TEST_F(FigureGeometry, ThePathToDrawDropsRepeatsAndShowsTheMiddleOfACurve) {
     addPoint(7, {5, -5}, 9);
-    figure.polyline().vertices = {{.position = {0, 0, 1}}, {.position = {0, 0, 1}, .bulge = 1}, {.position = {10, 0, kSvUnsetValue}, .kind = CRV_3PT, .point1 = 7}};
+    figure.polyline().vertices = {{.position = {0, 0, 1}},
+                                  {.position = {0, 0, 1}, .bulge = 1},
+                                  {.position = {10, 0, kSvUnsetValue}, .kind = CRV_3PT, .point1 = 7}};
     const BulgePath path = figure.polyline().fillDrawingPolyline(&project);
     EXPECT_THAT(path.points(), ElementsAre(Point3d{0, 0, 1}, Point3d{5, -5, 9}, Point3d{10, 0, 9}));
     EXPECT_NEAR(path.length(), 5 * kPi, 1e-9);
@@ -127,7 +135,8 @@ TEST_F(FigureGeometry, VerticesOfAPolylineBindToTheNearestSurveyPoints) {
     addPoint(6, {10, 0.1}, 7);
     addPoint(7, {10, 0.05}, 8);
     ASSERT_FALSE(figure.setFromPolyline(nullptr, BulgePath({{{0, 0, 5}}})));
-    ASSERT_TRUE(figure.setFromPolyline(nullptr, BulgePath({{{0, 0, 5}}, {{10, 0, 5}}, {{10, 10, 5}, 2}, {{0, 10, 6}}}, true)));
+    ASSERT_TRUE(
+        figure.setFromPolyline(nullptr, BulgePath({{{0, 0, 5}}, {{10, 0, 5}}, {{10, 10, 5}, 2}, {{0, 10, 6}}}, true)));
     EXPECT_THAT(codesOf(figure), ElementsAre(1, 2, 1, 12, 1));
     EXPECT_EQ(figure.polyline().vertices[1].position, (Point3d{10, 0.05, 8}));
     EXPECT_THAT(elevationsOf(figure), ElementsAre(5, 8, 5, 6, 5));
@@ -139,7 +148,8 @@ TEST_F(FigureGeometry, VerticesOfAPolylineBindToTheNearestSurveyPoints) {
 TEST_F(FigureGeometry, TwoArcsOfOneCircleBecomeAThreePointCurve) {
     addPoint(1, {5, 5});
     addPoint(2, {10, 0});
-    ASSERT_TRUE(figure.setFromFeatureLine(nullptr, BulgePath({{{0, 0, 0}, -kQuarter}, {{5, 5, 0}, -kQuarter}, {{10, 0, 0}}})));
+    ASSERT_TRUE(
+        figure.setFromFeatureLine(nullptr, BulgePath({{{0, 0, 0}, -kQuarter}, {{5, 5, 0}, -kQuarter}, {{10, 0, 0}}})));
     ASSERT_THAT(codesOf(figure), ElementsAre(1, 6));
     EXPECT_EQ(figure.nodes()[1].point1(), 1U);
     EXPECT_NEAR(figure.nodes()[0].bulge(), -1, 1e-12);
@@ -157,6 +167,17 @@ TEST_F(FigureGeometry, AFigureThatBeginsWithAnArcKeepsItsStartingTangent) {
     expectRecomputingKeepsTheShape(finish());
 }
 
+TEST_F(FigureGeometry, ADrawingInFeetIsConvertedBothWays) {
+    Database drawing;
+    drawing.setLinearUnit(HostUnit::Foot);
+    const PathSegment arc{{0, 0, 10}, {100, 100, 20}, kQuarter};
+    EXPECT_FALSE(figure.setFromLine(&drawing, {arc.start, {NAN, 0, 0}}));
+    ASSERT_TRUE(figure.setFromArc(&drawing, arc));
+    EXPECT_TRUE(isNear(figure.polyline().vertices.at(1).position, {30.48, 30.48, 6.096}));
+    EXPECT_NEAR(figure.nodes()[1].double2(), -30.48, 1e-9);
+    EXPECT_TRUE(isNear(figure.polyline().fillDrawingPolyline(&project, &drawing).segment(0).end, arc.end));
+}
+
 TEST_F(FigureGeometry, EachPartBecomesAClosedFigure) {
     const BulgePath part({{{0, 0, 0}}, {{10, 0, 0}}, {{10, 10, 0}}});
     ASSERT_TRUE(figure.setFromFeatureLineParts(nullptr, std::vector{part, part}));
@@ -165,7 +186,8 @@ TEST_F(FigureGeometry, EachPartBecomesAClosedFigure) {
 
 class FigureFromLinework : public FigureGeometry {
 protected:
-    QorvSvLwVertex& add(Point3d position, PointNumber number, double bulge = 0, LwVertexKind kind = LwVertexKind::Surveyed) {
+    QorvSvLwVertex& add(Point3d position, PointNumber number, double bulge = 0,
+                        LwVertexKind kind = LwVertexKind::Surveyed) {
         QorvSvLwVertex& vertex = feature.vertices().emplace_back(position, number);
         vertex.setBulge(bulge);
         vertex.setKind(kind);
@@ -196,7 +218,8 @@ TEST_F(FigureFromLinework, RecordsNameTheirPointsAndKeepTheirPlaces) {
     for (const auto& [origin, corner] : {std::pair{FeatureOrigin::Chain, 0U}, {FeatureOrigin::FieldCodes, 5U}}) {
         ASSERT_TRUE(figure.buildFromFeature(feature, origin));
         std::vector<std::pair<PointNumber, PointNumber>> numbers;
-        for (const SvPlineVertexRecord& vertex : figure.polyline().vertices) numbers.emplace_back(vertex.point0, vertex.point1);
+        for (const SvPlineVertexRecord& vertex : figure.polyline().vertices)
+            numbers.emplace_back(vertex.point0, vertex.point1);
         EXPECT_THAT(numbers, ElementsAre(std::pair(1, 0), std::pair(2, 0), std::pair(0, 4), std::pair(corner, 0)));
         EXPECT_EQ(figure.polyline().vertices[1].position, (Point3d{10, 10, 2}));
     }

@@ -54,7 +54,8 @@ TEST_F(FigureStorage, SaveRefusesWhatItCannotStoreAndWarnsOfASingleVertex) {
 
 TEST_F(FigureStorage, AFailedSaveWritesNothingAndCanBeRepeated) {
     project.getConnection()->executeScript(
-        "CREATE TRIGGER Full BEFORE INSERT ON [FigureNode] WHEN NEW.[NodeNumber]=2 BEGIN SELECT RAISE(ABORT,'full'); END");
+        "CREATE TRIGGER Full BEFORE INSERT ON [FigureNode] WHEN NEW.[NodeNumber]=2 BEGIN SELECT RAISE(ABORT,'full'); "
+        "END");
     const auto old = saveLine("OLD", 2);
     old->nodes()[0].setY(7);
     old->addVertex2d({5, 5}, 0);
@@ -180,7 +181,8 @@ TEST_F(FigureStorage, TheChangeLogTellsOfTheFigureAndItsNodes) {
     ASSERT_OK(figure->erase());
 
     const std::string log = readFile(project.getFolder() / "Site.log").value();
-    for (const char* text : {"Added figure node 1", "Added figure WALL", "BUILDINGS", "Changed figure node 1", "12.5", "Deleted figure WALL"})
+    for (const char* text : {"Added figure node 1", "Added figure WALL", "BUILDINGS", "Changed figure node 1", "12.5",
+                             "Deleted figure WALL"})
         EXPECT_THAT(log, HasSubstr(text));
     EXPECT_THAT(log, Not(HasSubstr("Changed figure node 0")));
 }
