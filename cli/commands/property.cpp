@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include "cli/commands/commands.h"
+#include "cli/figures.h"
 #include "cli/property_values.h"
 #include "cli/session.h"
 #include "cli/table.h"
+#include "figures/figure.h"
 #include "points/group.h"
 #include "project/project.h"
 #include "project/record_array.h"
@@ -33,6 +35,10 @@ RecordId findPoint(QorvSvProject& project, std::string_view number) {
     return project.getPointIdByNumber(project.parsePointNumber(number));
 }
 
+RecordId findFigureId(QorvSvProject& project, std::string_view name) {
+    return findFigure(project, name)->getId();
+}
+
 template <auto getGroups>
 RecordId findGroup(QorvSvProject& project, std::string_view name) {
     const StatusOr<QorvSvGroupArray*> groups = (project.*getGroups)(Reload::Yes);
@@ -46,8 +52,7 @@ RecordId findGroup(QorvSvProject& project, std::string_view name) {
 constexpr Subject kSubjects[] = {
     {"project", Kind::Database},
     {"point", Kind::Point, "NUMBER", "7", findPoint},
-    // TODO(#8): find a figure by its name, for `set` and `get`.
-    {"figure", Kind::Figure},
+    {"figure", Kind::Figure, "FIGURE", "LOT1", findFigureId},
     // TODO(#10): find a network by its name.
     {"network", Kind::Network},
     {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getPointGroups>},
@@ -206,8 +211,8 @@ void importDefinitions(Session& session, const Arguments& arguments) {
 
 /// `set` and `get` each have one command for every subject, as the subjects differ in their arguments.
 void addValueCommands(Command& group) {
-    Command& set = group.group("set", "Give a property a value", "property set point 7 Owner Town");
-    Command& get = group.group("get", "Print the value of a property", "property get point 7 Owner");
+    Command& set = group.group("set", "Set a property", "property set point 7 Owner Town");
+    Command& get = group.group("get", "Print a property", "property get point 7 Owner");
     for (const Subject& subject : kSubjects) {
         if (!subject.findRecord && subject.kind != Kind::Database) continue;
         const std::string word(subject.word);

@@ -44,6 +44,19 @@ TEST_F(PropertyCommands, ValuesOfEveryKindOfTypeComeBackInANewProcess) {
     EXPECT_THAT(fails("property delete project text"), HasSubstr("cannot delete"));
 }
 
+TEST_F(PropertyCommands, AValueGoesWithItsRecordUnlessTheDeletionIsUndone) {
+    const std::string add = "figure add LOT1 ne=0,0 ne=0,10";
+    ok("run -", add + "\nproperty define figure Owner --type text\nproperty set figure LOT1 Owner Town");
+    fails("figure delete LOT1 MISSING");
+    EXPECT_EQ(ok("property get figure LOT1 Owner"), "Town\n");
+
+    // The new figure gets the record id of the deleted one.
+    ok("figure delete LOT1");
+    ok(add);
+    EXPECT_EQ(ok("property get figure LOT1 Owner"), "\n");
+    ok("property delete figure Owner");
+}
+
 TEST_F(PropertyCommands, DefinitionsMoveToAnotherProjectAndBadLinesAreNamed) {
     ok("property define figure Owner --type text --choice Town --choice State --required --description 'Who, if "
        "known'");
