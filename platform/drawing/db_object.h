@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "drawing/filer.h"
@@ -12,6 +13,7 @@
 
 namespace qorv {
 
+struct AuditInfo;
 class DxfFiler;
 class IdMap;
 class ObjectReactor;
@@ -60,6 +62,11 @@ public:
     const GroupValues* xData(std::string_view application) const;
     /// No values remove the application's entry.
     void setXData(std::string_view application, GroupValues values);
+
+    /// Counts what is wrong with the object and, when the audit fixes errors, repairs it (`Repaired`).
+    virtual DrawingStatus audit(AuditInfo& /*info*/) { return DrawingStatus::Ok; }
+    /// What identifies the object's class to other programs, where it has such an id.
+    virtual std::optional<Guid> subGetClassID() const { return std::nullopt; }
 
     /// Files the version and then the fields in that version's layout.
     virtual DrawingStatus dwgOut(FilerWriter& filer, ObjectVersion version) const;

@@ -26,4 +26,17 @@ bool DxfFiler::atSubclassData(std::string_view className) {
     return false;
 }
 
+DrawingStatus DxfFiler::beginWriting(std::string_view className) {
+    if (type_ == DxfFilerType::File) return DrawingStatus::NotSupported;
+    writeSubclass(className);
+    return status_;
+}
+
+DrawingStatus DxfFiler::beginReading(std::string_view className) {
+    if (type_ == DxfFilerType::File) {
+        return fail(DrawingStatus::BadDxfSequence, "This object cannot be read from an exchange file.");
+    }
+    return atSubclassData(className) ? status_ : DrawingStatus::BadDxfSequence;
+}
+
 }  // namespace qorv

@@ -10,7 +10,7 @@
 
 namespace qorv {
 
-enum class DxfFilerType { File = 0, Bag = 3 };
+enum class DxfFilerType { File = 0, Copy = 1, Bag = 3 };
 
 /// An object as a list of group values: written at the end, read from the front. The first error sticks.
 class DxfFiler {
@@ -33,6 +33,11 @@ public:
     void pushBackItem();
     /// Passes the next item when it is the marker of that class.
     bool atSubclassData(std::string_view className);
+
+    /// How a class that has no form in exchange files begins its fields: with its marker, and for a `File` filer with
+    /// `NotSupported` on writing and `BadDxfSequence` on reading.
+    DrawingStatus beginWriting(std::string_view className);
+    DrawingStatus beginReading(std::string_view className);
 
 private:
     DxfFilerType type_;

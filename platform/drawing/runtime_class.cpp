@@ -59,6 +59,14 @@ const RuntimeClass* findClass(std::string_view name) {
     return entry == classTable().byName.end() ? nullptr : entry->second;
 }
 
+std::vector<const RuntimeClass*> classesDerivedFrom(const RuntimeClass& base) {
+    std::vector<const RuntimeClass*> classes;
+    for (const auto& entry : classTable().byName) {
+        if (entry.second->isDerivedFrom(base)) classes.push_back(entry.second);
+    }
+    return classes;
+}
+
 void setProtocolExtension(const RuntimeClass& runtimeClass, const RuntimeClass& protocol,
                           std::unique_ptr<RuntimeObject> extension) {
     auto& extensions = classTable().extensions;

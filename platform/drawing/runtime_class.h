@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "base/resource_text.h"
 
@@ -50,6 +51,8 @@ public:
 
     const ClassInfo& info() const { return info_; }
     std::string_view name() const { return info_.name; }
+    /// What the user is told; the name when the class has no text for that.
+    std::string_view displayName() const { return info_.displayName ? info_.displayName->wording : info_.name; }
     const RuntimeClass* parent() const { return parent_; }
     /// A small number that tells this class from every other one in the process. It is never stored.
     std::uint16_t staticId() const { return staticId_; }
@@ -71,6 +74,8 @@ void registerClass(const RuntimeClass& runtimeClass);
 /// Forgets the class and the protocol extensions added to it.
 void unregisterClass(const RuntimeClass& runtimeClass);
 const RuntimeClass* findClass(std::string_view name);
+/// The registered ones, `base` included, by name.
+std::vector<const RuntimeClass*> classesDerivedFrom(const RuntimeClass& base);
 
 /// Lets `extension` answer `protocol` for a class and the classes derived from it. Null removes the extension.
 void setProtocolExtension(const RuntimeClass& runtimeClass, const RuntimeClass& protocol,

@@ -27,6 +27,7 @@ bool DllMain(AttachReason reason) {
         for (const RuntimeClass* runtimeClass : surveyRuntimeClasses()) unregisterClass(*runtimeClass);
     } else if (!application) {
         for (const RuntimeClass* runtimeClass : surveyRuntimeClasses()) registerClass(*runtimeClass);
+        registerSurveyAttributes();
         registerSurveyCommands();
         application = std::make_unique<QorvSurveyApp>();
     }

@@ -5,7 +5,10 @@
 #include "app/survey_app.h"
 #include "app/type_ids.h"
 #include "base/flags.h"
+#include "engineering/drawing_settings.h"
 #include "engineering/registry.h"
+#include "entities/network/network_style.h"
+#include "entities/survey_entity.h"
 #include "surveytree/data_object.h"
 #include "surveytree/schema.h"
 #include "texts/app.h"
@@ -23,13 +26,34 @@ void registerCommandGroup(const std::string& group, const std::string& folder,
     }
 }
 
+/// Points the attribute at its drawing's default style, provided that the object has the attribute.
+template <class Style>
+void setDefaultStyle(IQorvAttributeBin& bin, AttributeId id, Database& database) {
+    if (bin.hasAttribute(id)) bin.setAttribute({id, Style::getDefaultStyleId(database, IfMissing::Create)});
+}
+
+void initSurveySettings(QorvDbTreeNode& settings) {
+    for (const AttributeId id : {SvSettingsDefaultNetworkStyle, SvSettingsDefaultFigureStyle}) {
+        settings.setAttribute({id, ObjectId()});
+    }
+    initSurveyCommandDefaults(&settings);
+}
+
 }  // namespace
 
 std::vector<const RuntimeClass*> surveyRuntimeClasses() {
     return {
         &QorvDbSvSdxData::desc(),
         &QorvDbSvSdxSchema::desc(),
+        &QorvDbSvNetworkStyle::desc(),
     };
+}
+
+void registerSurveyAttributes() {
+    registerSvNetworkStyleAttributes();
+    registerSvNetworkStyleAttributeInfo();
+
+    setSettingsInitializer(kSurveySettingsName, initSurveySettings);
 }
 
 void registerSurveyCommands() {
@@ -60,9 +84,13 @@ bool isDatabaseResident(DbObject* object) {
 }
 
 bool initSurveyCommandDefaults(DbObject* object) {
-    // TODO(#11): fill in the default network and figure styles.
+    if (!isDatabaseResident(object)) return false;
+    auto* bin = dynamic_cast<IQorvAttributeBin*>(object);
+    if (!bin) return true;
+    setDefaultStyle<QorvDbSvNetworkStyle>(*bin, SvSettingsDefaultNetworkStyle, *object->database());
+    // TODO(#11): the same for the figure style and SvSettingsDefaultFigureStyle.
     // TODO(#12): fill in the three default label styles.
-    return isDatabaseResident(object);
+    return true;
 }
 
 void QorvSurveyApp::registerTypeIds() {

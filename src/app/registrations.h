@@ -10,6 +10,9 @@ class RuntimeClass;
 /// The classes that are known by name while the module is attached. Without it their objects load as proxies.
 std::vector<const RuntimeClass*> surveyRuntimeClasses();
 
+/// Announces the attributes of the entities and styles, and how a drawing's survey settings begin.
+void registerSurveyAttributes();
+
 /// Announces the names of the module's commands. Their bodies belong to the user interface.
 void registerSurveyCommands();
 

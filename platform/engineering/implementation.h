@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "drawing/filer.h"
+#include "drawing/runtime_class.h"
+#include "drawing/selection.h"
+
+namespace qorv {
+
+struct AuditInfo;
+class DrawContext;
+class QorvDbEntity;
+
+/// Asks which drawing objects, such as styles, a drawn piece stands for.
+struct MarkerObjectQuery {
+    ViewportId viewport = 0;
+    GsMarker marker = 0;
+    /// Only objects of this class; null for any.
+    const RuntimeClass* classFilter = nullptr;
+    /// Only objects below the tree node with this key; no key for any.
+    ObjectKey below = {};
+
+    /// `id` is a live node of the tree that passes both filters.
+    bool accepts(ObjectId id) const;
+};
+
+/// The state and the workings behind an entity, which owns it (`QorvDbBridgeImpl`). The entity checks how it is open;
+/// the implementation does not.
+class QorvImpEnt : public WithRuntimeClass<QorvImpEnt, RuntimeObject> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "QorvImpEnt"};
+
+    QorvImpEnt() = default;
+    QorvImpEnt(const QorvImpEnt&) = delete;
+    QorvImpEnt& operator=(const QorvImpEnt&) = delete;
+
+    /// Null until it is bound to an entity; the drawing also while that is outside one.
+    QorvDbEntity* owner() const { return owner_; }
+    Database* database() const;
+
+    virtual ObjectId styleId() const { return {}; }
+    virtual DrawingStatus setStyleId(ObjectId /*style*/) { return DrawingStatus::NotApplicable; }
+
+    virtual void drawWithDisplayRep(DrawContext& /*context*/) const {}
+    /// Prints the entity's name and description.
+    virtual void list() const;
+    virtual DrawingStatus audit(AuditInfo& /*info*/) { return DrawingStatus::Ok; }
+    /// Adds the objects that must stay in the drawing for as long as the entity does.
+    virtual void addObjectReferences(std::vector<ObjectId>& references) const;
+    /// `NotApplicable` when the piece stands for no such object.
+    virtual DrawingStatus getGsMarkerObjects(std::vector<ObjectId>& /*ids*/, const MarkerObjectQuery& /*query*/) const {
+        return DrawingStatus::NotApplicable;
+    }
+
+    /// Filed after the entity's own fields.
+    virtual DrawingStatus dwgOutFields(FilerWriter& /*filer*/, ObjectVersion /*version*/) const {
+        return DrawingStatus::Ok;
+    }
+    virtual DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion /*version*/) { return filer.status(); }
+
+protected:
+    /// In the second pass, reports a style that is no live `styleClass`, and when fixing takes the one that
+    /// `defaultStyleId` gives (`Repaired`).
+    DrawingStatus auditStyle(AuditInfo& info, const RuntimeClass& styleClass,
+                             const std::function<ObjectId(Database&)>& defaultStyleId);
+
+private:
+    friend class QorvDbEntity;
+    QorvDbEntity* owner_ = nullptr;
+};
+
+}  // namespace qorv
