@@ -35,6 +35,16 @@ TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
     EXPECT_THAT(ok("figure show FN1"), AllOf(HasSubstr("FENCES"), HasSubstr("17.000 m"), HasSubstr("-5.0000")));
 }
 
+TEST_F(FigureCommands, APropertyValueGoesWithItsFigure) {
+    ok("property define figure Owner --type text");
+    ok("property set figure lot Owner Town");
+    EXPECT_EQ(ok("property get figure LOT Owner"), "Town\n");
+    // Ids are counted on from the highest stored, so this one gets the id of the deleted one.
+    ok("figure delete LOT");
+    ok("figure add lot ne=0,0 az=0,1 az=1,1 az=2,1");
+    EXPECT_THAT(ok("property get figure LOT Owner"), Not(HasSubstr("Town")));
+}
+
 TEST_F(FigureCommands, AWrongLegLeavesNoFigure) {
     EXPECT_THAT(fails("figure add A ne=0,0 ne=1,1 77"), HasSubstr("no point 77"));
     EXPECT_THAT(fails("figure add A ne=0,0 right=5", 2), HasSubstr("needs a leg"));
