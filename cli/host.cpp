@@ -55,6 +55,12 @@ Host::Host() {
     createDefaultCatalogs();
 }
 
+void Host::makeWorkingDrawing(Database& drawing) {
+    setWorkingDatabase(&drawing);
+    if (oxrxEntryPoint(HostMessage::LoadDrawing, kSurveyModule) != AppStatus::Ok)
+        throw Failure("the survey module cannot work with the drawing");
+}
+
 Host::~Host() {
     static_cast<void>(oxrxEntryPoint(HostMessage::UnloadApp, kSurveyModule));
     DllMain(AttachReason::ProcessDetach);

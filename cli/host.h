@@ -2,6 +2,10 @@
 
 #include "base/scope.h"
 
+namespace qorv {
+class Database;
+}
+
 namespace qorv::cli {
 
 /// Plays the CAD host: the module is loaded and started, with its hooks set, for as long as this exists.
@@ -9,6 +13,9 @@ class Host : Pinned {
 public:
     Host();
     ~Host();
+
+    /// Makes `drawing` the working drawing, and tells the module that it has been loaded.
+    static void makeWorkingDrawing(Database& drawing);
 };
 
 }  // namespace qorv::cli

@@ -1,13 +1,18 @@
 #include "cli/session.h"
 
+#include "cli/open_drawing.h"
 #include "cli/open_project.h"
 #include "cli/parser.h"
 #include "cli/units.h"
+#include "settings/project_settings.h"
 
 namespace qorv::cli {
 
 Session::Session(Parser& parser, Console& console, const Arguments& options)
-    : parser_(parser), console_(console), projectFolder_(options.textOr("-C", ".")) {}
+    : parser_(parser),
+      console_(console),
+      projectFolder_(options.textOr("-C", ".")),
+      drawingFile_(options.textOr("--drawing", findIgnoringCase(projectFolder_ / "Survey.drawing").string())) {}
 
 Session::~Session() = default;
 
@@ -35,13 +40,29 @@ Units Session::units() {
 }
 
 void Session::closeProject() {
-    if (const auto open = std::move(openProject_)) open->saveAndClose();
+    const auto open = std::move(openProject_);
+    // The drawing goes first: when it cannot be saved, the project stays as it was too.
+    if (openDrawing_) openDrawing_->save();
+    if (open) open->saveAndClose();
+}
+
+Database& Session::drawing() {
+    if (!openDrawing_) {
+        const HostUnit unit = linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
+        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit);
+    }
+    return openDrawing_->database();
+}
+
+Database* Session::existingDrawing() {
+    return openDrawing_ || pathExists(drawingFile_) ? &drawing() : nullptr;
 }
 
 void Session::run(const Invocation& invocation) {
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
+        if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
             closeProject();
@@ -57,16 +78,20 @@ void Session::runLine(std::vector<std::string> words) {
     const Invocation invocation = parser_.parse(std::move(words));
     if (!invocation.command) return console_.print("{}", trimRight(invocation.help));
     if (invocation.arguments.has("-C")) throw UsageError("a script works in one project: give -C before 'run'");
+    if (invocation.arguments.has("--drawing"))
+        throw UsageError("a script works in one drawing: give --drawing before 'run'");
     execute(invocation);
 }
 
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
+    if (openDrawing_) openDrawing_->beginCommand();
     invocation.command->action()(*this, invocation.arguments);
     // Some operations of the module carry on after the database has failed them. Half a command is never kept.
     if (const std::string failure = takeStorageFailure(); !failure.empty())
         throw Failure("the survey database failed, and the command was undone: {}", failure);
     if (openProject_) openProject_->keepCommand();
+    if (openDrawing_) openDrawing_->keepCommand();
 }
 
 }  // namespace qorv::cli

@@ -9,12 +9,14 @@
 #include "cli/host.h"
 
 namespace qorv {
+class Database;
 class QorvSvProject;
-}
+}  // namespace qorv
 
 namespace qorv::cli {
 
 class Arguments;
+class OpenDrawing;
 class OpenProject;
 class Parser;
 class Units;
@@ -43,6 +45,13 @@ public:
     /// Saves what the earlier commands did and lets go of the project, for a command that handles its files.
     void closeProject();
 
+    /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the
+    /// project's unit. It is saved when it has changed, and a failed command's changes are undone. A command that
+    /// changes it takes `writableProject()` first, whose lock also guards the drawing.
+    Database& drawing();
+    /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
+    Database* existingDrawing();
+
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
     /// Runs one line of a script.
@@ -55,7 +64,9 @@ private:
     Console& console_;
     Host host_;
     Path projectFolder_;
+    Path drawingFile_;
     std::unique_ptr<OpenProject> openProject_;
+    std::unique_ptr<OpenDrawing> openDrawing_;
 };
 
 }  // namespace qorv::cli

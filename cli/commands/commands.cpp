@@ -6,6 +6,7 @@ Command allCommands() {
     Command root("velmora", "Velmora Survey: points, figures and networks of a survey project.",
                  "-C site import points.csv --linework");
     root.option("-C", "FOLDER", "The project's folder; by default the current one")
+        .option("--drawing", "FILE", "The drawing; by default Survey.drawing in the project's folder")
         .flag("-q", "Print only results and trouble");
 
     addProjectCommands(root);
@@ -13,6 +14,9 @@ Command allCommands() {
     addLogCommands(root);
     addFigureCommands(root);
     addFieldBookCommand(root);
+    addEventCommands(root);
+    addPointCommands(root);
+    addGroupCommands(root);
     addPrefixCommands(root);
     addCodeSetCommands(root);
     addEquipmentCommands(root);

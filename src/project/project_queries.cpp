@@ -16,7 +16,14 @@ StatusOr<QorvSvIdList> groupIdsOfImport(const QorvSvProject& project, const Tabl
 
 }  // namespace
 
-// TODO(#10): getNetworks, getNetworkName.
+// TODO(#10): getNetworks.
+
+std::string QorvSvProject::getNetworkName(RecordId networkId) {
+    return guardStorage([&]() -> StatusOr<std::string> {
+               return queryValue<std::string>("SELECT [Name] FROM [Network] WHERE [Id]=?", networkId).value_or("");
+           })
+        .value;
+}
 
 StatusOr<std::uint32_t> QorvSvProject::countPoints() const {
     return queryNumber(*this, "SELECT COUNT(*) FROM [Point]");

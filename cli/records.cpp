@@ -1,0 +1,97 @@
+#include "cli/records.h"
+
+#include <optional>
+
+#include "base/flags.h"
+#include "base/numbers.h"
+#include "points/import_event.h"
+#include "points/point_cache.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+namespace {
+
+struct NumberRange {
+    PointNumber first;
+    PointNumber last;
+};
+
+std::optional<NumberRange> parseRange(std::string_view text) {
+    const auto ends = split(text, '-');
+    if (ends.size() != 2) return std::nullopt;
+    const auto first = parseInteger<PointNumber>(ends[0]);
+    const auto last = parseInteger<PointNumber>(ends[1]);
+    if (!first || !last) return std::nullopt;
+    return NumberRange{*first, std::min(*last, kPointNameKeyBit - 1)};
+}
+
+bool addRange(QorvSvProject& project, NumberRange range, QorvSvPointMarker& numbers) {
+    bool found = false;
+    for (const PointNumber number : project.getPointNumberMarker()) {
+        if (number < range.first) continue;
+        if (number > range.last) break;
+        numbers.add(number);
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text) {
+    if (auto point = project.getPointCache().findByNumber(project.parsePointNumber(text))) return point;
+    throw Failure("there is no point {}", text);
+}
+
+QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& texts) {
+    QorvSvPointMarker numbers;
+    for (const std::string& text : texts) {
+        if (const PointNumber number = project.parsePointNumber(text); project.pointNumberExists(number))
+            numbers.add(number);
+        else if (const auto range = parseRange(text); !range || !addRange(project, *range, numbers))
+            throw Failure("there is no point {}", text);
+    }
+    return checked(project.getPointIdsOfNumbers(numbers), "read the points");
+}
+
+Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
+    for (const RecordId id : checked(getGroupIdsOfImport(project, kind, 0), "read the groups"))
+        if (auto group = fetchGroup(project, kind, id); group && equalsNoCase(group->getName(), storedName(name)))
+            return group;
+    return nullptr;
+}
+
+Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
+    if (auto group = lookUpGroup(project, kind, name)) return group;
+    throw Failure("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
+}
+
+std::string_view wordOf(GroupKind kind) {
+    constexpr std::string_view kWords[] = {"point", "figure", "network"};
+    return kWords[toUnderlying(kind)];
+}
+
+Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id) {
+    if (auto event = findImportEventById(&project, parseInteger<RecordId>(id).value_or(0)).value) return event;
+    throw Failure("there is no import event {}; 'velmora event list' shows their ids", id);
+}
+
+std::string labelOf(const QorvSvPoint& point) {
+    const bool byName = QorvSvProject::isPointNameKey(point.getNumber()) && !point.getName().empty();
+    return byName ? point.getName() : std::to_string(point.getNumber());
+}
+
+Table pointTable(Console& console, const Arguments& arguments) {
+    return {console, arguments, {"Number", "Northing", "Easting", "Elevation", "Description", "Name"}};
+}
+
+Table::Row pointRow(const QorvSvPoint& point, const Units& units) {
+    return {labelOf(point),
+            units.formatCoordinate(point.getNorthing()),
+            units.formatCoordinate(point.getEasting()),
+            units.formatElevation(point.getElevation()),
+            point.getDescription(),
+            point.getName()};
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/failure.h"
+#include "cli/table.h"
+#include "cli/units.h"
+#include "points/group.h"
+#include "project/status_or.h"
+
+// From what a surveyor types to the records of a project, and back. What is not there throws a `Failure`.
+
+namespace qorv::cli {
+
+/// The value, after `check`.
+template <class T>
+T checked(StatusOr<T> result, std::string_view action) {
+    check(result.status, action);
+    return std::move(result.value);
+}
+
+/// By its number or name.
+Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text);
+/// The record ids, ascending, of points given by number, by name or as ranges such as "100-199".
+QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& texts);
+
+/// A group that is not primary, by its name in any case; null when there is none.
+Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string_view name);
+Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name);
+/// "point", "figure" or "network".
+std::string_view wordOf(GroupKind kind);
+
+/// By the id that `event list` shows.
+Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id);
+
+/// The number, or the name of a point that has only a name.
+std::string labelOf(const QorvSvPoint& point);
+Table pointTable(Console& console, const Arguments& arguments);
+Table::Row pointRow(const QorvSvPoint& point, const Units& units);
+
+}  // namespace qorv::cli
