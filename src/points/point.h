@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/flags.h"
+#include "drawing/status.h"
 #include "points/point_units.h"
 #include "project/data_object.h"
 #include "project/process_manager.h"
@@ -20,7 +21,6 @@ class FilerWriter;
 class PointsNode;
 class QorvDbTreeNode;
 class QorvSvPointCoordSysConverter;
-enum class DrawingStatus;
 
 /// What a point is within a network, which decides its marker there.
 enum class SvAuxCode : std::uint32_t { None = 0, Backsight = 1, Control = 2, Setup = 3, Observed = 4 };

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "base/clock.h"
+#include "points/import_event.h"
 #include "settings/field_formatters.h"
 #include "settings/field_rules.h"
 #include "texts/change_log.h"
@@ -19,12 +20,11 @@ std::string dateTime(const Field& field) {
 }
 
 std::string importType(const Field& field) {
-    enum ImportType { FieldBook = 1, LandXml = 2, DrawingPoints = 4, PointFile = 8 };
-    switch (field.integer()) {
-    case FieldBook: return loadText(Text::ImportedFieldBook);
-    case LandXml: return loadText(Text::ImportedLandXml);
-    case DrawingPoints: return loadText(Text::ImportedDrawingPoints);
-    case PointFile: return loadText(Text::ImportedPointFile);
+    switch (static_cast<SvImportType>(field.integer())) {
+    case SvImportType::FieldBook: return loadText(Text::ImportedFieldBook);
+    case SvImportType::LandXml: return loadText(Text::ImportedLandXml);
+    case SvImportType::DrawingPoints: return loadText(Text::ImportedDrawingPoints);
+    case SvImportType::PointFile: return loadText(Text::ImportedPointFile);
     default: return field.plain();
     }
 }
