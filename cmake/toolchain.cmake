@@ -14,8 +14,8 @@ if(VELMORA_WERROR)
     add_compile_options(-Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 raises these falsely inside std::string and std::variant when it optimises.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+    # GCC 12 raises these falsely when it optimises: in std::string, in std::variant and round scope guards.
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-dangling-pointer)
 endif()
 
 # Coordinates must not depend on whether the processor can fuse a multiplication with an addition.
