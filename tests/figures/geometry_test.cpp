@@ -134,7 +134,7 @@ TEST_F(FigureGeometry, ThePathToDrawDropsRepeatsAndShowsTheMiddleOfACurve) {
 TEST_F(FigureGeometry, VerticesOfAPolylineBindToTheNearestSurveyPoints) {
     addPoint(6, {10, 0.1}, 7);
     addPoint(7, {10, 0.05}, 8);
-    ASSERT_FALSE(figure.setFromPolyline(nullptr, BulgePath({{{0, 0, 5}}})));
+    ASSERT_FALSE(figure.setFromPolyline(nullptr, BulgePath(std::vector<PathVertex>{{.position = {0, 0, 5}}})));
     ASSERT_TRUE(
         figure.setFromPolyline(nullptr, BulgePath({{{0, 0, 5}}, {{10, 0, 5}}, {{10, 10, 5}, 2}, {{0, 10, 6}}}, true)));
     EXPECT_THAT(codesOf(figure), ElementsAre(1, 2, 1, 12, 1));
