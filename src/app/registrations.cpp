@@ -2,12 +2,15 @@
 
 #include <initializer_list>
 
+#include "app/database_reactor.h"
 #include "app/survey_app.h"
 #include "app/type_ids.h"
 #include "base/flags.h"
 #include "engineering/drawing_settings.h"
 #include "engineering/registry.h"
+#include "entities/network/network_entity.h"
 #include "entities/network/network_style.h"
+#include "entities/network/network_view.h"
 #include "entities/survey_entity.h"
 #include "surveytree/data_object.h"
 #include "surveytree/schema.h"
@@ -42,14 +45,23 @@ void initSurveySettings(QorvDbTreeNode& settings) {
 }  // namespace
 
 std::vector<const RuntimeClass*> surveyRuntimeClasses() {
+    // clang-format off
     return {
+        &QorvSvDatabaseReactor::desc(),
         &QorvDbSvSdxData::desc(),
         &QorvDbSvSdxSchema::desc(),
+        &QorvDbSvNetwork::desc(),
         &QorvDbSvNetworkStyle::desc(),
+        &QorvDbViewSvNetwork::desc(),
+        &QorvDispRepTDataSvNetwork::desc(),
+        &QorvImpSvNetwork::desc(),
     };
+    // clang-format on
 }
 
 void registerSurveyAttributes() {
+    registerSvNetworkAttributes();
+    registerSvNetworkAttributeMetadata();
     registerSvNetworkStyleAttributes();
     registerSvNetworkStyleAttributeInfo();
 

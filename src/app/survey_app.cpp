@@ -3,10 +3,12 @@
 #include <array>
 #include <exception>
 
+#include "app/database_reactor.h"
 #include "app/input_reactor.h"
 #include "app/store_extension.h"
 #include "base/messages.h"
 #include "base/xml.h"
+#include "drawing/database.h"
 #include "engineering/base_services.h"
 #include "engineering/registry.h"
 #include "land/land_services.h"
@@ -90,7 +92,8 @@ AppStatus QorvSurveyApp::initApp() {
 }
 
 AppStatus QorvSurveyApp::initDatabase() {
-    // TODO(#11): attach a survey database reactor to the working database, in a transaction with undo recording off.
+    // The reactor changes nothing in the drawing, so there is nothing to keep out of its undo record.
+    QorvSvDatabaseReactor::attach(&workingDatabase());
     return AppStatus::Ok;
 }
 
@@ -103,7 +106,7 @@ AppStatus QorvSurveyApp::unloadApp() {
     if (userSettings_) guarded([&] { static_cast<void>(userSettings_->save()); });
     guarded([&] { userSettings_.reset(); });
 
-    // TODO(#11): releaseAllDatabaseReactors.
+    guarded(releaseAllDatabaseReactors);
 
     guarded([] { QorvSvProjectCol::getInstance().releaseAllProjects(); });
 

@@ -16,14 +16,23 @@
 namespace qorv {
 
 class Database;
+class DrawContext;
 class FilerReader;
 class FilerWriter;
 class PointsNode;
 class QorvDbTreeNode;
 class QorvSvPointCoordSysConverter;
+struct PointGlyphs;
 
 /// What a point is within a network, which decides its marker there.
-enum class SvAuxCode : std::uint32_t { None = 0, Backsight = 1, Control = 2, Setup = 3, Observed = 4 };
+enum class SvAuxCode : std::uint32_t {
+    None = 0,
+    Backsight = 1,
+    Control = 2,
+    Setup = 3,
+    Observed = 4,
+    ToleranceError = 5
+};
 
 enum class SvPointFlag : std::uint8_t { Control = 0x1, Setup = 0x2, Ness = 0x4, Fake = 0x8 };
 
@@ -217,7 +226,8 @@ public:
     DrawingStatus dwgOutFields(FilerWriter& filer) const;
     DrawingStatus dwgInFields(FilerReader& filer, std::int16_t version);
 
-    // TODO(#11): drawAsSubEntity, which draws the marker of the point's aux code within a network entity.
+    /// Draws the marker of a numbered control, setup or observed point within a network entity.
+    void drawAsSubEntity(DrawContext& context, const PointGlyphs& glyphs) const;
 
 private:
     friend class QorvSvPointRecordBulkInsertCommand;
