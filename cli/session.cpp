@@ -48,7 +48,10 @@ void Session::closeProject() {
 
 Database& Session::drawing() {
     if (!openDrawing_) {
-        const HostUnit unit = linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
+        // A file says its own unit, so that a drawing can be looked at without its project.
+        const HostUnit unit = pathExists(drawingFile_)
+                                  ? HostUnit::None
+                                  : linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
         openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit);
     }
     return openDrawing_->database();

@@ -21,6 +21,7 @@ Command allCommands() {
     addCodeSetCommands(root);
     addEquipmentCommands(root);
     addPropertyCommands(root);
+    addDrawingCommands(root);
     addScriptCommand(root);
     return root;
 }

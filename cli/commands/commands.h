@@ -19,6 +19,8 @@ void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);
 void addPropertyCommands(Command& root);
+void addDrawingCommands(Command& root);
+void addDrawingStyleCommands(Command& drawing);
 void addScriptCommand(Command& root);
 
 }  // namespace qorv::cli

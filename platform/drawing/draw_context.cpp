@@ -1,11 +1,19 @@
 #include "drawing/draw_context.h"
 
+#include <array>
 #include <utility>
 
 #include "drawing/entity.h"
 #include "geometry/bulge_path.h"
+#include "texts/entities.h"
 
 namespace qorv {
+
+ResourceText shapeName(MarkerShape shape) {
+    static constexpr std::array kNames{Text::ShapeCross,  Text::ShapePlus,     Text::ShapeCircle,
+                                       Text::ShapeSquare, Text::ShapeTriangle, Text::ShapeDot};
+    return kNames.at(static_cast<std::size_t>(shape));
+}
 
 ViewClass View::classify() const {
     if (direction.normalized().plan().length() > kTolerance) return ViewClass::Oblique;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/resource_text.h"
 #include "base/scope.h"
 #include "drawing/display_properties.h"
 #include "drawing/selection.h"
@@ -38,6 +39,7 @@ struct View {
 };
 
 enum class MarkerShape : std::int32_t { Cross, Plus, Circle, Square, Triangle, Dot };
+ResourceText shapeName(MarkerShape shape);
 
 /// A symbol at a point. Like text it has no extent on the ground: a plot shows size 1 as just readable.
 struct MarkerGlyph {

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "drawing/audit.h"
 #include "drawing/draw_recorder.h"
+#include "engineering/attribute_metadata.h"
+#include "engineering/attribute_registry.h"
 
 namespace qorv {
 namespace {
@@ -25,6 +28,24 @@ void MarkerStyle::appendEntities(Point3d position, double scale, EntityList& ent
     EntityCollector collector;
     drawMarker(collector, position, scale);
     for (auto& entity : collector.takeEntities()) entities.push_back(std::move(entity));
+}
+
+DrawingStatus MarkerStyle::auditAttribute(AuditInfo& info, QorvAttribute& attribute) {
+    if (attribute.id != kMarkerSizeAttribute || std::get<double>(attribute.value) > 0) return DrawingStatus::Ok;
+    info.report(*this, "Size", "it is not above 0", "a standard value");
+    if (!info.fixErrors()) return DrawingStatus::Ok;
+    attribute.value = 1.0;
+    ++info.errorsFixed;
+    return DrawingStatus::Repaired;
+}
+
+void registerMarkerStyleAttributes() {
+    registerAttribute({kMarkerSizeAttribute, "MarkerSize", "Size"});
+    registerAttribute({kMarkerShapeAttribute, "MarkerShape", "Shape"});
+    std::vector<ResourceText> shapes;
+    for (int shape = 0; shape <= static_cast<int>(MarkerShape::Dot); ++shape)
+        shapes.push_back(shapeName(MarkerShape{shape}));
+    registerAttributeTypeInfo(kMarkerShapeAttribute, std::make_unique<QorvAttributeTypeInfoEnum>(std::move(shapes)));
 }
 
 void MarkerStyle::initAttributeDefaults() {

@@ -1,7 +1,9 @@
 #include "land/points_node.h"
 
+#include "base/messages.h"
 #include "base/text.h"
 #include "drawing/layers.h"
+#include "land/marker_style.h"
 
 namespace qorv {
 namespace {
@@ -11,6 +13,13 @@ const ClassRegistration<DrawingPoint, PointsNode> registration;
 bool isDerived(AttributeId id) {
     using namespace PointAttribute;
     return id == kNumber || id == kEasting || id == kNorthing || id == kElevation;
+}
+
+/// A point without an elevation, which holds a huge negative one, is shown at 0.
+Point3d shownPosition(const DrawingPoint& point) {
+    constexpr double kLowestElevation = -1e19;
+    const Point3d position = point.position();
+    return position.z < kLowestElevation ? atElevation(position.plan(), 0) : position;
 }
 
 }  // namespace
@@ -25,6 +34,30 @@ std::string DrawingPoint::pointDescription() const {
 
 bool DrawingPoint::isSurveyPoint() const {
     return attribute<bool>(PointAttribute::kIsSurveyPoint).value_or(false);
+}
+
+std::string DrawingPoint::label() const {
+    const std::string text = name();
+    return text.empty() ? std::to_string(number()) : text;
+}
+
+void DrawingPoint::subDraw(DrawContext& context) const {
+    if (const auto style = MarkerStyle::open(attribute<ObjectId>(PointAttribute::kStyle).value_or(ObjectId()))) {
+        return style->drawMarker(context, shownPosition(*this), markerScale(context), 0, label());
+    }
+    context.marker({shownPosition(*this), 0, MarkerShape::Dot, markerScale(context), label()});
+}
+
+void DrawingPoint::subList() const {
+    Entity::subList();
+    const Point3d at = shownPosition(*this);
+    writeCommandLine(format(Text::ListName, label()) + format(Text::ListDescription, pointDescription()) +
+                     fmt::format("Northing: {:.3f}  Easting: {:.3f}  Elevation: {:.3f}\n", at.y, at.x, at.z));
+}
+
+std::vector<Point3d> DrawingPoint::subGetOsnapPoints(const OsnapQuery& query) const {
+    if (query.mode != OsnapMode::Node && query.mode != OsnapMode::Nearest) return {};
+    return {shownPosition(*this)};
 }
 
 void DrawingPoint::assignPropertiesFromDescription() {

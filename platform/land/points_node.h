@@ -7,6 +7,7 @@
 
 #include "engineering/engineering_entity.h"
 #include "engineering/tree_node.h"
+#include "texts/entities.h"
 
 namespace qorv {
 
@@ -42,12 +43,19 @@ inline constexpr AttributeId kLeaderStyle = 0x0F005416;
 /// One numbered point of a drawing. Its number is its key, and its other values are its attributes.
 class DrawingPoint : public DrawingClass<DrawingPoint, QorvDbEntity> {
 public:
-    static constexpr ClassInfo kClassInfo{.name = "DrawingPoint"};
+    static constexpr ClassInfo kClassInfo{.name = "DrawingPoint", .displayName = &Text::DrawingPointClass};
 
     std::uint32_t number() const { return key().number().value_or(0); }
     Point3d position() const;
     std::string pointDescription() const;
     bool isSurveyPoint() const;
+    /// Its name, or without one its number.
+    std::string label() const;
+
+    /// A labelled marker: that of its style, or a dot.
+    void subDraw(DrawContext& context) const override;
+    void subList() const override;
+    std::vector<Point3d> subGetOsnapPoints(const OsnapQuery& query) const override;
 
     /// Moves the point to the layer that the first word of its description names, when the drawing has one.
     void assignPropertiesFromDescription();

@@ -21,4 +21,13 @@ inline constexpr ResourceText FigureAsItIs{1482, "Use figure elevations"};
 inline constexpr ResourceText FigureFlattened{1478, "Flatten figure"};
 inline constexpr ResourceText FigureExaggerated{1476, "Exaggerate figure"};
 
+inline constexpr ResourceText DrawingPointClass{9101, "Point"};
+inline constexpr ResourceText MarkerStyleClass{9102, "Marker Style"};
+inline constexpr ResourceText ShapeCross{9103, "Cross"};
+inline constexpr ResourceText ShapePlus{9104, "Plus"};
+inline constexpr ResourceText ShapeCircle{9105, "Circle"};
+inline constexpr ResourceText ShapeSquare{9106, "Square"};
+inline constexpr ResourceText ShapeTriangle{9107, "Triangle"};
+inline constexpr ResourceText ShapeDot{9108, "Dot"};
+
 }  // namespace qorv::Text

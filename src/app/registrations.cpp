@@ -12,6 +12,7 @@
 #include "entities/network/network_style.h"
 #include "entities/network/network_view.h"
 #include "entities/survey_entity.h"
+#include "land/marker_style.h"
 #include "surveytree/data_object.h"
 #include "surveytree/schema.h"
 #include "texts/app.h"
@@ -60,6 +61,7 @@ std::vector<const RuntimeClass*> surveyRuntimeClasses() {
 }
 
 void registerSurveyAttributes() {
+    registerMarkerStyleAttributes();
     registerSvNetworkAttributes();
     registerSvNetworkAttributeMetadata();
     registerSvNetworkStyleAttributes();

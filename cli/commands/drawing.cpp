@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <array>
+
+#include "cli/commands/commands.h"
+#include "cli/drawing_objects.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "drawing/audit.h"
+#include "drawing/database.h"
+#include "engineering/display_rep.h"
+#include "engineering/engineering_entity.h"
+#include "land/points_node.h"
+#include "plot/plot.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+namespace {
+
+std::string insertPoints(QorvSvProject& project, Database& drawing) {
+    check(project.insertPointsIntoDrawing(&drawing, true), "insert the points");
+    return counted(drawing.objectsOfClass(DrawingPoint::desc()).size(), "point");
+}
+
+struct Insertion {
+    std::string_view word;
+    bool byDefault;
+    /// Says how many the drawing then shows.
+    std::string (*insert)(QorvSvProject&, Database&);
+};
+
+/// In the order in which they are inserted.
+constexpr std::array kInsertions{
+    Insertion{"points", true, insertPoints},
+};
+
+void insertIntoDrawing(Session& session, const Arguments& arguments) {
+    const std::vector<std::string>& words = arguments.texts("WHAT");
+    for (const std::string& word : words) {
+        if (std::ranges::count(kInsertions, word, &Insertion::word) == 0)
+            throw UsageError("cannot insert '{}'; choose from points, figures, networks and traverses", word);
+    }
+    QorvSvProject& project = session.writableProject();
+    Database& drawing = session.drawing();
+    std::string shown;
+    for (const Insertion& each : kInsertions) {
+        if (words.empty() ? !each.byDefault : std::ranges::count(words, each.word) == 0) continue;
+        shown += (shown.empty() ? "" : ", ") + each.insert(project, drawing);
+    }
+    session.console().say("The drawing shows {}", shown);
+}
+
+PlotOptions plotOptions(Session& session, const Arguments& arguments) {
+    constexpr int kSmallest = 200;
+    constexpr int kLargest = 20'000;
+    const Path folder = (std::filesystem::absolute(session.projectFolder()) / "").lexically_normal();
+    PlotOptions options{.title = arguments.textOr("--title", folder.parent_path().filename().string())};
+    if (arguments.has("--size")) options.size = arguments.integer("--size");
+    if (options.size < kSmallest || options.size > kLargest)
+        throw UsageError("--size must be from {} to {} pixels", kSmallest, kLargest);
+    return options;
+}
+
+void plotDrawing(Session& session, const Arguments& arguments) {
+    const std::string& file = arguments.text("-o");
+    const bool asText = endsWithNoCase(file, ".txt");
+    if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
+    const PlotOptions options = plotOptions(session, arguments);
+    const Database& drawing = requireDrawing(session);
+
+    const DisplayDispatcher display;
+    const Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
+    const Plot plot = asText ? plotAsText(drawing, paint, options) : plotAsSvg(drawing, paint, options);
+    if (!replaceFile(file, plot.contents)) throw Failure("cannot write {}", file);
+
+    if (plot.primitives == 0) session.console().warn("plot", "the drawing shows nothing");
+    if (plot.crowdedLabels > 0) {
+        session.console().warn("plot", fmt::format("no room for {}; a larger --size shows more",
+                                                   counted(plot.crowdedLabels, "point number")));
+    }
+    session.console().say("Plotted the drawing to {}", file);
+}
+
+void listEntities(Session& session, const Arguments& arguments) {
+    const Database& drawing = requireDrawing(session);
+    Table table(session.console(), arguments, {"Handle", "Type", "Name", "Layer", "Style"});
+    for (const ObjectId id : drawing.objectsOfClass(Entity::desc())) {
+        const auto entity = Entity::open(id);
+        if (arguments.has("--no-points") && DrawingPoint::cast(entity.get())) continue;
+        const QorvDbEntity* styled = QorvDbEntity::cast(entity.get());
+        table.add({std::to_string(id.handle()), std::string(entity->isA().displayName()), nameOf(id), entity->layer(),
+                   styled ? nameOf(styled->getStyleId()) : ""});
+    }
+    table.print();
+}
+
+void showEntity(Session& session, const Arguments& arguments) {
+    Entity::open(findEntity(requireDrawing(session), arguments.text("ENTITY")))->subList();
+}
+
+void auditDrawing(Session& session, const Arguments& arguments) {
+    const bool fix = arguments.has("--fix");
+    if (fix) session.writableProject();
+    const AuditInfo info = auditDatabase(requireDrawing(session), fix ? AuditMode::Fix : AuditMode::Report);
+    for (const AuditLine& line : info.lines) {
+        session.console().print("{}: {}: {}; {} {}", describeObject(line.object), line.subject, line.problem,
+                                fix ? "replaced by" : "--fix sets", line.remedy);
+    }
+    const std::string found = counted(info.lines.size(), "error");
+    if (!fix && info.errorsFound > 0) throw Failure("the drawing has {}; 'drawing audit --fix' repairs it", found);
+    session.console().say("Found {}{}", found, info.errorsFound > 0 ? fmt::format(", fixed {}", info.errorsFixed) : "");
+}
+
+}  // namespace
+
+void addDrawingCommands(Command& root) {
+    Command& group =
+        root.group("drawing", "The drawing: show the survey in it, and plot it", "drawing plot -o plan.svg");
+    group
+        .command("insert", "Put the survey into the drawing, or bring it up to date there",
+                 "drawing insert points figures")
+        .optionalArguments("WHAT", "points, figures, networks or traverses; by default the first three")
+        .run(insertIntoDrawing);
+    group.command("plot", "Plot the drawing as a plan", "drawing plot -o plan.svg --title \"Mill Lane\"")
+        .requiredOption("-o", "FILE", "An .svg picture, or a .txt list of what is drawn")
+        .option("--title", "TEXT", "The sheet's title; by default the project's name")
+        .option("--size", "PIXELS", "The longer side of the plan; by default 1400")
+        .run(plotDrawing);
+    group.command("list", "List the entities of the drawing", "drawing list --no-points")
+        .flag("--no-points", "Leave out the points")
+        .csvFlag()
+        .run(listEntities);
+    group.command("show", "Describe one entity", "drawing show MAIN")
+        .argument("ENTITY", "The name of a figure or a network, or a handle")
+        .run(showEntity);
+    group.command("audit", "Check the drawing's styles and entities", "drawing audit --fix")
+        .flag("--fix", "Repair what is wrong")
+        .run(auditDrawing);
+    addDrawingStyleCommands(group);
+}
+
+}  // namespace qorv::cli

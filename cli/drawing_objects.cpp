@@ -1,0 +1,45 @@
+#include "cli/drawing_objects.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "cli/failure.h"
+#include "cli/session.h"
+#include "drawing/database.h"
+#include "entities/survey_record_link.h"
+#include "land/points_node.h"
+
+namespace qorv::cli {
+
+Database& requireDrawing(Session& session) {
+    Database* drawing = session.existingDrawing();
+    if (!drawing) throw Failure("there is no drawing yet; make one with 'velmora drawing insert'");
+    return *drawing;
+}
+
+std::string nameOf(ObjectId id) {
+    const Opened<DbObject> object(id, OpenMode::Read);
+    if (const DrawingPoint* point = DrawingPoint::cast(object.get())) return point->label();
+    const auto* bin = dynamic_cast<const IQorvAttributeBin*>(object.get());
+    return bin ? bin->attribute<std::string>(kNameAttribute).value_or("") : "";
+}
+
+std::string describeObject(ObjectId id) {
+    return std::string(trim(fmt::format("{} {}", id.objectClass()->displayName(), nameOf(id))));
+}
+
+ObjectId findEntity(Database& drawing, std::string_view nameOrHandle) {
+    ObjectId found;
+    for (const ObjectId id : drawing.childrenOf(drawing.modelSpaceId())) {
+        const auto entity = QorvDbEntity::open(id);
+        if (!dynamic_cast<const SurveyRecordLink*>(entity.get()) || !equalsNoCase(entity->name(), nameOrHandle))
+            continue;
+        if (found)
+            throw Failure("several entities are named {}; give the handle that 'drawing list' shows", nameOrHandle);
+        found = id;
+    }
+    if (!found) found = Entity::open(drawing.idOf(parseInteger<Handle>(nameOrHandle).value_or(0))).id();
+    if (!found) throw Failure("the drawing has no entity {}; 'drawing list' shows what it holds", nameOrHandle);
+    return found;
+}
+
+}  // namespace qorv::cli
