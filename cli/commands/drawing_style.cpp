@@ -57,8 +57,8 @@ const StyleKind& kindTyped(const Arguments& arguments) {
 
 /// The standard style is made when it is first asked for.
 ObjectId findStyle(Database& drawing, const StyleKind& kind, std::string_view name, IfMissing standard) {
-    const ObjectId style =
-        kind.find(name, drawing, equalsNoCase(name, kStandardStyleName) ? standard : IfMissing::Fail);
+    const ObjectId style = equalsNoCase(name, kStandardStyleName) ? kind.find(kStandardStyleName, drawing, standard)
+                                                                  : kind.find(name, drawing, IfMissing::Fail);
     if (!style) throw Failure("the drawing has no {} style {}; 'drawing style list' shows its styles", kind.word, name);
     return style;
 }

@@ -34,6 +34,11 @@ double QorvDbEntity::markerScale(const DrawContext& context) const {
     return context.view().markerScale;
 }
 
+bool QorvDbEntity::accept(QorvVisitors::QorvBaseVisitor& visitor) {
+    auto* ofEntities = dynamic_cast<QorvVisitors::QorvVisitor<QorvDbEntity, bool>*>(&visitor);
+    return ofEntities && ofEntities->visit(*this);
+}
+
 void QorvDbEntity::drawWithDisplayRep(DrawContext& context) const {
     if (implementation_) implementation_->drawWithDisplayRep(context);
 }

@@ -7,6 +7,7 @@
 #include "drawing/entity.h"
 #include "engineering/attribute_bin.h"
 #include "engineering/implementation.h"
+#include "engineering/visitor.h"
 
 namespace qorv {
 
@@ -38,6 +39,9 @@ public:
     virtual std::optional<AttributeMetadata> getAttributeMetadata(AttributeId id) const;
     /// The factor for the size of the entity's markers in that draw.
     double markerScale(const DrawContext& context) const;
+
+    /// The visitor's answer; false when it does not visit entities.
+    bool accept(QorvVisitors::QorvBaseVisitor& visitor);
 
     void drawWithDisplayRep(DrawContext& context) const;
     void subDraw(DrawContext& context) const override { drawWithDisplayRep(context); }

@@ -1,4 +1,7 @@
+#include <numbers>
+
 #include "app/database_reactor.h"
+#include "coordsys/drawing_zone.h"
 #include "drawing/audit.h"
 #include "drawing/cloning.h"
 #include "drawing/dxf_filer.h"
@@ -8,6 +11,7 @@
 #include "entities/network/network_view.h"
 #include "land/marker_style.h"
 #include "network_sample.h"
+#include "points/point_glyph.h"
 #include "support/near.h"
 
 namespace qorv::test {
@@ -226,6 +230,35 @@ TEST_F(NetworkEntityTest, TheReactorFollowsEntitiesAndFindsThoseOfALoadedDrawing
     EXPECT_THAT(events.take(), ElementsAre(3, 3, 3, 3));
     QorvSvDatabaseReactor::find(&drawing)->rebuildNetworkMaps(QorvSvDatabaseReactor::Force::Yes);
     EXPECT_THAT(events.take(), IsEmpty());
+}
+
+TEST_F(NetworkEntityTest, ASurveyPointDrawsTheGlyphOfItsRoleAndRecordsIt) {
+    const auto marker = MarkerStyle::open(standardMarkerStyleId(drawing));
+    const DisplayProperties green{.color = Color::Green};
+    QorvSvGsMarkerInfoMap pieces;
+    const PointGlyphs glyphs{.control = {},
+                             .setup = {marker.get(), &green},
+                             .observed = {},
+                             .elevations = {.exaggerationFactor = 2},
+                             .markerMap = &pieces};
+    DrawRecorder recorder;
+    for (const SvAuxCode code :
+         {SvAuxCode::Backsight, SvAuxCode::Control, SvAuxCode::Setup, SvAuxCode::ToleranceError}) {
+        QorvSvPoint(nullptr, 8, {1, 2, 3}, {}, code).drawAsSubEntity(recorder, glyphs);
+    }
+    ASSERT_EQ(recorder.records().size(), 1U);
+    EXPECT_EQ(recorder.records()[0].as<MarkerGlyph>()->position.z, 6);
+    EXPECT_EQ(pieces.subEntityAt(recorder.records()[0].marker)->kind, 2U);
+}
+
+TEST_F(NetworkEntityTest, AZoneGivesScaleFactorAndConvergence) {
+    EXPECT_FALSE(getGeographicInfo(drawing, {}));
+    setDrawingZone(drawing, "EPSG:32631");
+    EXPECT_NEAR(getGeographicInfo(drawing, {500'000, 5'000'000, 0})->scaleFactor, 0.9996, 1e-7);
+
+    const GeographicInfo east = getGeographicInfo(drawing, {600'000, 5'000'000, 0}).value();
+    const double fromMeridian = east.longitude - std::numbers::pi / 60;
+    EXPECT_NEAR(east.convergence, std::atan(std::tan(fromMeridian) * std::sin(east.latitude)), 1e-7);
 }
 
 TEST(SelectionMaps, AMapHandsOutOneSortOfMarkerUntilItIsReset) {
