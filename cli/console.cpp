@@ -56,6 +56,7 @@ void Console::writeCommandLine(std::string_view text) {
 
 void Console::report(MessageLevel level, std::string_view caption, std::string_view text) {
     if (level == MessageLevel::Information) return writeCommandLine(text);
+    if (level == MessageLevel::Error) ++errorsReported_;
     warn(caption, text);
 }
 

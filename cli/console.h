@@ -34,6 +34,9 @@ public:
     /// After the first twenty of a `kind`, warnings are only counted. The module's messages count by their caption.
     void warn(std::string_view kind, std::string_view text);
 
+    /// How many errors the module has reported and carried on after, such as lines that it rejected.
+    std::uint64_t errorsReported() const { return errorsReported_; }
+
     /// Says how many warnings were held back, and starts counting anew.
     void summarizeWarnings();
 
@@ -49,6 +52,7 @@ private:
     bool quiet_;
     bool showsProgress_;
     int shownPercent_ = -1;
+    std::uint64_t errorsReported_ = 0;
     MessageSink* previousSink_;
     std::map<std::string, std::int64_t, std::less<>> warningCounts_;
 };

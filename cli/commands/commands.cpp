@@ -14,6 +14,8 @@ Command allCommands() {
     addLogCommands(root);
     addFigureCommands(root);
     addFieldBookCommand(root);
+    addImportCommand(root);
+    addFormatCommands(root);
     addEventCommands(root);
     addPointCommands(root);
     addGroupCommands(root);

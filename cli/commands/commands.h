@@ -12,6 +12,8 @@ void addSettingsCommands(Command& root);
 void addLogCommands(Command& root);
 void addFigureCommands(Command& root);
 void addFieldBookCommand(Command& root);
+void addImportCommand(Command& root);
+void addFormatCommands(Command& root);
 void addEventCommands(Command& root);
 void addPointCommands(Command& root);
 void addGroupCommands(Command& root);

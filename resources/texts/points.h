@@ -10,7 +10,7 @@ inline constexpr ResourceText LogPointErased{1324, "Deleted point %2 (record %1)
 inline constexpr ResourceText LogPointChanged{1325, "Changed point %2 (record %1)"};
 inline constexpr ResourceText DeletingPoints{1165, "Deleting points"};
 inline constexpr ResourceText InsertingPoints{1474, "Inserting points into the drawing"};
-inline constexpr ResourceText TakingDrawingPoints{1350, "Taking %1 points from the drawing"};
+inline constexpr ResourceText ImportingPoints{1350, "Importing %1 points"};
 inline constexpr ResourceText PointImportCaption{1261, "Point import"};
 inline constexpr ResourceText DrawingPointUnreadable{1287, "The drawing has no usable point %1."};
 inline constexpr ResourceText PointNotSavedCaption{1518, "Point not saved"};

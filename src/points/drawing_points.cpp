@@ -211,7 +211,7 @@ bool QorvSvProject::resolvePointIdentities(const std::set<PointNumber>& keys) {
     const QorvSvPointCoordSysConverter converter(this, &drawing);
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
     const QorvSvImportRecordSource source{.text = user ? user->getPointFileName() : ""};
-    ProgressMeter progress(format(Text::TakingDrawingPoints, keys.size()), std::ssize(keys));
+    ProgressMeter progress(format(Text::ImportingPoints, keys.size()), std::ssize(keys));
 
     bool savedAny = false;
     for (const PointNumber key : keys) {

@@ -1,0 +1,101 @@
+#include "cli/commands/commands.h"
+#include "cli/point_formats.h"
+#include "cli/session.h"
+#include "cli/table.h"
+#include "coordsys/coord_sys.h"
+
+namespace qorv::cli {
+namespace {
+
+constexpr std::string_view kColumnsHelp =
+    "P (number or name), N, E, LAT, LON, Z, D, NAME, - (unused) or an extra one such as Depth:length, with commas "
+    "between";
+
+void save(const PointFileFormats& formats) {
+    if (!formats.save()) throw Failure("cannot write {}", PointFileFormats::file().string());
+}
+
+std::string delimiterText(std::optional<char> delimiter) {
+    if (!delimiter) return {};
+    return *delimiter == '\t' ? "tab" : *delimiter == ' ' ? "space" : std::string(1, *delimiter);
+}
+
+std::optional<char> delimiterOf(const Arguments& arguments) {
+    if (!arguments.has("--delimiter")) return std::nullopt;
+    const std::string& text = arguments.text("--delimiter");
+    if (text == "tab" || text == "space") return text == "tab" ? '\t' : ' ';
+    if (text.size() != 1 || text == "\"")
+        throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", text);
+    return text.front();
+}
+
+void listFormats(Session& session, const Arguments& arguments) {
+    const auto positive = [](std::int32_t number) { return number > 0 ? std::to_string(number) : ""; };
+    const PointFileFormats formats = loadPointFileFormats();
+    Table table(session.console(), arguments, {"Name", "Columns", "Delimiter", "Zone", "Every", "Max"});
+    for (const PointFileFormat& format : formats.all()) {
+        table.add({format.name, format.columnsText(), delimiterText(format.delimiter), format.zone,
+                   positive(format.everyNth), positive(format.maxRecords)});
+    }
+    table.add({std::string(kKvnFormatName), "fixed columns"});
+    table.print();
+}
+
+void addFormat(Session& session, const Arguments& arguments) {
+    const auto columns = parsePointFileColumns(arguments.text("--columns"));
+    if (!columns) throw UsageError("--columns must name each column once: {}", kColumnsHelp);
+    const PointFileFormat format{.name = std::string(trim(arguments.text("NAME"))),
+                                 .columns = *columns,
+                                 .delimiter = delimiterOf(arguments),
+                                 .zone = arguments.text("--zone"),
+                                 .everyNth = arguments.has("--every") ? arguments.integer("--every") : 0,
+                                 .maxRecords = arguments.has("--max") ? arguments.integer("--max") : 0};
+    if (format.coordinates() == PointFileFormat::Coordinates::None)
+        throw UsageError("--columns needs N and E, or LAT and LON");
+    if (format.hasZone() && !getCoordSysService().getCoordSys(format.zone)) {
+        throw Failure("there is no zone {}; give its code, such as EPSG:32631", format.zone);
+    }
+
+    PointFileFormats formats = loadPointFileFormats();
+    if (equalsNoCase(format.name, kKvnFormatName) || !formats.add(format)) {
+        throw Failure("\"{}\" cannot name a new format; 'velmora format list' shows the names that are taken",
+                      format.name);
+    }
+    save(formats);
+    session.console().say("Added the format {}", format.name);
+}
+
+void deleteFormat(Session& session, const Arguments& arguments) {
+    PointFileFormats formats = loadPointFileFormats();
+    if (!formats.remove(arguments.text("NAME")))
+        throw Failure("{} is not a format that was added", arguments.text("NAME"));
+    save(formats);
+    session.console().say("Deleted the format {}", arguments.text("NAME"));
+}
+
+}  // namespace
+
+PointFileFormats loadPointFileFormats() {
+    if (auto formats = PointFileFormats::load()) return *std::move(formats);
+    throw Failure("cannot read the point file formats in {}; mend or remove that file",
+                  PointFileFormats::file().string());
+}
+
+void addFormatCommands(Command& root) {
+    Command& group = root.group("format", "List and define the layouts of point files", "format list");
+    group.command("list", "List the point file formats", "format list").csvFlag().run(listFormats);
+    group.command("add", "Define a point file format", "format add Manholes --columns P,N,E,Z,Depth:length,D")
+        .argument("NAME", "What import --format calls it")
+        .requiredOption("--columns", "LIST", std::string(kColumnsHelp))
+        .option("--delimiter", "CHAR",
+                "One character, tab or space; by default commas, or blanks on a line without one")
+        .option("--zone", "CODE", "The coordinate system of the files, when it is not the project's")
+        .option("--every", "N", "Read only every Nth line")
+        .option("--max", "N", "Stop after N points")
+        .run(addFormat);
+    group.command("delete", "Delete a format that was added", "format delete Manholes")
+        .argument("NAME", "Its name")
+        .run(deleteFormat);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,179 @@
+#include "app/survey_app.h"
+#include "base/input.h"
+#include "cli/commands/commands.h"
+#include "cli/point_formats.h"
+#include "cli/records.h"
+#include "cli/session.h"
+#include "drawing/database.h"
+#include "points/import/import_entry.h"
+#include "points/import_event.h"
+#include "points/point_resolution.h"
+#include "project/project.h"
+#include "project/project_scopes.h"
+#include "settings/project_settings.h"
+#include "settings/user_settings.h"
+
+namespace qorv::cli {
+namespace {
+
+/// Settles every conflict the same way.
+class FixedConflictHandler : public QorvSvImportConflictHandler {
+public:
+    FixedConflictHandler(QorvSvProject& project, Console& console, ConflictDecision decision)
+        : QorvSvImportConflictHandler(&project), console_(console) {
+        decision_ = decision;
+    }
+
+    std::uint64_t conflicts() const { return conflicts_; }
+    bool cancelled() const { return conflicts_ > 0 && decision_ == ConflictDecision::Cancel; }
+
+    ConflictDecision decide(const QorvSvImportRecordSource*, const QorvSvImportConflictRecord&) override {
+        ++conflicts_;
+        return decision_;
+    }
+
+    void applyAndReport(ConflictDecision action, const QorvSvImportRecordSource* source,
+                        const QorvSvImportConflictRecord& conflict) override {
+        const std::string outcome = action == ConflictDecision::Rename
+                                        ? "it is now " + formatIdentifier(conflict.newNumber, conflict.newName)
+                                        : "the new one was skipped";
+        console_.warn("conflicts",
+                      fmt::format("{}, line {}: there is already a point {}; {}", source->text, source->line,
+                                  formatIdentifier(conflict.proposedNumber, conflict.proposedName), outcome));
+    }
+
+private:
+    Console& console_;
+    std::uint64_t conflicts_ = 0;
+};
+
+/// The one failure after which what the command did so far is kept.
+struct ImportStopped : Failure {
+    ImportStopped(const Path& file, RecordId event)
+        : Failure(
+              "the import of {} stopped at a conflict; the points before it stay, and 'velmora event delete {}' "
+              "removes them",
+              file.string(), event) {}
+};
+
+ConflictDecision decisionOf(const Arguments& arguments) {
+    using enum ConflictDecision;
+    return arguments.choice<ConflictDecision>("--on-conflict",
+                                              {{"skip", Skip}, {"keep", Keep}, {"rename", Rename}, {"cancel", Cancel}});
+}
+
+/// The module's name of the format, which must suit the project.
+std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+    const std::string name = arguments.textOr("--format", PointFileFormats::kDefault);
+    if (equalsNoCase(name, kKvnFormatName)) return std::string(getSurveyApplicationGuidText());
+
+    const PointFileFormats formats = loadPointFileFormats();
+    const PointFileFormat* format = formats.find(name);
+    if (!format) throw Failure("there is no point file format {}; 'velmora format list' shows them", name);
+    if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
+        throw Failure("latitudes and longitudes need a zone; set one with 'velmora settings set Zone CODE'");
+    }
+    return format->name;
+}
+
+QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+    QorvSvTransientImportSettings settings;
+    settings.initFromUserSettings(QorvSvImportSource::PointFile);
+    settings.setPointFileFormat(formatOf(arguments, project));
+    settings.setImportEventDescription(arguments.text("--description"));
+    settings.setUseFieldToFinish(false);
+    settings.setAssignOffsetToPointIds(arguments.has("--offset"));
+    settings.setPointIdOffset(arguments.has("--offset") ? arguments.integer("--offset") : 0);
+    if (settings.getPointIdOffset() < 0) throw UsageError("--offset cannot be negative");
+    settings.setPointType(arguments.choice<QorvSvImportPointType>(
+        "--point-type",
+        {{"non-control", QorvSvImportPointType::NonControl}, {"control", QorvSvImportPointType::Control}}));
+    return settings;
+}
+
+std::string summaryOf(const Path& file, std::uint32_t points, std::uint64_t rejected, std::uint64_t conflicts,
+                      ConflictDecision decision) {
+    std::string summary = fmt::format("Imported {} from {}", counted(points, "point"), file.string());
+    if (rejected > 0) summary += fmt::format("; {} rejected", counted(rejected, "line"));
+    if (conflicts > 0 && decision != ConflictDecision::Cancel) {
+        summary += fmt::format("; {} {}", counted(conflicts, "conflict"),
+                               decision == ConflictDecision::Skip   ? "skipped"
+                               : decision == ConflictDecision::Keep ? "kept"
+                                                                    : "renamed");
+    }
+    return summary;
+}
+
+void importFile(Session& session, const Arguments& arguments, const Path& file) {
+    QorvSvProject& project = session.writableProject();
+    Console& console = session.console();
+    QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings());
+    settings.setFileList({std::filesystem::absolute(file).lexically_normal()});
+    // The event records the format of the user settings.
+    QorvSvUserSettings::getCurrent()->setPointFileFormat(settings.getPointFileFormat());
+
+    // An import asks a drawing only for its unit, which is the project's: no need to load the real one.
+    Database drawing;
+    drawing.setLinearUnit(linearUnitToHostUnit(project.getSettings()->getDistanceUnit()));
+
+    FixedConflictHandler handler(project, console, decisionOf(arguments));
+    const std::uint64_t errorsBefore = console.errorsReported();
+    QorvSvIdList events;
+    const QorvSvStatus status = [&] {
+        const QorvSvProjectImportWrapper wrapper(&project);
+        // TODO(#10): --network NAME: make that network current (else none) and pass it.
+        return importPointFiles(settings, &handler, &project, nullptr, &drawing, events);
+    }();
+
+    if (const std::string failure = takeStorageFailure(); !failure.empty()) {
+        throw Failure("cannot import {}: {}; nothing of it was kept", file.string(), failure);
+    }
+    if (isEscapeKeyDown()) throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    if (status == QorvSvStatus::ImportCancelled && !handler.cancelled()) {
+        throw Failure("{} holds no points in the format {}; name another with --format", file.string(),
+                      arguments.textOr("--format", PointFileFormats::kDefault));
+    }
+    if (!handler.cancelled()) check(status, "import " + file.string());
+
+    const Ref<QorvSvImportEvent> event =
+        checked(findImportEventById(&project, events.getAt(0)), "read the import event");
+    console.summarizeWarnings();
+    console.say("{}", summaryOf(file, event->getPrimaryPointGroup().value->getMemberCount(),
+                                console.errorsReported() - errorsBefore, handler.conflicts(), handler.getDecision()));
+    if (handler.cancelled()) throw ImportStopped(file, event->getId());
+    // TODO(#9): --linework: set the event's flag, and run linework over it.
+}
+
+void importFiles(Session& session, const Arguments& arguments) {
+    const std::vector<std::string>& files = arguments.texts("FILE");
+    for (const std::string& file : files) {
+        if (!fileExists(file)) throw Failure("there is no file {}", file);
+    }
+    for (const std::string& file : files) {
+        try {
+            importFile(session, arguments, file);
+        } catch (const ImportStopped&) {
+            session.closeProject();
+            throw;
+        }
+        // Each file stays, whatever becomes of the next.
+        if (&file != &files.back()) session.closeProject();
+    }
+}
+
+}  // namespace
+
+void addImportCommand(Command& root) {
+    root.command("import", "Import point files, each as one import event",
+                 "import site.csv --format PENZD --offset 1000")
+        .arguments("FILE", "Point files")
+        .option("--format", "NAME", "Their layout, from 'format list'; by default PNEZD")
+        .option("--offset", "N", "Add N to each point number")
+        .option("--on-conflict", "CHOICE",
+                "For a number or name that is taken: skip (the default), keep, rename or cancel")
+        .option("--point-type", "TYPE", "In a network: non-control (the default) or control")
+        .option("--description", "TEXT", "A note on the import event")
+        .run(importFiles);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/resource_text.h"
+
+namespace qorv::Text {
+
+inline constexpr ResourceText LeftOut{1448, "%1 was left out: %2"};
+inline constexpr ResourceText LogImporting{1519, "Import %1, \"%2\", from %3"};
+
+inline constexpr ResourceText FileLine{3100, "%1, line %2"};
+inline constexpr ResourceText OutsideZone{3101, "its position cannot be expressed in the project's zone"};
+inline constexpr ResourceText PointNotWritten{3102, "its point could not be stored"};
+inline constexpr ResourceText PointNotNumbered{3103, "its point cannot be given a number; is the offset too large?"};
+
+}  // namespace qorv::Text

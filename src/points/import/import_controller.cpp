@@ -1,0 +1,166 @@
+#include "points/import/import_controller.h"
+
+#include <algorithm>
+
+#include "app/services.h"
+#include "base/messages.h"
+#include "base/text.h"
+#include "points/group.h"
+#include "project/project.h"
+#include "texts/import.h"
+#include "texts/points.h"
+
+namespace qorv {
+namespace {
+
+std::int64_t expectedRecords(const PointFileReader& reader, const PointFileFormat& format) {
+    const std::int64_t step = std::max(format.everyNth, 1);
+    const std::int64_t count = (static_cast<std::int64_t>(reader.countLines()) + step - 1) / step;
+    return format.maxRecords > 0 ? std::min<std::int64_t>(count, format.maxRecords) : count;
+}
+
+bool advance(PointFileReader& reader, std::int32_t lines) {
+    for (std::int32_t line = 1; line < lines; ++line) {
+        if (!reader.next()) return false;
+    }
+    return reader.next();
+}
+
+Ref<QorvSvGroup> findPointGroup(QorvSvProject& project, std::string_view name) {
+    for (const RecordId id : project.getPointGroupIdsOfImport(0).value) {
+        Ref<QorvSvGroup> group = fetchGroup(project, GroupKind::Point, id);
+        if (group && equalsNoCase(group->getName(), name)) return group;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QorvSvPointImportController::QorvSvPointImportController(Database* drawing, QorvSvProject& project,
+                                                         QorvSvNetwork* network, QorvSvProjectSettings& projectSettings,
+                                                         const QorvSvTransientImportSettings& importSettings)
+    : drawing_(drawing),
+      project_(project),
+      network_(network),
+      projectSettings_(projectSettings),
+      importSettings_(importSettings),
+      transaction_(&project),
+      idNameManager_(&project),
+      pointInsert_(project),
+      source_{importSettings.getFileName().string()} {
+    idNameManager_.ensureLoaded();
+}
+
+QorvSvPointImportController::~QorvSvPointImportController() = default;
+
+bool QorvSvPointImportController::run(const PointFileFormat& format) {
+    if (prepareUnitConverters(format) != ConverterStatus::Ok) return false;
+    std::optional<std::string> text = PointFileReader::load(importSettings_.getFileName());
+    if (!text) return false;
+    PointFileReader reader(format, *std::move(text));
+    createAttributeDefinitions(format);
+    const bool combine = prepareCombineFieldsFilter(format.name);
+
+    const std::int64_t total = expectedRecords(reader, format);
+    ProgressMeter progress(qorv::format(Text::ImportingPoints, total), total);
+    std::int32_t handled = 0;
+    bool cancelled = false;
+    PointFileRecord record;
+    for (bool more = reader.next(); more; more = advance(reader, format.everyNth)) {
+        std::string problem = reader.parse(record);
+        if (problem.empty() && !resolveRecordCoordinates(record)) problem = loadText(Text::OutsideZone);
+        if (!problem.empty()) {
+            reportLeftOut(reader.lineNumber(), problem);
+            continue;
+        }
+        if (!recordHasNumberOrName(record))
+            record.number = idNameManager_.getNextAvailableNumber(PointNumberRange::Numbers);
+        if (combine) applyCombineFieldsFilter(record);
+
+        cancelled = isUserCancel() || importRecord(record, reader.lineNumber()) == QorvSvStatus::ImportCancelled;
+        if (cancelled || ++handled == format.maxRecords) break;
+        progress.advance();
+    }
+    return finishFile(handled > 0) && handled > 0 && !cancelled;
+}
+
+QorvSvStatus QorvSvPointImportController::importRecord(const PointFileRecord& record, std::uint32_t lineNumber) {
+    QorvSvPoint point(&project_);
+    fillPointFromRecord(record, point);
+    if (!hasPlanPosition(point.position())) {
+        reportLeftOut(lineNumber, loadText(Text::OutsideZone));
+        return QorvSvStatus::PointSkipped;
+    }
+
+    const QorvSvImportPointType type = importSettings_.getPointType();
+    if (network_) {
+        point.setIsControlPoint(type == QorvSvImportPointType::Control);
+        point.setIsNessPoint(type == QorvSvImportPointType::NonControl);
+    }
+    const QorvSvStatus status = storePoint(point, lineNumber, type);
+    if (point.getId() != 0) writeRecordExtendedProperties(record, point.getId());
+    return status;
+}
+
+QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::uint32_t lineNumber,
+                                                     [[maybe_unused]] std::optional<QorvSvImportPointType> type) {
+    source_.line = lineNumber;
+    QorvSvPointResolutionRecordHelper resolution(project_);
+    const QorvSvStatus status = resolution.resolvePoint(point, CheckConflicts::Yes, &source_);
+    if (status == QorvSvStatus::Refused) reportLeftOut(lineNumber, loadText(Text::PointNotNumbered));
+    if (failed(status)) return status;
+
+    sharesNumbers_ = sharesNumbers_ || project_.getPointNumberMarker().contains(point.getNumber());
+    if (!pointInsert_.insertPoint(point)) {
+        writeFailed_ = true;
+        point.setId(0);
+        reportLeftOut(lineNumber, loadText(Text::PointNotWritten));
+        return QorvSvStatus::Ok;
+    }
+    marker_.add(point.getNumber());
+    pointIds_.add(point.getId());
+    // TODO(#10): in a network, insert the point's coordinate record through an observation bulk insert, by `type`.
+    return QorvSvStatus::Ok;
+}
+
+bool QorvSvPointImportController::finishFile(bool handledAny) {
+    const RecordId networkId = 0;  // TODO(#10): the id of `network_`, when there is one.
+    if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
+    if (pointIds_.empty()) return !writeFailed_;
+
+    const bool written = project_.writeListRows(pointIds_, networkId, kPointList) && succeeded(writeFileGroup());
+    marker_.clear();
+    pointIds_.clear();
+    return written && !writeFailed_;
+}
+
+QorvSvStatus QorvSvPointImportController::writeFileGroup() {
+    const Path& file = importSettings_.getFileName();
+    const std::string name = file.stem().string();
+    if (name.empty()) return QorvSvStatus::Ok;
+
+    // The group goes by number, so it takes in an older point that a new one was kept beside.
+    const StatusOr<QorvSvIdList> members = sharesNumbers_ ? project_.getPointIdsOfNumbers(marker_) : pointIds_;
+    if (failed(members.status)) return members.status;
+
+    Ref<QorvSvGroup> group = findPointGroup(project_, name);
+    if (group) {
+        if (const QorvSvStatus status = group->removeAllMembers(); failed(status)) return status;
+        group->setProcessOrder(kNoProcessOrder);
+    } else {
+        group = makeGroup(project_, GroupKind::Point);
+        group->setName(name);
+    }
+    group->setDescription(file.string());
+    group->setImportEventId(project_.getProcessManager().getCurrentImportEventId());
+    QorvSvStatus status = group->commit();
+    if (succeeded(status)) status = group->addMembers(members.value);
+    return succeeded(status) ? group->commit() : status;
+}
+
+void QorvSvPointImportController::reportLeftOut(std::uint32_t lineNumber, std::string_view reason) const {
+    reportMessage(MessageLevel::Error, loadText(Text::PointImportCaption),
+                  format(Text::LeftOut, format(Text::FileLine, source_.text, lineNumber), reason));
+}
+
+}  // namespace qorv

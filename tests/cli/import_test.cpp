@@ -1,0 +1,116 @@
+#include "base/text.h"
+#include "support/program.h"
+
+namespace qorv {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+class Import : public test::ProgramTest {
+protected:
+    void create(const std::string& options = "--units meter") { ok("project create site " + options); }
+    std::string points() { return ok("-C site point list --csv"); }
+    std::size_t pointCount() { return splitLines(points()).size() - 1; }
+};
+
+TEST_F(Import, GoodLinesComeInAndBadOnesAreNamed) {
+    create();
+    folder.write(
+        "day1.csv",
+        "\xEF\xBB\xBF# crew 2\r\n1,100.5,200.25,10,EP B\r\n\r\n2, 101 ,201,,\"WALL, \"\"old\"\"\"\r\n"
+        "3,abc,202,10,X\nBM1,103,203,12,bolt, in kerb\n5\t104  204 13 TREE 6\"\n6,nan,1,1\n7,1\n600000000,1,1\n");
+    const test::ProgramResult result = velmora("-C site import day1.csv");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "Imported 4 points from day1.csv; 4 lines rejected\n");
+    EXPECT_THAT(result.err, AllOf(HasSubstr("day1.csv, line 5 was left out: the northing \"abc\""),
+                                  HasSubstr("line 9 was left out: it has no easting"), HasSubstr("line 10")));
+    EXPECT_THAT(
+        points(),
+        AllOf(HasSubstr("1,100.5000,200.2500,10.000,EP B,"), HasSubstr("2,101.0000,201.0000,,\"WALL, \"\"old\"\"\","),
+              HasSubstr("\"bolt, in kerb\",BM1"), HasSubstr("5,104.0000,204.0000,13.000,\"TREE 6\"\"\",")));
+    EXPECT_THAT(ok("-C site group list --csv"), HasSubstr("day1"));
+}
+
+TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
+    create();
+    folder.write("empty.csv", "");
+    folder.write("binary.csv", std::string("1,2,3\0\1", 7));
+    folder.write("words.csv", "point,north,east\n");
+    for (const std::string file : {"missing.csv", "empty.csv", "binary.csv", "words.csv"}) {
+        EXPECT_THAT(fails("-C site import " + file), HasSubstr(file));
+    }
+    EXPECT_THAT(fails("-C site import words.csv --format XYZ"), HasSubstr("format list"));
+    EXPECT_THAT(fails("-C site import words.csv --format PLLZD"), HasSubstr("zone"));
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+TEST_F(Import, EachConflictDecisionAndItsDeletion) {
+    create();
+    folder.write("a.csv", "1,10,10,0,OLD\n");
+    folder.write("b.csv", "2,20,20,0,BEFORE\n1,30,30,0,NEW\n3,40,40,0,AFTER\n");
+    ok("-C site import a.csv");
+    const std::string before = points();
+
+    const struct {
+        std::string options;
+        int exitCode;
+        std::size_t count;
+        std::string shown;
+    } cases[] = {{"", 0, 3, "AFTER"},
+                 {"--on-conflict keep", 0, 4, "1,30.0000"},
+                 {"--on-conflict rename", 0, 4, "NEW,1"},
+                 {"--on-conflict cancel", 1, 2, "BEFORE"},
+                 {"--offset 100", 0, 4, "101,30.0000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(velmora("-C site import b.csv " + c.options).exitCode, c.exitCode);
+        EXPECT_EQ(pointCount(), c.count);
+        EXPECT_THAT(points(), HasSubstr(c.shown));
+        const std::string events = ok("-C site event list --csv");
+        ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
+        EXPECT_EQ(points(), before);
+    }
+}
+
+TEST_F(Import, FeetBecomeMetersInCoordinatesAndExtraColumns) {
+    create("--units us-foot");
+    folder.write("mh.txt", "1;3937;7874;39.37;3.937;cast iron;yes;MH\n2;0;0;0;unknown;;0;MH\n");
+    ok("format add Manholes --delimiter ';' --columns P,N,E,Z,Depth:length,Lid:text,Open:boolean,D");
+    ok("-C site import mh.txt --format manholes");
+    ok("-C site settings set DistanceUnit 2");
+    EXPECT_THAT(points(), HasSubstr("1,1200.0000,2400.0000,12.000,MH"));
+    EXPECT_THAT(ok("-C site property get point 1 Depth"), HasSubstr("1.2"));
+    EXPECT_EQ(ok("-C site property get point 1 Lid"), "cast iron\n");
+    EXPECT_EQ(trim(ok("-C site property get point 2 Depth")), "");
+}
+
+TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {
+    create("--zone EPSG:32631");
+    // By cs2cs, 52 N 6 E is (5765288.2549, 705928.9189) in UTM 31 and mirrored about 500 km east in UTM 32.
+    folder.write("utm32.csv", "1,5765288.2549,294071.0811,5,A\n2,1e11,1e11,0,FAR\n");
+    folder.write("gps.csv", "3,52,6,5,B\n");
+    ok("format add UTM32 --columns P,N,E,Z,D --zone EPSG:32632");
+    EXPECT_THAT(velmora("-C site import utm32.csv --format UTM32").err, HasSubstr("line 2 was left out"));
+    ok("-C site import gps.csv --format PLLZD");
+    EXPECT_THAT(points(), AllOf(HasSubstr("1,5765288.2549,705928.919"), HasSubstr("3,5765288.2549,705928.9189,5.000"),
+                                Not(HasSubstr("FAR"))));
+}
+
+TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
+    create();
+    folder.write("scan.csv", "1,0,EP,B,kerb\n2,0\n3,0\n4,0,EP,,\n5,0\n6,0\n7,0\n");
+    ok("format add Scan --columns N,E,Code:text,Command:text,D --every 3 --max 2");
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    ASSERT_TRUE(replaceFile(
+        profile,
+        readFile(profile).value_or("") +
+            "[QorvSvPointImportController]\nCombineFieldsPointFormatFilter=Sc*\nCombineFields=Code,Command\n"));
+    ok("-C site import scan.csv --format Scan");
+    EXPECT_THAT(splitLines(points()).size(), 3u);
+    EXPECT_THAT(points(), AllOf(HasSubstr("1,1.0000,0.0000,,EP B/kerb,"), HasSubstr("2,4.0000,0.0000,,EP,")));
+}
+
+}  // namespace
+}  // namespace qorv
