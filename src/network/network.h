@@ -1,0 +1,322 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files.h"
+#include "base/guid.h"
+#include "network/observation_record.h"
+#include "project/data_object.h"
+#include "project/equipment_values.h"
+#include "project/id_list.h"
+#include "project/status_or.h"
+
+namespace qorv {
+
+class Database;
+class Extents;
+enum class Reload;
+
+using QorvSvNetworkSet = std::set<RecordId>;
+
+/// What one can listen to in a network. Each fires `MembersChanged`, and `RevisionChanged` after a reload.
+enum class NetworkTopic {
+    CoordinateRecords,
+    SideshotRecords,
+    Setups,
+    DirectionReferences,
+    Traverses,
+    NetworkObservations,
+};
+
+/// What new shots are corrected for.
+struct Weather {
+    double temperature = kSvUnsetValue;  ///< Degrees Celsius.
+    double pressure = kSvUnsetValue;     ///< Millimetres of mercury.
+};
+
+/// One survey's control, setups, shots, traverses and figures, with a folder for its output files.
+///
+/// Work on the object of the project's network cache, and make it current first: new points join the current network.
+/// Its members keep it alive until `clearChildCaches`, which closing the project calls.
+class QorvSvNetwork final : public QorvSvDataObject, Pinned {
+public:
+    /// With null it belongs to the current project.
+    explicit QorvSvNetwork(QorvSvProject* project);
+    ~QorvSvNetwork() override;
+
+    // The module has one current network.
+
+    static QorvSvNetwork* getCurrentNetwork();
+    static RecordId getCurrentNetworkId();
+    /// One of the current project; 0 for none. The one that was current is written first when it is dirty.
+    static void setCurrentNetwork(RecordId id);
+    /// The project must be the current one.
+    static StatusOr<Ref<QorvSvNetwork>> getNetworkFromProject(const Guid& project, RecordId id);
+    /// Ignores case; null when there is none.
+    static Ref<QorvSvNetwork> findByName(QorvSvProject& project, std::string_view name);
+    /// For a project that is closing: none of its networks stays current or keeps its members.
+    static void releaseNetworksOf(const QorvSvProject& project);
+
+    // The record.
+
+    /// Takes no members.
+    void copyFrom(const QorvSvNetwork* other);
+    void resetPropertySet() override;
+    QorvSvProject* getDataSource() const { return getOwner(); }
+    void propagateDataSource(QorvSvProject* project);
+
+    const std::string& getName() const { return name_; }
+    /// Refuses an empty name, and that of another network in any letter case.
+    QorvSvStatus setName(std::string_view name);
+    const std::string& getDescription() const { return description_; }
+    void setDescription(std::string_view description);
+    RecordId getImportEventId() const { return importEventId_; }
+    void setImportEventId(RecordId id) { importEventId_ = id; }
+
+    /// A network's update reaches those after it in this order.
+    std::int32_t getOrder() const { return order_; }
+    void setOrder(std::int32_t order) { order_ = order; }
+    /// Moves it behind the network at `position`, or to the end with `kLastOrder`, and renumbers all from 0.
+    QorvSvStatus moveToOrder(std::int32_t position);
+    static constexpr std::int32_t kLastOrder = -1;
+
+    /// These two setters write the row. A network that has both flags is updated at once.
+    bool getAutomaticUpdate() const { return automaticUpdate_; }
+    void setAutomaticUpdate(bool on);
+    bool getNeedsUpdate() const { return needsUpdate_; }
+    void setNeedsUpdate(bool on);
+    /// Unlike other records, a network saves itself when it becomes dirty; during its update, when that ends.
+    bool isDirty() const { return unsaved_; }
+    void setDirty(bool dirty);
+
+    /// These are handed to new setups and shots. They are never stored, and every read of the row resets them.
+    SvEquipmentValues& getDefaultEquipment() { return equipment_; }
+    Weather& getReferencePair() { return weather_; }
+    /// No weather, and the user's default equipment.
+    QorvSvStatus resetDefaultEquipment();
+
+    /// Both make the folder when it is missing.
+    Path getFolderPath() const;
+    void setFolderPath(const Path& folder);
+    /// A name that can only mean an entry of the project's folder.
+    static std::string replaceInvalidFileNameChars(std::string_view name);
+    /// `path`, or the first of "path.1", "path.2"... that does not exist.
+    static Path makeUniquePath(const Path& path);
+
+    // The row. A missing one gives `NetworkNotFound`.
+
+    const TableDefinition& table() const override { return SvDb::Network; }
+    QorvSvStatus loadFromCommand(const SqlCommand& select) override;
+    QorvSvStatus reload() override;
+    QorvSvStatus readFromRecord(const SqlReader& row) override { return readFields(row); }
+    QorvSvStatus readFields(const SqlReader& row);
+
+    /// What a write does for the import that is under way.
+    enum class ImportTracking {
+        None,
+        JoinGroup,
+        JoinGroupAndStamp,  ///< An import of LandXML also becomes the network's origin.
+    };
+    /// Writes, dirty or not, and makes or renames the folder: `CreateFailed` when that cannot be done.
+    QorvSvStatus writeWithChangeReport(ImportTracking tracking);
+    QorvSvStatus write() { return writeWithChangeReport(ImportTracking::JoinGroup); }
+    QorvSvStatus commit() override { return write(); }
+
+    // Its members in memory.
+
+    QorvSvSetupCache& getSetupCache() const { return *setupCache_; }
+    QorvSvObservationCache& getObservationCache() const { return *observationCache_; }
+    QorvSvTraverseCache& getTraverseCache() const { return *traverseCache_; }
+    /// Through those caches; null when there is no such record.
+    Ref<QorvSvSetup> getSetup(RecordId id) const;
+    Ref<QorvSvObservation> getObservation(RecordId id) const;
+    Ref<QorvSvTraverse> getTraverse(RecordId id) const;
+
+    QorvRefreshCallbackOriginator& getOriginator(NetworkTopic topic) { return originators_[toUnderlying(topic)]; }
+    void notifyChanged(NetworkTopic topic) { getOriginator(topic).fire(QorvSvRefreshEvent::MembersChanged); }
+    /// The four topics of observations.
+    void notifyObservationsChanged();
+
+    enum class Notify { No, Yes };
+    void clearChildCaches(Notify notify);
+    /// Have every member in memory read its row again, through `select` when one is given.
+    void reloadObservations(const SqlCommand* select = nullptr);
+    void reloadSetups(const SqlCommand* select = nullptr);
+
+    /// By id. Without a reload it hands out what was loaded last.
+    StatusOr<const QorvSvSetupArray*> getSetups(Reload reload);
+    /// Those of one import event; for 0, those of none.
+    StatusOr<QorvSvSetupArrayNP> getSetupArray(RecordId importEventId, Reload reload);
+    /// By name.
+    StatusOr<const QorvSvTraverseArray*> getTraverses();
+    /// The records that belong to no setup, by id.
+    StatusOr<const QorvSvObservationArray*> getNetworkObservations(Reload reload);
+    /// Copies of the coordinate records (A), direction references (B) and sideshot records (C) among those.
+    StatusOr<const QorvSvObservationArray*> getObservationArrayA(Reload reload);
+    StatusOr<const QorvSvObservationArray*> getObservationArrayB(Reload reload);
+    StatusOr<const QorvSvObservationArray*> getObservationArrayC(Reload reload);
+
+    // Queries of its members. A filter of 0 lets all pass; without a status, a failure gives an empty answer.
+
+    /// In process order.
+    QorvSvIdList getSetupIds(RecordId importEventId = 0, PointNumber station = 0) const;
+    RecordId getLastSetupId() const;
+    QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
+    QorvSvIdList getFigures(RecordId importEventId = 0) const;
+    /// The points that no other network lists.
+    StatusOr<QorvSvIdList> getListPointIds() const;
+    StatusOr<std::uint32_t> countRows(std::string_view table) const;
+    /// No figure, point, setup or traverse.
+    bool isEmpty() const;
+    /// Adds the points of its observations.
+    void getExtents(Extents& extents) const;
+
+    /// Every backsight, station and point of its observations.
+    QorvSvPointMarker collectObservationPointNumbers() const;
+    StatusOr<QorvSvIdList> collectObservationPointIds() const;
+    /// The observations that have one of the `roles`, by id.
+    QorvSvIdList runCachedCommand(PointNumber point, ObservationMask roles) const;
+
+    enum class Scope { AllNetworks, ThisNetwork };
+    /// In this network, only what sights the point: shots and direction references. `NetworkNotFound` for none.
+    StatusOr<QorvSvObservationArray> getObservationsOfPoint(PointNumber point, Scope scope);
+    /// Likewise, in process order. The `roles` filter only this network's.
+    StatusOr<QorvSvIdList> getObservationIdsOfPoint(PointNumber point, Scope scope, ObservationMask roles = {}) const;
+
+    // Queries of the records that belong to no setup. "A" means coordinate records, "B" the other sideshot records.
+
+    /// By id.
+    QorvSvIdList getNetworkObservationIds(RecordId importEventId = 0) const;
+    QorvSvIdList getNetworkObservationIdsOfPoint(PointNumber point, ObservationMask roles) const;
+    /// These three are ordered by point.
+    QorvSvIdList getNetworkObservationIdMasksA() const;
+    QorvSvIdList getNetworkObservationIdMasksB() const;
+    QorvSvIdList getDirectionReferenceIds() const;
+    QorvSvPointMarker getNetworkObservationPointMasksA() const;
+    QorvSvPointMarker getNetworkObservationPointMasksB() const;
+    /// 0 when there is none.
+    RecordId findPointCoordinateRecordId(PointNumber point) const;
+    RecordId findPointSsRecordId(PointNumber point) const;
+    /// Whether the point's first coordinate record is a coordinate source.
+    bool isPointMaskFlagged(PointNumber point) const;
+    bool hasCoordinateSourceRecords() const;
+    /// From a direction reference in either sense.
+    std::optional<double> getReferenceAzimuth(PointNumber station, PointNumber point) const;
+
+    // Work.
+
+    /// Records the coordinates of `point`, and stores the point itself when it is new. It takes the stored point's id.
+    /// A failure is reported to the user.
+    bool addObservation(QorvSvPoint& point, CoordinateKind kind);
+
+    /// Recomputes every setup in order and moves the observed points; then does the same for the later networks that
+    /// use those points, or marks them. `drawing` may be null.
+    QorvSvStatus updateDrawing(Database* drawing);
+    bool isUpdating() const { return updating_; }
+
+    /// While one lives, no automatic update of the network starts; the last to end makes up for that.
+    class [[nodiscard]] AutomaticUpdateHold : Pinned {
+    public:
+        explicit AutomaticUpdateHold(QorvSvNetwork& network);
+        ~AutomaticUpdateHold();
+
+    private:
+        Ref<QorvSvNetwork> network_;
+    };
+
+    /// Its coordinates, directions, setups and shots, after an update when one is needed. The caller writes the header.
+    /// `points` receives the numbers of the points that the text places.
+    QorvSvStatus writeFieldBook(std::ostream& out, QorvSvIdList* points = nullptr);
+
+    // TODO(#11): findDrawingEntities, insertIntoDrawing, getProjectIdFromDrawing, updateDrawingCoordinates,
+    // drawListPoints, createListPointsInDrawing and addObservationFromPoint.
+
+    // Deleting. Each is one transaction, and passes over records that are gone already. An import event of 0 means all.
+
+    QorvSvStatus deleteSetups(const QorvSvIdList& ids);
+    QorvSvStatus deleteTraverses(const QorvSvIdList& ids);
+    QorvSvStatus deleteGivenObservations(const QorvSvIdList& ids);
+    QorvSvStatus deleteCoordinateRecords(const QorvSvIdList& ids);
+    QorvSvStatus deleteSsRecords(const QorvSvIdList& ids);
+    QorvSvStatus deleteDirectionReferences(const QorvSvIdList& ids);
+    /// Only the records that belong to no setup.
+    QorvSvStatus deleteObservations(RecordId importEventId);
+    QorvSvStatus deleteImportEventTraverses(RecordId importEventId);
+    /// With the traverses.
+    QorvSvStatus deleteImportEventSetups(RecordId importEventId);
+    QorvSvStatus deleteFigures(RecordId importEventId);
+    /// Erases the imports into this network, except those of LandXML.
+    QorvSvStatus detachImportEvents();
+    /// Takes back what an adjustment made control.
+    QorvSvStatus clearContents();
+
+    /// Deletes those of its observed points, or of `pointIds`, that belong to it.
+    QorvSvStatus removeObservedPoints(bool eraseDrawingPoints, const QorvSvIdList* pointIds = nullptr);
+    /// Deletes all its data; the row and the folder stay.
+    QorvSvStatus clearNetwork(bool eraseDrawingPoints);
+
+    enum class ImportEvents { Keep, Detach };
+    /// Deletes its data, its row and the files of its folder. It is current afterwards.
+    QorvSvStatus deleteNetwork(ImportEvents imports);
+    QorvSvStatus erase() override { return deleteNetwork(ImportEvents::Detach); }
+
+private:
+    void mapColumns(ColumnMap& column) override;
+    void createChildCaches();
+    QorvSvStatus writeFields(ImportTracking tracking);
+    QorvSvStatus deleteRow();
+    void updateAutomatically();
+
+    void locateFolder();
+    QorvSvStatus createFolder();
+    QorvSvStatus keepFolderInStep();
+    bool ownsFolder() const;
+    void removeFolder();
+
+    StatusOr<const QorvSvObservationArray*> copyObservations(QorvSvObservationArray& copies, ObservationMask roles,
+                                                             NetworkTopic topic, Reload reload);
+    QorvSvStatus recompute(Database* drawing);
+    QorvSvStatus deleteContents(bool eraseDrawingPoints);
+    QorvSvStatus deleteObservationsOfTopic(const QorvSvIdList& ids, NetworkTopic topic);
+    void makeCurrent();
+
+    std::string name_;
+    std::string description_;
+    std::int32_t order_ = kLastOrder;
+    RecordId importEventId_ = 0;
+    bool automaticUpdate_ = false;
+    bool needsUpdate_ = false;
+
+    Path folder_;
+    std::string savedName_;  ///< The name that the folder was made for.
+    SvEquipmentValues equipment_;
+    Weather weather_;
+
+    bool unsaved_ = false;
+    bool writing_ = false;
+    bool updating_ = false;
+    unsigned updateHolds_ = 0;
+
+    std::array<QorvRefreshCallbackOriginator, toUnderlying(NetworkTopic::NetworkObservations) + 1> originators_;
+    std::unique_ptr<QorvSvSetupCache> setupCache_;
+    std::unique_ptr<QorvSvObservationCache> observationCache_;
+    std::unique_ptr<QorvSvTraverseCache> traverseCache_;
+    QorvSvSetupArray setups_;
+    QorvSvTraverseArray traverses_;
+    QorvSvObservationArray observations_;
+    bool observationsLoaded_ = false;
+    QorvSvObservationArray coordinateRecords_;
+    QorvSvObservationArray directionReferences_;
+    QorvSvObservationArray sideshotRecords_;
+};
+
+}  // namespace qorv

@@ -1,0 +1,210 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/equipment_user.h"
+#include "network/observation_record.h"
+#include "network/point3d_map.h"
+#include "network/reduction.h"
+#include "project/data_object.h"
+#include "project/id_list.h"
+#include "project/status_or.h"
+
+namespace qorv {
+
+class QorvSvPointArray;
+enum class Reload;
+
+/// Whether what has been computed already is computed again.
+enum class Rebuild { No, Yes };
+
+/// One occupation of a station: where the instrument stood, how it was oriented and what equipment it was.
+/// `SETUP_RECORD` says what the values mean. A setter does nothing at all for the value that is there.
+class QorvSvSetup final : public QorvSvDataObject, public EquipmentUser, Pinned {
+public:
+    /// Without a network it belongs to the current project, and cannot be written.
+    explicit QorvSvSetup(QorvSvNetwork* network);
+    ~QorvSvSetup() override;
+
+    /// Takes neither the import event, the process order nor the observations.
+    void copyFrom(const QorvSvSetup* other);
+    void resetPropertySet() override;
+    const SETUP_RECORD& values() const { return values_; }
+    /// `values` with the id, after `refreshDisplayPoints`.
+    SETUP_RECORD copyToPlainRecord();
+    void setFromPlainRecord(const SETUP_RECORD& record);
+    /// Of the current network; its last setup for 0.
+    static std::optional<SETUP_RECORD> getSetupRecord(RecordId id);
+
+    QorvSvProject* getDataSource() const;
+    QorvSvNetwork* getNetwork() const { return network_.get(); }
+    /// Also takes the network's default equipment.
+    void setNetwork(QorvSvNetwork* network);
+    RecordId getNetworkId() const { return networkId_; }
+    void setNetworkId(RecordId id) { change(networkId_, id); }
+    RecordId getImportEventId() const { return importEventId_; }
+    std::int32_t getProcessOrder() const { return processOrder_; }
+    std::string getDisplayName() const;
+
+    // Station and backsight.
+
+    PointNumber getStation() const { return values_.station; }
+    PointNumber getBacksight() const { return values_.backsight; }
+    Point3d getStationCoordinates() const { return values_.position; }
+    double getNorthing() const { return values_.position.y; }
+    double getEasting() const { return values_.position.x; }
+    double getElevation() const { return values_.position.z; }
+    /// These five recompute the azimuth. A setup without coordinates takes those of its station point.
+    void setStation(PointNumber number);
+    void setBacksight(PointNumber number);
+    void setStationCoordinates(Point3d position);
+    void setNorthing(double northing);
+    void setEasting(double easting);
+    void setElevation(double elevation);
+
+    double getFace1() const { return face1_; }
+    double getFace2() const { return face2_; }
+    double getOrientation() const { return values_.orientation; }
+    double getAzimuth() const { return values_.azimuth; }
+    double getTheodolite() const { return values_.theodolite; }
+    double getInstrument() const { return values_.instrument; }
+    bool getAzimuthFlag() const { return values_.azimuthFlag; }
+    bool getUserAzimuth() const { return values_.userAzimuth; }
+    void setFace1(double value) { changeNumber(face1_, value); }
+    void setFace2(double value) { changeNumber(face2_, value); }
+    void setOrientation(double value) { changeNumber(values_.orientation, value); }
+    void setAzimuth(double value) { changeNumber(values_.azimuth, value); }
+    void setTheodolite(double height);
+    void setInstrument(double value) { changeNumber(values_.instrument, value); }
+    void setAzimuthFlag(bool on) { change(values_.azimuthFlag, on); }
+    void setUserAzimuth(bool on) { change(values_.userAzimuth, on); }
+
+    void updateInstrument();
+    /// From a direction reference between the two points, else from their coordinates, else the azimuth stays.
+    void computeBacksightAzimuth();
+
+    /// The first write replaces it by the network's default.
+    const SvEquipmentValues& getEquipmentRecord() const override { return equipment_; }
+    void setEquipmentRecord(const SvEquipmentValues& values) override { change(equipment_, values); }
+    void resetEquipment();
+
+    // The two points as they are shown.
+
+    QorvSvPoint* getStationDisplayPoint() const { return stationPoint_.get(); }
+    /// A backsight that is not stored is placed along the azimuth at the sight radius; nowhere without an azimuth.
+    QorvSvPoint* resolveBacksightPoint();
+    /// Also creates the missing station point of a stored setup, or fetches the missing coordinates from it.
+    void refreshDisplayPoints();
+    /// The longest horizontal distance shot, or `kDefaultSightRadius` when there is none.
+    double getSightRadius();
+    static constexpr double kDefaultSightRadius = 80;
+
+    // Its shots. The objects are those of the network's cache.
+
+    /// In the order in which they were taken; with a `point`, only those to it.
+    QorvSvIdList getObservationIds(PointNumber point = 0) const;
+    /// Null without a network.
+    StatusOr<const QorvSvObservationArray*> loadObservations(Reload reload);
+    const QorvSvObservationArray* getObservations();
+    StatusOr<QorvSvObservation*> getObservation(RecordId id);
+    /// Lets go of the loaded shots, each of which keeps this setup alive.
+    void releaseObservations();
+
+    /// The backsight reading that serves as zero for the circle reading `shot`; unset when there is none.
+    double getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
+    /// Tell the setup that what it has derived from its shots is out of date.
+    void noteShotAdded(const QorvSvObservation& shot);
+    void noteShotsChanged();
+
+    // Where its shots put their points.
+
+    /// For each point the mean of its shots, turned onto the direction reference to it when there is one. Null without
+    /// a network.
+    const OxGePoint3dMap* buildSetupPointMap(Rebuild rebuild);
+    void invalidatePointMap();
+    std::optional<Point3d> getObservedPointCoordinates(PointNumber number, Rebuild rebuild = Rebuild::No);
+    /// One entry of the point map, without building the rest.
+    std::optional<Point3d> computeObservedPoint(PointNumber number);
+    /// Copies of the points, placed as the map says.
+    const QorvSvPointArray& getObservedPoints(Rebuild rebuild);
+    /// Reduces the cached shots again. Stores nothing.
+    void pushObservedPoints();
+    /// Creates or moves the observed points, of whatever network, except control points.
+    QorvSvStatus pushPointCoordinates();
+
+    /// The points of the reducible shots.
+    QorvSvPointMarker collectObservedPoints() const;
+    /// Those, the station, and the backsight when it is stored.
+    QorvSvPointMarker collectPoints() const;
+    /// The setups that stand on a point observed from here and sight back to this station, or their stations. Empty
+    /// `candidates` are first filled with all setups of the network.
+    QorvSvIdList findReciprocalSetups(QorvSvIdList& candidates) const;
+    QorvSvPointMarker findReciprocalStations(QorvSvIdList& candidates) const;
+
+    // The row. A missing one gives `SetupNotFound`.
+
+    const TableDefinition& table() const override { return SvDb::Setup; }
+    QorvSvStatus loadFromCommand(const SqlCommand& select) override;
+    QorvSvStatus reload() override;
+    QorvSvStatus readFromRecord(const SqlReader& row) override;
+
+    /// Writes the row when the setup is dirty. Propagating keeps up the network's records of its station and of the
+    /// direction to its backsight. Only a change of a stored setup marks the network.
+    QorvSvStatus commit(Propagate propagate, KeepNeedsUpdate keep);
+    QorvSvStatus commit() override { return commit(Propagate::Yes, KeepNeedsUpdate::No); }
+    QorvSvStatus write() { return commit(); }
+
+    /// With its shots and the records of its station.
+    QorvSvStatus erase() override;
+    /// `erase` without the log.
+    QorvSvStatus deleteRow();
+    QorvSvStatus deleteObservations();
+    QorvSvStatus deleteStationRecords();
+
+private:
+    /// What the circle readings are reduced against, so that each shot does not list its whole setup.
+    struct DirectionSets {
+        PointNumber backsight = 0;
+        std::optional<std::vector<SvDirectionRecord>> face1;
+        std::optional<std::vector<SvDirectionRecord>> face2;
+        std::optional<std::vector<RecordId>> shotIds;
+    };
+
+    void mapColumns(ColumnMap& column) override;
+    /// A NaN never counts as a change.
+    bool changeNumber(double& field, double value) { return (value < field || value > field) && change(field, value); }
+
+    void refreshStationPoint();
+    void refreshBacksightPoint();
+    bool contributesToMap(QorvSvObservation& shot);
+    bool isMeasuredFirstElsewhere(PointNumber point);
+    OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
+
+    QorvSvStatus writeRow();
+    bool takeStoredStamps();
+    QorvSvStatus maintainDirectionReference();
+    QorvSvStatus maintainStationRecord(KeepNeedsUpdate keep);
+
+    SETUP_RECORD values_;  ///< Its id is not kept up: that is the base's.
+    double face1_ = kSvUnsetValue;
+    double face2_ = kSvUnsetValue;
+    SvEquipmentValues equipment_;
+    RecordId networkId_ = 0;
+    RecordId importEventId_ = 0;
+    std::int32_t processOrder_ = -1;
+    Ref<QorvSvNetwork> network_;
+
+    std::unique_ptr<QorvSvPoint> stationPoint_;
+    std::unique_ptr<QorvSvPoint> backsightPoint_;
+    QorvSvObservationArray observations_;
+    bool observationsPending_ = true;
+    DirectionSets directionSets_;
+    OxGePoint3dMap pointMap_;
+    std::unique_ptr<QorvSvPointArray> observedPoints_;
+};
+
+}  // namespace qorv
