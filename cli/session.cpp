@@ -58,7 +58,7 @@ Database& Session::drawing() {
 }
 
 Database* Session::existingDrawing() {
-    return openDrawing_ || pathExists(drawingFile_) ? &drawing() : nullptr;
+    return hasDrawing() ? &drawing() : nullptr;
 }
 
 void Session::run(const Invocation& invocation) {

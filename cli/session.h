@@ -51,6 +51,8 @@ public:
     Database& drawing();
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
+    /// Without loading it.
+    bool hasDrawing() const { return openDrawing_ || pathExists(drawingFile_); }
 
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);

@@ -10,6 +10,7 @@
 #include "engineering/working_folder.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
+#include "project/util/unset.h"
 #include "settings/project_settings.h"
 
 namespace qorv::cli {
@@ -145,6 +146,22 @@ void listProjects(Session& session, const Arguments& arguments) {
     table.print();
 }
 
+void translateProject(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.writableProject();
+    const Units units = session.units();
+    const Point2d base = units.position(arguments, "--base");
+    const Point3d by = arguments.has("--by") ? units.position3d(arguments, "--by") : Point3d{};
+    const double rise = valueOr(by.z, 0);
+    const double rotation = valueOr(units.angle(arguments, "--rotate"), 0);
+    if (by.x == 0 && by.y == 0 && rise == 0 && rotation == 0)
+        throw UsageError("nothing would move: give a shift with --by or an angle with --rotate");
+
+    check(project.translateDatabase(base, by.x, by.y, rise, rotation), "translate the project");
+    session.console().say("Translated {} and {}{}", counted(valueOf(project.countPoints()), "point"),
+                          counted(valueOf(project.countFigures()), "figure"),
+                          session.hasDrawing() ? "; 'velmora drawing insert' moves them in the drawing" : "");
+}
+
 void deleteProject(Session& session, const Arguments& arguments) {
     if (!arguments.has("--yes")) throw UsageError("this deletes all survey data of the project for good; add --yes");
     session.closeProject();
@@ -179,6 +196,13 @@ void addProjectCommands(Command& root) {
         .argument("FOLDER", "The folder that holds the projects")
         .csvFlag()
         .run(listProjects);
+    group
+        .command("translate", "Shift and turn the whole survey",
+                 "project translate --base 5000,1000 --by 120.5,-40,0.25 --rotate 1.3000")
+        .requiredOption("--base", "N,E", "The point to turn about, where it lies before the shift")
+        .option("--by", "DN,DE[,DZ]", "The shift")
+        .option("--rotate", "ANGLE", "Clockwise, so that every azimuth grows by it")
+        .run(translateProject);
     group.command("delete", "Delete the project's survey data", "-C site project delete --yes")
         .flag("--yes", "Confirm that the data is to be deleted for good")
         .run(deleteProject);

@@ -1,0 +1,201 @@
+#include "project/translate_database.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "app/services.h"
+#include "figures/figure.h"
+#include "network/observation_record.h"
+#include "points/point_cache.h"
+#include "project/project.h"
+#include "project/project_scopes.h"
+#include "project/util/angles.h"
+#include "texts/translation.h"
+
+namespace qorv {
+namespace {
+
+/// A direction reference with this bit in its type keeps its azimuth. No record written here has it.
+constexpr auto kFixedDirection = ObservationTypes::fromBits(0x800);
+
+/// One table's share of a translation.
+template <std::size_t ValueCount>
+struct TablePass {
+    const TableDefinition& table;
+    ResourceText progressLabel;
+    /// The columns that may move.
+    std::array<std::string_view, ValueCount> columns;
+    /// Further columns to read, which say what those hold.
+    std::string_view keys = "0";
+};
+
+/// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
+template <std::size_t ValueCount, class Rule>
+void run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
+    const std::string_view table = pass.table.name;
+    const bool hasRevision = std::ranges::count(pass.table.columns, "Revision", &ColumnDefinition::name) > 0;
+    const SqlCommand update =
+        project.prepare(fmt::format("UPDATE [{}] SET [{}]=?{} WHERE [Id]=?", table, fmt::join(pass.columns, "]=?,["),
+                                    hasRevision ? ",[Revision]=[Revision]+1" : ""));
+    ProgressMeter meter(loadText(pass.progressLabel),
+                        project.queryValue<std::int64_t>(fmt::format("SELECT COUNT(*) FROM [{}]", table)).value_or(0));
+
+    SqlReader row = project.executeQuery(
+        fmt::format("SELECT [{}],[Id],{} FROM [{}] ORDER BY [Id]", fmt::join(pass.columns, "],["), pass.keys, table));
+    constexpr int kIdPosition = ValueCount;
+    for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
+        for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
+        const auto key = [&](int index) { return row.get<std::uint32_t>(kIdPosition + 1 + index); };
+        if (!rule(values, key)) continue;
+        std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
+    }
+}
+
+/// Unlike `||`, this has evaluated them all.
+bool anyOf(std::initializer_list<bool> changes) {
+    return std::ranges::count(changes, true) > 0;
+}
+
+}  // namespace
+
+QorvSvStatus QorvSvTranslateDatabase::translate(Point2d base, double dx, double dy, double dz, double rotation) {
+    const auto isUsable = [](double value) { return isSet(value) && std::isfinite(value); };
+    if (!std::ranges::all_of(std::array{base.x, base.y, dx, dy, dz, rotation}, isUsable))
+        return QorvSvStatus::InvalidArgument;
+    if (dx == 0 && dy == 0 && dz == 0 && rotation == 0) return QorvSvStatus::InvalidArgument;
+
+    shift_ = {dx, dy, dz};
+    angle_ = rotation;
+    centre_ = base + shift_.plan();
+    rotation_ = Matrix3d::rotation(-rotation);
+    return translate();
+}
+
+QorvSvStatus QorvSvTranslateDatabase::translate() {
+    if (!project_) return QorvSvStatus::InvalidArgument;
+    return project_->transact([&] {
+        translateSetups();
+        translateObservations();
+        translatePoints();
+        translateFigures();
+        translateFigureNodes();
+    });
+}
+
+bool QorvSvTranslateDatabase::transformPoint(Point2d& point) const {
+    if (shift_.x == 0 && shift_.y == 0 && angle_ == 0) return false;
+    point = point + shift_.plan();
+    if (angle_ != 0) {
+        // Turning the short vector from the centre keeps the precision that a grid coordinate would lose.
+        const Vector2d spoke = point - centre_;
+        point = centre_ + (rotation_ * Vector3d{spoke.x, spoke.y, 0}).plan();
+    }
+    return true;
+}
+
+bool QorvSvTranslateDatabase::move(double& easting, double& northing) const {
+    Point2d point{easting, northing};
+    if (!hasPlanPosition(point) || !transformPoint(point)) return false;
+    easting = point.x;
+    northing = point.y;
+    return true;
+}
+
+bool QorvSvTranslateDatabase::raise(double& elevation) const {
+    if (shift_.z == 0 || isUnset(elevation)) return false;
+    elevation += shift_.z;
+    return true;
+}
+
+bool QorvSvTranslateDatabase::turn(double& azimuth) const {
+    if (angle_ == 0 || isUnset(azimuth)) return false;
+    azimuth = normalizeAngle0To2Pi(azimuth + angle_);
+    return true;
+}
+
+void QorvSvTranslateDatabase::translateSetups() const {
+    const TablePass<5> pass{
+        SvDb::Setup, Text::TranslatingSetups, {"Easting", "Northing", "Elevation", "Instrument", "Azimuth"}};
+    run(*project_, pass, [&](auto& values, auto) {
+        auto& [easting, northing, elevation, instrumentElevation, azimuth] = values;
+        return anyOf({move(easting, northing), raise(elevation), raise(instrumentElevation), turn(azimuth)});
+    });
+}
+
+void QorvSvTranslateDatabase::translateObservations() const {
+    const TablePass<4> pass{SvDb::Observation, Text::TranslatingObservations, {"Data0", "Data1", "Data2", "Std2"},
+                            "[Mask],[ObservationType]"};
+    run(*project_, pass, [&](auto& values, auto key) {
+        using Role = ObservationRole;
+        auto& [data0, data1, data2, std2] = values;
+        const auto mask = ObservationMask::fromBits(key(0));
+        const bool isPosition = mask.has(Role::PlanCoordinates);
+        // The record that gives a station its coordinates holds an azimuth in Std2.
+        const bool hasAzimuth = isPosition && mask.hasAll({Role::Station, Role::CoordinateSource});
+        const bool isDirection = !isPosition && mask.has(Role::DirectionReference) &&
+                                 !ObservationTypes::fromBits(key(1)).hasAny(kFixedDirection);
+        return anyOf({isPosition && move(data1, data0), hasAzimuth && turn(std2), isDirection && turn(data0),
+                      mask.has(Role::Elevation) && raise(data2)});
+    });
+}
+
+void QorvSvTranslateDatabase::translatePoints() const {
+    const TablePass<3> pass{SvDb::Point, Text::TranslatingPoints, {"Easting", "Northing", "Elevation"}};
+    run(*project_, pass, [&](auto& values, auto) {
+        auto& [easting, northing, elevation] = values;
+        return anyOf({move(easting, northing), raise(elevation)});
+    });
+}
+
+void QorvSvTranslateDatabase::translateFigures() const {
+    const TablePass<5> pass{
+        SvDb::Figure, Text::TranslatingFigures, {"FirstPtX", "FirstPtY", "LastPtX", "LastPtY", "LastAz"}};
+    run(*project_, pass, [&](auto& values, auto) {
+        auto& [firstX, firstY, lastX, lastY, lastAzimuth] = values;
+        return anyOf({move(firstX, firstY), move(lastX, lastY), turn(lastAzimuth)});
+    });
+}
+
+void QorvSvTranslateDatabase::translateFigureNodes() const {
+    const TablePass<6> pass{SvDb::FigureNode, Text::TranslatingFigureNodes,
+                            {"X", "Y", "Z", "Double0", "Double1", "Double3"}, "[NodeNumber],[Code]"};
+    run(*project_, pass, [&](auto& values, auto key) {
+        using enum FigureNodeCode;
+        auto& [x, y, z, double0, double1, double3] = values;
+        const bool isFirst = key(0) == 0;
+        const auto code = static_cast<FigureNodeCode>(key(1));
+        const bool hasPosition = code == NE || code == PT;
+        const bool hasAzimuth = code == ZD || code == CRV_DELTA || code == CRV_ZD || code == CRV_ZD_BULB;
+        return anyOf({move(x, y), raise(z), isFirst && turn(double3), hasPosition && move(double0, double1),
+                      hasAzimuth && turn(double0)});
+    });
+}
+
+QorvSvStatus QorvSvProject::translateDatabase(Point2d base, double dx, double dy, double dz, double rotation) {
+    if (!isOpen()) return QorvSvStatus::NotOpen;
+    if (!isWritable()) return QorvSvStatus::NotWritable;
+    const QorvSvStatus status = QorvSvTranslateDatabase(this).translate(base, dx, dy, dz, rotation);
+    if (failed(status)) return status;
+
+    const QorvSvRefreshLock lock;
+    clearFigureIndex();
+    for (QorvSvObjectCache_Base* cache : std::array<QorvSvObjectCache_Base*, 2>{&getPointCache(), &getFigureCache()}) {
+        cache->trimUnused();
+        cache->reloadAll();
+    }
+    // The tables have moved whatever becomes of these; a failure of the database is logged where it happens.
+    for (const Ref<QorvSvFigure>& figure : figures_.records) static_cast<void>(figure->reload());
+    // TODO(#10): reloadObservations and reloadSetups of each network in networks_ and in the network cache.
+
+    getOriginator(ProjectTopic::Figures).fire(QorvSvRefreshEvent::RevisionChanged);
+    getOriginator(ProjectTopic::Points).fire(QorvSvRefreshEvent::RevisionChanged);
+    return QorvSvStatus::Ok;
+}
+
+}  // namespace qorv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/status.h"
+#include "geometry/matrix.h"
+#include "geometry/point.h"
+
+namespace qorv {
+
+class QorvSvProject;
+
+/// Moves every coordinate, elevation and azimuth in the tables of a project; unset values stay unset. It leaves the
+/// records in memory alone, which `QorvSvProject::translateDatabase` reloads afterwards.
+///
+/// A shot that was entered by azimuth or bearing is a measurement, and is not turned.
+class QorvSvTranslateDatabase {
+public:
+    explicit QorvSvTranslateDatabase(QorvSvProject* project) : project_(project) {}
+
+    /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or none.
+    /// `InvalidArgument` for a value that is unset or not finite, and when nothing would move.
+    QorvSvStatus translate(Point2d base, double dx, double dy, double dz, double rotation);
+    /// Again, with the values of the last call.
+    QorvSvStatus translate();
+
+    /// False, leaving the point alone, when there is neither a shift in plan nor a rotation.
+    bool transformPoint(Point2d& point) const;
+
+private:
+    // Each answers whether it has moved the value.
+    bool move(double& easting, double& northing) const;
+    bool raise(double& elevation) const;
+    bool turn(double& azimuth) const;
+
+    // These throw what the storage layer throws.
+    void translateSetups() const;
+    void translateObservations() const;
+    void translatePoints() const;
+    void translateFigures() const;
+    void translateFigureNodes() const;
+
+    QorvSvProject* project_;
+    Vector3d shift_;
+    double angle_ = 0;
+    Point2d centre_;
+    Matrix3d rotation_;
+};
+
+}  // namespace qorv
