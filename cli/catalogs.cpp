@@ -49,7 +49,7 @@ template <class Catalog>
 void createDatabase(Session& session, const Arguments& arguments) {
     const std::string name(trim(arguments.text("NAME")));
     QorvSvStatus status = Catalog::MemDb::kind().status.badFileName;
-    CatalogFile<typename Catalog::MemDb> database(name, IfMissing::Leave, &status);
+    CatalogFile<typename Catalog::MemDb> database(name, IfFileMissing::Leave, &status);
     if (pathExists(database.getFilePath()))
         throw Failure("the {} {} exists already", Catalog::kNoun, database.getName());
     check(status == QorvSvStatus::Ok ? database.create() : status, fmt::format("create '{}'", name));
@@ -84,7 +84,7 @@ bool isDefaultName(std::string_view name) {
 template <class MemDb>
 void createDefaultDatabase() {
     const std::string name = MemDb::kind().currentName();
-    if (isDefaultName(name)) CatalogFile<MemDb>(name, IfMissing::Create);
+    if (isDefaultName(name)) CatalogFile<MemDb>(name, IfFileMissing::Create);
 }
 
 std::string_view reasonOf(LwStatus status) {

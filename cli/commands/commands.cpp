@@ -12,6 +12,7 @@ Command allCommands() {
     addProjectCommands(root);
     addSettingsCommands(root);
     addLogCommands(root);
+    addLineworkCommand(root);
     addFigureCommands(root);
     addFieldBookCommand(root);
     addImportCommand(root);

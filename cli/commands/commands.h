@@ -10,6 +10,7 @@ Command allCommands();
 void addProjectCommands(Command& root);
 void addSettingsCommands(Command& root);
 void addLogCommands(Command& root);
+void addLineworkCommand(Command& root);
 void addFigureCommands(Command& root);
 void addFieldBookCommand(Command& root);
 void addImportCommand(Command& root);

@@ -7,8 +7,8 @@
 namespace qorv::cli {
 namespace {
 
-std::string countOf(const QorvSvImportEvent& event, GroupKind kind) {
-    const Ref<QorvSvGroup> group = event.getPrimaryGroup(kind).value;
+std::string countPoints(const QorvSvImportEvent& event) {
+    const Ref<QorvSvGroup> group = event.getPrimaryPointGroup().value;
     return std::to_string(group ? group->getMemberCount() : 0);
 }
 
@@ -16,8 +16,8 @@ void listEvents(Session& session, const Arguments& arguments) {
     Table table(session.console(), arguments,
                 {"Id", "Name", "Points", "Figures", "Format", "Offset", "Date", "User", "File"});
     for (const auto& event : *checked(session.project().getImportEvents(), "read the import events")) {
-        table.add({std::to_string(event->getId()), event->getName(), countOf(*event, GroupKind::Point),
-                   countOf(*event, GroupKind::Figure), event->getPointFormatName(),
+        table.add({std::to_string(event->getId()), event->getName(), countPoints(*event),
+                   std::to_string(event->getFigureIds().value.size()), event->getPointFormatName(),
                    event->getUsePointIdOffset() ? std::to_string(event->getPointIdOffset()) : "",
                    formatLocalTime(event->getDateTimeStamp()), event->getUserName(), event->getFilePath()});
     }

@@ -1,6 +1,8 @@
 #include "app/survey_app.h"
 #include "base/input.h"
+#include "cli/catalogs.h"
 #include "cli/commands/commands.h"
+#include "cli/linework.h"
 #include "cli/point_formats.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -81,7 +83,7 @@ QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProje
     settings.initFromUserSettings(QorvSvImportSource::PointFile);
     settings.setPointFileFormat(formatOf(arguments, project));
     settings.setImportEventDescription(arguments.text("--description"));
-    settings.setUseFieldToFinish(false);
+    settings.setUseFieldToFinish(arguments.has("--linework"));
     settings.setAssignOffsetToPointIds(arguments.has("--offset"));
     settings.setPointIdOffset(arguments.has("--offset") ? arguments.integer("--offset") : 0);
     if (settings.getPointIdOffset() < 0) throw UsageError("--offset cannot be negative");
@@ -109,6 +111,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     Console& console = session.console();
     QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings());
     settings.setFileList({std::filesystem::absolute(file).lexically_normal()});
+    const auto codes = arguments.has("--linework") ? std::optional(loadCodeSet()) : std::nullopt;
     // The event records the format of the user settings.
     QorvSvUserSettings::getCurrent()->setPointFileFormat(settings.getPointFileFormat());
 
@@ -141,7 +144,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     console.say("{}", summaryOf(file, event->getPrimaryPointGroup().value->getMemberCount(),
                                 console.errorsReported() - errorsBefore, handler.conflicts(), handler.getDecision()));
     if (handler.cancelled()) throw ImportStopped(file, event->getId());
-    // TODO(#9): --linework: set the event's flag, and run linework over it.
+    if (codes) runLinework(session, event.get(), *codes);
 }
 
 void importFiles(Session& session, const Arguments& arguments) {
@@ -173,6 +176,7 @@ void addImportCommand(Command& root) {
                 "For a number or name that is taken: skip (the default), keep, rename or cancel")
         .option("--point-type", "TYPE", "In a network: non-control (the default) or control")
         .option("--description", "TEXT", "A note on the import event")
+        .flag("--linework", "Then turn the field codes of each file into figures")
         .run(importFiles);
 }
 

@@ -33,6 +33,7 @@ inline constexpr ResourceText LogImportEventErased{1304, "Deleted the import %2 
 inline constexpr ResourceText LogImportEventChanged{1305, "Changed the import %2 (record %1)"};
 inline constexpr ResourceText LogErasingImportedFigures{1291, "Deleting the figures of the import %2 (record %1)"};
 inline constexpr ResourceText LogErasingImportedPoints{1292, "Deleting the points of the import %2 (record %1)"};
+inline constexpr ResourceText LogProcessingLinework{1329, "Processing the linework of the import %2 (record %1)"};
 inline constexpr ResourceText LogErasingImportedData{1333, "Deleting the data of the import %2 (record %1)"};
 
 }  // namespace qorv::Text

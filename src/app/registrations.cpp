@@ -13,6 +13,7 @@
 #include "entities/network/network_view.h"
 #include "entities/survey_entity.h"
 #include "land/marker_style.h"
+#include "linework/chain_drawable.h"
 #include "surveytree/data_object.h"
 #include "surveytree/schema.h"
 #include "texts/app.h"
@@ -49,6 +50,7 @@ std::vector<const RuntimeClass*> surveyRuntimeClasses() {
     // clang-format off
     return {
         &QorvSvDatabaseReactor::desc(),
+        &QorvSvLwChainDrawable::desc(),
         &QorvDbSvSdxData::desc(),
         &QorvDbSvSdxSchema::desc(),
         &QorvDbSvNetwork::desc(),

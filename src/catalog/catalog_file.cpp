@@ -10,7 +10,7 @@
 namespace qorv {
 
 template <class MemDb>
-CatalogFile<MemDb>::CatalogFile(std::string_view name, IfMissing ifMissing, QorvSvStatus* status) {
+CatalogFile<MemDb>::CatalogFile(std::string_view name, IfFileMissing ifMissing, QorvSvStatus* status) {
     const CatalogKind& kind = MemDb::kind();
     const Path folder = kind.folder();
     ensureFolderExists(folder);
@@ -26,11 +26,11 @@ QorvSvStatus CatalogFile<MemDb>::setName(std::string_view name) {
     const CatalogKind& kind = MemDb::kind();
     const std::string title = Path(name).stem();
     if (!isPlainName(title)) return kind.status.badFileName;
-    return bindTo(catalogFilePath(kind.folder(), title, kind.extension), IfMissing::Leave);
+    return bindTo(catalogFilePath(kind.folder(), title, kind.extension), IfFileMissing::Leave);
 }
 
 template <class MemDb>
-QorvSvStatus CatalogFile<MemDb>::setFilePath(const Path& path, IfMissing ifMissing) {
+QorvSvStatus CatalogFile<MemDb>::setFilePath(const Path& path, IfFileMissing ifMissing) {
     const CatalogKind& kind = MemDb::kind();
     if (path.stem().empty()) return kind.status.badFileName;
     if (kind.refusesFolder(folderOf(path))) return kind.status.folderReadOnly;
@@ -38,10 +38,10 @@ QorvSvStatus CatalogFile<MemDb>::setFilePath(const Path& path, IfMissing ifMissi
 }
 
 template <class MemDb>
-QorvSvStatus CatalogFile<MemDb>::bindTo(const Path& path, IfMissing ifMissing) {
+QorvSvStatus CatalogFile<MemDb>::bindTo(const Path& path, IfFileMissing ifMissing) {
     path_ = path;
     this->name_ = path.stem();
-    return ifMissing == IfMissing::Create && !pathExists(path) ? create() : QorvSvStatus::Ok;
+    return ifMissing == IfFileMissing::Create && !pathExists(path) ? create() : QorvSvStatus::Ok;
 }
 
 template <class MemDb>

@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-enum class IfMissing { Leave, Create };
+enum class IfFileMissing { Leave, Create };
 
 /// A catalogue table bound to its file. `MemDb` is `QorvSvEquipmentMemDb` or `QorvSvFigurePrefixMemDb`.
 /// Nothing is read until `load`, and nothing is written on destruction.
@@ -18,13 +18,13 @@ class CatalogFile final : public MemDb {
 public:
     /// The database `name` in the user's folder, which is made when missing.
     /// `status` is told when the name is refused for holding a path, and how a creation went.
-    explicit CatalogFile(std::string_view name = {}, IfMissing ifMissing = IfMissing::Leave,
+    explicit CatalogFile(std::string_view name = {}, IfFileMissing ifMissing = IfFileMissing::Leave,
                          QorvSvStatus* status = nullptr);
 
     /// Binds to the file in the user's folder that has the file title of `name`.
     QorvSvStatus setName(std::string_view name);
     /// Binds to a file anywhere. Its extension becomes that of the catalogue.
-    QorvSvStatus setFilePath(const Path& path, IfMissing ifMissing = IfMissing::Leave);
+    QorvSvStatus setFilePath(const Path& path, IfFileMissing ifMissing = IfFileMissing::Leave);
     const Path& getFilePath() const { return path_; }
 
     /// A damaged file, or a table of another kind, leaves the table empty; it is then never written over that file.
@@ -41,7 +41,7 @@ public:
 private:
     std::unique_ptr<QorvSvMemoryDbSourceTransaction> createTransaction() override;
 
-    QorvSvStatus bindTo(const Path& path, IfMissing ifMissing);
+    QorvSvStatus bindTo(const Path& path, IfFileMissing ifMissing);
     QorvSvStatus write();
     /// A failed load leaves no columns behind.
     bool hasFailedToLoad() const { return this->getRecordDesc()->columns().empty(); }

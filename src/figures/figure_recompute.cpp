@@ -7,6 +7,7 @@
 #include "figures/figure.h"
 #include "figures/survey_points.h"
 #include "geometry/curve_fit.h"
+#include "linework/chain_engine.h"
 #include "project/project.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
@@ -197,7 +198,10 @@ QorvSvStatus QorvSvFigure::computePolylineFromNodes() {
     if (const QorvSvStatus status = reload(); failed(status)) return status;
     const QorvSvLogger scope(LogDetail::WhenVerbose, LogSource::Figure, Text::FigureRecomputed, getId(), name());
 
-    // TODO(#9): a figure whose type flags say Reversed and Chain goes to QorvSvLwChainEngine::processFigure.
+    if (typeFlags().hasAll({FigureTypeFlag::Reversed, FigureTypeFlag::Chain})) {
+        const bool rebuilt = QorvSvLwChainEngine(getOwner()).processFigure(*this) == LwStatus::Ok;
+        return rebuilt ? QorvSvStatus::Ok : QorvSvStatus::FigureNotComputed;
+    }
     if (isGenerated() || typeFlags().has(FigureTypeFlag::Reversed)) return QorvSvStatus::FigureNotComputed;
     if (polyline_.vertices.size() < 2) return QorvSvStatus::Ok;
 

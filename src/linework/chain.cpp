@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include "linework/chain_drawable.h"
 #include "linework/tolerances.h"
 
 namespace qorv {
@@ -11,6 +13,9 @@ namespace {
 constexpr LwVertexFlags kFinishingFlags{LwVertexFlag::ElevationComputed, LwVertexFlag::Reserved,
                                         LwVertexFlag::MultiPointCurve,   LwVertexFlag::MovedToTangent,
                                         LwVertexFlag::ThreePointArc,     LwVertexFlag::SplitFillet};
+
+QorvSvLwChain::SizeCallback sizeCallback;
+QorvSvLwChain::SecondCallback secondCallback;
 
 bool isExtraCurvePoint(const QorvSvLwVertex& vertex) {
     return vertex.kind() == LwVertexKind::ExtraCurvePoint;
@@ -31,6 +36,40 @@ bool unfinish(QorvSvLwVertex& vertex) {
 }
 
 }  // namespace
+
+void QorvSvLwChain::setCallbacks(SizeCallback size, SecondCallback second) {
+    sizeCallback = std::move(size);
+    secondCallback = std::move(second);
+}
+
+double QorvSvLwChain::callSize(const QorvSvLwChainDrawable& drawable) {
+    return sizeCallback ? sizeCallback(drawable) : 1;
+}
+
+LwStatus QorvSvLwChain::callSecond(std::span<const std::any> arguments) {
+    return secondCallback ? secondCallback(arguments) : LwStatus::NotHandled;
+}
+
+QorvSvLwChain::QorvSvLwChain(std::string name, std::uint32_t importEventId)
+    : QorvSvLwFeature(std::move(name), importEventId) {}
+
+QorvSvLwChain::QorvSvLwChain(const QorvSvLwFeature& feature) : QorvSvLwFeature(feature) {}
+
+QorvSvLwChain::QorvSvLwChain(const QorvSvFigure* figure) : conversionStatus_(setFromFigure(figure)) {}
+
+QorvSvLwChain::~QorvSvLwChain() = default;
+
+void QorvSvLwChain::showDrawable(bool show, std::uint32_t viewportNumber) {
+    if (show == (drawable_ != nullptr)) return;
+    drawable_ = show ? std::make_unique<QorvSvLwChainDrawable>(*this, viewportNumber) : nullptr;
+    refresh();
+}
+
+void QorvSvLwChain::refresh() {
+    if (!drawable_) return;
+    drawable_->update();
+    redrawRequested_ = true;
+}
 
 std::size_t QorvSvLwChain::resetFinishing() {
     segments().clear();
@@ -115,6 +154,7 @@ bool QorvSvLwChain::setSelection(std::size_t index, bool selected) {
         changed |= vertex.markA() != mark;
         vertex.setMarkA(mark);
     }
+    if (changed) refresh();
     return changed;
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "geometry/point.h"
 #include "linework/feature.h"
+#include "linework/status.h"
 #include "linework/vertex.h"
 
 namespace qorv {
+
+class QorvSvFigure;
+class QorvSvLwChainDrawable;
 
 /// Where the survey point of a number lies now; empty when there is no such point.
 using LwPointLookup = std::function<std::optional<Point3d>(std::uint32_t number)>;
@@ -24,11 +31,36 @@ public:
     enum class Where { End = 0, Before = 1, After = 2 };
     enum class Direction { Backward, Forward };
 
-    using QorvSvLwFeature::QorvSvLwFeature;
-    explicit QorvSvLwChain(const QorvSvLwFeature& feature) : QorvSvLwFeature(feature) {}
+    /// How large the marks of a drawable are to be: the size of a pixel in drawing units.
+    using SizeCallback = std::function<double(const QorvSvLwChainDrawable&)>;
+    /// The arguments are agreed between the host and its own callers; the chain only hands them on.
+    using SecondCallback = std::function<LwStatus(std::span<const std::any>)>;
 
-    // TODO(#9): the constructor from a figure, with conversionStatus, setFromFigure and assignFigure.
-    // TODO(#9): the drawable, with showDrawable, refresh (also after a change of selection) and the host's callbacks.
+    /// The host sets them once, for all chains. Without them the size is 1 and the second call `NotHandled`.
+    static void setCallbacks(SizeCallback size, SecondCallback second);
+    static double callSize(const QorvSvLwChainDrawable& drawable);
+    static LwStatus callSecond(std::span<const std::any> arguments);
+
+    explicit QorvSvLwChain(std::string name = {}, std::uint32_t importEventId = 0);
+    explicit QorvSvLwChain(const QorvSvLwFeature& feature);
+    /// `conversionStatus` tells how `setFromFigure` went.
+    explicit QorvSvLwChain(const QorvSvFigure* figure);
+    ~QorvSvLwChain() override;
+
+    /// Replaces the vertices by those of the figure; `Failed` for null. A figure that linework shaped has kept its
+    /// codes. Any other gets curve codes from its arcs, and a vertex in the middle of each arc that stands alone.
+    LwStatus setFromFigure(const QorvSvFigure* figure);
+    LwStatus assignFigure(const QorvSvFigure* figure) { return setFromFigure(figure); }
+    LwStatus conversionStatus() const { return conversionStatus_; }
+
+    /// Makes or deletes the drawable, which shows the chain in one viewport of the working drawing.
+    void showDrawable(bool show, std::uint32_t viewportNumber);
+    /// Null while the chain is not shown.
+    QorvSvLwChainDrawable* drawable() const { return drawable_.get(); }
+    /// Shows the edits since the last time. A change of the selection does so by itself.
+    void refresh();
+    /// True once a drawable has been asked to redraw.
+    bool redrawRequested() const { return redrawRequested_; }
 
     /// Set when `resetFinishing` or `syncWithPoints` changed something; a run of the chain engine clears it.
     bool isModified() const { return modified_; }
@@ -58,7 +90,10 @@ public:
 private:
     LwVertexList::iterator locate(const QorvSvLwVertex* vertex);
 
+    LwStatus conversionStatus_ = LwStatus::Ok;
     bool modified_ = false;
+    bool redrawRequested_ = false;
+    std::unique_ptr<QorvSvLwChainDrawable> drawable_;
 };
 
 }  // namespace qorv

@@ -4,20 +4,26 @@
 
 namespace qorv {
 
+class QorvSvFigure;
 class QorvSvLwChain;
 
+/// Whether a chain first follows the survey points that have moved.
+enum class LwPointSync { Sync, Skip };
+
 /// Fits the curves and elevations of an existing figure again, as linework would have fitted them. It runs no points.
+/// Problems go to the monitor of the call, or else to the engine's own.
 class QorvSvLwChainEngine : private QorvSvLwSdbLineworkEngine {
 public:
     explicit QorvSvLwChainEngine(QorvSvProject* project);
 
     using QorvSvLwSdbLineworkEngine::setEventMonitor;
 
-    /// Takes back the chain's finishing and does it anew. Problems go to `monitor`, or else to the engine's own.
-    // TODO(#9): unless told to skip it, first sync the chain with the project's points (QorvSvLwChain::syncWithPoints).
-    void runChain(QorvSvLwChain& chain, QorvSvLwEventMonitor* monitor = nullptr);
-
-    // TODO(#9): processFigure, which runs the chain of a figure and rebuilds the figure from it.
+    /// Runs the figure's chain, rebuilds the figure from it and saves it; `InvalidCommand` when that cannot be done.
+    LwStatus processFigure(QorvSvFigure& figure, QorvSvLwEventMonitor* monitor = nullptr);
+    /// Takes back the chain's finishing and does it anew.
+    LwStatus runChain(QorvSvLwChain& chain, LwPointSync sync, QorvSvLwEventMonitor* monitor = nullptr);
+    /// Moves the vertices onto the project's points. `Failed` without a project.
+    LwStatus syncWithPoints(QorvSvLwChain& chain, bool* changed = nullptr) const;
 };
 
 }  // namespace qorv

@@ -102,6 +102,13 @@ private:
 
 }  // namespace
 
+std::optional<LwKeyword> keywordOf(LwCommandType type) {
+    for (const auto& [keyword, info] : kKeywordRules) {
+        if (info.commandType == type) return keyword;
+    }
+    return std::nullopt;
+}
+
 LwStatus QorvSvLwDescriptionParser::beginRun(const QorvSvLwFeatureBuffer& openFeatures,
                                              const QorvSvLwCodeDefinition& codes) {
     if (codes.useLwDesignator() || codes.delimiter().empty() || codes.fieldCodeEscape().empty()) {

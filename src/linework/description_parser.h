@@ -15,6 +15,7 @@ namespace qorv {
 
 class QorvSvLwCodeDefinition;
 class QorvSvLwFeatureBuffer;
+enum class LwKeyword;
 
 /// What a keyword does to the numbers that follow it as words of their own.
 enum class LwFollowRule : std::uint16_t {
@@ -35,6 +36,9 @@ struct LwKeywordInfo {
     std::int32_t valueCount = 0;
     LwFollowRule follow = LwFollowRule::Ends;
 };
+
+/// The keyword that a command is written with; empty for one that no keyword asks for by itself.
+std::optional<LwKeyword> keywordOf(LwCommandType type);
 
 /// One word of a description.
 struct LwWord {

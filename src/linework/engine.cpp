@@ -65,15 +65,19 @@ LwStatus QorvSvLwEngine::processSequence() {
 
     QorvSvLwNameCommandList commands;
     const QorvSvLwPointData* point = nullptr;
-    for (LwStatus step = points.first(point); step == LwStatus::Ok; step = points.next(point)) {
-        descriptionParser_->parse(point->description(), commands);
-        if (commandInterpreter_->interpret(commands, *point) == LwStatus::Ok) executeCommands(*point, commands);
+    LwStatus step = points.first(point);
+    for (; step == LwStatus::Ok; step = points.next(point)) {
+        // A point that has been sighted but not yet fixed has no place in a figure.
+        if (hasPlanPosition(point->position())) {
+            descriptionParser_->parse(point->description(), commands);
+            if (commandInterpreter_->interpret(commands, *point) == LwStatus::Ok) executeCommands(*point, commands);
+        }
         raiseEvent(QorvSvLwEngineEvent(LwRunStage::PointProcessed, point, count));
     }
 
     raiseEvent(QorvSvLwEngineEvent(LwRunStage::Ended, nullptr, count));
     flush();
-    return LwStatus::Ok;
+    return step == LwStatus::NoMorePoints ? LwStatus::Ok : step;
 }
 
 void QorvSvLwEngine::executeCommands(const QorvSvLwPointData& point, QorvSvLwNameCommandList& commands) {

@@ -71,7 +71,7 @@ public:
     /// Runs over all of `points`. Names that match `prefixes` may begin a figure by themselves.
     ///
     /// Wrong codes and features that the handler refuses do not fail the run. It fails when a component is missing or
-    /// the code set is unusable (`InvalidInput`), or with the status of a sequence that cannot be opened.
+    /// the code set is unusable (`InvalidInput`), or with the status of a sequence that cannot be opened or read.
     LwStatus run(QorvSvLwPointSequence& points, const QorvSvLwCodeDefinition& codes, QorvSvLwOutputHandler& output,
                  const QorvSvLwFeaturePrefixList* prefixes);
 

@@ -80,7 +80,8 @@ void QorvSvLwMemoryPointSequence::addPoint(const QorvSvLwPointData& point) {
 }
 
 LwStatus QorvSvLwMemoryPointSequence::addPointIdOffset(std::uint32_t importEventId, std::int32_t offset) {
-    return pointIdOffsets_.add(importEventId, offset) ? LwStatus::Ok : LwStatus::Failed;
+    if (!pointIdOffsets_) pointIdOffsets_.emplace();
+    return pointIdOffsets_->add(importEventId, offset) ? LwStatus::Ok : LwStatus::Failed;
 }
 
 LwStatus QorvSvLwMemoryPointSequence::open() {
@@ -117,7 +118,8 @@ LwStatus QorvSvLwMemoryPointSequence::close() {
 }
 
 LwStatus QorvSvLwMemoryPointSequence::adjustReference(QorvSvLwCommandParam& reference, const QorvSvLwPointData& point) {
-    return pointIdOffsets_.adjust(reference, point.importEventId());
+    if (!pointIdOffsets_) pointIdOffsets_.emplace();
+    return pointIdOffsets_->adjust(reference, point.importEventId());
 }
 
 LwStatus QorvSvLwMemoryPointSequence::resolvePoint(const QorvSvLwCommandParam& reference,

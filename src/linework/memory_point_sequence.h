@@ -59,6 +59,10 @@ public:
     HostUnit sequenceType() const override { return unit_; }
     void setSequenceType(HostUnit unit) { unit_ = unit; }
 
+protected:
+    /// Empty until one has been given or looked for.
+    std::optional<LwPointIdOffsets> pointIdOffsets_;
+
 private:
     struct Index {
         std::unordered_map<std::uint32_t, std::size_t> byNumber;
@@ -73,11 +77,7 @@ private:
     std::optional<std::size_t> cursor_;
     QorvSvLwPointDataMemoryRecord current_;
     HostUnit unit_ = HostUnit::Meter;
-    LwPointIdOffsets pointIdOffsets_;
     std::optional<Index> index_;
 };
-
-// TODO(#9): QorvSvLwSdbMemoryPointSequence: filled from a figure, with the project's offsets and points to fall back
-// on.
 
 }  // namespace qorv

@@ -21,6 +21,4 @@ public:
     }
 };
 
-// TODO(#9): QorvSvLwSdbOutputHandler, which writes each feature as a survey figure, and QorvSvLwSdbOutputHandlerEvent.
-
 }  // namespace qorv

@@ -40,7 +40,6 @@ public:
     bool add(std::uint32_t importEventId, std::int32_t offset) {
         return offsets_.emplace(importEventId, offset).second;
     }
-    void clear() { offsets_.clear(); }
 
     /// Adds the import's offset to a number, or appends it to a name ("A7.1000"). Like the import, it ignores an offset
     /// that is not positive. `Unavailable` for an empty reference and `InvalidInput` for a bool.
@@ -49,7 +48,5 @@ public:
 private:
     std::unordered_map<std::uint32_t, std::int32_t> offsets_;
 };
-
-// TODO(#9): QorvSvLwSdbPointSequence and QorvSvLwPointDataSdbPoint, which read the points of a project.
 
 }  // namespace qorv

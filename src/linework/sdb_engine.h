@@ -10,9 +10,9 @@ class QorvSvProject;
 /// The engine for a survey project: it converts units, and lets the user's current figure prefixes begin figures.
 class QorvSvLwSdbLineworkEngine : public QorvSvLwEngine {
 public:
+    /// Takes the curve-fit method from the project's integer property "Project.LineworkMPCurveFitMethod".
     /// `project` is not owned, and may be null.
-    // TODO(#9): take the curve-fit method from the project's property "Project.LineworkMPCurveFitMethod".
-    explicit QorvSvLwSdbLineworkEngine(QorvSvProject* project) : project_(project) {}
+    explicit QorvSvLwSdbLineworkEngine(QorvSvProject* project);
 
     QorvSvProject* project() const { return project_; }
 

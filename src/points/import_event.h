@@ -15,6 +15,11 @@
 
 namespace qorv {
 
+class QorvSvLwCodeDefinition;
+class QorvSvLwEventMonitor;
+class QorvSvLwOutputHandler;
+enum class LwPointSelector : std::uint32_t;
+
 enum class SvImportType : std::int32_t {
     None = 0,
     FieldBook = 1,
@@ -131,6 +136,8 @@ public:
     StatusOr<QorvSvIdList> getNonPrimaryGroupIds(GroupKind kind) const;
     /// In ascending order.
     StatusOr<QorvSvIdList> getPointIds() const;
+    /// Also those of a linework run over the whole project, which join no primary group.
+    StatusOr<QorvSvIdList> getFigureIds() const;
     StatusOr<QorvSvIdList> getNetworkIds() const;
     /// For each point number of the file, the process order of the first point that had it.
     StatusOr<std::unordered_map<PointNumber, std::int32_t>> getOriginalNumberOrder() const;
@@ -148,7 +155,15 @@ public:
     /// Takes the import's data out of its networks, and empties its groups.
     QorvSvStatus removeFromNetworks(CreatedNetworks networks);
 
-    // TODO(#9): processLinework and processLineworkForPoints, which run the engine over a project's point sequence.
+    // Linework, as one transaction. False when it could not run; wrong codes only reach the monitor. The figures of an
+    // earlier run stay: see `QorvSvFigure::deleteGeneratedFigures`.
+
+    /// In the order that the user's settings name. Only `OneImport` keeps to the points of this event.
+    bool processLinework(LwPointSelector selector, const QorvSvLwCodeDefinition& codes, QorvSvLwEventMonitor& monitor,
+                         QorvSvLwOutputHandler& output) const;
+    static bool processLineworkForPoints(QorvSvProject* project, QorvSvLineworkSequence order, LwPointSelector selector,
+                                         RecordId importEventId, const QorvSvLwCodeDefinition& codes,
+                                         QorvSvLwEventMonitor* monitor, QorvSvLwOutputHandler& output);
 
 private:
     struct Source {

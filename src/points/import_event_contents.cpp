@@ -43,6 +43,11 @@ StatusOr<QorvSvIdList> QorvSvImportEvent::getPointIds() const {
     return queryIds(*getOwner(), "SELECT [Id] FROM [Point] WHERE [ImportEventId]=? ORDER BY [Id]", getId());
 }
 
+StatusOr<QorvSvIdList> QorvSvImportEvent::getFigureIds() const {
+    if (!hasRow()) return QorvSvIdList();
+    return queryIds(*getOwner(), "SELECT [Id] FROM [Figure] WHERE [ImportEventId]=? ORDER BY [Id]", getId());
+}
+
 StatusOr<QorvSvIdList> QorvSvImportEvent::getNetworkIds() const {
     if (!hasRow()) return QorvSvStatus::ImportEventNotStored;
     if (getImportType() == SvImportType::LandXml) return getPrimaryMembers(GroupKind::Network);
@@ -77,7 +82,7 @@ QorvSvStatus QorvSvImportEvent::eraseFigures() {
     const QorvSvLogger scope(LogDetail::WhenVerbose, LogSource::Import, Text::LogErasingImportedFigures, getId(),
                              getName());
     QorvSvProject& project = *getOwner();
-    const auto ids = queryIds(project, "SELECT [Id] FROM [Figure] WHERE [ImportEventId]=?", getId());
+    const auto ids = getFigureIds();
     if (ids.value.empty()) return ids.status;
 
     const FigureBulkDelete bulkDelete;

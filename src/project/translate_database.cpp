@@ -129,7 +129,9 @@ void QorvSvTranslateDatabase::translateSetups() const {
 }
 
 void QorvSvTranslateDatabase::translateObservations() const {
-    const TablePass<4> pass{SvDb::Observation, Text::TranslatingObservations, {"Data0", "Data1", "Data2", "Std2"},
+    const TablePass<4> pass{SvDb::Observation,
+                            Text::TranslatingObservations,
+                            {"Data0", "Data1", "Data2", "Std2"},
                             "[Mask],[ObservationType]"};
     run(*project_, pass, [&](auto& values, auto key) {
         using Role = ObservationRole;
@@ -163,8 +165,10 @@ void QorvSvTranslateDatabase::translateFigures() const {
 }
 
 void QorvSvTranslateDatabase::translateFigureNodes() const {
-    const TablePass<6> pass{SvDb::FigureNode, Text::TranslatingFigureNodes,
-                            {"X", "Y", "Z", "Double0", "Double1", "Double3"}, "[NodeNumber],[Code]"};
+    const TablePass<6> pass{SvDb::FigureNode,
+                            Text::TranslatingFigureNodes,
+                            {"X", "Y", "Z", "Double0", "Double1", "Double3"},
+                            "[NodeNumber],[Code]"};
     run(*project_, pass, [&](auto& values, auto key) {
         using enum FigureNodeCode;
         auto& [x, y, z, double0, double1, double3] = values;

@@ -16,8 +16,8 @@ class QorvSvTranslateDatabase {
 public:
     explicit QorvSvTranslateDatabase(QorvSvProject* project) : project_(project) {}
 
-    /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or none.
-    /// `InvalidArgument` for a value that is unset or not finite, and when nothing would move.
+    /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or
+    /// none. `InvalidArgument` for a value that is unset or not finite, and when nothing would move.
     QorvSvStatus translate(Point2d base, double dx, double dy, double dz, double rotation);
     /// Again, with the values of the last call.
     QorvSvStatus translate();

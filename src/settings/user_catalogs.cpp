@@ -20,7 +20,7 @@ void rescanAndCreateDefault(CatalogCollection<MemDb>& collection) {
     collection.rescan();
     const std::string name = loadText(Text::DefaultName);
     if (isCataloged(collection, name)) return;
-    const CatalogFile<MemDb> created(name, IfMissing::Create);
+    const CatalogFile<MemDb> created(name, IfFileMissing::Create);
     collection.rescan();
 }
 

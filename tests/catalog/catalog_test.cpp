@@ -22,7 +22,7 @@ protected:
         settings.setFigurePrefixDbPath(folder.path());
         settings.setF2FDefinitionPath(folder.path());
         settings.setEquipmentDbName("Crew");
-        QorvSvEquipmentDbXDef created("Crew", IfMissing::Create);
+        QorvSvEquipmentDbXDef created("Crew", IfFileMissing::Create);
         QorvSvEquipmentRecord robot(created, *created.addEquipment());
         robot.setName("  Robot ");
         robot.setPrismConstant(-0.0344);
@@ -139,7 +139,7 @@ TEST_F(Catalog, OpeningRefusesBadNamesAndBadFiles) {
     }
 
     QorvSvStatus status = Ok;
-    const QorvSvFigurePrefixDbXDef outside(roundabout, IfMissing::Create, &status);
+    const QorvSvFigurePrefixDbXDef outside(roundabout, IfFileMissing::Create, &status);
     EXPECT_EQ(status, PrefixFileNameInvalid);
 
     QorvSvEquipmentDbXDef cut("Cut");
@@ -187,7 +187,7 @@ TEST_F(Catalog, ReadsTheDefaultEquipment) {
 }
 
 TEST_F(Catalog, TheLongestMatchingPrefixWins) {
-    QorvSvFigurePrefixDbXDef prefixes("Roads", IfMissing::Create);
+    QorvSvFigurePrefixDbXDef prefixes("Roads", IfFileMissing::Create);
     QorvSvFigurePrefixRecord match;
     EXPECT_EQ(prefixes.matchPrefix("EP1", match), PrefixNotFound);
     EXPECT_FALSE(match.isBound());

@@ -43,7 +43,7 @@ TEST(Chain, FinishingAgainGivesTheSameFigure) {
         ++shot;
     }
 
-    QorvSvLwChainEngine(nullptr).runChain(chain);
+    EXPECT_EQ(QorvSvLwChainEngine(nullptr).runChain(chain, LwPointSync::Skip), LwStatus::Ok);
     EXPECT_FALSE(chain.isModified());
     EXPECT_TRUE(std::ranges::equal(chain.vertices(), finished.vertices(), [](const auto& a, const auto& b) {
         return a.position() == b.position() && a.bulge() == b.bulge() && a.flags() == b.flags();
@@ -57,7 +57,7 @@ TEST(Chain, FollowsPointsThatMoved) {
     };
     EXPECT_TRUE(chain.syncWithPoints(points));
     EXPECT_FALSE(chain.syncWithPoints(points));
-    QorvSvLwChainEngine(nullptr).runChain(chain);
+    EXPECT_EQ(QorvSvLwChainEngine(nullptr).runChain(chain, LwPointSync::Skip), LwStatus::Ok);
     EXPECT_TRUE(isNear(chain.segments().at(0).geometry()->centre(), {5, 0}));
 }
 
@@ -65,7 +65,7 @@ TEST(Chain, ReportsABeginCurveOnItsLastVertex) {
     QorvSvLwChain chain = chainOf(kFourShots);
     chain.vertices().back().addCodeFlags(LwCodeFlag::BeginCurve);
     LineworkRecorder recorder;
-    QorvSvLwChainEngine(nullptr).runChain(chain, &recorder);
+    EXPECT_EQ(QorvSvLwChainEngine(nullptr).runChain(chain, LwPointSync::Skip, &recorder), LwStatus::Ok);
     EXPECT_EQ(recorder.result.warnings, (std::vector<LineworkWarning>{{LwStatus::NoArcAfterSegment, "A", 4}}));
 }
 

@@ -137,7 +137,7 @@ TEST(ProjectEngine, UsesTheCurrentPrefixesAndConvertsLengths) {
     const LoadedModule loaded;
     QorvSvUserSettings::getCurrent()->setFigurePrefixDbPath(folder.path());
     QorvSvUserSettings::getCurrent()->setFigurePrefixDbName("Roads");
-    QorvSvFigurePrefixDbXDef database("Roads", IfMissing::Create);
+    QorvSvFigurePrefixDbXDef database("Roads", IfFileMissing::Create);
     QorvSvFigurePrefixRecord prefix(database, *database.addFigurePrefix());
     prefix.setName("EP");
     ASSERT_EQ(prefix.save(), QorvSvStatus::Ok);

@@ -32,7 +32,8 @@ protected:
     std::vector<double> values() {
         std::vector<double> all;
         for (const char* query :
-             {"Easting,Northing,Elevation FROM Point", "Easting,Northing,Elevation,Instrument,Theodolite,Azimuth FROM Setup",
+             {"Easting,Northing,Elevation FROM Point",
+              "Easting,Northing,Elevation,Instrument,Theodolite,Azimuth FROM Setup",
               "Data0,Data1,Data2,Std2 FROM Observation", "FirstPtX,FirstPtY,LastPtX,LastPtY,LastAz FROM Figure",
               "X,Y,Z,Double0,Double1,Double3 FROM FigureNode"}) {
             for (SqlReader row = project.executeQuery(std::string("SELECT ") + query + " ORDER BY Id"); row.next();)
@@ -59,7 +60,8 @@ TEST_F(Translation, MovesEveryTableAndBack) {
         115, 220, 53, 115, 220, kTurned,   110, 220, kUnset, kTurned, 7, 1,   110, 220, 53, 1, 7, 1};
     // clang-format on
     EXPECT_THAT(values(), Pointwise(DoubleNear(1e-9), expected));
-    EXPECT_THAT(project.queryColumn<int>("SELECT Revision FROM Observation ORDER BY Id"), testing::ElementsAre(1, 1, 1, 0));
+    EXPECT_THAT(project.queryColumn<int>("SELECT Revision FROM Observation ORDER BY Id"),
+                testing::ElementsAre(1, 1, 1, 0));
     EXPECT_TRUE(isNear(point->position().plan(), {115, 220}));
     EXPECT_TRUE(isNear(figure->polyline().vertices.front().plan(), {115, 220}));
 

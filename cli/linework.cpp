@@ -1,0 +1,115 @@
+#include "cli/linework.h"
+
+#include <optional>
+#include <string>
+
+#include "app/services.h"
+#include "cli/failure.h"
+#include "cli/session.h"
+#include "cli/units.h"
+#include "figures/figure.h"
+#include "linework/code_definition.h"
+#include "linework/description_parser.h"
+#include "linework/sdb_output_handler.h"
+#include "linework/sdb_point_sequence.h"
+#include "points/import_event.h"
+#include "points/import_scope.h"
+#include "project/project.h"
+#include "settings/user_settings.h"
+
+namespace qorv::cli {
+namespace {
+
+/// Shows the progress and the problems of a run.
+class LineworkReporter : public QorvSvLwEventMonitor {
+public:
+    LineworkReporter(Session& session, const QorvSvLwCodeDefinition& codes) : session_(session), codes_(codes) {}
+
+    std::uint64_t points = 0;
+    std::uint64_t warnings = 0;
+    std::uint64_t unsavedFigures = 0;
+
+private:
+    void onEngineEvent(const QorvSvLwEngineEvent& event, const QorvSvLwEventSource&) override {
+        constexpr std::uint64_t kPointsPerCancelCheck = 1000;
+        switch (event.stage()) {
+        case LwRunStage::Started: meter_.emplace("Processing linework", event.pointCount); break;
+        case LwRunStage::PointProcessed:
+            meter_->advance();
+            if (++points % kPointsPerCancelCheck == 0 && isUserCancel()) throw Failure("linework was cancelled");
+            break;
+        case LwRunStage::Ended: meter_.reset(); break;
+        }
+    }
+
+    void onCommandInterpreterEvent(const QorvSvLwCommandInterpreterEvent& event, const QorvSvLwEventSource&) override {
+        ++warnings;
+        session_.console().warn("wrong field codes", fmt::format("{}, figure {}{}: {}", placeOf(event),
+                                                                 event.featureName, codeOf(event), event.message));
+    }
+
+    void onOutputHandlerEvent(const QorvSvLwOutputHandlerEvent& event, const QorvSvLwEventSource&) override {
+        const auto* written = dynamic_cast<const QorvSvLwSdbOutputHandlerEvent*>(&event);
+        if (!written || succeeded(written->status)) return;
+        ++unsavedFigures;
+        session_.console().warn("unsaved figures", fmt::format("cannot save the figure {}: {}", event.feature.name(),
+                                                               QorvSv::getStatusMessage(written->status)));
+    }
+
+    std::string placeOf(const QorvSvLwCommandInterpreterEvent& event) const {
+        if (event.pointNumber != 0) return "point " + session_.project().formatPointNumber(event.pointNumber);
+        const Units units = session_.units();
+        return fmt::format("at {},{}", units.formatCoordinate(event.position.y),
+                           units.formatCoordinate(event.position.x));
+    }
+
+    std::string codeOf(const QorvSvLwCommandInterpreterEvent& event) const {
+        const auto keyword = keywordOf(event.command.commandType);
+        return keyword ? ", code " + codes_.keyword(*keyword) : "";
+    }
+
+    Session& session_;
+    const QorvSvLwCodeDefinition& codes_;
+    std::optional<ProgressMeter> meter_;
+};
+
+bool process(QorvSvProject& project, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
+             QorvSvLwEventMonitor& monitor, QorvSvLwOutputHandler& output) {
+    if (!event) {
+        const auto order = QorvSvUserSettings::getCurrent()->getProcessLineworkSequenceType();
+        return QorvSvImportEvent::processLineworkForPoints(&project, order, LwPointSelector::All, 0, codes, &monitor,
+                                                           output);
+    }
+    const QorvSvScopeImportEvent joinsFigureGroup(event);
+    return event->processLinework(LwPointSelector::OneImport, codes, monitor, output);
+}
+
+}  // namespace
+
+void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes) {
+    QorvSvProject& project = session.project();
+    const std::uint32_t before = QorvSvFigure::countGeneratedFigures(&project);
+    // The figures that are replaced leave the drawing too.
+    if (before > 0) session.existingDrawing();
+    check(QorvSvFigure::deleteGeneratedFigures(&project, event ? event->getId() : 0),
+          "delete the figures of the last run");
+    const std::uint32_t replaced = before - QorvSvFigure::countGeneratedFigures(&project);
+
+    LineworkReporter reporter(session, codes);
+    QorvSvLwSdbOutputHandler output(&project);
+    if (!process(project, event, codes, reporter, output)) {
+        if (const std::string reason = takeStorageFailure(); !reason.empty())
+            throw Failure("the survey database failed during linework: {}", reason);
+        throw Failure("cannot run linework: the code set {} needs a delimiter and an escape, and no designator",
+                      codes.name());
+    }
+    if (reporter.unsavedFigures > 0)
+        throw Failure("{} could not be saved, so nothing was changed", counted(reporter.unsavedFigures, "figure"));
+
+    session.console().say("Made {} from {}{}{}", counted(output.figureIds().size(), "figure"),
+                          counted(reporter.points, "point"),
+                          replaced > 0 ? ", in place of " + counted(replaced, "earlier figure") : "",
+                          reporter.warnings > 0 ? "; " + counted(reporter.warnings, "warning") : "");
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,80 @@
+#include "base/text.h"
+#include "support/paths.h"
+#include "support/program.h"
+
+namespace qorv {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+class LineworkCommand : public test::ProgramTest {
+protected:
+    std::string figures() { return ok("-C site figure list --csv"); }
+};
+
+TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
+    ok("project create site --units meter");
+    EXPECT_THAT(ok("-C site import --linework " + test::sourcePath("examples/street/street.csv").string()),
+                HasSubstr("Made 47 figures from 124 points\n"));
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n2,0,9,0,FENCE E\n");
+    ok("-C site import fence.csv --offset 5000 --linework");
+    EXPECT_EQ(splitLines(figures()).size(), 1U + 48);
+
+    const std::string events = ok("-C site event list --csv");
+    const std::string_view fence = splitLines(events).back();
+    EXPECT_EQ(ok("-C site linework --event " + std::string(fence.substr(0, fence.find(',')))),
+              "Made 1 figure from 2 points, in place of 1 earlier figure\n");
+    EXPECT_EQ(ok("-C site linework"), "Made 48 figures from 126 points, in place of 48 earlier figures\n");
+    EXPECT_EQ(splitLines(figures()).size(), 1U + 48);
+    EXPECT_THAT(ok("-C site event list --csv"), HasSubstr(",124,47,"));
+
+    EXPECT_THAT(fails("-C site linework --code-set Missing"), HasSubstr("Missing"));
+    EXPECT_EQ(splitLines(figures()).size(), 1U + 48);
+}
+
+TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreNamed) {
+    ok("project create site --units foot");
+    folder.write("day.csv", "1,0,0,0,SHED B RT 5\n2,10,0,0,SHED RE4\n3,50,0,0,WALL B RP1 RP77 E\n");
+    const test::ProgramResult result = velmora("-C site import day.csv --offset 1000 --linework");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, HasSubstr("Made 2 figures from 3 points; 2 warnings"));
+    EXPECT_THAT(result.err, AllOf(HasSubstr("point 1001, figure SHED, code RT: "),
+                                  HasSubstr("point 1003, figure WALL, code RP: The point was not found")));
+    EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
+}
+
+TEST_F(LineworkCommand, TheProjectChoosesTheCurveFit) {
+    ok("project create site --units meter");
+    folder.write("day.csv", "1,0,0,0,K B CB\n2,3,10,0,K\n3,9,15,0,K\n4,20,16,0,K CE E\n");
+    ok("-C site import day.csv --linework");
+    ok("-C site property define project Project.LineworkMPCurveFitMethod --type integer");
+    const auto linesWith = [&](const std::string& method) {
+        ok("-C site property set project Project.LineworkMPCurveFitMethod " + method);
+        ok("-C site linework");
+        return splitLines(ok("-C site figure show K")).size();
+    };
+    const std::size_t twoArcs = linesWith("0");
+    EXPECT_GT(linesWith("1"), twoArcs);
+    EXPECT_EQ(linesWith("3"), twoArcs);
+}
+
+TEST_F(LineworkCommand, FiguresMoveWithATranslationAsIfTheyWereMadeThere) {
+    ok("project create site --units foot");
+    folder.write("day.csv", "1,100,200,10,A B\n2,110,200,10,A RE5\n");
+    ok("-C site import day.csv --linework");
+    ok("-C site project translate --base 100,200 --by 1000,2000,-1 --rotate 90");
+    EXPECT_THAT(ok("-C site point list --csv"), testing::ContainsRegex("2,1100.0+,2210.0+,9.0+,"));
+
+    const auto vertices = [&] {
+        const std::string shown = ok("-C site figure show A");
+        return shown.substr(shown.find("\n\n"));
+    };
+    const std::string moved = vertices();
+    ok("-C site linework");
+    EXPECT_EQ(vertices(), moved);
+    EXPECT_THAT(fails("-C site project translate --base 0,0", 2), HasSubstr("nothing would move"));
+}
+
+}  // namespace
+}  // namespace qorv
