@@ -13,6 +13,7 @@
 #include <xercesc/util/XMLChar.hpp>
 
 #include "base/encoding.h"
+#include "base/text.h"
 #include "base/files.h"
 
 namespace qorv {
@@ -206,6 +207,17 @@ void XmlElement::remove() {
         xc::DOMElement& element = Node::of(*this);
         if (xc::DOMNode* parent = element.getParentNode()) parent->removeChild(&element);
     });
+}
+
+void XmlElement::removeIndentation() {
+    xc::DOMElement& element = Node::of(*this);
+    for (xc::DOMNode* next = element.getFirstChild(); next;) {
+        xc::DOMNode* child = std::exchange(next, next->getNextSibling());
+        if (child->getNodeType() == xc::DOMNode::ELEMENT_NODE)
+            Node::handle(child).removeIndentation();
+        else if (child->getNodeType() == xc::DOMNode::TEXT_NODE && trim(fromXml(child->getNodeValue())).empty())
+            element.removeChild(child);
+    }
 }
 
 std::string XmlElement::serialize(XmlLayout layout) const {

@@ -82,6 +82,8 @@ public:
     XmlElement appendCopy(XmlElement other);
     /// Takes the element out of its parent. Handles of it stay valid.
     void remove();
+    /// Removes, at any depth, the texts that are only white space, so that an indented file does not grow when edited.
+    void removeIndentation();
 
     /// The element and its content as UTF-8, without an XML declaration.
     std::string serialize(XmlLayout layout) const;

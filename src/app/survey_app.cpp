@@ -13,6 +13,7 @@
 #include "engineering/registry.h"
 #include "land/land_services.h"
 #include "project/project_collection.h"
+#include "query/surface_provider.h"
 #include "settings/user_settings.h"
 #include "storage/connection.h"
 #include "texts/app.h"
@@ -74,7 +75,7 @@ AppStatus QorvSurveyApp::initApp() {
 
     // TODO(#12): the land callbacks for default figure label styles and label component types; the two label types.
 
-    // TODO(#13): the land callback that makes the surface query provider.
+    setSurfaceQueryProviderFactory(createSurfaceSurveyQssProvider);
 
     registerTypeIds();
     announceResourceModule();
@@ -117,6 +118,7 @@ AppStatus QorvSurveyApp::unloadApp() {
     guarded([&] { inputReactor_.reset(); });
 
     guarded([&] { xmlLibrary_.reset(); });
+    setSurfaceQueryProviderFactory(nullptr);
 
     // TODO(#12): clear the land callbacks.
 

@@ -2,6 +2,7 @@
 #include "project/info_file.h"
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "query/query_helpers.h"
 
 namespace qorv {
 namespace {
@@ -79,7 +80,7 @@ QorvSvStatus QorvSvProject::finishOpening() {
 
 void QorvSvProject::close() {
     const bool announce = openMode_ != OpenPurpose::Probe;
-    // TODO(#13): setCurrentQueryExtId to the null GUID.
+    if (announce) QorvQssQueryHelpers::setCurrentQueryExtId({});
     // Rows that stay behind do no harm, and the next close takes them.
     if (announce && isWritable()) static_cast<void>(QorvSvFigure::purgeDeletedNodes(this));
     lastObjectId_ = 0;

@@ -1,0 +1,92 @@
+#include "query/query_sql.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "base/flags.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "project/project.h"
+
+namespace qorv {
+namespace {
+
+using Comparator = QorvQssComparator;
+
+bool isSafeName(std::string_view name) {
+    return name.find(']') == name.npos;
+}
+
+std::string textLiteral(std::string_view text) {
+    return '\'' + replaceAll(text, "'", "''") + '\'';
+}
+
+std::string likePattern(Comparator comparator, std::string_view value) {
+    std::string pattern;
+    if (comparator != Comparator::BeginsWith && comparator != Comparator::NotBeginsWith) pattern += '%';
+    for (const char c : value) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    if (comparator != Comparator::EndsWith && comparator != Comparator::NotEndsWith) pattern += '%';
+    return textLiteral(pattern) + " ESCAPE '\\'";
+}
+
+/// Nine decimals, unless they would change the number: "at least 100 US feet" must find the point at exactly that.
+std::string realLiteral(double value) {
+    const std::string plain = fmt::format("{:.9f}", value);
+    return parseDouble(plain) == value ? plain : fmt::format("{:.17g}", value);
+}
+
+std::string literal(QorvQssValueType type, Comparator comparator, std::string_view value) {
+    switch (type) {
+    case QorvQssValueType::Text: return searchesText(comparator) ? likePattern(comparator, value) : textLiteral(value);
+    case QorvQssValueType::Boolean:
+    case QorvQssValueType::Integer: return std::to_string(leadingInteger(value));
+    default: return realLiteral(leadingDouble(value));
+    }
+}
+
+}  // namespace
+
+std::string_view comparatorOperators(Comparator comparator) {
+    static constexpr std::array kOperators{"=",        "<>",   "<",        ">", "<=", ">=",   "LIKE",
+                                           "NOT LIKE", "LIKE", "NOT LIKE", "",  "",   "LIKE", "NOT LIKE"};
+    return kOperators.at(toUnderlying(comparator));
+}
+
+std::optional<std::string> buildColumnSql(std::string_view table, const QorvQssPropertyIdentifier& identifier) {
+    if (!isSafeName(table) || !isSafeName(identifier.columnName())) return std::nullopt;
+    return fmt::format("[{}].[{}]", table, identifier.columnName());
+}
+
+std::optional<std::string> buildConditionSql(std::string_view table, const QorvQssPropertyIdentifier& identifier,
+                                             Comparator comparator, std::string_view value, RealEquality equality) {
+    const std::optional<std::string> column = buildColumnSql(table, identifier);
+    if (!column) return std::nullopt;
+
+    if (identifier.isNumeric() && equality == RealEquality::WithinTolerance) {
+        const double tolerance = equalityTolerance(identifier.valueType());
+        const double low = leadingDouble(value) - tolerance;
+        const double high = leadingDouble(value) + tolerance;
+        if (comparator == Comparator::Equal)
+            return fmt::format("(( {0} > {1:.9f} ) AND ( {0} < {2:.9f} ))", *column, low, high);
+        if (comparator == Comparator::NotEqual)
+            return fmt::format("(( {0} < {1:.9f} ) OR ( {0} > {2:.9f} ))", *column, low, high);
+    }
+    return fmt::format("({} {} {})", *column, comparatorOperators(comparator),
+                       literal(identifier.valueType(), comparator, value));
+}
+
+QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,
+                      QorvSvIdList& ids) {
+    if (!isSafeName(table)) return QueryStatus::DatabaseError;
+    const QorvSvStatus status = guardStorage([&] {
+        for (SqlReader row = project.executeQuery(fmt::format("SELECT [Id] FROM [{}]{}", table, clauses)); row.next();)
+            ids.add(row.get<RecordId>(0));
+    });
+    return succeeded(status) ? QueryStatus::Ok : QueryStatus::DatabaseError;
+}
+
+}  // namespace qorv

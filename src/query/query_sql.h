@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "query/comparison.h"
+#include "query/query_status.h"
+
+namespace qorv {
+
+class QorvSvIdList;
+class QorvSvProject;
+
+// The SQL of conditions on the columns of a table. A value is always a literal that means only itself. Each text is
+// missing when a name holds a "]", which could not be written safely.
+
+/// Whether `Equal` and `NotEqual` on a real number allow for `equalityTolerance`.
+enum class RealEquality { Exact, WithinTolerance };
+
+/// Empty for the comparators that test presence, which never reach SQL.
+std::string_view comparatorOperators(QorvQssComparator comparator);
+
+/// "[table].[column]".
+std::optional<std::string> buildColumnSql(std::string_view table, const QorvQssPropertyIdentifier& identifier);
+
+std::optional<std::string> buildConditionSql(std::string_view table, const QorvQssPropertyIdentifier& identifier,
+                                             QorvQssComparator comparator, std::string_view value,
+                                             RealEquality equality = RealEquality::WithinTolerance);
+
+/// Appends the ids of the rows of `table` that `clauses` (" WHERE …", " ORDER BY …") select.
+QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,
+                      QorvSvIdList& ids);
+
+}  // namespace qorv
