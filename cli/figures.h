@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "cli/table.h"
 #include "project/records.h"
 
 namespace qorv::cli {
@@ -20,6 +21,9 @@ Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word);
 
 /// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache.
 void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit);
+
+Table figureTable(Console& console, const Arguments& arguments);
+Table::Row figureRow(const QorvSvFigure& figure, const Units& units);
 
 /// Adds the legs, as they are typed, to the module's current polyline.
 void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs);

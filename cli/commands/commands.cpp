@@ -24,6 +24,7 @@ Command allCommands() {
     addCodeSetCommands(root);
     addEquipmentCommands(root);
     addPropertyCommands(root);
+    addQueryCommands(root);
     addDrawingCommands(root);
     addScriptCommand(root);
     return root;

@@ -22,6 +22,8 @@ void addPrefixCommands(Command& root);
 void addCodeSetCommands(Command& root);
 void addEquipmentCommands(Command& root);
 void addPropertyCommands(Command& root);
+void addQueryCommands(Command& root);
+void addQueryResultCommands(Command& group);
 void addDrawingCommands(Command& root);
 void addDrawingStyleCommands(Command& drawing);
 void addScriptCommand(Command& root);

@@ -40,14 +40,8 @@ Size sizeOf(const QorvSvFigure& figure) {
 void listFigures(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const Units units(*project.getSettings());
-    Table table(session.console(), arguments,
-                {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"});
-    forEachFigure(project, [&](const QorvSvFigure& figure) {
-        const Size size = sizeOf(figure);
-        table.add({figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()),
-                   yesOrNo(figure.isClosed()), units.formatLength(size.length), units.formatArea(size.area),
-                   figure.layer(), figure.description()});
-    });
+    Table table = figureTable(session.console(), arguments);
+    forEachFigure(project, [&](const QorvSvFigure& figure) { table.add(figureRow(figure, units)); });
     table.print();
 }
 
@@ -240,6 +234,17 @@ Command& withLegs(Command& command) {
 }
 
 }  // namespace
+
+Table figureTable(Console& console, const Arguments& arguments) {
+    return {console, arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"}};
+}
+
+Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
+    const Size size = sizeOf(figure);
+    return {figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()),
+            yesOrNo(figure.isClosed()), units.formatLength(size.length), units.formatArea(size.area),
+            figure.layer(), figure.description()};
+}
 
 void addFigureCommands(Command& root) {
     Command& group =

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "cli/commands/commands.h"
+#include "cli/exchange.h"
 #include "cli/figures.h"
 #include "cli/property_values.h"
 #include "cli/session.h"
@@ -183,8 +184,39 @@ std::size_t countDefinitions(QorvSvProject& project) {
     return count;
 }
 
+using Packages = QorvSvDxExtendedPropertiesDocument;
+
+/// A query file is a package too.
+bool isPackage(std::string_view file) {
+    return endsWithNoCase(file, ".xml") || endsWithNoCase(file, ".qml");
+}
+
+void exportAsPackage(Session& session, const std::string& file) {
+    QorULongList ids;
+    for (const Subject& subject : kSubjects) {
+        for (const Definition& definition : definitionsOf(session.project(), subject))
+            ids.push_back(definition.attributeId());
+    }
+    if (ids.empty()) throw Failure("the project has no property definitions to export");
+    Packages::Handler handler;
+    if (failed(Packages::ExportSurveyDataPackage(&session.project(), file, ids, handler)))
+        throw Failure("cannot export to {}", file);
+    session.console().say("Exported {} to {}", counted(handler.added, "property definition"), file);
+}
+
+void importFromPackage(Session& session, const std::string& file) {
+    Packages::Handler handler;
+    handler.answerChanged = SvDx::Action::actImport;
+    importPackage(session, file, handler, [&](QorvSvProject& project) {
+        return Packages::ImportExtendedPropertyDefinitions(&project, file, handler);
+    });
+    session.console().say("Imported {} from {}{}", counted(handler.added, "new property definition"), file,
+                          handler.updated == 0 ? "" : fmt::format("; {} updated", handler.updated));
+}
+
 void exportDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
+    if (isPackage(file)) return exportAsPackage(session, file);
     std::vector<std::string> lines;
     check(session.project().writeExtendedPropertyDefinitions(lines), "export the property definitions");
     if (!replaceFile(file, fmt::format("{}", fmt::join(lines, "")))) throw Failure("cannot write {}", file);
@@ -194,6 +226,7 @@ void exportDefinitions(Session& session, const Arguments& arguments) {
 
 void importDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
+    if (isPackage(file)) return importFromPackage(session, file);
     const std::optional<std::string> text = readTextFile(file);
     if (!text) throw Failure("cannot read {}", file);
     const std::vector<std::string_view> lines = splitLines(*text);
@@ -256,10 +289,10 @@ void addPropertyCommands(Command& root) {
         .run(deleteProperty);
     addValueCommands(group);
     group.command("export", "Write the definitions to a file", "property export office.sdx_def")
-        .argument("FILE", "The definitions file")
+        .argument("FILE", "The definitions file; one ending in .xml is an XML package")
         .run(exportDefinitions);
     group.command("import", "Add and update definitions from a file", "property import office.sdx_def")
-        .argument("FILE", "The definitions file")
+        .argument("FILE", "The definitions file; one ending in .xml is an XML package")
         .run(importDefinitions);
 }
 

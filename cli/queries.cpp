@@ -1,0 +1,144 @@
+#include "cli/queries.h"
+
+#include <fmt/format.h>
+
+#include "cli/failure.h"
+#include "cli/property_values.h"
+#include "project/project.h"
+#include "query/meta_query.h"
+#include "query/query_helpers.h"
+
+namespace qorv::cli {
+namespace {
+
+using Comparator = QorvQssComparator;
+
+/// In the order of the comparators' numbers.
+constexpr std::array<std::string_view, 14> kComparatorWords{
+    "=",      "!=",         "<",   ">",     "<=",   ">=",      "contains", "not-contains",
+    "begins", "not-begins", "set", "unset", "ends", "not-ends"};
+
+std::string reasonOf(QueryStatus status) {
+    switch (status) {
+    case QueryStatus::TooLong: return "it has too many conditions, or too long a text, to be stored";
+    case QueryStatus::NotWritable: return "the project is read-only";
+    case QueryStatus::NotFound: return "it is not stored in the project";
+    case QueryStatus::Unbound: return "the project's extended properties cannot be read";
+    case QueryStatus::DatabaseError:
+        if (const std::string reason = takeStorageFailure(); !reason.empty()) return reason;
+        return "it names a column that the table does not have";
+    default: return "it is damaged, or a text holds a control character";
+    }
+}
+
+Comparator readComparator(const Arguments& arguments, const QorvQssPropertyIdentifier& property) {
+    const std::string word = toLower(arguments.text("TEST"));
+    const auto found = std::ranges::find(kComparatorWords, word);
+    if (found == kComparatorWords.end()) throw UsageError("TEST must be one of {}, not '{}'", comparatorWords(), word);
+
+    const auto comparator = static_cast<Comparator>(found - kComparatorWords.begin());
+    const PropertyType type = property.valueType();
+    if (testsPresence(comparator)) {
+        if (!property.isExtended()) throw UsageError("'{}' applies only to extended properties", word);
+    } else if ((searchesText(comparator) && type != PropertyType::Text) ||
+               (type == PropertyType::Boolean && comparator > Comparator::NotEqual)) {
+        throw UsageError("'{}' does not apply to {}, whose type is {}", word, property.columnName(), wordOf(type));
+    }
+    return comparator;
+}
+
+std::string conditionText(const AttributeValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* integer = std::get_if<std::int32_t>(&value)) return std::to_string(*integer);
+    if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "1" : "0";
+    return fmt::to_string(std::get<double>(value));
+}
+
+}  // namespace
+
+void check(QueryStatus status, std::string_view action) {
+    if (failed(status)) throw Failure("cannot {}: {}", action, reasonOf(status));
+}
+
+QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name) {
+    const auto record = project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
+    if (!record) throw Failure("there is no query '{}'; 'velmora query list' shows those there are", name);
+    QorvQssHighLevelQuery query;
+    check(query.loadStored(record->getExtId()), "read the query " + record->getName());
+    return query;
+}
+
+void nameQuery(QorvQssHighLevelQuery& query, std::string_view name) {
+    using namespace QorvQssQueryHelpers;
+    name = trim(name);
+    if (name.empty() || name != cleanQueryName(name) || characterCount(name) > QorvSvMetaQuery::kMaxNameLength) {
+        throw UsageError("a query's name has 1 to {} characters, and none of {}", QorvSvMetaQuery::kMaxNameLength,
+                         kForbiddenInName);
+    }
+    const RecordId namesake = findStoredQueryByName(query.getProject(), name);
+    if (namesake != 0 && namesake != query.getStoredId()) throw Failure("there is a query '{}' already", name);
+    check(query.setName(name), "name the query");
+}
+
+QorvQssFeatureQuery& featureQueryOf(QorvQssHighLevelQuery& query, const Arguments& arguments) {
+    const auto type = arguments.choice<QueryFeatureType>(
+        "KIND", {{"points", QueryFeatureType::Point}, {"figures", QueryFeatureType::Figure}});
+    if (QorvQssFeatureQuery* found = query.getNativeQuery()->getFeatureQueries().findByFeatureType(type)) return *found;
+    throw Failure("{} is a query on a drawing, which selects nothing", query.getName());
+}
+
+QorvQssPropertyCategoryList propertiesOf(const QorvQssFeatureQuery& featureQuery) {
+    QorvQssPropertyCategoryList categories;
+    check(featureQuery.getPropertyCategories(categories), "list the properties");
+    return categories;
+}
+
+QorvQssPropertyIdentifier findQueryProperty(const QorvQssFeatureQuery& featureQuery, std::string_view name) {
+    std::optional<QorvQssPropertyIdentifier> similar;
+    for (const QorvQssPropertyCategory& category : propertiesOf(featureQuery)) {
+        for (const auto& [key, definition] : category) {
+            const QorvQssPropertyIdentifier& property = definition.getIdentifier();
+            const std::string& own =
+                property.isExtended() ? definition.getAttributeDefinition().xmlName() : property.columnName();
+            if (own == name) return property;
+            if (!similar && (equalsNoCase(own, name) || equalsNoCase(property.displayName(), name))) similar = property;
+        }
+    }
+    if (similar) return *similar;
+    throw Failure("{0} have no property '{1}' to query; 'velmora query properties {0}' shows those there are",
+                  toLower(featureQuery.getDisplayName()), name);
+}
+
+std::string comparatorWords() {
+    return fmt::format("{}", fmt::join(kComparatorWords, " "));
+}
+
+void readCondition(QorvQssCondition& condition, const QorvQssPropertyIdentifier& property, const Arguments& arguments,
+                   const Units& units) {
+    const Comparator comparator = readComparator(arguments, property);
+    const bool takesValue = !testsPresence(comparator);
+    if (takesValue != arguments.has("VALUE"))
+        throw UsageError("'{}' takes {} VALUE", arguments.text("TEST"), takesValue ? "a" : "no");
+    const std::string value =
+        takesValue ? conditionText(readPropertyValue(arguments, "VALUE", property.valueType(), units)) : "";
+
+    for (const QueryStatus status :
+         {condition.setIdentifier(property), condition.setComparator(comparator), condition.setValue(value)})
+        check(status, "add the condition");
+    if (!condition.isValid()) throw UsageError("'{}' needs a VALUE that is not empty", arguments.text("TEST"));
+}
+
+std::string describe(const QorvQssCondition& condition, const Units& units) {
+    const QorvQssPropertyIdentifier property = condition.getIdentifier();
+    const std::string& name = property.displayName().empty() ? property.columnName() : property.displayName();
+    const std::string test = name + ' ' + QorvQssCondition::getComparatorNames()[toUnderlying(condition.getComparator())];
+    if (testsPresence(condition.getComparator())) return test;
+
+    const std::string value = condition.getValue();
+    if (property.valueType() == PropertyType::Text) return fmt::format("{} \"{}\"", test, value);
+    return test + ' ' +
+           (property.isNumeric() ? formatPropertyValue(leadingDouble(value), property.valueType(), units)
+                                 : toLower(property.formatValue(value)));
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::HasSubstr;
+
+class QueryCommands : public ProgramTest {
+protected:
+    QueryCommands() {
+        ok("project create site --units us-foot");
+        ok("project create other --units us-foot");
+        ok("-C site run -", std::string(kPoints) + R"(
+            property define point Owner --type text
+            property set point 3 Owner "O'NEIL 50%"
+            query create High
+            query where High points Elevation >= 100.1
+            query where High points Description begins tree
+            query where High points Owner contains "l 50%" --or
+            query export High High.qml)");
+    }
+
+    static constexpr std::string_view kPoints = R"(
+        point add 1 10 20 100.1 --description "TREE OAK"
+        point add 2 30 40 100 --description TREE
+        point add 3 50 60 --description IP)";
+};
+
+TEST_F(QueryCommands, AQuerySelectsTheSameInAnotherProject) {
+    const std::string selected = ok("-C site query run High --csv");
+    EXPECT_THAT(selected, testing::MatchesRegex("number,[^\n]*\n1,[^\n]*\n3,[^\n]*\n"));
+
+    EXPECT_THAT(ok("-C other query import High.qml"), HasSubstr("1 query (High) and 1 property definition"));
+    ok("-C other run -", std::string(kPoints) + "\nproperty set point 3 Owner \"O'NEIL 50%\"");
+    EXPECT_EQ(ok("-C other query run High --csv"), selected);
+    EXPECT_THAT(ok("-C other query show high"), HasSubstr("or Owner contains \"l 50%\""));
+}
+
+TEST_F(QueryCommands, ABadFileOrACancelledImportChangesNothing) {
+    const std::string good = *readFile(folder / "High.qml");
+    folder.write("cut.qml", good.substr(0, good.size() - 40));
+    folder.write("foreign.qml", "<html/>");
+    folder.write("entities.qml", "<!DOCTYPE a [<!ENTITY x \"xx\">]><Survey_Data_Package>&x;</Survey_Data_Package>");
+    EXPECT_THAT(fails("-C other query import cut.qml"), HasSubstr("damaged"));
+    EXPECT_THAT(fails("-C other query import foreign.qml"), HasSubstr("no survey data package"));
+    EXPECT_THAT(fails("-C other query import entities.qml"), HasSubstr("document type"));
+
+    ok("-C other query create High");
+    EXPECT_THAT(fails("-C other query import High.qml --on-conflict cancel"), HasSubstr("already"));
+    EXPECT_EQ(ok("-C other query list --csv"), "name,description\nHigh,\n");
+    EXPECT_THAT(ok("-C other property list point"), testing::Not(HasSubstr("Owner")));
+}
+
+TEST_F(QueryCommands, ASurfaceGetsPointsAndBreaklinesInTheDrawingsUnit) {
+    ok("-C site run -", "figure add KERB 1 2\nfigure add WALL 2 1\nquery where High figures Name = KERB");
+    EXPECT_EQ(ok("-C site query surface High --csv"),
+              "breakline,northing,easting,elevation\n,10.0000,20.0000,100.1000\n,50.0000,60.0000,\n"
+              "1,10.0000,20.0000,100.1000\n1,30.0000,40.0000,100.0000\n");
+    EXPECT_FALSE(fileExists(folder / "site/Survey.drawing"));
+}
+
+TEST_F(QueryCommands, MistakesAreExplained) {
+    EXPECT_THAT(fails("-C site query create high"), HasSubstr("already"));
+    EXPECT_THAT(fails("-C site query create a:b", 2), HasSubstr("none of"));
+    EXPECT_THAT(fails("-C site query where High points Colour = red"), HasSubstr("query properties points"));
+    EXPECT_THAT(fails("-C site query where High points Elevation contains 1", 2), HasSubstr("does not apply"));
+}
+
+TEST_F(QueryCommands, PropertyDefinitionsTravelAsXml) {
+    ok("-C site property export office.xml");
+    ok("-C other property import office.xml");
+    EXPECT_THAT(ok("-C other property list point --csv"), HasSubstr("point,Owner,text"));
+}
+
+}  // namespace
+
+}  // namespace qorv::test

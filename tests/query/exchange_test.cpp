@@ -1,0 +1,139 @@
+#include "base/text.h"
+#include "query/exchange/query_exchange.h"
+#include "query_fixture.h"
+
+namespace qorv::test {
+namespace {
+
+using Definitions = QorvSvDxExtendedPropertiesDocument;
+using Queries = QorvSvDxQssHighLevelQueryDocument;
+using SvDx::Action;
+
+class Exchange : public QueryTest {
+protected:
+    void rewrite(std::string_view from, std::string_view to) {
+        ASSERT_TRUE(replaceFile(file, replaceAll(*readFile(file), from, to)));
+    }
+
+    ExchangeStatus import(const Path& path) { return Queries::ImportSurveyQueries(&project, path, read, handler); }
+
+    AttributeId idOf(std::string_view name) {
+        AttributeId id = 0;
+        EXPECT_OK(properties().getAttributeId(name, id));
+        return id;
+    }
+
+    const Path file = folder / "Trees.qml";
+    Queries::Handler handler;
+    QorvQssHighLevelQueryList read;
+};
+
+TEST_F(Exchange, AQueryComesBackFromItsFileUnchanged) {
+    where("Elevation", Comparator::Equal, "");
+    add(where("Description", Comparator::BeginsWith, "EP ", Operation::Or), "Name", Comparator::Equal, "<a&\tb>");
+    ASSERT_EQ(pointsOf(query).setOrderAscending(false), QueryStatus::Ok);
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+
+    QorvQssHighLevelQuery loaded;
+    loaded.setProject(&project);
+    ASSERT_EQ(loaded.loadFromFile(file), QueryStatus::Ok);
+    std::string before;
+    std::string after;
+    ASSERT_EQ(query.serializeToBuffer(before), QueryStatus::Ok);
+    ASSERT_EQ(loaded.serializeToBuffer(after), QueryStatus::Ok);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(loaded.getStoredId(), query.getStoredId());
+}
+
+TEST_F(Exchange, ImportReplacesTheSameQueryAndRenamesANamesake) {
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    EXPECT_EQ(read.front().getStoredId(), query.getStoredId());
+
+    ASSERT_TRUE(copyFile(file, folder / "Oaks.qml"));
+    ASSERT_EQ(import(folder / "Oaks.qml"), ExchangeStatus::Done);
+    ASSERT_EQ(import(folder / "Oaks.qml"), ExchangeStatus::Done);
+    EXPECT_EQ(read.front().getName(), "Copy of Oaks");
+
+    handler.answerExists = Action::actSkip;
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    EXPECT_EQ(handler.importedQueries, 0U);
+    EXPECT_EQ(project.getMetaQueryIds().value.size(), 3U);
+}
+
+TEST_F(Exchange, ListingAFolderAppliesNothing) {
+    const AttributeId owner = define("Owner", PropertyType::Text);
+    where("Owner", Comparator::HasValue, "");
+    const Guid id = store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    ASSERT_OK(properties().deleteAttribute(owner));
+    folder.write("junk.QML", "<");
+
+    QorvQssMetaQueryMap entries;
+    ASSERT_EQ(QorvQssQueryHelpers::scanQueryFolder(folder.path(), entries), QueryStatus::Ok);
+    EXPECT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries.at(id).name, "Trees");
+    EXPECT_EQ(idOf("Owner"), 0U);
+}
+
+TEST_F(Exchange, ABadElementCancelsUnlessTheHandlerGoesOn) {
+    where("Number", Comparator::Less, "5");
+    where("Number", Comparator::Greater, "1", Operation::Or);
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    rewrite("Operation=\"1\"", "operation=\"1\"");
+
+    EXPECT_EQ(import(file), ExchangeStatus::Cancelled);
+    handler.continueOnError = true;
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    EXPECT_EQ(handler.errors, 1U);
+    EXPECT_EQ(pointsOf(read.front()).getSubQueries().size(), 1U);
+
+    rewrite("obj_major=\"1\"", "obj_major=\"2\"");
+    handler.continueOnWarning = true;
+    EXPECT_EQ(import(file), ExchangeStatus::ReadFailed);
+}
+
+TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
+    const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
+    ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
+    const auto importDefinitions = [&] { return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler); };
+
+    handler.answerChanged = Action::actCancel;
+    EXPECT_EQ(importDefinitions(), ExchangeStatus::Done);
+
+    rewrite("Xml_Name=\"Owner\"", "Xml_Name=\"Keeper\"");
+    rewrite("Xml_Name=\"Girth\"", "Xml_Name=\"Girth\" Descripiton=\"At chest height\"");
+    EXPECT_EQ(importDefinitions(), ExchangeStatus::Failed);
+    EXPECT_EQ(idOf("Keeper"), 0U);
+
+    handler.answerChanged = Action::actImport;
+    EXPECT_EQ(importDefinitions(), ExchangeStatus::Done);
+    EXPECT_EQ(handler.added, 1U);
+    EXPECT_EQ(handler.updated, 1U);
+    EXPECT_EQ(findDefinitions(project, QorULongList{idOf("Keeper")})->at(0).choices(),
+              (std::vector<std::string>{"A", "", "C"}));
+}
+
+TEST_F(Exchange, DefinitionsThatCannotBeSavedAreAFailure) {
+    QorvSvAttributeDefinitions definitions;
+    definitions.emplace_back(CollectionKey(QorvSvSdxObjectKind::Point, SdxSubKind::UserDefined), 0, PropertyType::Text, "Owner");
+    std::filesystem::remove(project.getSdxFilePath());
+    std::filesystem::create_directories(project.getSdxFilePath() / "in the way");
+    EXPECT_EQ(Definitions::applyImportedDefinitions(project, definitions, handler).status, QorvSvStatus::SdxUnavailable);
+}
+
+TEST(ExchangeValues, NumbersAreReadFromTheStartAndWithinTheirRange) {
+    EXPECT_EQ(SvDx::parseInt32(" 12abc"), 12);
+    EXPECT_EQ(SvDx::parseBool(" TRUE "), true);
+    EXPECT_FALSE(SvDx::parseInt32("2147483647") || SvDx::parseInt16("40000") || SvDx::parseUInt8("-1") ||
+                 SvDx::parseDouble("inf") || SvDx::parseFloat("1e39") || SvDx::parseBool("yes"));
+    EXPECT_EQ(SvDx::XmlUnescapeText(SvDx::XmlEscapeText("&lt; <50%>")), "&lt; <50%>");
+}
+
+}  // namespace
+
+}  // namespace qorv::test

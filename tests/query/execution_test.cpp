@@ -1,0 +1,157 @@
+#include "drawing/database.h"
+#include "geometry/extents.h"
+#include "land/surface_query_provider.h"
+#include "project/project_collection.h"
+#include "project/util/unset.h"
+#include "query_fixture.h"
+
+namespace qorv::test {
+namespace {
+
+using enum QorvQssComparator;
+
+/// Each point has its description again as "Note", its elevation as "Level" and its number as "Tag".
+class Execution : public QueryTest {
+protected:
+    Execution() {
+        const QorvSvSdxTransactionRef transaction(&project);
+        const AttributeId note = define("Note", PropertyType::Text);
+        const AttributeId level = define("Level", PropertyType::Elevation);
+        const AttributeId tag = define("Tag", PropertyType::Integer);
+        const std::vector<std::string> texts{"O'NEIL 50%", "O'NEIL 500", "A_B", "AXB", "' OR 1=1 --", "B\\A", ""};
+        for (std::int32_t number = 7; number >= 1; --number) {
+            const RecordId id = addPoint(number, {0, 0, 10.0 * number}, texts[number - 1]);
+            EXPECT_OK(properties().setValue(id, {note, texts[number - 1]}));
+            EXPECT_OK(properties().setValue(id, {level, 10.0 * number}));
+            EXPECT_OK(properties().setValue(id, {tag, number}));
+        }
+    }
+
+    struct Case {
+        Comparator comparator;
+        std::string value;
+        Numbers expected;
+    };
+
+    void expectCases(std::initializer_list<std::string_view> names, const std::vector<Case>& cases) {
+        for (const std::string_view name : names) {
+            for (const Case& each : cases) {
+                query.clearCriteria();
+                where(name, each.comparator, each.value);
+                EXPECT_EQ(selected(), each.expected) << name << ' ' << toUnderlying(each.comparator) << ' ' << each.value;
+            }
+        }
+    }
+};
+
+TEST_F(Execution, TextsAreOnlyEverText) {
+    expectCases({"Description", "Note"}, {{Equal, "' OR 1=1 --", {5}},
+                                          {Equal, "", {7}},
+                                          {NotEqual, "A_B", {1, 2, 4, 5, 6, 7}},
+                                          {Less, "AXB", {5, 7}},
+                                          {Contains, "50%", {1}},
+                                          {Contains, "a_b", {3}},
+                                          {Contains, "\\", {6}},
+                                          {Contains, "", {}},
+                                          {NotContains, "'", {3, 4, 6, 7}},
+                                          {BeginsWith, "b", {6}},
+                                          {NotBeginsWith, "o'neil", {3, 4, 5, 6, 7}},
+                                          {EndsWith, "b", {3, 4}},
+                                          {NotEndsWith, "%", {2, 3, 4, 5, 6, 7}}});
+}
+
+TEST_F(Execution, NumbersCompareAlikeInColumnsAndProperties) {
+    expectCases({"Elevation", "Level"}, {{Equal, "30.000000003", {3}},
+                                         {Equal, "30.00000001", {}},
+                                         {NotEqual, "30.000000003", {1, 2, 4, 5, 6, 7}},
+                                         {Less, "30", {1, 2}},
+                                         {Less, "30.0000000001", {1, 2, 3}},
+                                         {LessOrEqual, "30 OR 1=1", {1, 2, 3}},
+                                         {Greater, "60", {7}},
+                                         {GreaterOrEqual, "60", {6, 7}}});
+    expectCases({"Number", "Tag"}, {{Equal, "2", {2}}, {Greater, "5", {6, 7}}, {LessOrEqual, "nan", {}}});
+}
+
+TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
+    addPoint(8, {0, 0, 0});
+    expectCases({"Tag"}, {{HasNoValue, "", {8}}, {HasValue, "", {1, 2, 3, 4, 5, 6, 7}}, {Less, "2", {1}}});
+    expectCases({"0:2:13:Deleted"}, {{Equal, "1", {1, 2, 3, 4, 5, 6, 7, 8}}});
+}
+
+TEST_F(Execution, SubQueriesFoldFromTheLeftAndConditionsOnOnePropertyAreAlternatives) {
+    where("Number", Less, "3", Operation::Or);
+    where("Tag", Equal, "6", Operation::Or);
+    where("Elevation", Greater, "15");
+    EXPECT_EQ(selected(), (Numbers{2, 6}));
+
+    QorvQssSubQuery& last = where("Tag", Equal, "1", Operation::Or);
+    add(last, "Tag", Equal, "4");
+    add(last, "Description", Contains, "X");
+    ASSERT_EQ(pointsOf(query).setOrderAscending(false), QueryStatus::Ok);
+    EXPECT_EQ(selected(), (Numbers{6, 4, 2}));
+}
+
+TEST_F(Execution, AFailedSubQueryFailsTheQueryInsteadOfWideningIt) {
+    for (const char* identifier : {"0:0:13:Missing", "0:0:13:Id]>0 OR [Id"}) {
+        query.clearCriteria();
+        where("Number", Less, "3");
+        where(identifier, Equal, "1");
+        QorvQssQueryResultsMap results;
+        EXPECT_EQ(query.execute(results), QueryStatus::DatabaseError);
+        EXPECT_TRUE(results.empty());
+    }
+    takeStorageFailure();
+}
+
+TEST_F(Execution, TheOneStatementAndTheFilterEachTakeTheirHalfOfTheCriteria) {
+    where("Number", Less, "5");
+    where("Elevation", Greater, "10", Operation::Or);
+    where("Tag", NotEqual, "3");
+    QorvSvIdList byColumns;
+    ASSERT_EQ(pointsOf(query).buildFeatureQuerySql(byColumns, RecordScope::Selected), QueryStatus::Ok);
+    EXPECT_EQ(byColumns.size(), 3U);
+    QorvSvIdList passed;
+    pointsOf(query).filterByExtendedProperties(byColumns, passed);
+    EXPECT_EQ(passed, (QorvSvIdList{project.getPointIdByNumber(2), project.getPointIdByNumber(4)}));
+}
+
+using Surface = QueryTest;
+
+TEST_F(Surface, TheProviderFollowsTheSelectionAndRefusesAnotherProject) {
+    addPoint(1, {10, 20, 30}, "G");
+    where("Description", Equal, "G");
+    const Guid id = store("Ground");
+    const Guid site = project.getProjectGuid();
+    const auto provider = makeSurfaceQueryProvider();
+
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+    ASSERT_EQ(provider->getPointQuerySignature(site, id, before), SurfaceQueryStatus::Ok);
+    addPoint(2, {0, 0, 0}, "TREE");
+    const RecordId added = addPoint(3, {1, 2, 3}, "G");
+    ASSERT_EQ(provider->getPointQuerySignature(site, id, after), SurfaceQueryStatus::Ok);
+    EXPECT_EQ(after - before, added);
+
+    EXPECT_EQ(provider->queryExists(site, id), SurfaceQueryStatus::Ok);
+    EXPECT_EQ(provider->queryExists(site, Guid::generate()), SurfaceQueryStatus::QueryNotFound);
+    EXPECT_EQ(provider->queryExists(Guid::generate(), id), SurfaceQueryStatus::OtherProjectOpen);
+    EXPECT_EQ(QorvSvProjectCol::getCurrentProject(), &project);
+}
+
+TEST_F(Surface, APointWithoutElevationWidensTheExtentsInPlanOnly) {
+    Database drawing;
+    const QorvSvIdList ids{addPoint(1, {-5, -5, kSvUnsetValue}), addPoint(2, {10, 20, 30})};
+    Extents both;
+    ASSERT_TRUE(QorvQssQueryHelpers::computeQueryExtents(&project, ids, {}, both, &drawing));
+    EXPECT_LT(both.min().x, 0);
+    EXPECT_EQ(both.min().z, both.max().z);
+    EXPECT_GT(both.min().z, 0);
+
+    Extents flat;
+    ASSERT_TRUE(QorvQssQueryHelpers::computeQueryExtents(&project, {ids.getAt(0)}, {}, flat, &drawing));
+    EXPECT_EQ(flat.min().z, 0);
+}
+
+}  // namespace
+
+}  // namespace qorv::test
