@@ -61,7 +61,8 @@ void check(QueryStatus status, std::string_view action) {
 }
 
 QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name) {
-    const auto record = project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
+    const auto record =
+        project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
     if (!record) throw Failure("there is no query '{}'; 'velmora query list' shows those there are", name);
     QorvQssHighLevelQuery query;
     check(query.loadStored(record->getExtId()), "read the query " + record->getName());
@@ -131,7 +132,8 @@ void readCondition(QorvQssCondition& condition, const QorvQssPropertyIdentifier&
 std::string describe(const QorvQssCondition& condition, const Units& units) {
     const QorvQssPropertyIdentifier property = condition.getIdentifier();
     const std::string& name = property.displayName().empty() ? property.columnName() : property.displayName();
-    const std::string test = name + ' ' + QorvQssCondition::getComparatorNames()[toUnderlying(condition.getComparator())];
+    const std::string test =
+        name + ' ' + QorvQssCondition::getComparatorNames()[toUnderlying(condition.getComparator())];
     if (testsPresence(condition.getComparator())) return test;
 
     const std::string value = condition.getValue();

@@ -241,9 +241,14 @@ Table figureTable(Console& console, const Arguments& arguments) {
 
 Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
     const Size size = sizeOf(figure);
-    return {figure.name(), std::to_string(figure.getId()), std::to_string(figure.vertexCount()),
-            yesOrNo(figure.isClosed()), units.formatLength(size.length), units.formatArea(size.area),
-            figure.layer(), figure.description()};
+    return {figure.name(),
+            std::to_string(figure.getId()),
+            std::to_string(figure.vertexCount()),
+            yesOrNo(figure.isClosed()),
+            units.formatLength(size.length),
+            units.formatArea(size.area),
+            figure.layer(),
+            figure.description()};
 }
 
 void addFigureCommands(Command& root) {

@@ -163,7 +163,8 @@ void orderRecords(Session& session, const Arguments& arguments) {
     Query query = queryToChange(session, arguments);
     QorvQssFeatureQuery& featureQuery = featureQueryOf(query, arguments);
     const QorvQssPropertyIdentifier property = findQueryProperty(featureQuery, arguments.text("PROPERTY"));
-    if (property.isExtended()) throw Failure("only a standard property can give the order, and {} is none", property.columnName());
+    if (property.isExtended())
+        throw Failure("only a standard property can give the order, and {} is none", property.columnName());
     check(featureQuery.setOrderBy(property), "change the query");
     check(featureQuery.setOrderAscending(!arguments.has("--descending")), "change the query");
     save(query);
@@ -198,11 +199,13 @@ void importQueries(Session& session, const Arguments& arguments) {
             throw Failure("there is no query in {}", file.string());
         }
         SvDx::Answer onQueryExists(const Package& package, const Query& query) override {
-            if (answerExists.empty()) throw Failure("the query {} is stored already; nothing was changed", query.getName());
+            if (answerExists.empty())
+                throw Failure("the query {} is stored already; nothing was changed", query.getName());
             return Packages::Handler::onQueryExists(package, query);
         }
         SvDx::Answer onQueryNameConflict(QorvSvProject& project, const Package& package, Query& query) override {
-            if (answerNameConflict.empty()) throw Failure("there is a query '{}' already; nothing was changed", query.getName());
+            if (answerNameConflict.empty())
+                throw Failure("there is a query '{}' already; nothing was changed", query.getName());
             return Packages::Handler::onQueryNameConflict(project, package, query);
         }
         void onQueryImported(QorvSvProject&, const Package&, const Query& query) override {
@@ -210,16 +213,16 @@ void importQueries(Session& session, const Arguments& arguments) {
         }
         std::vector<std::string> names;
     } handler;
-    handler.answerExists = handler.answerNameConflict =
-        arguments.choice<SvDx::Answer>("--on-conflict", {{"import", {Action::actImport, Action::actRename}},
-                                                         {"skip", Action::actSkip},
-                                                         {"cancel", Action::actCancel}});
+    handler.answerExists = handler.answerNameConflict = arguments.choice<SvDx::Answer>(
+        "--on-conflict",
+        {{"import", {Action::actImport, Action::actRename}}, {"skip", Action::actSkip}, {"cancel", Action::actCancel}});
     if (arguments.has("--update-properties")) handler.answerChanged = Action::actImport;
 
     const Path file = queryFileOf(arguments);
     QorvQssHighLevelQueryList queries;
-    importPackage(session, file, handler,
-                  [&](QorvSvProject& project) { return Packages::ImportSurveyQueries(&project, file, queries, handler); });
+    importPackage(session, file, handler, [&](QorvSvProject& project) {
+        return Packages::ImportSurveyQueries(&project, file, queries, handler);
+    });
 
     const std::size_t skipped = queries.size() - handler.names.size();
     session.console().say("Imported {}{} and {} from {}{}", counted(handler.names.size(), "query", "queries"),

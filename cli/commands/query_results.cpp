@@ -120,7 +120,8 @@ void addQueryResultCommands(Command& group) {
         .run(runQuery);
     group.command("surface", "Print what a surface gets from a query", "query surface Ground")
         .argument("NAME", "The query")
-        .option("--tolerance", "DISTANCE", "How far a chord may lie from its arc; 0.03 m by default, 0 for vertices only")
+        .option("--tolerance", "DISTANCE",
+                "How far a chord may lie from its arc; 0.03 m by default, 0 for vertices only")
         .csvFlag()
         .run(printSurfaceData);
 }

@@ -13,8 +13,8 @@
 #include <xercesc/util/XMLChar.hpp>
 
 #include "base/encoding.h"
-#include "base/text.h"
 #include "base/files.h"
+#include "base/text.h"
 
 namespace qorv {
 namespace {

@@ -14,12 +14,7 @@ namespace qorv {
 class Database;
 
 enum class [[nodiscard]] SurfaceQueryStatus : std::int32_t{
-    Ok = 0,
-    ProjectNotFound = 1,
-    ProjectNotOpened = 2,
-    OtherProjectOpen = 3,
-    QueryNotFound = 4,
-    Failed = 5,
+    Ok = 0, ProjectNotFound = 1, ProjectNotOpened = 2, OtherProjectOpen = 3, QueryNotFound = 4, Failed = 5,
 };
 
 /// How a surface gets the points and breaklines that a stored survey query selects, without linking to the survey

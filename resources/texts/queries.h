@@ -56,7 +56,8 @@ inline constexpr ResourceText NumberedQueryCopyName{2079, "Copy of %1 (%2)"};
 inline constexpr ResourceText ExchangeCaption{2092, "Survey data exchange"};
 inline constexpr ResourceText ExchangeWarning{2093, "%1 (%2, line or code %3). %4"};
 inline constexpr ResourceText ExchangeError{2094, "Error: %1 (%2, line or code %3). %4"};
-inline constexpr ResourceText DefinitionNotImported{2095, "%1 property %2 (shown as \"%3\", described as \"%4\") was not imported. %5"};
+inline constexpr ResourceText DefinitionNotImported{
+    2095, "%1 property %2 (shown as \"%3\", described as \"%4\") was not imported. %5"};
 inline constexpr ResourceText DefinitionElementInvalid{2096, "This is no valid property definition: %1"};
 inline constexpr ResourceText QueryNotImported{2111, "The query %1 of %2 could not be stored."};
 
@@ -72,7 +73,8 @@ inline constexpr ResourceText ExchangeParseError{2106, "The file is damaged or i
 inline constexpr ResourceText ExchangeFileError{2119, "The file cannot be read or written"};
 inline constexpr ResourceText ExchangeLibraryError{2120, "The XML library failed"};
 inline constexpr ResourceText ExchangeHeaderUnreadable{2107, "The header of the package cannot be read"};
-inline constexpr ResourceText ExchangeWrongElement{2108, "This is no survey data package, as another element is expected here"};
+inline constexpr ResourceText ExchangeWrongElement{
+    2108, "This is no survey data package, as another element is expected here"};
 inline constexpr ResourceText ExchangeNewerVersion{2109, "The package was written by a newer version"};
 
 }  // namespace qorv::Text

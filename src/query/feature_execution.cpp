@@ -101,7 +101,8 @@ QorvSvIdList QorvQssFeatureQuery::passExtendedGroups(const QorvQssPropertyCatego
                                                      QorvSvIdList ids) const {
     for (const auto& subQuery : subQueries_) {
         for (const auto& [key, group] : subQuery->collate())
-            if (group.identifier.isExtended()) ids = subQuery->evaluateGroupInMemory(group, table_.kind, categories, ids);
+            if (group.identifier.isExtended())
+                ids = subQuery->evaluateGroupInMemory(group, table_.kind, categories, ids);
     }
     return ids;
 }

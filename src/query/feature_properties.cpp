@@ -46,7 +46,8 @@ constexpr FeatureTable kFigures{QueryFeatureType::Figure,    "figure-query",   T
 
 }  // namespace
 
-QorvQssPointFeatureQuery::QorvQssPointFeatureQuery(QorvQssHighLevelQuery* query) : QorvQssFeatureQuery(query, kPoints) {}
+QorvQssPointFeatureQuery::QorvQssPointFeatureQuery(QorvQssHighLevelQuery* query)
+    : QorvQssFeatureQuery(query, kPoints) {}
 
 QorvQssFigureFeatureQuery::QorvQssFigureFeatureQuery(QorvQssHighLevelQuery* query)
     : QorvQssFeatureQuery(query, kFigures) {}

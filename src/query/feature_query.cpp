@@ -92,7 +92,8 @@ void QorvQssFeatureQuery::removeAllSubQueries() {
 }
 
 bool QorvQssFeatureQuery::hasCriteria() const {
-    return getOption() != QueryOption::Matching || std::ranges::any_of(subQueries_, &QorvQssSubQuery::hasValidCondition);
+    return getOption() != QueryOption::Matching ||
+           std::ranges::any_of(subQueries_, &QorvQssSubQuery::hasValidCondition);
 }
 
 QorvQssFeatureQuery* QorvQssFeatureQueryList::findByElementName(std::string_view name) const {

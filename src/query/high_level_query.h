@@ -37,7 +37,7 @@ public:
     static constexpr std::string_view kElementName = "meta-query";
 
     /// Leaves the document as dirty or clean as it was, whatever is changed meanwhile.
-    class [[nodiscard]] DirtyPreserver : Pinned {
+    class [[nodiscard]] DirtyPreserver {
     public:
         explicit DirtyPreserver(QorvQssHighLevelQuery* query);
 

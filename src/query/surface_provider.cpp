@@ -4,6 +4,7 @@
 #include "points/coord_sys_converter.h"
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "project/record_cache.h"
 #include "query/high_level_query.h"
 #include "query/project_opener.h"
 #include "query/property_identifier.h"

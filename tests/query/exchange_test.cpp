@@ -100,7 +100,9 @@ TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
     ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
-    const auto importDefinitions = [&] { return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler); };
+    const auto importDefinitions = [&] {
+        return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler);
+    };
 
     handler.answerChanged = Action::actCancel;
     EXPECT_EQ(importDefinitions(), ExchangeStatus::Done);
@@ -120,10 +122,12 @@ TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
 
 TEST_F(Exchange, DefinitionsThatCannotBeSavedAreAFailure) {
     QorvSvAttributeDefinitions definitions;
-    definitions.emplace_back(CollectionKey(QorvSvSdxObjectKind::Point, SdxSubKind::UserDefined), 0, PropertyType::Text, "Owner");
+    definitions.emplace_back(CollectionKey(QorvSvSdxObjectKind::Point, SdxSubKind::UserDefined), 0, PropertyType::Text,
+                             "Owner");
     std::filesystem::remove(project.getSdxFilePath());
     std::filesystem::create_directories(project.getSdxFilePath() / "in the way");
-    EXPECT_EQ(Definitions::applyImportedDefinitions(project, definitions, handler).status, QorvSvStatus::SdxUnavailable);
+    EXPECT_EQ(Definitions::applyImportedDefinitions(project, definitions, handler).status,
+              QorvSvStatus::SdxUnavailable);
 }
 
 TEST(ExchangeValues, NumbersAreReadFromTheStartAndWithinTheirRange) {

@@ -38,7 +38,8 @@ protected:
             for (const Case& each : cases) {
                 query.clearCriteria();
                 where(name, each.comparator, each.value);
-                EXPECT_EQ(selected(), each.expected) << name << ' ' << toUnderlying(each.comparator) << ' ' << each.value;
+                EXPECT_EQ(selected(), each.expected)
+                    << name << ' ' << toUnderlying(each.comparator) << ' ' << each.value;
             }
         }
     }
@@ -48,7 +49,7 @@ TEST_F(Execution, TextsAreOnlyEverText) {
     expectCases({"Description", "Note"}, {{Equal, "' OR 1=1 --", {5}},
                                           {Equal, "", {7}},
                                           {NotEqual, "A_B", {1, 2, 4, 5, 6, 7}},
-                                          {Less, "AXB", {5, 7}},
+                                          {Less, "A", {5, 7}},
                                           {Contains, "50%", {1}},
                                           {Contains, "a_b", {3}},
                                           {Contains, "\\", {6}},

@@ -114,7 +114,8 @@ Document::Applied Document::applyImportedDefinitions(QorvSvProject& project,
     try {
         const QorvDbSvSdxSchemaPointer schema(&project, OpenMode::Write);
         if (!schema) return {failed(schema.status()) ? schema.status() : QorvSvStatus::SchemaWriteFailed};
-        for (const Definition& definition : definitions) applyDefinition(project, *schema.object(), definition, handler);
+        for (const Definition& definition : definitions)
+            applyDefinition(project, *schema.object(), definition, handler);
     } catch (Action) {
         return {.status = transaction.abort(), .cancelled = true};
     }

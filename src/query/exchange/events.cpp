@@ -10,8 +10,9 @@ namespace qorv::SvDx {
 namespace {
 
 bool report(ResourceFormat<4> text, const DxException& problem, bool goesOn) {
-    reportMessage(goesOn ? MessageLevel::Warning : MessageLevel::Error, loadText(Text::ExchangeCaption),
-                  trimRight(format(text, exchangeErrorText(problem.code), problem.name, problem.detail, problem.message)));
+    reportMessage(
+        goesOn ? MessageLevel::Warning : MessageLevel::Error, loadText(Text::ExchangeCaption),
+        trimRight(format(text, exchangeErrorText(problem.code), problem.name, problem.detail, problem.message)));
     return goesOn;
 }
 

@@ -97,14 +97,14 @@ bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEv
                       const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
     std::error_code unknownFolder;
     const std::string fullPath = std::filesystem::absolute(path, unknownFolder).lexically_normal().string();
-    const PackageHeaders headers{
-        .package = {.externalId = Guid::generate(),
-                    .originalName = fileTitleOf(fullPath),
-                    .originalPath = fullPath,
-                    .userId = userName(),
-                    .computerName = computerName()},
-        .project = {
-            .externalId = project.getProjectGuid(), .name = project.getName(), .localPath = project.getFolder().string()}};
+    const PackageHeaders headers{.package = {.externalId = Guid::generate(),
+                                             .originalName = fileTitleOf(fullPath),
+                                             .originalPath = fullPath,
+                                             .userId = userName(),
+                                             .computerName = computerName()},
+                                 .project = {.externalId = project.getProjectGuid(),
+                                             .name = project.getName(),
+                                             .localPath = project.getFolder().string()}};
 
     QorvSvXercesDomDxDocument document(&handler, kPackageElement);
     return write(document.create(), headers) && document.save(path);

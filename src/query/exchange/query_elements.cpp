@@ -123,7 +123,8 @@ std::size_t Collection::write(const DxContext& context, QorvQssHighLevelQueryLis
     context.expectName(kElementName);
     std::size_t written = 0;
     for (Query& query : queries)
-        if (QorvSvDxQssHighLevelQuery::writeMetaQueryElement(context.createChild(Query::kElementName), query)) ++written;
+        if (QorvSvDxQssHighLevelQuery::writeMetaQueryElement(context.createChild(Query::kElementName), query))
+            ++written;
     return written;
 }
 

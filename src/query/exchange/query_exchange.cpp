@@ -60,7 +60,8 @@ public:
     void followFileTitle(Query& query) {
         const std::string title = fileTitleOf(path_.string());
         if (equalsNoCase(title, fileTitleOf(package().originalPath))) return;
-        const SvDx::Answer answer = unlessCancelled(handler_.onQueryFileTitleChanged(package(), query.getName(), path_));
+        const SvDx::Answer answer =
+            unlessCancelled(handler_.onQueryFileTitleChanged(package(), query.getName(), path_));
         if (!answer.hasAny({Action::actImportAsNew, Action::actRename})) return;
 
         const std::string formerName = query.getName();
@@ -131,7 +132,8 @@ ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Pat
     });
 }
 
-ExchangeStatus Document::readQueryPackageFile(QorvSvProject* project, const Path& path, Query& query, Handler& handler) {
+ExchangeStatus Document::readQueryPackageFile(QorvSvProject* project, const Path& path, Query& query,
+                                              Handler& handler) {
     handler.importedQueries = 0;
     return handler.run(Severity::Warning, [&] {
         if (!project) return ExchangeStatus::ReadFailed;
@@ -170,8 +172,10 @@ std::optional<QorvQssMetaQuery> Document::readFileEntry(const Path& path) {
     if (queries.empty()) return std::nullopt;
 
     const Query& first = queries.front();
-    return QorvQssMetaQuery{
-        .name = first.getName(), .description = first.getDescription(), .externalId = first.getExternalId(), .path = path};
+    return QorvQssMetaQuery{.name = first.getName(),
+                            .description = first.getDescription(),
+                            .externalId = first.getExternalId(),
+                            .path = path};
 }
 
 bool Document::writePackageElements(const DxContext& root, const PackageHeaders& headers,

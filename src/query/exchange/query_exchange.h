@@ -17,7 +17,8 @@ public:
     virtual SvDx::Answer reservedAnswer() { return answerReserved; }
     /// The project stores a query of this id. `actSkip` keeps that one.
     virtual SvDx::Answer onQueryExists(const Package&, const Query&) { return answerExists; }
-    /// The file of a single query was renamed. `actRename` names the query after it; `actImportAsNew` also changes its id.
+    /// The file of a single query was renamed. `actRename` names the query after it; `actImportAsNew` also changes its
+    /// id.
     virtual SvDx::Answer onQueryFileTitleChanged(const Package&, std::string_view /*name*/, const Path&) {
         return answerFileTitleChanged;
     }
@@ -27,7 +28,8 @@ public:
     /// Reports the failure as a message.
     virtual SvDx::Answer onQueryFailed(QorvSvProject& project, const Package& package, const Query& query);
     /// One query was asked for. Makes `query` the first when the answer has `actContinue`.
-    virtual SvDx::Answer onSeveralQueries(const Package& package, const QorvQssHighLevelQueryList& queries, Query& query);
+    virtual SvDx::Answer onSeveralQueries(const Package& package, const QorvQssHighLevelQueryList& queries,
+                                          Query& query);
     virtual SvDx::Answer onNoQuery(const Path&, const Package&) { return answerNone; }
 
     SvDx::Answer answerReserved = SvDx::Action::actImport;

@@ -10,7 +10,8 @@
 namespace qorv::SvDx {
 
 // The texts of attribute values. Parsing trims, ignores what follows a number, and gives nothing for a text that is no
-// value of the type. The greatest 32- and 64-bit numbers, and the least signed ones, stand for overflow and are refused.
+// value of the type. The greatest 32- and 64-bit numbers, and the least signed ones, stand for overflow and are
+// refused.
 
 std::optional<bool> parseBool(std::string_view text);
 std::optional<std::uint8_t> parseUInt8(std::string_view text);
