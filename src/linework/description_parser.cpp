@@ -156,6 +156,7 @@ void QorvSvLwDescriptionParser::parseTokens(std::string_view text, QorvSvLwNameC
     std::optional<LwCommandType> deferred;
 
     const auto read = [&](std::string_view word) {
+        if (trim(word).empty()) return;  // a stray tab, say: no figure can be saved under such a name
         auto [keyword, value] = lookupKeyword(word);
         if (keyword) {
             pairing.seeKeyword();

@@ -47,6 +47,7 @@ TEST_F(DescriptionParser, PairsCommandsWithNames) {
         {"B CL1 CL2", "CL1:begin CL2:on"},
         {"B CL1 E CL2 C", "CL1:begin CL2:end CL2:close"},
         {"B E", ""},
+        {"CL1 \t B", "CL1:begin"},
         {"CP12", ":connect=12"},
         {"CL1 HO2.5", "CL1:offset=2.5"},
         {"CL1 HO 2.5", "CL1:offset 2.5:on"},
