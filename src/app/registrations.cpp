@@ -143,7 +143,8 @@ void QorvSurveyApp::registerDisplayRepresentations() {
             entries.push_back({name, set});
         }
     }
-    for (DisplaySet set : sets) entries.push_back({"QorvDbViewSvFigureSection", set});
+    const std::string section = "QorvDbViewSvFigureSection";
+    for (DisplaySet set : sets) entries.push_back({section, set});
 }
 
 }  // namespace qorv
