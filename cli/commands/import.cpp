@@ -78,10 +78,26 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project)
     return format->name;
 }
 
+/// The KVN code table that an option names, else the one of the user settings, else none.
+Path codeTableOf(const Arguments& arguments, std::string_view option, const Path& fromSettings) {
+    const Path file = arguments.has(option) ? Path(arguments.text(option)) : fromSettings;
+    if (!file.empty() && !fileExists(findIgnoringCase(file))) {
+        throw Failure("there is no code table {}; name one with {}", file.string(), option);
+    }
+    return file;
+}
+
 QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project) {
     QorvSvTransientImportSettings settings;
     settings.initFromUserSettings(QorvSvImportSource::PointFile);
     settings.setPointFileFormat(formatOf(arguments, project));
+    if (settings.getPointFileFormat() == getSurveyApplicationGuidText()) {
+        settings.setSYMFileName(codeTableOf(arguments, "--sym", settings.getSYMFileName()));
+        settings.setDISFileName(codeTableOf(arguments, "--dis", settings.getDISFileName()));
+        settings.setRPTFileName(codeTableOf(arguments, "--rpt", settings.getRPTFileName()));
+    } else if (arguments.has("--sym") || arguments.has("--dis") || arguments.has("--rpt")) {
+        throw UsageError("code tables need --format {}", kKvnFormatName);
+    }
     settings.setImportEventDescription(arguments.text("--description"));
     settings.setUseFieldToFinish(arguments.has("--linework"));
     settings.setAssignOffsetToPointIds(arguments.has("--offset"));
@@ -175,6 +191,9 @@ void addImportCommand(Command& root) {
         .option("--on-conflict", "CHOICE",
                 "For a number or name that is taken: skip (the default), keep, rename or cancel")
         .option("--point-type", "TYPE", "In a network: non-control (the default) or control")
+        .option("--sym", "FILE", "For KVN: the first table of point codes; by default the user setting SYMFileName")
+        .option("--dis", "FILE", "For KVN: the second table of point codes; by default DISFileName")
+        .option("--rpt", "FILE", "For KVN: the table of attribute texts; by default RPTFileName")
         .option("--description", "TEXT", "A note on the import event")
         .flag("--linework", "Then turn the field codes of each file into figures")
         .run(importFiles);

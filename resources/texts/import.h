@@ -6,10 +6,13 @@ namespace qorv::Text {
 
 inline constexpr ResourceText LeftOut{1448, "%1 was left out: %2"};
 inline constexpr ResourceText LogImporting{1519, "Import %1, \"%2\", from %3"};
+inline constexpr ResourceText KvnBadField{1263, "%3, line %1 was left out: it has \"%2\" where a number belongs"};
+inline constexpr ResourceText KvnUnknownCode{1271, "%4, line %1: point %2 has the code %3, which is in no code table"};
 
 inline constexpr ResourceText FileLine{3100, "%1, line %2"};
 inline constexpr ResourceText OutsideZone{3101, "its position cannot be expressed in the project's zone"};
 inline constexpr ResourceText PointNotWritten{3102, "its point could not be stored"};
 inline constexpr ResourceText PointNotNumbered{3103, "its point cannot be given a number; is the offset too large?"};
+inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
 
 }  // namespace qorv::Text

@@ -90,27 +90,26 @@ double QorvSvPointImportController::convertVolumeValue(double value) const {
     return convertLinearValue(convertAreaValue(value));
 }
 
+QorvDbSvAttributeDefinition QorvSvPointImportController::findOrAddDefinition(const QorvDbSvAttributeDefinition& wanted) {
+    const QorvDbSvSdxSchemaPointer schema(&project_, OpenMode::Write);
+    if (!schema) return {};
+    const QorvDbSvAttributeDefinition* stored = schema->getAttributeDefinition(wanted.key(), wanted.xmlName());
+    if (AttributeId id = 0; !stored && succeeded(schema->addAttributeDefinition(id, wanted.key(), wanted.valueType(),
+                                                                                wanted.xmlName(), wanted.details()))) {
+        stored = schema->getAttributeDefinition(id);
+    }
+    return stored ? *stored : QorvDbSvAttributeDefinition();
+}
+
 void QorvSvPointImportController::createAttributeDefinitions(const PointFileFormat& format) {
     columnDefinitions_.clear();
-    if (!format.has(PointField::Extra)) return;
-    const QorvDbSvSdxSchemaPointer schema(&project_, OpenMode::Write);
-    if (!schema) return;
-
     for (const PointFileColumn& column : format.columns) {
         const AttributeId columnId = column.field == PointField::Extra ? column.attributeId() : 0;
         const UserAttribute* attribute = findUserAttribute(columnId);
         if (!attribute) continue;
 
-        const QorvDbSvAttributeDefinition wanted = propertyOf(*attribute, column.type);
-        const QorvDbSvAttributeDefinition* stored = schema->getAttributeDefinition(wanted.key(), wanted.xmlName());
-        if (AttributeId id = 0;
-            !stored && succeeded(schema->addAttributeDefinition(id, wanted.key(), wanted.valueType(), wanted.xmlName(),
-                                                                wanted.details()))) {
-            stored = schema->getAttributeDefinition(id);
-        }
-        if (stored && typeOfAttribute(stored->attributeId()) == typeOfAttribute(columnId)) {
-            columnDefinitions_.emplace(columnId, *stored);
-        }
+        const QorvDbSvAttributeDefinition stored = findOrAddDefinition(propertyOf(*attribute, column.type));
+        if (typeOfAttribute(stored.attributeId()) == typeOfAttribute(columnId)) columnDefinitions_.emplace(columnId, stored);
     }
 }
 

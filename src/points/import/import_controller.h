@@ -86,6 +86,8 @@ protected:
     /// Ties the stored points to their network and groups them under the file's name. False when any write failed.
     bool finishFile(bool handledAny);
     void reportLeftOut(std::uint32_t lineNumber, std::string_view reason) const;
+    /// The project's property of that collection and name, which is added when it is missing; empty on failure.
+    QorvDbSvAttributeDefinition findOrAddDefinition(const QorvDbSvAttributeDefinition& wanted);
 
     QorvSvProject& project() const { return project_; }
     QorvSvProjectSettings& projectSettings() const { return projectSettings_; }

@@ -5,6 +5,7 @@
 #include "coordsys/drawing_zone.h"
 #include "drawing/database.h"
 #include "points/import/import_controller.h"
+#include "points/import/kvn/kvn_import_controller.h"
 #include "points/import_event.h"
 #include "points/import_scope.h"
 #include "project/project.h"
@@ -59,14 +60,18 @@ void describe(QorvSvImportEvent& event, const ImportRun& run, const Path& file) 
     }
 }
 
+bool runController(const ImportRun& run) {
+    if (!run.format) {
+        return QorvSvKvnPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings).run();
+    }
+    return QorvSvPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings).run(*run.format);
+}
+
 /// Within the file's import scope. True when the file was imported whole.
 bool importPointFile(const ImportRun& run, const Path& file) {
     run.settings.setFileName(file);
     writeCommandLine("\r\n");
-    // TODO(#7): a KVN file goes to its own controller.
-    const bool imported = run.format && QorvSvPointImportController(run.drawing, run.project, run.network,
-                                                                    run.projectSettings, run.settings)
-                                            .run(*run.format);
+    const bool imported = runController(run);
     // TODO(#10): with a network, setNeedsUpdate(false) and write it.
     return imported;
 }
