@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SOURCES = $(shell find $(wildcard cli fuzz platform resources src tests) -name '*.cpp' -o -name '*.h')
 CTEST = ctest --parallel $(JOBS) --output-on-failure --no-tests=error --timeout 300
 
-.PHONY: all configure test sanitize demo format check-format lint install clean
+.PHONY: all configure test sanitize demo bench format check-format lint install clean
 
 all: configure
 	cmake --build build --parallel $(JOBS) --target velmora
@@ -25,6 +25,10 @@ sanitize:
 
 demo: all
 	examples/demo build/velmora build/demo
+
+bench: all
+	@scripts/install-packages bench
+	bench/run build/velmora $(BENCH)
 
 format:
 	@scripts/install-packages format

@@ -15,7 +15,8 @@ if(VELMORA_WERROR)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 raises these falsely when it optimises: in std::string, in std::variant and round scope guards.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-dangling-pointer -Wno-array-bounds -Wno-stringop-overflow)
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-dangling-pointer -Wno-array-bounds
+        -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 # Coordinates must not depend on whether the processor can fuse a multiplication with an addition.

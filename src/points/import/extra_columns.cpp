@@ -90,7 +90,8 @@ double QorvSvPointImportController::convertVolumeValue(double value) const {
     return convertLinearValue(convertAreaValue(value));
 }
 
-QorvDbSvAttributeDefinition QorvSvPointImportController::findOrAddDefinition(const QorvDbSvAttributeDefinition& wanted) {
+QorvDbSvAttributeDefinition QorvSvPointImportController::findOrAddDefinition(
+    const QorvDbSvAttributeDefinition& wanted) {
     const QorvDbSvSdxSchemaPointer schema(&project_, OpenMode::Write);
     if (!schema) return {};
     const QorvDbSvAttributeDefinition* stored = schema->getAttributeDefinition(wanted.key(), wanted.xmlName());
@@ -109,7 +110,8 @@ void QorvSvPointImportController::createAttributeDefinitions(const PointFileForm
         if (!attribute) continue;
 
         const QorvDbSvAttributeDefinition stored = findOrAddDefinition(propertyOf(*attribute, column.type));
-        if (typeOfAttribute(stored.attributeId()) == typeOfAttribute(columnId)) columnDefinitions_.emplace(columnId, stored);
+        if (typeOfAttribute(stored.attributeId()) == typeOfAttribute(columnId))
+            columnDefinitions_.emplace(columnId, stored);
     }
 }
 

@@ -62,9 +62,11 @@ void describe(QorvSvImportEvent& event, const ImportRun& run, const Path& file) 
 
 bool runController(const ImportRun& run) {
     if (!run.format) {
-        return QorvSvKvnPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings).run();
+        return QorvSvKvnPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings)
+            .run();
     }
-    return QorvSvPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings).run(*run.format);
+    return QorvSvPointImportController(run.drawing, run.project, run.network, run.projectSettings, run.settings)
+        .run(*run.format);
 }
 
 /// Within the file's import scope. True when the file was imported whole.

@@ -70,7 +70,8 @@ bool QorvSvKvnDataFileReader::checkHeaderLine() {
 
 auto QorvSvKvnDataFileReader::classifyLine() const -> LineRating {
     const auto record = parseRecord();
-    if (!record) return classifyKvnLine(getLineText()) == KvnLineClass::Other ? LineRating::Invalid : LineRating::Ignored;
+    if (!record)
+        return classifyKvnLine(getLineText()) == KvnLineClass::Other ? LineRating::Invalid : LineRating::Ignored;
     QorvSvKvnPoint point;
     std::string badField;
     return parseKvnPointRecord(point, *record, badField) ? LineRating::Good : LineRating::Invalid;

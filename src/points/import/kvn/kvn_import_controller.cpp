@@ -96,7 +96,8 @@ void QorvSvKvnPointImportController::fillPoint(const QorvSvKvnPoint& kvnPoint, Q
     point.setOriginalName(kvnPoint.pointName);
 
     std::string description(trim(kvnPoint.prefix + ' ' + kvnPoint.attributeDescription));
-    if (const std::string_view codes = trim(kvnPoint.lineworkText); !codes.empty()) description.append(" |").append(codes);
+    if (const std::string_view codes = trim(kvnPoint.lineworkText); !codes.empty())
+        description.append(" |").append(codes);
     point.setDescription(description);
 
     point.setEasting(projectSettings().toInternalLength(kvnPoint.position.x));

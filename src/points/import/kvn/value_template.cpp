@@ -17,11 +17,8 @@ struct TemplateUnit {
 };
 
 constexpr std::array kUnits{
-    TemplateUnit{" ", 1, 1},
-    TemplateUnit{"'", 0.01, 0.00328083},
-    TemplateUnit{"\"", 0.12, 0.03936996},
-    TemplateUnit{"mm", 3.048, 1},
-    TemplateUnit{"m", 0.003048, 0.001},
+    TemplateUnit{" ", 1, 1},      TemplateUnit{"'", 0.01, 0.00328083}, TemplateUnit{"\"", 0.12, 0.03936996},
+    TemplateUnit{"mm", 3.048, 1}, TemplateUnit{"m", 0.003048, 0.001},
 };
 
 /// The unit whose mark starts `text`. An "m" must end its word.
@@ -47,9 +44,11 @@ std::string fillValueTemplate(std::string_view text, std::int32_t value, KvnValu
     const TemplateUnit* unit = unitAt(rest);
     if (!unit) return std::string(text);
 
-    const double scaled = value * (valueUnit == KvnValueUnit::Millimeters ? unit->perMillimeter : unit->perHundredthOfFoot);
-    const std::string number = decimals > 0 ? fmt::format("{:.{}f}", scaled, decimals)
-                                            : std::to_string(static_cast<std::int64_t>(scaled + (value < 0 ? -0.5 : 0.5)));
+    const double scaled =
+        value * (valueUnit == KvnValueUnit::Millimeters ? unit->perMillimeter : unit->perHundredthOfFoot);
+    const std::string number = decimals > 0
+                                   ? fmt::format("{:.{}f}", scaled, decimals)
+                                   : std::to_string(static_cast<std::int64_t>(scaled + (value < 0 ? -0.5 : 0.5)));
     return fmt::format("{}{}{}", text.substr(0, start), number, rest);
 }
 

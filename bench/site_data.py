@@ -1,0 +1,63 @@
+"""The data that the benchmark works on. The same size always gives the same files."""
+
+import math
+import random
+
+POINTS_PER_FIGURE = 50
+SHOTS_PER_SETUP = 200
+ORIGIN = (5712000.0, 512000.0)
+FEATURES = ("KERB", "WALL", "FENCE", "DITCH")
+
+
+def field_code(figure, shot):
+    """Every fifth figure has a three-point arc in each ten of its shots."""
+    name = f"{FEATURES[figure % len(FEATURES)]}{figure + 1}"
+    if shot == 0:
+        return f"{name} B"
+    if shot == POINTS_PER_FIGURE - 1:
+        return f"{name} E"
+    if figure % 5 == 0 and shot % 10 in (3, 5):
+        return f"{name} {'CB' if shot % 10 == 3 else 'CE'}"
+    return name
+
+
+def write_points(path, count):
+    """A PNEZD file of winding figures, laid out on a square grid."""
+    rng = random.Random(1)
+    figures = count // POINTS_PER_FIGURE
+    columns = math.isqrt(figures) + 1
+    with open(path, "w") as file:
+        for figure in range(figures):
+            north = ORIGIN[0] + 120 * (figure // columns)
+            east = ORIGIN[1] + 120 * (figure % columns)
+            elevation = rng.uniform(20, 120)
+            heading = rng.uniform(0, math.tau)
+            for shot in range(POINTS_PER_FIGURE):
+                number = figure * POINTS_PER_FIGURE + shot + 1
+                file.write(f"{number},{north:.3f},{east:.3f},{elevation:.3f},{field_code(figure, shot)}\n")
+                heading += rng.choice((-1, 1)) * rng.uniform(0.05, 0.3)
+                north += 2 * math.cos(heading)
+                east += 2 * math.sin(heading)
+                elevation += rng.uniform(-0.05, 0.05)
+
+
+def write_shots(path, count):
+    """A script that enters a chain of setups. Each stands on the last shot of the one before, and sights back to it."""
+    rng = random.Random(2)
+    with open(path, "w") as file:
+        file.write("network create Main\n")
+        file.write(f"control add --network Main 1 {ORIGIN[0] - 100} {ORIGIN[1]} 50\n")
+        file.write(f"control add --network Main 2 {ORIGIN[0]} {ORIGIN[1]} 50\n")
+        backsight, station = 1, 2
+        for _ in range(count // SHOTS_PER_SETUP):
+            file.write(f"setup add --network Main {station} --backsight {backsight} --height 1.55\n")
+            last = station + SHOTS_PER_SETUP
+            for point in range(station + 1, last + 1):
+                angle = rng.randrange(170, 190) if point == last else rng.randrange(360)
+                file.write(
+                    f"shot add --network Main {point} --angle {angle}.{rng.randrange(60):02}30"
+                    f" --slope {rng.uniform(20, 150):.3f} --zenith {rng.randrange(88, 92)}.{rng.randrange(60):02}"
+                    " --target 1.8 --description GND\n"
+                )
+            backsight, station = station, last
+        file.write("network update Main\n")
