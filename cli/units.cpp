@@ -1,6 +1,9 @@
 #include "cli/units.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -50,7 +53,11 @@ std::string withoutNegativeZero(std::string text) {
 }
 
 std::string decimal(double value, int decimals) {
-    return isSet(value) ? withoutNegativeZero(fmt::format("{:.{}f}", value, std::max(decimals, 0))) : std::string();
+    if (isUnset(value)) return {};
+    std::array<char, 2 * std::numeric_limits<double>::max_exponent10> digits;
+    const auto written =
+        std::to_chars(digits.begin(), digits.end(), value, std::chars_format::fixed, std::max(decimals, 0));
+    return withoutNegativeZero(std::string(digits.begin(), written.ptr));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "cli/table.h"
 #include "figures/figure.h"
 #include "land/surface_query_provider.h"
-#include "points/point.h"
+#include "points/point_listing.h"
 #include "project/project.h"
 #include "project/util/unset.h"
 
@@ -35,9 +35,8 @@ void warnOfUnknownProperties(Console& console, const QorvQssFeatureQuery& featur
 void printPoints(Session& session, const Arguments& arguments, const QorvSvIdList& ids) {
     const Units units = session.units();
     Table table = pointTable(session.console(), arguments);
-    QorvSvPoint point(&session.project());
-    for (const RecordId id : ids)
-        if (point.loadById(id)) table.add(pointRow(point, units));
+    const auto addRow = [&](const QorvSvPoint& point) { table.add(pointRow(point, units)); };
+    check(forEachListedPoint(session.project(), ids, addRow), "read the points");
     table.print();
 }
 
