@@ -178,6 +178,7 @@ QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, Record
         if (ids.empty()) return QorvSvStatus::Ok;
 
         const ListRemovalDeferral deferral(*project);
+        const FigureBulkDelete bulkDelete;
         QorvSv::setProgressRange(std::ssize(ids));
         std::int64_t done = 0;
         for (const RecordId id : ids) {

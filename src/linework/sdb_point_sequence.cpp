@@ -13,12 +13,17 @@ namespace {
 
 /// The members of the imports' primary groups; a condition on the group's import event follows.
 const std::string kPrimaryMembers =
-    " FROM [PointGroup] CROSS JOIN [List] ON [List].[ListOwnerId]=[PointGroup].[Id]"
-    " CROSS JOIN [Point] ON [Point].[Id]=[List].[Id]"
+    "SELECT [List].[Id] FROM [PointGroup] CROSS JOIN [List] ON [List].[ListOwnerId]=[PointGroup].[Id]"
     " WHERE [PointGroup].[ImportEventPrimary]=1 AND [PointGroup].[ImportEventId]";
 const std::string kOfAllImports = kPrimaryMembers + "<>0";
 const std::string kOfOneImport = kPrimaryMembers + "=?";
 const std::string kNotImported = " FROM [Point] WHERE [ImportEventId]=0";
+
+/// The points of a query for ids, in its order, which the limit keeps the planner from dropping. Sorting the ids alone
+/// costs a fraction of sorting whole points.
+std::string pointsOf(const std::string& ids) {
+    return " FROM (" + ids + " LIMIT -1) AS [Member] CROSS JOIN [Point] ON [Point].[Id]=[Member].[Id]";
+}
 
 LwPointIdOffsets offsetsOfImports(QorvSvProject& project) {
     LwPointIdOffsets offsets;
@@ -71,9 +76,11 @@ void QorvSvLwSdbPointSequence::openReaders() {
     const std::string byNumber = " ORDER BY [Point].[Number]";
     const bool all = selector_ == LwPointSelector::All;
     if (!all && selector_ != LwPointSelector::Imported) {
-        read(kOfOneImport + (byImportOrder_ ? " ORDER BY [List].[ProcessOrder]" : byNumber), importEventId_);
+        read(byImportOrder_ ? pointsOf(kOfOneImport + " ORDER BY [List].[ProcessOrder]")
+                            : pointsOf(kOfOneImport) + byNumber,
+             importEventId_);
     } else if (byImportOrder_) {
-        read(kOfAllImports + " ORDER BY [PointGroup].[ProcessOrder],[List].[ProcessOrder]");
+        read(pointsOf(kOfAllImports + " ORDER BY [PointGroup].[ProcessOrder],[List].[ProcessOrder]"));
         if (all) read(kNotImported + " ORDER BY [Id]");
     } else {
         read((all ? " FROM [Point]" : " FROM [Point] WHERE [ImportEventId]<>0") + byNumber);
@@ -96,9 +103,9 @@ std::uint32_t QorvSvLwSdbPointSequence::countRows() const {
         return project_->queryValue<std::uint32_t>("SELECT COUNT(*)" + rows, arguments...).value_or(0);
     };
     switch (selector_) {
-    case LwPointSelector::All: return countOf(kOfAllImports) + countOf(kNotImported);
-    case LwPointSelector::Imported: return countOf(kOfAllImports);
-    default: return countOf(kOfOneImport, importEventId_);
+    case LwPointSelector::All: return countOf(pointsOf(kOfAllImports)) + countOf(kNotImported);
+    case LwPointSelector::Imported: return countOf(pointsOf(kOfAllImports));
+    default: return countOf(pointsOf(kOfOneImport), importEventId_);
     }
 }
 
