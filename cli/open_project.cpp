@@ -145,7 +145,7 @@ void OpenProject::saveAndClose() {
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),
-          "save the project " + project_.getName());
+          fmt::format("save the project {}, so these changes were not kept", project_.getName()));
     project_.close();
 }
 

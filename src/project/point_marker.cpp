@@ -51,7 +51,10 @@ void QorvSvPointMarker::remove(std::uint32_t number) {
 }
 
 bool QorvSvPointMarker::contains(std::uint32_t number) const {
-    const auto word = words_.find(number / kWordBits);
+    // An import asks several times about each new number, which mostly lies in the last word or past it.
+    if (words_.empty() || number / kWordBits > words_.rbegin()->first) return false;
+    const auto last = std::prev(words_.end());
+    const auto word = last->first == number / kWordBits ? last : words_.find(number / kWordBits);
     return word != words_.end() && (word->second & bitOf(number)) != 0;
 }
 

@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include "base/scope.h"
 #include "base/text.h"
 #include "support/program.h"
 
@@ -44,6 +48,27 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     EXPECT_THAT(fails("-C site import words.csv --format XYZ"), HasSubstr("format list"));
     EXPECT_THAT(fails("-C site import words.csv --format PLLZD"), HasSubstr("zone"));
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
+    create();
+    folder.write("first.csv", "1,10,20,30,OLD\n");
+    ok("-C site import first.csv");
+    const std::string before = points() + ok("-C site event list") + ok("-C site group list");
+    std::string lines;
+    for (int number = 2; number < 5000; ++number) lines += fmt::format("{},1,2,3,NEW\n", number);
+    folder.write("second.csv", lines);
+
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{fileStamp(folder / "site/Survey.sqlite")->size + 100'000, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const ScopeExit restore([&] { ::setrlimit(RLIMIT_FSIZE, &saved); });
+        EXPECT_THAT(fails("-C site import second.csv"), HasSubstr("were not kept"));
+    }
+    EXPECT_EQ(points() + ok("-C site event list") + ok("-C site group list"), before);
+    EXPECT_THAT(ok("-C site import second.csv"), HasSubstr("4,998 points"));
 }
 
 TEST_F(Import, EachConflictDecisionAndItsDeletion) {
