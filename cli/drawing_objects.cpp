@@ -5,7 +5,9 @@
 #include "cli/failure.h"
 #include "cli/session.h"
 #include "drawing/database.h"
+#include "entities/figure/figure_entity.h"
 #include "entities/survey_record_link.h"
+#include "land/graph_view.h"
 #include "land/points_node.h"
 
 namespace qorv::cli {
@@ -40,6 +42,29 @@ ObjectId findEntity(Database& drawing, std::string_view nameOrHandle) {
     if (!found) found = Entity::open(drawing.idOf(parseInteger<Handle>(nameOrHandle).value_or(0))).id();
     if (!found) throw Failure("the drawing has no entity {}; 'drawing list' shows what it holds", nameOrHandle);
     return found;
+}
+
+ObjectId findFigureEntity(Database& drawing, std::string_view nameOrHandle) {
+    const ObjectId id = findEntity(drawing, nameOrHandle);
+    if (!QorvDbSvFigure::open(id)) throw Failure("{} is no figure", describeObject(id));
+    return id;
+}
+
+std::vector<ObjectId> findFigureEntities(Database& drawing, const std::vector<std::string>& namesOrHandles) {
+    if (namesOrHandles.empty()) return drawing.objectsOfClass(QorvDbSvFigure::desc());
+    std::vector<ObjectId> ids;
+    for (const std::string& each : namesOrHandles) ids.push_back(findFigureEntity(drawing, each));
+    return ids;
+}
+
+ObjectId findView(Database& drawing, std::string_view name) {
+    const ObjectId id = GraphView::open(drawing.findChild(drawing.modelSpaceId(), ObjectKey::named(name))).id();
+    if (!id) throw Failure("the drawing has no view {}; 'drawing view list' shows its views", name);
+    return id;
+}
+
+double inDrawingUnit(double meters, const Database& drawing) {
+    return convertUnit(meters, HostUnit::Meter, drawing.linearUnit());
 }
 
 }  // namespace qorv::cli

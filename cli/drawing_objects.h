@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/object_id.h"
 
@@ -24,5 +25,13 @@ std::string describeObject(ObjectId id);
 /// The figure or network entity with that name, or else the entity with that handle. A `Failure` when there is none,
 /// or the name is that of several.
 ObjectId findEntity(Database& drawing, std::string_view nameOrHandle);
+/// Likewise, and a `Failure` for an entity that is no figure.
+ObjectId findFigureEntity(Database& drawing, std::string_view nameOrHandle);
+/// Without any names, all figure entities.
+std::vector<ObjectId> findFigureEntities(Database& drawing, const std::vector<std::string>& namesOrHandles);
+/// The profile or section view of that name.
+ObjectId findView(Database& drawing, std::string_view name);
+
+double inDrawingUnit(double meters, const Database& drawing);
 
 }  // namespace qorv::cli

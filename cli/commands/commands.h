@@ -25,7 +25,9 @@ void addPropertyCommands(Command& root);
 void addQueryCommands(Command& root);
 void addQueryResultCommands(Command& group);
 void addDrawingCommands(Command& root);
+void addDrawingFigureCommands(Command& drawing);
 void addDrawingStyleCommands(Command& drawing);
+void addDrawingViewCommands(Command& drawing);
 void addScriptCommand(Command& root);
 
 }  // namespace qorv::cli

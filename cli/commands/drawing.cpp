@@ -3,12 +3,16 @@
 
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
+#include "cli/records.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "drawing/audit.h"
 #include "drawing/database.h"
 #include "engineering/display_rep.h"
 #include "engineering/engineering_entity.h"
+#include "entities/figure/figure_entity.h"
+#include "figures/drawing_figures.h"
+#include "land/graph_view.h"
 #include "land/points_node.h"
 #include "plot/plot.h"
 #include "project/project.h"
@@ -21,6 +25,12 @@ std::string insertPoints(QorvSvProject& project, Database& drawing) {
     return counted(drawing.objectsOfClass(DrawingPoint::desc()).size(), "point");
 }
 
+std::string insertFigures(QorvSvProject& project, Database& drawing) {
+    const std::size_t undrawable = checked(showFiguresInDrawing(project, drawing), "insert the figures");
+    const std::string shown = counted(drawing.objectsOfClass(QorvDbSvFigure::desc()).size(), "figure");
+    return undrawable == 0 ? shown : fmt::format("{} (but not {} without a length)", shown, undrawable);
+}
+
 struct Insertion {
     std::string_view word;
     bool byDefault;
@@ -31,6 +41,7 @@ struct Insertion {
 /// In the order in which they are inserted.
 constexpr std::array kInsertions{
     Insertion{"points", true, insertPoints},
+    Insertion{"figures", true, insertFigures},
 };
 
 void insertIntoDrawing(Session& session, const Arguments& arguments) {
@@ -64,11 +75,17 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("-o");
     const bool asText = endsWithNoCase(file, ".txt");
     if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
-    const PlotOptions options = plotOptions(session, arguments);
-    const Database& drawing = requireDrawing(session);
+    PlotOptions options = plotOptions(session, arguments);
+    Database& drawing = requireDrawing(session);
 
     const DisplayDispatcher display;
-    const Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
+    Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
+    if (arguments.has("--view")) {
+        options.view.graphView = findView(drawing, arguments.text("--view"));
+        options.title = arguments.textOr("--title", describeObject(options.view.graphView));
+        options.isPlan = false;
+        paint = drawGraphView;
+    }
     const Plot plot = asText ? plotAsText(drawing, paint, options) : plotAsSvg(drawing, paint, options);
     if (!replaceFile(file, plot.contents)) throw Failure("cannot write {}", file);
 
@@ -120,8 +137,11 @@ void addDrawingCommands(Command& root) {
                  "drawing insert points figures")
         .optionalArguments("WHAT", "points, figures, networks or traverses; by default the first three")
         .run(insertIntoDrawing);
-    group.command("plot", "Plot the drawing as a plan", "drawing plot -o plan.svg --title \"Mill Lane\"")
+    group
+        .command("plot", "Plot the drawing as a plan, or one of its views",
+                 "drawing plot -o plan.svg --title \"Mill Lane\"")
         .requiredOption("-o", "FILE", "An .svg picture, or a .txt list of what is drawn")
+        .option("--view", "NAME", "A profile or section view, in place of the plan")
         .option("--title", "TEXT", "The sheet's title; by default the project's name")
         .option("--size", "PIXELS", "The longer side of the plan; by default 1400")
         .run(plotDrawing);
@@ -135,6 +155,8 @@ void addDrawingCommands(Command& root) {
     group.command("audit", "Check the drawing's styles and entities", "drawing audit --fix")
         .flag("--fix", "Repair what is wrong")
         .run(auditDrawing);
+    addDrawingFigureCommands(group);
+    addDrawingViewCommands(group);
     addDrawingStyleCommands(group);
 }
 

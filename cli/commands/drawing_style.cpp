@@ -11,6 +11,7 @@
 #include "drawing/layers.h"
 #include "engineering/attribute_registry.h"
 #include "engineering/engineering_entity.h"
+#include "entities/figure/figure_style.h"
 #include "entities/network/network_style.h"
 #include "entities/survey_entity.h"
 #include "entities/survey_record_link.h"
@@ -34,6 +35,7 @@ constexpr StyleKind kindOf(std::string_view word, AttributeId setting = 0) {
 }
 
 constexpr std::array kKinds{
+    kindOf<QorvDbSvFigureStyle>("figure", SvSettingsDefaultFigureStyle),
     kindOf<QorvDbSvNetworkStyle>("network", SvSettingsDefaultNetworkStyle),
     kindOf<MarkerStyle>("marker"),
 };

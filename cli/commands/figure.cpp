@@ -146,18 +146,26 @@ void addFigure(Session& session, const Arguments& arguments) {
     report(session, "Added", figure);
 }
 
-void continueFigure(Session& session, const Arguments& arguments) {
+/// The project, with its drawing loaded so that the figures' entities follow what is done to them.
+QorvSvProject& projectWithDrawing(Session& session) {
     QorvSvProject& project = session.writableProject();
+    session.existingDrawing();
+    return project;
+}
+
+void continueFigure(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = projectWithDrawing(session);
     const RecordId id = findFigure(project, arguments.text("NAME"))->getId();
     QorvSvFigure& figure =
         enter(project, arguments,
               arguments.has("--at-start") ? continueFigurePolylineAtStart(id) : continueFigurePolylineAtEnd(id));
     check(project.saveModifiedFigures(), "save the figure " + figure.name());
+    if (Database* drawing = session.existingDrawing()) figure.updateDrawingEntities(*drawing);
     report(session, "Continued", figure);
 }
 
 void editFigure(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = session.writableProject();
+    QorvSvProject& project = projectWithDrawing(session);
     const Ref<QorvSvFigure> figure = findFigure(project, arguments.text("NAME"));
     if (arguments.has("--name")) figure->setName(arguments.text("--name"));
     if (arguments.has("--description")) figure->setDescription(arguments.text("--description"));
@@ -174,7 +182,7 @@ void editFigure(Session& session, const Arguments& arguments) {
 }
 
 void recomputeFigures(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = session.writableProject();
+    QorvSvProject& project = projectWithDrawing(session);
     std::uint64_t recomputed = 0;
     std::uint64_t fromLinework = 0;
     const auto recompute = [&](QorvSvFigure& figure) {
@@ -214,7 +222,7 @@ void offsetFigure(Session& session, const Arguments& arguments) {
 void deleteFigures(Session& session, const Arguments& arguments) {
     if (arguments.texts("NAME").empty() != arguments.has("--linework"))
         throw UsageError("give either names or --linework");
-    QorvSvProject& project = session.writableProject();
+    QorvSvProject& project = projectWithDrawing(session);
     const std::uint32_t before = project.countFigures().value;
     if (arguments.has("--linework")) check(QorvSvFigure::deleteGeneratedFigures(&project, 0), "delete the figures");
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "drawing/entity.h"
-#include "geometry/bulge_path.h"
+#include "drawing/shapes.h"
+#include "geometry/clip.h"
 #include "texts/entities.h"
 
 namespace qorv {
@@ -39,7 +39,11 @@ ScopedValue<DisplayProperties> DrawContext::withComponent(const DisplayPropertie
 void DrawContext::draw(const Entity& temporary) {
     if (!temporary.display().visible) return;
     const auto traits = withComponent(temporary.display());
-    drawTemporary(temporary);
+    const auto* line = clipBox_ ? LineEntity::cast(&temporary) : nullptr;
+    if (!line || line->path().segmentCount() == 0) return drawTemporary(temporary);
+    const PathSegment whole = line->path().segment(0);
+    if (const auto shown = clipToBox({whole.start, whole.end}, *clipBox_))
+        drawTemporary(LineEntity(shown->start, shown->end));
 }
 
 void DrawContext::drawTemporary(const Entity& temporary) {

@@ -10,6 +10,7 @@
 #include "drawing/display_properties.h"
 #include "drawing/selection.h"
 #include "geometry/ellipse.h"
+#include "geometry/extents.h"
 #include "geometry/matrix.h"
 
 namespace qorv {
@@ -33,6 +34,8 @@ struct View {
     Matrix3d transform = {};
     /// The endless line along which a section is being drawn, if one is.
     std::optional<Segment2d> sectionLine = {};
+    /// The one profile or section view that is looked at; null for all.
+    ObjectId graphView = {};
 
     ViewClass classify() const;
     bool isPlan() const { return classify() != ViewClass::Oblique; }
@@ -64,6 +67,8 @@ struct TextGlyph {
     double rotation = 0;
     double size = 1;
     TextAnchor anchor = TextAnchor::Centre;
+    /// Raises the text off its position by so many text heights.
+    double lift = 0;
 
     bool operator==(const TextGlyph&) const = default;
 };
@@ -94,6 +99,8 @@ public:
         return {selectionMarker_, marker != 0 ? marker : selectionMarker_};
     }
     ScopedValue<std::uint32_t> withDrawFlags(std::uint32_t flags) { return {drawFlags_, flags}; }
+    /// Temporary lines are cut off at the box, in plan.
+    ScopedValue<std::optional<Extents>> withClipBox(const Extents& box) { return {clipBox_, box}; }
 
     /// Makes an entity the drawn object, and its display properties the traits.
     class [[nodiscard]] ObjectScope {
@@ -122,6 +129,7 @@ private:
     DisplayProperties traits_;
     GsMarker selectionMarker_ = 0;
     std::uint32_t drawFlags_ = 0;
+    std::optional<Extents> clipBox_;
     const Entity* drawnObject_ = nullptr;
 };
 

@@ -15,15 +15,22 @@ void Layer::setColor(Color color) {
     color_ = color;
 }
 
+void Layer::setFrozen(bool frozen) {
+    assertWriteEnabled();
+    frozen_ = frozen;
+}
+
 DrawingStatus Layer::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const {
     const DrawingStatus status = NamedObject::dwgOutFieldsVer(filer, version);
     filer.writeInt16(static_cast<std::int16_t>(color_));
+    filer.writeBool(frozen_);
     return status;
 }
 
 DrawingStatus Layer::dwgInFieldsVer(FilerReader& filer, ObjectVersion version) {
     filer.fail(NamedObject::dwgInFieldsVer(filer, version));
     color_ = static_cast<Color>(filer.readInt16());
+    frozen_ = filer.readBool();
     return filer.status();
 }
 

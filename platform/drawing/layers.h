@@ -16,12 +16,16 @@ public:
     /// The colour of whatever is shown `Color::ByLayer` on it.
     Color color() const { return color_; }
     void setColor(Color color);
+    /// The views on a frozen layer show nothing.
+    bool isFrozen() const { return frozen_; }
+    void setFrozen(bool frozen);
 
     DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override;
     DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override;
 
 private:
     Color color_ = Color::Foreground;
+    bool frozen_ = false;
 };
 
 /// Layer names ignore letter case. Null when the drawing has no such layer.

@@ -99,13 +99,18 @@ DrawingStatus TextEntity::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion vers
     filer.writeDouble(glyph_.rotation);
     filer.writeDouble(glyph_.size);
     filer.writeInt32(static_cast<std::int32_t>(glyph_.anchor));
+    filer.writeDouble(glyph_.lift);
     return status;
 }
 
 DrawingStatus TextEntity::dwgInFieldsVer(FilerReader& filer, ObjectVersion version) {
     filer.fail(Entity::dwgInFieldsVer(filer, version));
-    glyph_ = {filer.readPoint3d(), filer.readString(), filer.readDouble(), filer.readDouble(),
-              static_cast<TextAnchor>(filer.readInt32())};
+    glyph_ = {filer.readPoint3d(),
+              filer.readString(),
+              filer.readDouble(),
+              filer.readDouble(),
+              static_cast<TextAnchor>(filer.readInt32()),
+              filer.readDouble()};
     return filer.status();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/scope.h"
+#include "drawing/services.h"
 
 namespace qorv {
 
@@ -17,9 +18,9 @@ enum class [[nodiscard]] AppStatus{Ok = 0, NotAttached = 1, ServiceMissing = 335
 using ApplicationId = std::uint32_t;
 
 /// Base of the one application object of a module.
-class QorvAppZbm : Pinned {
+class QorvAppZbm : public WithRuntimeClass<QorvAppZbm, Service>, Pinned {
 public:
-    virtual ~QorvAppZbm() = default;
+    static constexpr ClassInfo kClassInfo{.name = "QorvAppZbm"};
 
     /// Turns a message of the host into calls of the operations below. Starting or unloading twice does nothing.
     AppStatus dispatch(HostMessage message, ApplicationId id);

@@ -98,6 +98,7 @@ std::optional<AttributeValue> emptyValueOf(AttributeType type) {
     case AttributeType::Color: return Color();
     case AttributeType::Integer64:
     case AttributeType::Handle:
+    case AttributeType::PieceIndex:
     case AttributeType::Time: return std::int64_t();
     case AttributeType::Bytes16:
     case AttributeType::Guid: return Guid();

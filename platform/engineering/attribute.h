@@ -54,6 +54,7 @@ enum class AttributeType : std::uint8_t {
     Time = 0x17,
     LongText = 0x18,
     TextList = 0x19,
+    PieceIndex = 0x1A,
 };
 
 constexpr AttributeType typeOfAttribute(AttributeId id) {

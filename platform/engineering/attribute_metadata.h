@@ -33,6 +33,8 @@ struct AttributeMetadata {
     bool nullable = true;
     bool hidden = false;
     bool readOnly = false;
+    /// For a label style: the attribute from whose collection an editor offers them.
+    AttributeId labelStyleAttribute = 0;
 };
 
 /// Describes the values that one attribute takes.

@@ -85,7 +85,8 @@ void DisplayDispatcher::draw(DrawContext& context, const Entity& entity) const {
     for (const auto& representation : representations_) {
         if (!entity.isKindOf(representation->drawnClass())) continue;
         represented = true;
-        if (shows(representation->kind())) representation->drawEntity(context, entity);
+        if (shows(representation->kind()) && representation->isDrawnFor(context.view().graphView, &entity))
+            representation->drawEntity(context, entity);
     }
     if (!represented && shows(RepresentationKind::Plan)) entity.draw(context);
 }

@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-enum class RepresentationKind { Plan = 0, Section = 3, Profile = 4, SectionMarker = 5, Label = 6 };
+enum class RepresentationKind { Plan = 0, Section = 3, Profile = 4, SectionMarker = 5, Label = 6, Graph = 7 };
 
 /// What a display representation keeps during one draw.
 class QorDispRepTData : public WithRuntimeClass<QorDispRepTData, RuntimeObject> {
@@ -31,6 +31,8 @@ public:
     virtual const RuntimeClass& drawnClass() const = 0;
     virtual const RuntimeClass& dataClass() const { return QorDispRepTData::desc(); }
     virtual RepresentationKind kind() const { return RepresentationKind::Plan; }
+    /// Whether the representation applies to the entity in that profile or section view.
+    virtual bool isDrawnFor(ObjectId /*graphView*/, const Entity* /*entity*/) const { return true; }
 
     /// Puts the context and its drawn object into `data`; `InvalidInput`, and no entity, when that is of another class.
     virtual DrawingStatus beginDraw(DrawContext& context, QorDispRepTData& data) const;

@@ -6,7 +6,9 @@
 namespace qorv {
 namespace {
 std::unordered_map<ObjectKey, SettingsInitializer> initializers;
-}
+
+constexpr std::string_view kLayerKeys = "Layer Keys";
+}  // namespace
 
 ObjectId settingsObjectId(Database& database, std::string_view name, IfMissing ifMissing) {
     const ObjectId folder = treeFolderId(database, "Settings", ifMissing);
@@ -25,6 +27,21 @@ void setSettingsInitializer(std::string_view name, SettingsInitializer initializ
     } else {
         initializers.erase(ObjectKey::named(name));
     }
+}
+
+std::string layerOfKey(Database& database, std::string_view key) {
+    const auto entry = QorvDbTreeNode::open(treeChildId(settingsObjectId(database, kLayerKeys), ObjectKey::named(key)));
+    return entry ? entry->name() : "";
+}
+
+void setLayerOfKey(Database& database, std::string_view key, std::string_view layer) {
+    const ObjectId keys = settingsObjectId(database, kLayerKeys, IfMissing::Create);
+    const ObjectId id = treeChildId(keys, ObjectKey::named(key), IfMissing::Create);
+    if (const auto entry = QorvDbTreeNode::open(id, OpenMode::Write)) entry->setName(layer);
+}
+
+std::string labelLayerKey(const RuntimeClass& labelled) {
+    return std::string(labelled.name()) + " Labels";
 }
 
 }  // namespace qorv

@@ -17,4 +17,10 @@ using SettingsInitializer = std::function<void(QorvDbTreeNode& settings)>;
 /// An empty function removes the name's initializer.
 void setSettingsInitializer(std::string_view name, SettingsInitializer initializer);
 
+/// The layer that the drawing keeps for one sort of entity; empty when it has none.
+std::string layerOfKey(Database& database, std::string_view key);
+void setLayerOfKey(Database& database, std::string_view key, std::string_view layer);
+/// The key of the labels of a class.
+std::string labelLayerKey(const RuntimeClass& labelled);
+
 }  // namespace qorv

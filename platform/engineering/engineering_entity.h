@@ -15,6 +15,7 @@ struct AttributeMetadata;
 
 /// What labels call the entity's class.
 inline constexpr AttributeId kClassNameAttribute = 0x04001013;
+inline constexpr AttributeId kLayerAttribute = 0x0500101B;
 
 /// An entity that carries attributes, its name and description among them. One with an implementation object lets that
 /// draw, list, audit and file the rest.

@@ -243,7 +243,7 @@ private:
         const double top = -size * kCapitalHeight;
         const double bottom = size * kLineSpacing * (static_cast<double>(lines.size()) - 1);
 
-        const Point2d at = sheet_.place(text.position.plan());
+        const Point2d at = sheet_.place(text.position.plan()) + Vector2d{0, -text.lift * size}.rotated(-text.rotation);
         Extents covered;
         for (const Vector2d corner :
              {Vector2d{left, top}, {left + width, top}, {left, bottom}, {left + width, bottom}}) {

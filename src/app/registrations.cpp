@@ -8,10 +8,14 @@
 #include "base/flags.h"
 #include "engineering/drawing_settings.h"
 #include "engineering/registry.h"
+#include "entities/figure/figure_labeling.h"
+#include "entities/figure/figure_labels.h"
+#include "entities/figure/figure_views.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/network_style.h"
 #include "entities/network/network_view.h"
 #include "entities/survey_entity.h"
+#include "land/label_style.h"
 #include "land/marker_style.h"
 #include "linework/chain_drawable.h"
 #include "surveytree/data_object.h"
@@ -20,6 +24,9 @@
 
 namespace qorv {
 namespace {
+
+constexpr AttributeId kLabelStyleAttributes[] = {LabelStyleSvFigureLine, LabelStyleSvFigureCurve,
+                                                 LabelStyleSvFigureArea};
 
 /// The command that is named like its folder stands for the folder itself.
 void registerCommandGroup(const std::string& group, const std::string& folder,
@@ -41,6 +48,7 @@ void initSurveySettings(QorvDbTreeNode& settings) {
     for (const AttributeId id : {SvSettingsDefaultNetworkStyle, SvSettingsDefaultFigureStyle}) {
         settings.setAttribute({id, ObjectId()});
     }
+    for (const AttributeId id : kLabelStyleAttributes) settings.setAttribute({id, ObjectId()});
     initSurveyCommandDefaults(&settings);
 }
 
@@ -49,15 +57,34 @@ void initSurveySettings(QorvDbTreeNode& settings) {
 std::vector<const RuntimeClass*> surveyRuntimeClasses() {
     // clang-format off
     return {
+        &QorvSurveyApp::desc(),
         &QorvSvDatabaseReactor::desc(),
-        &QorvSvLwChainDrawable::desc(),
+        &QorvBaseProtocolsQorvDbSvFigureLabeling::desc(),
+        &QorvDbSvFigureLabel::desc(),
+        &QorvDbSvFigureSegmentLabel::desc(),
+        &QorvDbViewSvFigureLabel::desc(),
+        &QorvDbViewSvFigureSegmentLabel::desc(),
+        &QorvImpSvFigureLabel::desc(),
+        &QorvImpSvFigureSegmentLabel::desc(),
         &QorvDbSvSdxData::desc(),
         &QorvDbSvSdxSchema::desc(),
+        &QorvSvLwChainDrawable::desc(),
         &QorvDbSvNetwork::desc(),
         &QorvDbSvNetworkStyle::desc(),
         &QorvDbViewSvNetwork::desc(),
         &QorvDispRepTDataSvNetwork::desc(),
         &QorvImpSvNetwork::desc(),
+        &QorvDbSvFigure::desc(),
+        &QorvDbSvFigureStyle::desc(),
+        &QorvDbViewSvFigure::desc(),
+        &QorvDispRepTDataSvFigure::desc(),
+        &QorvDbViewSvFigureCSV::desc(),
+        &QorvDispRepTDataSvFigureCSV::desc(),
+        &QorvDbViewSvFigureProfile::desc(),
+        &QorvDispRepTDataSvFigureProfile::desc(),
+        &QorvDbViewSvFigureSection::desc(),
+        &QorvDispRepTDataSvFigureSection::desc(),
+        &QorvImpSvFigure::desc(),
     };
     // clang-format on
 }
@@ -68,6 +95,10 @@ void registerSurveyAttributes() {
     registerSvNetworkAttributeMetadata();
     registerSvNetworkStyleAttributes();
     registerSvNetworkStyleAttributeInfo();
+    registerSvFigureAttributes();
+    registerSvFigureAttributeMetadata();
+    registerSvFigureStyleAttributes();
+    registerSvFigureStyleAttributeInfo();
 
     setSettingsInitializer(kSurveySettingsName, initSurveySettings);
 }
@@ -104,8 +135,12 @@ bool initSurveyCommandDefaults(DbObject* object) {
     auto* bin = dynamic_cast<IQorvAttributeBin*>(object);
     if (!bin) return true;
     setDefaultStyle<QorvDbSvNetworkStyle>(*bin, SvSettingsDefaultNetworkStyle, *object->database());
-    // TODO(#11): the same for the figure style and SvSettingsDefaultFigureStyle.
-    // TODO(#12): fill in the three default label styles.
+    setDefaultStyle<QorvDbSvFigureStyle>(*bin, SvSettingsDefaultFigureStyle, *object->database());
+    for (const AttributeId id : kLabelStyleAttributes) {
+        if (!bin->hasAttribute(id)) continue;
+        if (const ObjectId style = defaultLabelStyleId(*object->database(), id, IfMissing::Create))
+            bin->setAttribute({id, style});
+    }
     return true;
 }
 

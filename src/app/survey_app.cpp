@@ -11,6 +11,9 @@
 #include "drawing/database.h"
 #include "engineering/base_services.h"
 #include "engineering/registry.h"
+#include "entities/figure/figure_entity.h"
+#include "entities/figure/figure_labeling.h"
+#include "land/land_registry.h"
 #include "land/land_services.h"
 #include "project/project_collection.h"
 #include "query/surface_provider.h"
@@ -45,7 +48,7 @@ void guarded(Step step) noexcept {
 
 }  // namespace
 
-QorvSurveyApp::QorvSurveyApp() : QorvAppZbm(std::string(getResourceModuleName()), "QorvSurvey") {}
+QorvSurveyApp::QorvSurveyApp() : WithRuntimeClass(std::string(getResourceModuleName()), "QorvSurvey") {}
 
 QorvSurveyApp::~QorvSurveyApp() = default;
 
@@ -73,7 +76,7 @@ AppStatus QorvSurveyApp::initApp() {
 
     hostRegistry().unloadableApplications.insert(applicationId());
 
-    // TODO(#12): the land callbacks for default figure label styles and label component types; the two label types.
+    announceFigureLabels(getResourceModuleName());
 
     setSurfaceQueryProviderFactory(createSurfaceSurveyQssProvider);
 
@@ -82,7 +85,7 @@ AppStatus QorvSurveyApp::initApp() {
 
     projectStoreExtensions().emplace(QorvPseSurvey::kClassName, QorvPseSurvey::CreateObject);
 
-    // TODO(#11): register the figure entity as a feature-line class of kind 1.
+    landRegistry().featureLineClasses[&QorvDbSvFigure::desc()] = FeatureLineKind::SurveyFigure;
 
     inputReactor_ = std::make_unique<QorvSvEdInputContextReactor>();
     userSettings_ = std::make_unique<QorvSvUserSettings>();
@@ -120,7 +123,7 @@ AppStatus QorvSurveyApp::unloadApp() {
     guarded([&] { xmlLibrary_.reset(); });
     setSurfaceQueryProviderFactory(nullptr);
 
-    // TODO(#12): clear the land callbacks.
+    guarded(withdrawFigureLabels);
 
     return AppStatus::Ok;
 }

@@ -21,8 +21,10 @@ constexpr std::string_view getSurveyApplicationGuidText() {
 }
 
 /// The module's one application object, which exists from attach to detach.
-class QorvSurveyApp : public QorvAppZbm {
+class QorvSurveyApp : public WithRuntimeClass<QorvSurveyApp, QorvAppZbm> {
 public:
+    static constexpr ClassInfo kClassInfo{.name = "QorvSurveyApp"};
+
     QorvSurveyApp();
     ~QorvSurveyApp() override;
 

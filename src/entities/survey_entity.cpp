@@ -5,6 +5,7 @@
 
 #include "base/flags.h"
 #include "engineering/base_services.h"
+#include "engineering/class_node.h"
 #include "engineering/drawing_settings.h"
 #include "engineering/engineering_entity.h"
 
@@ -20,6 +21,12 @@ bool hostIsDoing(const QorvDbEntity& entity, std::initializer_list<OperationCode
 
 ObjectId getSurveySettingsId(Database* database, IfMissing ifMissing) {
     return settingsObjectId(database ? *database : workingDatabase(), kSurveySettingsName, ifMissing);
+}
+
+QorULongList classAttributeIds(Database* database, const RuntimeClass& entityClass) {
+    const ObjectId id = classNodeId(database ? *database : workingDatabase(), entityClass, IfMissing::Create);
+    const auto node = QorvDbClassNode::open(id);
+    return node ? node->getAttributeIds() : QorULongList();
 }
 
 bool hostAllowsTransform(const QorvDbEntity& entity) {

@@ -21,6 +21,9 @@ inline constexpr std::string_view kSurveySettingsName = "QorvSurvey";
 /// The drawing's survey settings; those of the working drawing for null. New ones hold the default styles.
 ObjectId getSurveySettingsId(Database* database, IfMissing ifMissing = IfMissing::Fail);
 
+/// The attributes that a drawing defines for all entities of a class; the working drawing for null.
+QorULongList classAttributeIds(Database* database, const RuntimeClass& entityClass);
+
 /// What the host is doing to the entity's drawing decides these. All are false without the base services.
 bool hostAllowsTransform(const QorvDbEntity& entity);
 bool hostAllowsDragClone(const QorvDbEntity& entity);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/flags.h"
+#include "base/guid.h"
+#include "drawing/object_id.h"
 #include "figures/elevations.h"
 #include "figures/figure_node.h"
 #include "figures/pline.h"
@@ -23,6 +25,8 @@ namespace qorv {
 class BulgePath;
 class Database;
 class Extents;
+class FlatPolyline;
+class QorvDbSvFigure;
 class QorvSvDataSource;
 class QorvSvLwFeature;
 class SurveyPoints;
@@ -236,9 +240,40 @@ public:
     void WriteFigureFieldBook(std::ostream& fieldBook) const;
     QorvSvStatus WriteFigurePointsFieldBook(std::ostream& fieldBook, const QorvSvPointMarker& numbers) const;
 
-    // TODO(#11): the link to the figure entity: entityIds, appendEntityIds, createOrUpdateDrawingEntity,
-    // updateDrawingEntity, eraseDrawingEntities, updateFromEntity, setEntityVertices, processFromDrawingPolyline, the
-    // extended properties and the sites.
+    // The entities that show the figure.
+
+    std::vector<ObjectId> entityIds(const Database* drawing) const;
+    /// Replaces `ids` by those; false when there are none.
+    bool appendEntityIds(const Database* drawing, std::vector<ObjectId>& ids) const;
+    static std::vector<ObjectId> findDrawingEntityIds(RecordId figureId, const QorvSvProject& project,
+                                                      const Database* drawing);
+    /// Refreshes the figure's entities or else makes one, and gives the first; null when none could be made. `Refused`
+    /// for a figure without a shape. Vertices without an elevation get one, which is not saved here.
+    StatusOr<ObjectId> createOrUpdateDrawingEntity(Database& drawing);
+    /// Both leave an entity alone while the figure has no shape. `entity` is open for write.
+    void updateDrawingEntity(QorvDbSvFigure& entity, Database& drawing) const;
+    void updateDrawingEntities(Database& drawing) const;
+    /// False when there was none.
+    bool eraseDrawingEntities(Database& drawing) const;
+    static void setEntityVertices(std::vector<Point3d> vertices, QorvDbSvFigure& entity);
+
+    /// Takes the shape, name, description, layer and style of an entity that is open for write, and saves the figure,
+    /// which then no longer counts as made by linework. A failure leaves it as it was.
+    QorvSvStatus updateFromEntity(QorvDbSvFigure* entity);
+    bool processFromDrawingPolyline(Database* drawing, const FlatPolyline& polyline);
+
+    /// `DatabaseOpenFailed` when no project has the GUID, and `NotOpen` unless that project is open and current.
+    static StatusOr<Ref<QorvSvFigure>> openInProject(const Guid& projectGuid, RecordId figureId);
+    /// That of the drawing's newest figure entity; null without one.
+    static Guid projectGuidFromDrawing(const Database* drawing);
+    /// A site for one entity alone; null when the drawing takes none.
+    static ObjectId createPrivateSite(Database& drawing);
+
+    // Extended properties.
+
+    void writeExtendedPropertiesToEntity(Database& drawing, ObjectId entityId) const;
+    /// From another figure of the project; all or none.
+    QorvSvStatus copyExtendedProperties(RecordId sourceFigureId);
 
 private:
     /// The columns that the polyline does not hold.
@@ -270,6 +305,9 @@ private:
     void appendBoundVertex(const SurveyPoints& points, Point3d drawingPosition);
     bool appendPath(Database* drawing, const BulgePath& path, MergeArcs merge);
     bool finishAppending();
+
+    ObjectId createDrawingEntity(Database& drawing) const;
+    bool takeEntity(const QorvDbSvFigure& entity);
 
     Fields fields_;
     svPLINE polyline_;

@@ -1,5 +1,6 @@
 #include "app/services.h"
 #include "base/messages.h"
+#include "drawing/database.h"
 #include "figures/figure.h"
 #include "project/list_rows.h"
 #include "project/process_manager.h"
@@ -66,7 +67,7 @@ QorvSvStatus QorvSvFigure::reload() {
     return getOwner()->isOpen() ? QorvSvDataObject::reload() : QorvSvStatus::DatabaseNotFound;
 }
 
-QorvSvStatus QorvSvFigure::save([[maybe_unused]] UpdateDrawing updateDrawing) {
+QorvSvStatus QorvSvFigure::save(UpdateDrawing updateDrawing) {
     QorvSvProject* project = getOwner();
     if (!project) return QorvSvStatus::SdxUnavailable;
     if (!project->isWritable()) return QorvSvStatus::NotWritable;
@@ -95,7 +96,7 @@ QorvSvStatus QorvSvFigure::save([[maybe_unused]] UpdateDrawing updateDrawing) {
                           format(Text::SingleVertexWarning, name()));
         project->notifyChanged(ProjectTopic::Figures);
     }
-    // TODO(#11): with `updateDrawing`, refresh the entities that show a figure that is not new.
+    if (!isNew && updateDrawing == UpdateDrawing::Yes) updateDrawingEntities(workingDatabase());
     return QorvSvStatus::Ok;
 }
 
@@ -145,7 +146,7 @@ QorvSvStatus QorvSvFigure::erase() {
     });
     if (failed(status)) return status;
 
-    // TODO(#11): erase the entities that show the figure in the working drawing.
+    eraseDrawingEntities(workingDatabase());
     project.forgetFigure(*this);
     if (found) {
         // Most figures have no extended properties, and the figure is gone either way.

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "drawing/transaction.h"
 #include "engineering/drawing_settings.h"
+#include "figures/figure.h"
 #include "land/points_node.h"
 #include "points/coord_sys_converter.h"
 #include "points/id_and_name_manager.h"
@@ -189,7 +190,8 @@ bool QorvSvPoint::takeDrawingPoint(const PointsNode& node) {
 }
 
 Guid QorvSvProject::findDrawingProjectGuid(Database* drawing) {
-    // TODO(#11): ask the drawing's network entities first, and then its figure entities.
+    // TODO(#11): ask the drawing's network entities first.
+    if (const Guid project = QorvSvFigure::projectGuidFromDrawing(drawing); !project.isNull()) return project;
     return drawing ? getObjectIdAttribute(treeRootId(*drawing)) : Guid();
 }
 

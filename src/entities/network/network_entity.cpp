@@ -10,8 +10,6 @@
 namespace qorv {
 namespace {
 
-constexpr AttributeId kLayerAttribute = 0x0500101B;
-
 /// These serve the extended properties of all survey objects, and are registered with this class.
 struct HiddenAttribute {
     AttributeId id;
@@ -79,8 +77,7 @@ ObjectId QorvDbSvNetwork::findNetworkEntityByName(std::string_view name) {
 }
 
 QorULongList QorvDbSvNetwork::getClassAttributeIds(Database* database) {
-    const auto node = openClassNode(database ? database : &workingDatabase(), IfMissing::Create);
-    return node ? node->getAttributeIds() : QorULongList();
+    return classAttributeIds(database, desc());
 }
 
 const QorvDbSvNetworkGeometry& QorvDbSvNetwork::getGeometry() const {

@@ -1,0 +1,93 @@
+#include "land/anchor.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "base/flags.h"
+#include "geometry/bulge_path.h"
+
+namespace qorv {
+namespace {
+
+double azimuthOf(Vector2d direction) {
+    const double azimuth = std::atan2(direction.x, direction.y);
+    return azimuth < 0 ? azimuth + 2 * std::numbers::pi : azimuth;
+}
+
+std::optional<double> measureCurve(const Arc2d& arc, AttributeId id) {
+    using namespace SegmentAttribute;
+    const double half = std::abs(arc.sweep()) / 2;
+    const bool tangentsMeet = half < std::numbers::pi / 2 - kTolerance;
+    switch (id) {
+    case kRadius: return arc.radius();
+    case kDelta: return 2 * half;
+    case kCentreEasting: return arc.centre().x;
+    case kCentreNorthing: return arc.centre().y;
+    case kMiddleOrdinate: return arc.radius() * (1 - std::cos(half));
+    case kTangent: return tangentsMeet ? std::optional(arc.radius() * std::tan(half)) : std::nullopt;
+    case kExternal: return tangentsMeet ? std::optional(arc.radius() * (1 / std::cos(half) - 1)) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void QorvFeatureAnchorDefinition::copyFrom(const QorvFeatureAnchorDefinition& other) {
+    if (&other == this) return;
+    resetAttributeList(other.attributeList_);
+    setAttributes(other.attributes());
+    kind = other.kind;
+    objectId = other.objectId;
+    answersAnyObject = other.answersAnyObject;
+}
+
+void QorvFeatureAnchorDefinition::resetAttributeList(QorULongList ids) {
+    for (const AttributeId id : getAttributeIds()) removeAttribute(id);
+    attributeList_ = std::move(ids);
+}
+
+void QorvFeatureAnchorDefinition::write(FilerWriter& filer) const {
+    QorvAttributeBucket::write(filer);
+    filer.writeInt32(kind ? toUnderlying(*kind) : 0);
+    filer.writeSoftPointer(objectId);
+    filer.writeBool(answersAnyObject);
+    filer.writeEach(attributeList_, [&](AttributeId id) { writeAttributeId(filer, id); });
+}
+
+void QorvFeatureAnchorDefinition::read(FilerReader& filer) {
+    QorvAttributeBucket::read(filer);
+    const std::int32_t filedKind = filer.readInt32();
+    kind = filedKind != 0 ? std::optional(AnchorKind{filedKind}) : std::nullopt;
+    objectId = filer.readPointer();
+    answersAnyObject = filer.readBool();
+    attributeList_.clear();
+    filer.readEach([&] { attributeList_.push_back(readAttributeId(filer)); });
+}
+
+std::optional<double> measureSegment(const PathSegment& segment, AttributeId id) {
+    using namespace SegmentAttribute;
+    const Arc2d arc = segment.arc();
+    const Vector3d step = segment.end - segment.start;
+    switch (id) {
+    case kLength: return arc.length();
+    case kChord: return arc.chord();
+    case kSlopeLength: return std::hypot(arc.length(), step.z);
+    case kDirection:
+    case kChordDirection: return azimuthOf(step.plan());
+    case kReverseDirection: return azimuthOf(-step.plan());
+    case kStartEasting: return segment.start.x;
+    case kStartNorthing: return segment.start.y;
+    case kStartElevation: return segment.start.z;
+    case kEndEasting: return segment.end.x;
+    case kEndNorthing: return segment.end.y;
+    case kEndElevation: return segment.end.z;
+    case kEastingChange: return step.x;
+    case kNorthingChange: return step.y;
+    case kElevationChange: return step.z;
+    case kGrade: return arc.length() > kTolerance ? std::optional(100 * step.z / arc.length()) : std::nullopt;
+    default: return segment.isArc() ? measureCurve(arc, id) : std::nullopt;
+    }
+}
+
+}  // namespace qorv

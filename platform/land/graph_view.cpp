@@ -1,0 +1,226 @@
+#include "land/graph_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/layers.h"
+#include "engineering/display_rep.h"
+#include "land/feature_line.h"
+
+namespace qorv {
+namespace {
+
+/// Keeps the frame of a view out of the plan.
+class GraphViewRepresentation : public DrawingClass<GraphViewRepresentation, QorvDbDispRep> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "GraphViewRepresentation"};
+
+    const RuntimeClass& drawnClass() const override { return GraphView::desc(); }
+    RepresentationKind kind() const override { return RepresentationKind::Graph; }
+    bool draw(DrawContext& context, QorDispRepTData& data) const override {
+        data.entity->subDraw(context);
+        return true;
+    }
+};
+
+const ClassRegistration<GraphView, ProfileView, SectionView, SampleLine, GraphViewRepresentation> registration;
+
+constexpr double kFrameTolerance = 1e-6;
+constexpr Color kGridColor{254};
+constexpr int kGridColumns = 12;
+constexpr int kGridRows = 4;
+
+/// The largest of 1, 2 or 5 times a power of ten that goes `parts` times into `span`.
+double gridStep(double span, double parts) {
+    const double limit = span / parts;
+    const double decade = std::pow(10, std::floor(std::log10(limit)));
+    return decade * (limit >= 5 * decade ? 5 : limit >= 2 * decade ? 2 : 1);
+}
+
+std::vector<double> gridValues(Interval range, int parts) {
+    std::vector<double> values;
+    if (!(range.high - range.low > kFrameTolerance)) return values;
+    const double step = gridStep(range.high - range.low, parts);
+    const double first = std::ceil((range.low - kFrameTolerance) / step);
+    for (int i = 0; i <= 3 * parts && (first + i) * step <= range.high + kFrameTolerance; ++i)
+        values.push_back((first + i) * step);
+    return values;
+}
+
+std::string gridNumber(double value) {
+    return fmt::format("{:.10g}", value);
+}
+
+std::optional<double> extendedStation(const BulgePath& line, Point2d point) {
+    const auto nearest = line.closestTo(point);
+    if (!nearest) return std::nullopt;
+    const bool atEnd = nearest->distance <= kTolerance || nearest->distance >= line.length() - kTolerance;
+    return nearest->distance + (atEnd ? (point - nearest->point.plan()).dot(nearest->tangent) : 0);
+}
+
+}  // namespace
+
+void GraphView::setLayout(const GraphLayout& layout) {
+    assertWriteEnabled();
+    layout_ = layout;
+}
+
+void GraphView::fitTo(std::span<const Point3d> points) {
+    GraphLayout fitted = layout_;
+    fitted.distances = lineRange();
+    Extents held;
+    for (const Point3d point : points) {
+        held.add(point);
+        const double distance = distanceOf(point.plan()).value_or(0);
+        fitted.distances = {std::min(fitted.distances.low, distance), std::max(fitted.distances.high, distance)};
+    }
+    if (held.isEmpty()) held.add(Point3d{});
+    const double step = gridStep(std::max(held.max().z - held.min().z, 1.0), kGridRows / 2);
+    fitted.elevations = {(std::ceil(held.min().z / step) - 1) * step, (std::floor(held.max().z / step) + 1) * step};
+    setLayout(fitted);
+}
+
+Point3d GraphView::positionOf(double distance, double elevation) const {
+    const Vector2d offset{distance - layout_.distances.low,
+                          (elevation - layout_.elevations.low) * layout_.verticalScale};
+    return atElevation(layout_.origin + offset, 0);
+}
+
+Extents GraphView::frame() const {
+    Extents frame;
+    frame.add(positionOf(layout_.distances.low, layout_.elevations.low));
+    frame.add(positionOf(layout_.distances.high, layout_.elevations.high));
+    return frame;
+}
+
+bool GraphView::isDrawable() const {
+    const auto onLayer = Layer::open(layerId());
+    return !onLayer || !onLayer->isFrozen();
+}
+
+std::optional<GraphPoint> GraphView::place(Point3d point) const {
+    const auto distance = distanceOf(point.plan());
+    if (!distance) return std::nullopt;
+    const auto within = [](double value, Interval range) {
+        return value >= range.low - kFrameTolerance && value <= range.high + kFrameTolerance;
+    };
+    return GraphPoint{positionOf(*distance, point.z),
+                      within(*distance, layout_.distances) && within(point.z, layout_.elevations)};
+}
+
+void GraphView::subDraw(DrawContext& context) const {
+    const Interval across = layout_.distances;
+    const Interval up = layout_.elevations;
+    const auto gridLine = [&](Point3d from, Point3d to) {
+        const auto traits = context.withComponent({.color = kGridColor});
+        context.polyline(std::array{from, to});
+    };
+    for (const double distance : gridValues(across, kGridColumns)) {
+        gridLine(positionOf(distance, up.low), positionOf(distance, up.high));
+        context.text({.position = positionOf(distance, up.low), .text = gridNumber(distance), .lift = -1.4});
+    }
+    for (const double elevation : gridValues(up, kGridRows)) {
+        gridLine(positionOf(across.low, elevation), positionOf(across.high, elevation));
+        // No-break spaces hold the number clear of the frame.
+        context.text({.position = positionOf(across.low, elevation),
+                      .text = gridNumber(elevation) + "\u00A0\u00A0",
+                      .anchor = TextAnchor::Right,
+                      .lift = -0.35});
+    }
+    context.polyline(std::array{positionOf(across.low, up.low), positionOf(across.high, up.low),
+                                positionOf(across.high, up.high), positionOf(across.low, up.high),
+                                positionOf(across.low, up.low)});
+
+    const ResourceText axis = kind() == ProjectionKind::Profile ? Text::StationAxis : Text::OffsetAxis;
+    context.text({.position = positionOf((across.low + across.high) / 2, up.low), .text = loadText(axis), .lift = -3});
+    context.text({.position = positionOf(across.low, up.high),
+                  .text = format(Text::ElevationAxis, layout_.verticalScale),
+                  .anchor = TextAnchor::Left,
+                  .lift = 1});
+}
+
+DrawingStatus GraphView::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const {
+    const DrawingStatus status = QorvDbEntity::dwgOutFieldsVer(filer, version);
+    for (const double value : {layout_.distances.low, layout_.distances.high, layout_.elevations.low,
+                               layout_.elevations.high, layout_.origin.x, layout_.origin.y, layout_.verticalScale})
+        filer.writeDouble(value);
+    return status;
+}
+
+DrawingStatus GraphView::dwgInFieldsVer(FilerReader& filer, ObjectVersion version) {
+    filer.fail(QorvDbEntity::dwgInFieldsVer(filer, version));
+    for (double* value : {&layout_.distances.low, &layout_.distances.high, &layout_.elevations.low,
+                          &layout_.elevations.high, &layout_.origin.x, &layout_.origin.y, &layout_.verticalScale})
+        *value = filer.readDouble();
+    return filer.status();
+}
+
+std::vector<Point3d> ProfileView::pointsOf(const QorvDbFeatureLine& line) const {
+    return line.imp().segmentEnds();
+}
+
+std::optional<double> ProfileView::distanceOf(Point2d point) const {
+    return extendedStation(baseline_, point);
+}
+
+DrawingStatus ProfileView::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const {
+    const DrawingStatus status = GraphView::dwgOutFieldsVer(filer, version);
+    writePath(filer, baseline_);
+    return status;
+}
+
+DrawingStatus ProfileView::dwgInFieldsVer(FilerReader& filer, ObjectVersion version) {
+    filer.fail(GraphView::dwgInFieldsVer(filer, version));
+    baseline_ = readPath(filer);
+    return filer.status();
+}
+
+void SectionView::cutAlong(const Segment2d& line) {
+    assertWriteEnabled();
+    if (sampleLine_) static_cast<void>(eraseObject(sampleLine_));
+    auto sample = std::make_unique<SampleLine>(atElevation(line.start, 0), atElevation(line.end, 0));
+    sample->setColor(Color::Magenta);
+    sampleLine_ = homeDatabase().append(std::move(sample), objectId()).id();
+}
+
+std::vector<Point3d> SectionView::pointsOf(const QorvDbFeatureLine& line) const {
+    std::vector<Point3d> crossings;
+    const auto sample = SampleLine::open(sampleLine_);
+    return line.subIntersectWith(sample.get(), crossings) == DrawingStatus::Ok ? crossings : std::vector<Point3d>();
+}
+
+std::optional<double> SectionView::distanceOf(Point2d point) const {
+    const auto sample = SampleLine::open(sampleLine_);
+    const auto station = sample ? extendedStation(sample->path(), point) : std::nullopt;
+    return station ? std::optional(*station + lineRange().low) : std::nullopt;
+}
+
+Interval SectionView::lineRange() const {
+    const auto sample = SampleLine::open(sampleLine_);
+    const double half = sample ? sample->path().length() / 2 : 0;
+    return {-half, half};
+}
+
+DrawingStatus SectionView::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const {
+    const DrawingStatus status = GraphView::dwgOutFieldsVer(filer, version);
+    filer.writeHardPointer(sampleLine_);
+    return status;
+}
+
+DrawingStatus SectionView::dwgInFieldsVer(FilerReader& filer, ObjectVersion version) {
+    filer.fail(GraphView::dwgInFieldsVer(filer, version));
+    sampleLine_ = filer.readPointer();
+    return filer.status();
+}
+
+void drawGraphView(DrawContext& context) {
+    using enum RepresentationKind;
+    const auto view = GraphView::open(context.view().graphView);
+    if (!view || !view->isDrawable()) return;
+    const DisplayDispatcher display({Graph, Profile, Section});
+    display.draw(context, *view);
+    for (const ObjectId id : view->database()->objectsOfClass(QorvDbFeatureLine::desc()))
+        display.draw(context, *QorvDbFeatureLine::open(id));
+}
+
+}  // namespace qorv

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "drawing/shapes.h"
+#include "engineering/engineering_entity.h"
+#include "land/projection.h"
+#include "texts/land.h"
+
+// Profiles and sections: graphs of elevation against the distance along a line in plan.
+
+namespace qorv {
+
+class QorvDbFeatureLine;
+
+struct Interval {
+    double low = 0;
+    double high = 0;
+};
+
+struct GraphLayout {
+    /// The stations of a profile, or the offsets of a section.
+    Interval distances = {};
+    Interval elevations = {};
+    /// Where the lower left corner is drawn.
+    Point2d origin = {};
+    double verticalScale = 1;
+};
+
+struct GraphPoint {
+    Point3d position;
+    bool inside = false;
+};
+
+class GraphView : public DrawingClass<GraphView, QorvDbEntity> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "GraphView"};
+
+    virtual ProjectionKind kind() const = 0;
+    const GraphLayout& layout() const { return layout_; }
+    void setLayout(const GraphLayout& layout);
+    /// Chooses round ranges that hold the whole line and the points, which are in plan coordinates.
+    void fitTo(std::span<const Point3d> points);
+    /// The rectangle of the graph in the drawing.
+    Extents frame() const;
+    /// False on a frozen layer.
+    bool isDrawable() const;
+
+    /// The places of a feature line that the view shows, in plan coordinates.
+    virtual std::vector<Point3d> pointsOf(const QorvDbFeatureLine& line) const = 0;
+    /// The station or offset of the nearest place of the view's line, which is extended past its ends. Nothing
+    /// without a line.
+    virtual std::optional<double> distanceOf(Point2d point) const = 0;
+    std::optional<GraphPoint> place(Point3d point) const;
+
+    /// The frame, the grid and its numbers. The feature lines draw themselves.
+    void subDraw(DrawContext& context) const override;
+    DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override;
+    DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override;
+
+protected:
+    /// The distances of the two ends of the view's line.
+    virtual Interval lineRange() const = 0;
+
+private:
+    Point3d positionOf(double distance, double elevation) const;
+
+    GraphLayout layout_;
+};
+
+/// Stations count from 0 at the start of the baseline.
+class ProfileView : public DrawingClass<ProfileView, GraphView> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "ProfileView", .displayName = &Text::ProfileViewClass};
+
+    ProfileView() = default;
+    explicit ProfileView(BulgePath baseline) : baseline_(std::move(baseline)) {}
+
+    ProjectionKind kind() const override { return ProjectionKind::Profile; }
+    std::vector<Point3d> pointsOf(const QorvDbFeatureLine& line) const override;
+    std::optional<double> distanceOf(Point2d point) const override;
+
+    DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override;
+    DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override;
+
+private:
+    Interval lineRange() const override { return {0, baseline_.length()}; }
+
+    BulgePath baseline_;
+};
+
+/// The line in plan along which a section is cut, from its left end to its right.
+class SampleLine : public DrawingClass<SampleLine, LineEntity> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "SampleLine", .displayName = &Text::SampleLineClass};
+
+    using DrawingClass::DrawingClass;
+};
+
+/// Offsets count from the middle of the sample line.
+class SectionView : public DrawingClass<SectionView, GraphView> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "SectionView", .displayName = &Text::SectionViewClass};
+
+    ObjectId sampleLineId() const { return sampleLine_; }
+    /// Gives a view that is in a drawing a new sample line, which it owns.
+    void cutAlong(const Segment2d& line);
+
+    ProjectionKind kind() const override { return ProjectionKind::Section; }
+    /// Where the line crosses the sample line.
+    std::vector<Point3d> pointsOf(const QorvDbFeatureLine& line) const override;
+    std::optional<double> distanceOf(Point2d point) const override;
+
+    DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override;
+    DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override;
+
+private:
+    Interval lineRange() const override;
+
+    ObjectId sampleLine_;
+};
+
+/// Draws one view with the feature lines that are projected into it. The context's `View::graphView` names it.
+void drawGraphView(DrawContext& context);
+
+}  // namespace qorv

@@ -1,0 +1,10 @@
+#include "land/land_registry.h"
+
+namespace qorv {
+
+LandRegistry& landRegistry() {
+    static LandRegistry registry;
+    return registry;
+}
+
+}  // namespace qorv

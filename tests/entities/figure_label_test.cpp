@@ -1,0 +1,88 @@
+#include "entities/figure/figure_labeling.h"
+#include "entities/figure/figure_labels.h"
+#include "figure_sample.h"
+#include "land/label_style.h"
+
+namespace qorv::test {
+namespace {
+
+class FigureLabels : public FigureEntityTest {
+protected:
+    ObjectId styleOf(AttributeId attribute) { return defaultLabelStyleId(drawing, attribute, IfMissing::Create); }
+
+    Opened<QorvDbSvFigureLabel> label(ObjectId figure, Vector2d placement = {}) {
+        return QorvDbSvFigureLabel::createFigureLabel(styleOf(LabelStyleSvFigureArea), figure, {placement, &drawing});
+    }
+    Opened<QorvDbSvFigureSegmentLabel> labelSegment(ObjectId figure, double value) {
+        return QorvDbSvFigureSegmentLabel::createSegmentLabel(
+            styleOf(LabelStyleSvFigureLine), styleOf(LabelStyleSvFigureCurve), figure, value, {.database = &drawing});
+    }
+};
+
+TEST_F(FigureLabels, AFigureLabelSitsAtTheCentroidOrHalfwayAlong) {
+    // An L of a 20 by 10 and a 10 by 10 rectangle.
+    const auto lot = addFigure({{{0, 0}}, {{20, 0}}, {{20, 10}}, {{10, 10}}, {{10, 20}}, {{0, 20}}}, true);
+    const TextGlyph name = drawn<TextGlyph>(*label(lot.id())).at(0);
+    EXPECT_EQ(name.text, "EP");
+    EXPECT_TRUE(isNear(name.position, {25.0 / 3, 25.0 / 3, 0}));
+
+    const auto dragged = label(addFigure({{{0, 0}}, {{10, 0}}, {{10, 30}}}).id(), {1, 2});
+    EXPECT_TRUE(isNear(dragged->glyph()->position, {11, 12, 0}));
+    EXPECT_EQ(QorvBaseProtocolsQorvDbLabeling::of(dragged->isA())->stateFlags(dragged.get()), 0xA);
+
+    EXPECT_FALSE(label(addFigure({{{0, 0}}, {{10, 0}}}, true).id())->glyph());
+    EXPECT_FALSE(label(drawing.appendEntity(std::make_unique<QorvDbFeatureLine>()).id()));
+    EXPECT_FALSE(labelSegment(drawing.appendEntity(std::make_unique<QorvDbFeatureLine>()).id(), 0.5));
+}
+
+TEST_F(FigureLabels, SegmentLabelsShowTrueMeasuresFollowEditsAndGoWithTheFigure) {
+    const auto kerb = addKerb();
+    const auto line = labelSegment(kerb.id(), 0.5);
+    const auto curve = labelSegment(kerb.id(), 1.5);
+    EXPECT_EQ(line->glyph()->text, "100.000\n90°00'00\"");
+    EXPECT_EQ(curve->glyph()->text, "L=78.540\nR=50.000");
+    EXPECT_NEAR(curve->glyph()->rotation, M_PI / 4, 1e-12);
+
+    kerb->setFeaturePoints({{130, 40, 10}, {100, 0, 12}, {150, 50, 11}});
+    EXPECT_EQ(line->glyph()->text, "50.000\n216°52'12\"");
+    EXPECT_TRUE(isNear(line->glyph()->position, {115, 20, 11}));
+    EXPECT_NEAR(line->glyph()->rotation, std::atan2(4, 3), 1e-12);
+
+    const auto name = label(kerb.id());
+    auto loaded = savedAndLoaded();
+    for (const QorvDbLabel* each : std::initializer_list<const QorvDbLabel*>{line.get(), curve.get(), name.get()})
+        EXPECT_EQ(QorvDbLabel::open(loaded->idOf(each->objectId().handle()))->glyph(), each->glyph());
+
+    kerb->setFeaturePoints({{0, 0, 0}, {1, 0, 0}});
+    EXPECT_FALSE(curve->glyph());
+    ASSERT_EQ(kerb->erase(), DrawingStatus::Ok);
+    EXPECT_TRUE(savedAndLoaded()->objectsOfClass(QorvDbLabel::desc()).empty());
+}
+
+TEST_F(FigureLabels, TheDrawingsSettingsGetDefaultStylesOnce) {
+    const auto settings = QorvDbTreeNode::open(getSurveySettingsId(&drawing, IfMissing::Create));
+    const auto area = LabelStyle::open(settings->attribute<ObjectId>(LabelStyleSvFigureArea).value());
+    EXPECT_EQ(area->componentType(), LabelComponentType::kText);
+    EXPECT_EQ(createDefaultSvFigureAreaLabelStyle(area->ownerId()), DrawingStatus::DuplicateKey);
+    EXPECT_EQ(createDefaultSvFigureAreaLabelStyle({}), DrawingStatus::InvalidInput);
+    EXPECT_EQ(addLabelStyle(area->ownerId(), LabelStyle::make("Tick", "", {}), LabelComponentType::kTick),
+              DrawingStatus::InvalidInput);
+    EXPECT_FALSE(styleOf(SvFigureStyle));
+}
+
+TEST_F(FigureLabels, EveryMeasureThatIsOfferedHasAValue) {
+    const auto lot = addFigure({{{0, 0, 0}}, {{100, 0, 2}, 0.4}, {{150, 50, 1}}}, true);
+    const auto asker = labelSegment(lot.id(), 0.5);
+    for (const auto& [attribute, segment, count] :
+         {std::tuple(LabelStyleSvFigureLine, 0, 16U), {LabelStyleSvFigureCurve, 1, 19U}}) {
+        QorvFeatureAnchorDefinition place;
+        QorvDbSvFigure::fillAnchorByValue(*lot, segment, place);
+        const QorULongList offered =
+            asker->getAttributeIds(AttributeContext{AttributeContext::Kind::LabelText, attribute});
+        EXPECT_EQ(offered.size(), count);
+        for (const AttributeId id : offered) EXPECT_TRUE(lot->getAttributeFromAnchor(id, place)) << std::hex << id;
+    }
+}
+
+}  // namespace
+}  // namespace qorv::test
