@@ -14,8 +14,11 @@
 #include "figures/drawing_figures.h"
 #include "land/graph_view.h"
 #include "land/points_node.h"
+#include "network/network.h"
+#include "network/traverse.h"
 #include "plot/plot.h"
 #include "project/project.h"
+#include "project/record_cache.h"
 
 namespace qorv::cli {
 namespace {
@@ -31,6 +34,38 @@ std::string insertFigures(QorvSvProject& project, Database& drawing) {
     return undrawable == 0 ? shown : fmt::format("{} (but not {} without a length)", shown, undrawable);
 }
 
+/// Each is made current for its turn, because its update may create points.
+void forEachNetwork(QorvSvProject& project, const std::function<void(QorvSvNetwork&)>& visit) {
+    const auto [status, ids] = project.getNetworkIds();
+    check(status, "read the networks");
+    for (const RecordId id : ids) {
+        QorvSvNetwork::setCurrentNetwork(id);
+        if (const auto network = project.getNetworkCache().getObject(id)) visit(*network);
+    }
+    QorvSvNetwork::setCurrentNetwork(0);
+}
+
+std::string insertNetworks(QorvSvProject& project, Database& drawing) {
+    std::size_t count = 0;
+    forEachNetwork(project, [&](QorvSvNetwork& network) {
+        check(network.insertIntoDrawing(drawing).status, "insert the network " + network.getName());
+        ++count;
+    });
+    return counted(count, "network");
+}
+
+std::string insertTraverses(QorvSvProject& project, Database& drawing) {
+    std::size_t count = 0;
+    forEachNetwork(project, [&](QorvSvNetwork& network) {
+        for (const RecordId id : network.getTraverseIds()) {
+            const auto traverse = network.getTraverse(id);
+            check(traverse ? traverse->insertIntoDrawing(drawing).status : QorvSvStatus::RecordNotFound, "insert a traverse of " + network.getName());
+            ++count;
+        }
+    });
+    return counted(count, "traverse");
+}
+
 struct Insertion {
     std::string_view word;
     bool byDefault;
@@ -38,8 +73,10 @@ struct Insertion {
     std::string (*insert)(QorvSvProject&, Database&);
 };
 
-/// In the order in which they are inserted.
+/// The networks come first, because updating one moves points.
 constexpr std::array kInsertions{
+    Insertion{"networks", true, insertNetworks},
+    Insertion{"traverses", false, insertTraverses},
     Insertion{"points", true, insertPoints},
     Insertion{"figures", true, insertFigures},
 };

@@ -12,6 +12,10 @@ inline constexpr ResourceText NetworkStyleCollection{324, "Network Styles"};
 inline constexpr ResourceText NetworkStyleClassId{1002, "{5B0C6E1D-7A43-4F58-9C21-3E8D0A64B702}"};
 inline constexpr ResourceText NetworkEntityClassId{1003, "{5B0C6E1D-7A43-4F58-9C21-3E8D0A64B703}"};
 
+inline constexpr ResourceText DrawingTraverse{1520, "Drawing the traverse"};
+inline constexpr ResourceText DrawingNetwork{1521, "Drawing the network"};
+inline constexpr ResourceText RecordNotSavedCaption{1262, "Coordinates not recorded"};
+
 inline constexpr ResourceText ListStation{1465, "\nStation\n"};
 inline constexpr ResourceText ListBacksight{1141, "Backsight\n"};
 inline constexpr ResourceText ListObservedPoints{1444, "Observed points\n"};

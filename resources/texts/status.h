@@ -64,7 +64,7 @@ inline constexpr ResourceText StatusNetworkNotFound{1050, "The network was not f
 inline constexpr ResourceText StatusFieldBookFailed{1048, "The field book could not be written."};
 inline constexpr ResourceText StatusObservationNotFound{1051, "The observation or station was not found."};
 inline constexpr ResourceText StatusSetupNotFound{1082, "The setup was not found."};
-inline constexpr ResourceText StatusTraverseNotFound{1467, "The traverse was not found."};
+inline constexpr ResourceText StatusTraverseNameEmpty{1467, "A traverse needs a name."};
 inline constexpr ResourceText StatusRecordNotFound{1094, "The record was not found."};
 inline constexpr ResourceText StatusRecordNameEmpty{1093, "The record needs a name."};
 inline constexpr ResourceText StatusRecordNameDuplicate{1092, "There is already a record of that name."};

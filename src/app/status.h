@@ -55,7 +55,7 @@ enum class [[nodiscard]] QorvSvStatus : std::int32_t{
     FieldBookFailed = 46,
     ObservationNotFound = 47,
     SetupNotFound = 48,
-    TraverseNotFound = 49,
+    TraverseNameEmpty = 49,
     RecordNotFound = 50,
     RecordNameEmpty = 51,
     RecordNameDuplicate = 52,

@@ -55,7 +55,7 @@ std::string QorvSv::getStatusMessage(QorvSvStatus status) {
     case FieldBookFailed: return loadText(Text::StatusFieldBookFailed);
     case ObservationNotFound: return loadText(Text::StatusObservationNotFound);
     case SetupNotFound: return loadText(Text::StatusSetupNotFound);
-    case TraverseNotFound: return loadText(Text::StatusTraverseNotFound);
+    case TraverseNameEmpty: return loadText(Text::StatusTraverseNameEmpty);
     case RecordNotFound: return loadText(Text::StatusRecordNotFound);
     case RecordNameEmpty: return loadText(Text::StatusRecordNameEmpty);
     case RecordNameDuplicate: return loadText(Text::StatusRecordNameDuplicate);

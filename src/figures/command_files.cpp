@@ -7,6 +7,7 @@
 #include "project/project_collection.h"
 #include "settings/project_settings.h"
 #include "texts/figures.h"
+#include "network/network.h"
 
 namespace qorv {
 namespace {
@@ -15,8 +16,8 @@ using NameSetting = std::string (QorvSvProjectSettings::*)() const;
 
 std::optional<Path> pathInNetworkFolder(NameSetting setting) {
     const QorvSvProjectSettings* settings = QorvSvProjectSettings::getCurrent();
-    // TODO(#10): the folder of the current network, QorvSvNetwork::getFolderPath.
-    const Path folder;
+    const QorvSvNetwork* network = QorvSvNetwork::getCurrentNetwork();
+    const Path folder = network ? network->getFolderPath() : Path();
     if (!settings || folder.empty()) return std::nullopt;
     // The name comes with a database or a settings file, and must not lead out of the folder.
     const std::string name = (settings->*setting)();

@@ -13,6 +13,7 @@
 #include "project/record_cache.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
+#include "network/network.h"
 
 namespace qorv {
 namespace {
@@ -35,7 +36,7 @@ QorvSvFigure* findFigure(RecordId id) {
 
 bool saveAsNewFigure(QorvSvProject& project, svPLINE& polyline, FillElevations fill) {
     const auto figure = makeRef<QorvSvFigure>(&project);
-    // TODO(#10): the figure joins the current network: QorvSvNetwork::getCurrentNetworkId.
+    figure->setNetworkId(QorvSvNetwork::getCurrentNetworkId());
     figure->setPolyline(polyline);
     figure->applyPrefixDefaults();
     const QorvSvStatus status = project.transact([&] {

@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "base/guid.h"
+#include "drawing/object_id.h"
 #include "network/observation_record.h"
 #include "project/data_object.h"
 #include "project/equipment_values.h"
@@ -23,6 +24,7 @@ namespace qorv {
 
 class Database;
 class Extents;
+class QorvDbSvNetwork;
 enum class Reload;
 
 using QorvSvNetworkSet = std::set<RecordId>;
@@ -237,8 +239,30 @@ public:
     /// `points` receives the numbers of the points that the text places.
     QorvSvStatus writeFieldBook(std::ostream& out, QorvSvIdList* points = nullptr);
 
-    // TODO(#11): findDrawingEntities, insertIntoDrawing, getProjectIdFromDrawing, updateDrawingCoordinates,
-    // drawListPoints, createListPointsInDrawing and addObservationFromPoint.
+    // In a drawing.
+
+    /// Those that show the whole network, not one of its traverses.
+    std::vector<ObjectId> findDrawingEntities(Database* drawing) const;
+    /// The project of the drawing's newest network entity; null without one.
+    static Guid getProjectIdFromDrawing(const Database* drawing);
+    /// Updates the network when it needs that, then refills its entities or makes one. Gives the first.
+    StatusOr<ObjectId> insertIntoDrawing(Database& drawing);
+    /// Makes the snapshot of an entity that is open for write anew.
+    QorvSvStatus updateDrawingCoordinates(QorvDbSvNetwork& entity, Database* drawing);
+    /// The same for all its entities. `drawing` may be null.
+    QorvSvStatus refreshDrawingEntities(Database* drawing);
+    /// Those in the working drawing.
+    void eraseDrawingEntities() const;
+
+    /// Updates the drawing points of the points that it lists, and adds their positions to `extents` unless null.
+    enum class MissingPoints { Skip, Create };
+    QorvSvStatus drawListPoints(Database& drawing, MissingPoints missing, Extents* extents);
+    QorvSvStatus createListPointsInDrawing(Database& drawing, Extents* extents) {
+        return drawListPoints(drawing, MissingPoints::Create, extents);
+    }
+    /// Records the coordinates of those points of the working drawing, numbered as an import would. Failures are
+    /// reported to the user. True when at least one was recorded.
+    bool addObservationFromPoint(const QorvSvPointMarker& numbers, CoordinateKind kind);
 
     // Deleting. Each is one transaction, and passes over records that are gone already. An import event of 0 means all.
 

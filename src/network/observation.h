@@ -16,6 +16,8 @@
 
 namespace qorv {
 
+class QorvSvProjectSettings;
+
 /// One stored measurement: a shot from a setup, or a record of the network itself, which gives the known coordinates
 /// of a point or the direction between two. Points are named by their numbers.
 ///
@@ -92,6 +94,8 @@ public:
     void setDistanceType(DistanceKind kind);
     void setVerticalType(VerticalKind kind);
     void setTargetType(TargetKind kind);
+    /// Makes this a record of known coordinates: its values, roles and types.
+    void setKnownCoordinates(Point3d position, CoordinateKind kind);
     /// Makes this the record of the known coordinates of `point`: its number, texts, position, roles and types.
     void setKnownPoint(const QorvSvPoint& point, CoordinateKind kind);
 
@@ -218,6 +222,7 @@ private:
     void replaceTypes(ObservationTypes group, ObservationTypes type);
     void holdOwners();
     void takeSetupPoints();
+    void applyStandardErrors();
     void clearStandardErrors();
 
     void bindWorkingPoint(Push push);
@@ -227,19 +232,20 @@ private:
     QorvSvStatus pushIntoStoredPoint();
     QorvSvStatus handOverTexts();
 
+    QorvSvStatus writeIfDirty(KeepNeedsUpdate keep);
     QorvSvStatus writeFields();
     void stampNewRow();
-    bool takeStoredStamps();
     void resolvePointNumber();
     void completeTypes();
     void announceInsert();
     QorvSvStatus orientOwnSetup(KeepNeedsUpdate keep);
+    QorvSvStatus carryOn(KeepNeedsUpdate keep);
     QorvSvStatus propagateDirection();
     QorvSvStatus propagateCoordinates(KeepNeedsUpdate keep);
     QorvSvStatus propagateShot(KeepNeedsUpdate keep);
 
-    void compareWithEarlierShots();
-    void compareWithReferencePosition();
+    void compareWithEarlierShots(const QorvSvProjectSettings& settings);
+    void compareWithReferencePosition(const QorvSvProjectSettings& settings);
     Point3d findReferencePosition();
     Ref<QorvSvObservation> findReferenceObservation(QorvSvNetwork& network);
 

@@ -157,6 +157,7 @@ public:
     QorvSvStatus commit(Propagate propagate, KeepNeedsUpdate keep);
     QorvSvStatus commit() override { return commit(Propagate::Yes, KeepNeedsUpdate::No); }
     QorvSvStatus write() { return commit(); }
+    QorvSvStatus commitIfDirty(Propagate propagate, KeepNeedsUpdate keep) { return isDirty() ? commit(propagate, keep) : QorvSvStatus::Ok; }
 
     /// With its shots and the records of its station.
     QorvSvStatus erase() override;
@@ -185,7 +186,6 @@ private:
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
     QorvSvStatus writeRow();
-    bool takeStoredStamps();
     QorvSvStatus maintainDirectionReference();
     QorvSvStatus maintainStationRecord(KeepNeedsUpdate keep);
 
@@ -206,5 +206,8 @@ private:
     OxGePoint3dMap pointMap_;
     std::unique_ptr<QorvSvPointArray> observedPoints_;
 };
+
+/// The readings of one setup to one point that have one of the `types`, in process order.
+std::vector<SvDirectionRecord> harvestSetupDirections(const QorvSvProject& project, RecordId setupId, PointNumber point, ObservationTypes types);
 
 }  // namespace qorv

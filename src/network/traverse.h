@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "base/guid.h"
+#include "drawing/object_id.h"
 #include "project/data_object.h"
 #include "project/id_list.h"
 #include "project/status_or.h"
 
 namespace qorv {
+
+class QorvDbSvNetwork;
 
 /// A named route through the setups of a network: backsight, initial station, further stations, final foresight.
 class QorvSvTraverse final : public QorvSvDataObject, Pinned {
@@ -75,7 +78,15 @@ public:
     /// The ends of the route and the points of its setups.
     QorvSvPointMarker collectPoints();
 
-    // TODO(#11): findDrawingEntities, insertIntoDrawing and fillNetworkEntity.
+    // In a drawing.
+
+    std::vector<ObjectId> findDrawingEntities(Database* drawing) const;
+    /// Refills its entities or makes one. Gives the first.
+    StatusOr<ObjectId> insertIntoDrawing(Database& drawing);
+    /// Makes the snapshot of an entity that is open for write anew: the route's setups and what orients them.
+    QorvSvStatus fillNetworkEntity(QorvDbSvNetwork& entity, Database* drawing);
+    /// Those in the working drawing.
+    void eraseDrawingEntities() const;
 
     // The row. A missing one gives `RecordNotFound`.
 

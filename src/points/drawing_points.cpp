@@ -7,6 +7,7 @@
 #include "engineering/drawing_settings.h"
 #include "figures/figure.h"
 #include "land/points_node.h"
+#include "network/network.h"
 #include "points/coord_sys_converter.h"
 #include "points/id_and_name_manager.h"
 #include "points/point.h"
@@ -190,7 +191,7 @@ bool QorvSvPoint::takeDrawingPoint(const PointsNode& node) {
 }
 
 Guid QorvSvProject::findDrawingProjectGuid(Database* drawing) {
-    // TODO(#11): ask the drawing's network entities first.
+    if (const Guid project = QorvSvNetwork::getProjectIdFromDrawing(drawing); !project.isNull()) return project;
     if (const Guid project = QorvSvFigure::projectGuidFromDrawing(drawing); !project.isNull()) return project;
     return drawing ? getObjectIdAttribute(treeRootId(*drawing)) : Guid();
 }

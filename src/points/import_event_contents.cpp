@@ -7,19 +7,15 @@
 #include "project/project.h"
 #include "settings/logger.h"
 #include "texts/points.h"
+#include "network/network.h"
+#include "project/record_cache.h"
+#include "project/steps.h"
 
 namespace qorv {
 namespace {
 
-/// Runs `step` on each item, up to the first that fails.
-QorvSvStatus forEach(const auto& items, auto step) {
-    for (const auto& item : items)
-        if (const QorvSvStatus status = step(item); failed(status)) return status;
-    return QorvSvStatus::Ok;
-}
-
 QorvSvStatus forEachId(const StatusOr<QorvSvIdList>& ids, auto step) {
-    return ids ? forEach(ids.value, step) : ids.status;
+    return ids ? forEachUntilFailure(ids.value, step) : ids.status;
 }
 
 }  // namespace
@@ -88,7 +84,7 @@ QorvSvStatus QorvSvImportEvent::eraseFigures() {
     const FigureBulkDelete bulkDelete;
     ProgressMeter progress(loadText(Text::DeletingFigures), std::ssize(ids.value));
     return project.transact([&] {
-        return forEach(ids.value, [&](RecordId id) {
+        return forEachUntilFailure(ids.value, [&](RecordId id) {
             progress.advance();
             QorvSvFigure figure(&project);
             return figure.loadById(id) ? figure.erase() : QorvSvStatus::DatabaseError;
@@ -107,7 +103,7 @@ QorvSvStatus QorvSvImportEvent::eraseNonPrimaryGroups(GroupKind kind) {
 }
 
 QorvSvStatus QorvSvImportEvent::eraseNonPrimaryGroups() {
-    return forEach(kGroupKinds, [&](GroupKind kind) { return eraseNonPrimaryGroups(kind); });
+    return forEachUntilFailure(kGroupKinds, [&](GroupKind kind) { return eraseNonPrimaryGroups(kind); });
 }
 
 QorvSvStatus QorvSvImportEvent::emptyPrimaryGroup(GroupKind kind) {
@@ -115,10 +111,17 @@ QorvSvStatus QorvSvImportEvent::emptyPrimaryGroup(GroupKind kind) {
     return group.value ? group.value->removeAllMembers() : group.status;
 }
 
-QorvSvStatus QorvSvImportEvent::leaveNetwork(RecordId, DrawingPointFate, CreatedNetworks) {
-    // TODO(#10): the network deletes its setups, observations and figures of this event, removes the points of the
-    // primary point group, and is deleted when asked, empty and made by this event.
-    return QorvSvStatus::Ok;
+QorvSvStatus QorvSvImportEvent::leaveNetwork(RecordId networkId, DrawingPointFate drawingPoints, CreatedNetworks networks) {
+    const Ref<QorvSvNetwork> network = getOwner()->getNetworkCache().getObject(networkId);
+    if (!network) return QorvSvStatus::Ok;
+    const auto points = getPrimaryMembers(GroupKind::Point);
+    const QorvSvNetwork::AutomaticUpdateHold hold(*network);
+    const QorvSvStatus status = inSequence(
+        [&] { return points.status; }, [&] { return network->deleteImportEventSetups(getId()); },
+        [&] { return network->deleteObservations(getId()); }, [&] { return network->deleteFigures(getId()); },
+        [&] { return network->removeObservedPoints(drawingPoints == DrawingPointFate::Erase, &points.value); });
+    const bool goesToo = networks == CreatedNetworks::Delete && network->getImportEventId() == getId() && network->isEmpty();
+    return succeeded(status) && goesToo ? network->deleteNetwork(QorvSvNetwork::ImportEvents::Keep) : status;
 }
 
 QorvSvStatus QorvSvImportEvent::removeFromNetworks(CreatedNetworks networks) {
@@ -147,7 +150,10 @@ QorvSvStatus QorvSvImportEvent::eraseImportedData(CreatedNetworks networks) {
     return getOwner()->transact([&] {
         const auto networkIds = getPrimaryMembers(GroupKind::Network);
         QorvSvStatus status = forEachId(networkIds, [&](RecordId id) {
-            // TODO(#10): first clear the network's contents. TODO(#11): and erase its entities in the working drawing.
+            if (const Ref<QorvSvNetwork> network = getOwner()->getNetworkCache().getObject(id)) {
+                if (const QorvSvStatus cleared = network->clearContents(); failed(cleared)) return cleared;
+                network->eraseDrawingEntities();
+            }
             return leaveNetwork(id, drawingPoints, networks);
         });
         if (succeeded(status)) status = eraseFigures();
@@ -162,7 +168,7 @@ QorvSvStatus QorvSvImportEvent::eraseImportedData(CreatedNetworks networks) {
 }
 
 QorvSvStatus QorvSvImportEvent::eraseGroups() {
-    const QorvSvStatus status = forEach(kGroupKinds, [&](GroupKind kind) {
+    const QorvSvStatus status = forEachUntilFailure(kGroupKinds, [&](GroupKind kind) {
         const Ref<QorvSvGroup> group = getPrimaryGroup(kind).value;
         return group ? group->erase() : QorvSvStatus::Ok;
     });

@@ -8,16 +8,10 @@
 #include "settings/field_formatters.h"
 #include "settings/project_settings.h"
 #include "texts/points.h"
+#include "network/network.h"
+#include "network/observation.h"
 
 namespace qorv {
-namespace {
-
-RecordId currentNetworkId() {
-    // TODO(#10): QorvSvNetwork::getCurrentNetworkId().
-    return 0;
-}
-
-}  // namespace
 
 QorvSvPointCache& QorvSvProject::getPointCache() {
     return cacheOf<QorvSvPointCache>();
@@ -135,7 +129,7 @@ QorvSvStatus QorvSvPoint::updateRow(RecordId id, UpdateReport report) {
 }
 
 void QorvSvPoint::stampNetwork() {
-    if (data_.networkId == 0) data_.networkId = currentNetworkId();
+    if (data_.networkId == 0) data_.networkId = QorvSvNetwork::getCurrentNetworkId();
 }
 
 void QorvSvPoint::stampImport() {
@@ -154,7 +148,7 @@ void QorvSvPoint::stampParseUnit() {
 }
 
 QorvSvStatus QorvSvPoint::joinCurrentNetwork() const {
-    return getProject()->addListRow(kPointList, currentNetworkId(), getId());
+    return getProject()->addListRow(kPointList, QorvSvNetwork::getCurrentNetworkId(), getId());
 }
 
 void QorvSvPoint::announceWrite(bool inserted) {
@@ -181,9 +175,23 @@ bool QorvSvPoint::isGroupMember() const {
 }
 
 void QorvSvPoint::writeNetworkObservation() {
-    if (networkObservationWritten_ || !getProject() || currentNetworkId() == 0) return;
+    if (networkObservationWritten_ || !getProject() || QorvSvNetwork::getCurrentNetworkId() == 0) return;
     if (!isControlPoint() && !isNessPoint()) return;
-    // TODO(#10): insert the network-level observation, or merge its mask into the one that the point has.
+
+    QorvSvNetwork& network = *QorvSvNetwork::getCurrentNetwork();
+    QorvSvObservation record(&network);
+    record.setImportEventId(data_.importEventId);
+    record.setKnownPoint(*this, isControlPoint() ? CoordinateKind::Control : CoordinateKind::Sideshot);
+    const RecordId existingId = queryNumber(*getProject(), "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND [Mask]<>0 ORDER BY [Id]", data_.number).value;
+    const Ref<QorvSvObservation> existing = network.getObservation(existingId);
+    if (existingId != 0 && !existing) return;
+
+    // Writing the record writes the point, which comes back here.
+    static bool writing = false;
+    if (writing) return;
+    const ScopedValue guard(writing, true);
+    if (existing) existing->setMask(existing->getMask() | record.getMask());
+    networkObservationWritten_ = succeeded(existing ? existing->write() : record.write());
 }
 
 QorvSvPointRecordBulkInsertCommand::QorvSvPointRecordBulkInsertCommand(QorvSvProject& project)

@@ -7,6 +7,7 @@
 #include "project/project_files.h"
 #include "project/record_cache.h"
 #include "project/side_database.h"
+#include "network/network.h"
 
 namespace qorv {
 
@@ -138,7 +139,7 @@ void QorvSvProject::createCaches() {
 }
 
 void QorvSvProject::releaseCaches() {
-    // TODO(#10): make no network and no traverse current, when they belong to this project.
+    QorvSvNetwork::releaseNetworksOf(*this);
 
     // Records may use the project while they die, so each holder is emptied before any of them is destroyed.
     for (const TableDefinition* table :

@@ -16,8 +16,6 @@ StatusOr<QorvSvIdList> groupIdsOfImport(const QorvSvProject& project, const Tabl
 
 }  // namespace
 
-// TODO(#10): getNetworks.
-
 std::string QorvSvProject::getNetworkName(RecordId networkId) {
     return guardStorage([&]() -> StatusOr<std::string> {
                return queryValue<std::string>("SELECT [Name] FROM [Network] WHERE [Id]=?", networkId).value_or("");

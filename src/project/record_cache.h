@@ -82,7 +82,8 @@ private:
     unsigned lockCount_ = 0;
 };
 
-/// Hands out the one object in memory of each record of a table. `Record` is constructible from a `QorvSvProject*`.
+/// Hands out the one object in memory of each record of a table. A `Record` that needs more than its project to be
+/// made has a subclass that overrides `createObject`.
 template <class Record, const TableDefinition& Table>
 class QorvSvDataObjectCacheT : public QorvSvObjectCache_Base {
 public:
@@ -100,7 +101,10 @@ public:
     Reference takeObject(RecordId id) { return typed(take(id).get()); }
 
 protected:
-    Ref<QorvSvDataObject> createObject() override { return makeRef<Record>(getOwner()); }
+    Ref<QorvSvDataObject> createObject() override {
+        if constexpr (std::is_constructible_v<Record, QorvSvProject*>) return makeRef<Record>(getOwner());
+        return nullptr;
+    }
 
 private:
     static Reference typed(QorvSvDataObject* record) { return Reference(static_cast<Record*>(record)); }

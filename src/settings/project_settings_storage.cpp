@@ -87,9 +87,4 @@ void QorvSvProjectSettings::logChanges() const {
     if (!changes.empty()) project_->logMessage(LogSource::Project, loadText(Text::LogSettingsChanged), changes);
 }
 
-void QorvSvProjectSettings::refreshNetworkObservations() {
-    // TODO(#10): in one transaction, for each network of the project: updateObservedPoint(false) on every observation
-    // in its cache, then setNeedsUpdate(true) and write().
-}
-
 }  // namespace qorv

@@ -9,6 +9,7 @@
 #include "project/project.h"
 #include "texts/import.h"
 #include "texts/points.h"
+#include "network/network.h"
 
 namespace qorv {
 namespace {
@@ -24,6 +25,11 @@ bool advance(PointFileReader& reader, std::int32_t lines) {
         if (!reader.next()) return false;
     }
     return reader.next();
+}
+
+CoordinateKind coordinateKindOf(std::optional<QorvSvImportPointType> type) {
+    if (!type) return CoordinateKind::Plain;
+    return type == QorvSvImportPointType::Control ? CoordinateKind::Control : CoordinateKind::Sideshot;
 }
 
 Ref<QorvSvGroup> findPointGroup(QorvSvProject& project, std::string_view name) {
@@ -47,6 +53,7 @@ QorvSvPointImportController::QorvSvPointImportController(Database* drawing, Qorv
       transaction_(&project),
       idNameManager_(&project),
       pointInsert_(project),
+      observationInsert_(project),
       source_{importSettings.getFileName().string()} {
     idNameManager_.ensureLoaded();
 }
@@ -103,7 +110,7 @@ QorvSvStatus QorvSvPointImportController::importRecord(const PointFileRecord& re
 }
 
 QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::uint32_t lineNumber,
-                                                     [[maybe_unused]] std::optional<QorvSvImportPointType> type) {
+                                                     std::optional<QorvSvImportPointType> type) {
     source_.line = lineNumber;
     QorvSvPointResolutionRecordHelper resolution(project_);
     const QorvSvStatus status = resolution.resolvePoint(point, CheckConflicts::Yes, &source_);
@@ -119,12 +126,12 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
     }
     marker_.add(point.getNumber());
     pointIds_.add(point.getId());
-    // TODO(#10): in a network, insert the point's coordinate record through an observation bulk insert, by `type`.
+    if (network_ && !observationInsert_.insertKnownPoint(*network_, point, coordinateKindOf(type))) writeFailed_ = true;
     return QorvSvStatus::Ok;
 }
 
 bool QorvSvPointImportController::finishFile(bool handledAny) {
-    const RecordId networkId = 0;  // TODO(#10): the id of `network_`, when there is one.
+    const RecordId networkId = network_ ? network_->getId() : 0;
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
     if (pointIds_.empty()) return !writeFailed_;
 

@@ -17,6 +17,7 @@
 #include "settings/unit_codes.h"
 #include "surveytree/attribute_definition.h"
 #include "surveytree/database_ref.h"
+#include "network/observation.h"
 
 namespace qorv {
 
@@ -111,6 +112,7 @@ private:
     QorvSvSdxTransactionRef transaction_;
     QorvSvPointIdAndNameManager idNameManager_;
     QorvSvPointRecordBulkInsertCommand pointInsert_;
+    QorvSvObservationRecordBulkInsertCommand observationInsert_;
     QorvSvImportRecordSource source_;
 
     QorvSvPointMarker marker_;

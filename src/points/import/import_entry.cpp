@@ -13,6 +13,7 @@
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 #include "texts/import.h"
+#include "network/network.h"
 
 namespace qorv {
 namespace {
@@ -52,7 +53,7 @@ void describe(QorvSvImportEvent& event, const ImportRun& run, const Path& file) 
     event.setProcessLineworkSequence(run.settings.getProcessLineworkSequenceType());
     event.setUsePointIdOffset(run.settings.getAssignOffsetToPointIds());
     event.setPointIdOffset(run.settings.getPointIdOffset());
-    // TODO(#10): the event's network id, when the run has a network.
+    if (run.network) event.setNetworkId(run.network->getId());
     if (const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent()) {
         event.setF2FConventionName(user->getCurrentF2FDefinition());
         event.setPointFormatName(user->getPointFileFormat());
@@ -74,8 +75,9 @@ bool importPointFile(const ImportRun& run, const Path& file) {
     run.settings.setFileName(file);
     writeCommandLine("\r\n");
     const bool imported = runController(run);
-    // TODO(#10): with a network, setNeedsUpdate(false) and write it.
-    return imported;
+    if (!run.network) return imported;
+    run.network->setNeedsUpdate(false);
+    return succeeded(run.network->write()) && imported;
 }
 
 /// Makes the file's event and fills it. The value says whether the file was imported whole.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "network/network.h"
+#include "network/observation.h"
+#include "network/setup.h"
+#include "network/traverse.h"
+#include "points/point.h"
+#include "points/point_cache.h"
+#include "project/id_query.h"
+#include "project/project.h"
+#include "project/project_collection.h"
+#include "project/record_cache.h"
+#include "project/steps.h"
+
+// What the sources of the four kinds of record share. They call each other, so each needs all.
+
+namespace qorv {
+
+inline QorvSvProject* projectOrCurrent(QorvSvProject* project) { return project ? project : QorvSvProjectCol::getCurrentProject(); }
+
+/// Reads the row of `record` through `select`, or through the table's own command for null.
+QorvSvStatus loadRow(QorvSvDataObject& record, const SqlCommand* select, QorvSvStatus whenMissing);
+
+/// When and by which import a row was written.
+struct RowStamps {
+    std::int32_t& processOrder;
+    RecordId& importEventId;
+
+    /// Supplies those that are missing.
+    void complete(QorvSvProject& project, const TableDefinition& table);
+    /// Those of the stored row win. False when there is no such row.
+    bool takeFromRow(const QorvSvDataObject& record);
+};
+
+}  // namespace qorv

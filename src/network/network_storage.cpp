@@ -1,0 +1,107 @@
+#include "network/members.h"
+#include "points/import_event.h"
+#include "project/record_log.h"
+#include "settings/field_formatters.h"
+#include "texts/network.h"
+
+namespace qorv {
+
+void QorvSvNetwork::mapColumns(ColumnMap& column) {
+    column("Name", name_);
+    column("Description", description_);
+    column("AutomaticUpdate", automaticUpdate_);
+    column("NeedsUpdate", needsUpdate_);
+    column("Order", order_);
+    column("ImportEventId", importEventId_);
+}
+
+QorvSvStatus QorvSvNetwork::loadFromCommand(const SqlCommand& select) { return loadRow(*this, &select, QorvSvStatus::NetworkNotFound); }
+
+QorvSvStatus QorvSvNetwork::reload() { return loadRow(*this, nullptr, QorvSvStatus::NetworkNotFound); }
+
+QorvSvStatus QorvSvNetwork::readFields(const SqlReader& row) {
+    if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
+    savedName_ = name_;
+    unsaved_ = false;
+    locateFolder();
+    static_cast<void>(resetDefaultEquipment());
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvNetwork::writeWithChangeReport(ImportTracking tracking) {
+    if (!getOwner()) return QorvSvStatus::NotWritable;
+    const bool isNew = getId() == 0;
+    const QorvSvStatus status = getOwner()->transact([&] {
+        const ScopedValue writing(writing_, true);
+        return name_.empty() ? QorvSvStatus::NetworkNameEmpty : writeFields(tracking);
+    });
+    if (failed(status) && isNew) setId(0);
+    if (succeeded(status) && isNew) getOwner()->notifyChanged(ProjectTopic::Networks);
+    if (succeeded(status)) updateAutomatically();
+    return status;
+}
+
+QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
+    QorvSvProject& project = *getOwner();
+    QorvSvProjectProcessManager& process = project.getProcessManager();
+    const bool isNew = getId() == 0;
+    if (!isNew && !project.queryValue<RecordId>("SELECT [Id] FROM [Network] WHERE [Id]=?", getId())) return QorvSvStatus::NetworkNotFound;
+    if (const QorvSvStatus status = isNew ? createFolder() : keepFolderInStep(); failed(status)) return status;
+
+    if (isNew) {
+        setId(project.newObjectId());
+        setRevision(0);
+        if (order_ == kLastOrder) order_ = process.nextProcessOrder(table());
+    }
+    const QorvSvImportEvent* import = process.getCurrentImportEvent();
+    if (tracking == ImportTracking::JoinGroupAndStamp && importEventId_ == 0 && import && import->getImportType() == SvImportType::LandXml) {
+        importEventId_ = import->getId();
+    }
+    setRevision(getRevision() + 1);
+
+    const RecordChangeLog log(*this, kNetworkFieldFormatter);
+    if (isNew) {
+        insertIntoTable();
+        log.write(LogSource::Network, Text::LogNetworkInserted, getId(), name_);
+    } else {
+        updateInTable();
+        log.write(LogSource::Network, Text::LogNetworkChanged, getId(), name_);
+    }
+    unsaved_ = false;
+    setModified();
+    if (tracking != ImportTracking::None) process.trackImportedId(getId());
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvNetwork::moveToOrder(std::int32_t position) {
+    if (!getOwner()) return QorvSvStatus::NotWritable;
+    QorvSvProject& project = *getOwner();
+    const auto shift = [&](RecordId id) {
+        const Ref<QorvSvNetwork> other = id != getId() ? project.getNetworkCache().getObject(id) : nullptr;
+        if (!other || other->order_ > position) return QorvSvStatus::Ok;
+        --other->order_;
+        return other->write();
+    };
+    const QorvSvStatus status = project.transact([&] {
+        const bool toEnd = position == kLastOrder;
+        order_ = toEnd ? static_cast<std::int32_t>(project.getNextColumnValue("Network", "Order")) : position;
+        return inSequence([&] { return toEnd ? QorvSvStatus::Ok : forEachUntilFailure(project.getNetworkIds().value, shift); },
+                          [&] { return write(); }, [&] { return project.renumberNetworkOrder(); });
+    });
+    project.notifyChanged(ProjectTopic::Networks);
+    return status;
+}
+
+QorvSvStatus QorvSvProject::renumberNetworkOrder() {
+    return transact([&] {
+        std::int32_t order = 0;
+        return forEachUntilFailure(getNetworkIds().value, [&](RecordId id) {
+            const Ref<QorvSvNetwork> network = getNetworkCache().getObject(id);
+            if (!network) return QorvSvStatus::Ok;
+            network->setOrder(order++);
+            return network->write();
+        });
+    });
+}
+
+}  // namespace qorv

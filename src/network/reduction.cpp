@@ -1,0 +1,211 @@
+#include "network/reduction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/equipment_values.h"
+#include "project/util/angles.h"
+#include "project/util/cogo.h"
+
+namespace qorv {
+namespace {
+
+using enum ObservationType;
+
+constexpr double kZeroCelsius = 273.15;
+constexpr double kLeastPrismOffset = 1e-9;
+constexpr double kLeastEdmOffset = 1e-6;
+
+constexpr double square(double value) { return value * value; }
+
+ObservationTypes effectiveTypeOf(const Measurement& shot) {
+    ObservationTypes type = shot.type;
+    if (type.has(SlopeDistance) && isSet(shot.distance) && isUnset(shot.vertical)) {
+        type.clear(SlopeDistance).set(HorizontalDistance);
+    }
+    if (isUnset(shot.angle)) type.clear(kAngleTypes | Northing);
+    if (isUnset(shot.distance)) type.clear(kDistanceTypes | Easting);
+    if (isUnset(shot.vertical)) type.clear(kVerticalTypes | Elevation);
+    if (isUnset(shot.target)) type.clear(kTargetTypes);
+    return type;
+}
+
+/// One shot on its way from readings to a position.
+class Reducer {
+public:
+    Reducer(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment, const Corrections& corrections)
+        : shot_(shot), setup_(setup), equipment_(equipment), corrections_(corrections), type_(effectiveTypeOf(shot)) {}
+
+    Reduction run() {
+        result_.effectiveType = type_;
+        readDirection();
+        readDistance();
+        if (isSet(result_.angle)) correctAngle();
+        if (isSet(result_.zenith)) correctZenith();
+        if (isSet(result_.slopeDistance) && !type_.has(Stadia)) correctSlopeDistance();
+        if (isSet(result_.slopeDistance) && isSet(result_.zenith)) resolveIntoComponents();
+        place();
+        return result_;
+    }
+
+private:
+    double angleFromBacksight() const {
+        const double oriented = shot_.angle - valueOr(setup_.orientation, 0);
+        if (type_.has(Angle)) return oriented;
+        if (type_.has(Deflection)) return oriented + kPi;
+        if (!type_.hasAny({Face1, Face2})) return kSvUnsetValue;
+        if (isSet(shot_.referenceDirection)) return shot_.angle - shot_.referenceDirection;
+        return type_.has(Face2) ? oriented - kPi : oriented;
+    }
+
+    void readDirection() {
+        result_.angle = angleFromBacksight();
+        const bool isAzimuth = isUnset(result_.angle) && type_.hasAny(kAzimuthTypes);
+        result_.azimuth = normalizeAngle0To2Pi(isAzimuth ? shot_.angle : result_.angle);
+    }
+
+    double zenithOfVerticalAngle() const {
+        switch (equipment_.verticalAngleType) {
+        case VerticalAngleType::Horizon: return kHalfPi - shot_.vertical;
+        case VerticalAngleType::Nadir: return shot_.vertical - kPi;
+        default: return shot_.vertical;
+        }
+    }
+
+    void readDistance() {
+        if (type_.has(HorizontalDistance)) return readHorizontalDistance();
+        if (!type_.has(SlopeDistance)) return;
+        result_.slopeDistance = shot_.distance;
+        if (!type_.has(VerticalDistance)) {
+            if (type_.has(VerticalAngle)) result_.zenith = zenithOfVerticalAngle();
+        } else if (shot_.distance == 0) {
+            result_.zenith = kHalfPi;
+        } else if (std::abs(shot_.vertical) <= std::abs(shot_.distance)) {
+            result_.zenith = kHalfPi - std::asin(shot_.vertical / shot_.distance);
+        }
+    }
+
+    void readHorizontalDistance() {
+        result_.horizontalDistance = shot_.distance;
+        if (!type_.hasAny(kVerticalTypes)) {
+            result_.zenith = kHalfPi;
+            result_.slopeDistance = shot_.distance;
+            return;
+        }
+        result_.zenith = type_.has(VerticalDistance) ? azimuthFromDelta(shot_.distance, shot_.vertical) : zenithOfVerticalAngle();
+        result_.sinZenith = std::abs(std::sin(result_.zenith));
+        if (result_.sinZenith != 0) result_.slopeDistance = shot_.distance / result_.sinZenith;
+    }
+
+    /// A collimation error changes its sign with the face.
+    double onThisFace(double collimation) const { return type_.has(Face1) ? collimation : type_.has(Face2) ? -collimation : 0; }
+
+    void correctAngle() {
+        if (corrections_.horizontalCollimation) result_.angle += onThisFace(equipment_.horizontalCollimation);
+        if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
+    }
+
+    void correctZenith() {
+        if (corrections_.verticalCollimation) result_.zenith += onThisFace(equipment_.verticalCollimation);
+        if (corrections_.curvatureAndRefraction && corrections_.spheroidRadius >= 1 && isSet(result_.slopeDistance)) {
+            result_.zenith -= (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);
+        }
+    }
+
+    double withoutEccentricity(double distance) const {
+        const double prism = shot_.prismOffset;
+        const double edm = equipment_.edmOffset;
+        const bool eccentric = std::abs(prism) > kLeastPrismOffset || std::abs(edm) > kLeastEdmOffset;
+        if (!eccentric || equipment_.tiltedPrism || isUnset(result_.zenith)) return distance;
+
+        const double sine = std::sin(result_.zenith);
+        const double cosine = std::cos(result_.zenith);
+        if (equipment_.edm == EdmMounting::OnScope) {
+            const double radicand = square(distance) - square(edm - prism * sine);
+            if (radicand >= 0) return std::sqrt(radicand) - prism * cosine;
+        } else if (equipment_.edm == EdmMounting::NotOnScope) {
+            const double radicand = square(distance) - square(sine * (prism - edm));
+            if (radicand >= 0) return std::sqrt(radicand) + (edm - prism) * cosine;
+        }
+        return distance;
+    }
+
+    void correctSlopeDistance() {
+        double& distance = result_.slopeDistance;
+        if (corrections_.prismEccentricity) distance = withoutEccentricity(distance + shot_.prismConstant);
+        if (corrections_.atmosphere && isSet(shot_.temperature) && isSet(shot_.pressure) && shot_.temperature > -kZeroCelsius) {
+            const double partsPerMillion = equipment_.frequencyRefractiveIndex -
+                                           equipment_.carrierWaveConstant * shot_.pressure / (shot_.temperature + kZeroCelsius);
+            distance += distance * partsPerMillion * 1e-6;
+        }
+    }
+
+    void resolveIntoComponents() {
+        const double sine = std::sin(result_.zenith);
+        const double rise = result_.slopeDistance * std::cos(result_.zenith);
+        double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : std::abs(sine));
+        if (type_.hasAny(kTargetTypes)) {
+            result_.heightDifference = (type_.has(Stadia) ? rise * sine : rise) - shot_.target + valueOr(setup_.theodolite, 0);
+        }
+
+        if (corrections_.seaLevel && isSet(setup_.position.z) && corrections_.spheroidRadius > 0) {
+            const double meanHeight = setup_.position.z + valueOr(result_.heightDifference, 0) / 2;
+            run -= run * meanHeight / corrections_.spheroidRadius;
+        }
+        if (corrections_.scaleFactor) run *= valueOr(shot_.scaleFactor, 1);
+
+        const double height = valueOr(result_.heightDifference, rise);
+        result_.horizontalDistance = run;
+        result_.zenith = azimuthFromDelta(run, height);
+        result_.slopeDistance = std::hypot(run, height);
+    }
+
+    void place() {
+        if (isSet(result_.angle) && isSet(setup_.azimuth)) result_.azimuth = setup_.azimuth + result_.angle;
+        if (isSet(result_.horizontalDistance) && isSet(result_.azimuth) && hasPlanPosition(setup_.position)) {
+            result_.position = point2dTo3dNoElevation(pointAlongAzimuth(setup_.position.plan(), result_.azimuth, result_.horizontalDistance));
+        }
+        if (isSet(result_.heightDifference) && isSet(setup_.position.z)) result_.position.z = setup_.position.z + result_.heightDifference;
+    }
+
+    const Measurement& shot_;
+    const SETUP_RECORD& setup_;
+    const SvEquipmentValues& equipment_;
+    const Corrections& corrections_;
+    const ObservationTypes type_;
+    Reduction result_;
+};
+
+}  // namespace
+
+Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
+                 const Corrections& corrections) {
+    return Reducer(shot, setup, equipment, corrections).run();
+}
+
+Reduction reduceWithoutSetup(const Measurement& shot) {
+    if (!shot.type.hasAny(kAzimuthTypes)) return {};
+    Reduction result{.effectiveType = effectiveTypeOf(shot)};
+    if (!result.effectiveType.hasAny(kAngleTypes.without(kAzimuthTypes))) result.azimuth = normalizeAngle0To2Pi(shot.angle);
+    return result;
+}
+
+double chooseReferenceDirection(std::span<const SvDirectionRecord> readings, std::span<const RecordId> setupShots,
+                                RecordId shotId, std::int32_t shotOrder) {
+    // Compared without sign, a shot that has no order yet comes after all others.
+    const auto order = static_cast<std::uint32_t>(shotOrder);
+    const SvDirectionRecord* before = nullptr;
+    const SvDirectionRecord* after = nullptr;
+    for (const SvDirectionRecord& reading : readings) {
+        const auto readingOrder = static_cast<std::uint32_t>(reading.processOrder);
+        if (readingOrder < order) before = &reading;
+        if (readingOrder > order && !after) after = &reading;
+    }
+    if (!before || !after) return before ? before->data0 : after ? after->data0 : kSvUnsetValue;
+
+    const auto positionOf = [&](RecordId id) { return std::ranges::lower_bound(setupShots, id); };
+    const auto shot = positionOf(shotId);
+    return shot - positionOf(before->id) >= positionOf(after->id) - shot ? after->data0 : before->data0;
+}
+
+}  // namespace qorv

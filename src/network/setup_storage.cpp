@@ -1,0 +1,245 @@
+#include "network/members.h"
+#include "project/record_log.h"
+#include "settings/field_formatters.h"
+#include "texts/network.h"
+
+namespace qorv {
+namespace {
+
+using Role = ObservationRole;
+
+/// False when the table is from before its equipment columns.
+bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
+    bool complete = true;
+    const auto map = [&](const char* name, auto& value) { complete = column.optional(name, value) && complete; };
+    map("EquipmentName", equipment.name);
+    map("EquipmentDescription", equipment.description);
+    map("EquipmentEdm", equipment.edm);
+    map("EquipmentTiltedPrism", equipment.tiltedPrism);
+    map("EquipmentPrismOffset", equipment.prismOffset);
+    map("EquipmentPrismConstant", equipment.prismConstant);
+    map("EquipmentEdmOffset", equipment.edmOffset);
+    map("EquipmentEdmMm", equipment.edmMm);
+    map("EquipmentEdmPpm", equipment.edmPpm);
+    map("EquipmentHorizontalCollimation", equipment.horizontalCollimation);
+    map("EquipmentVerticalCollimation", equipment.verticalCollimation);
+    map("EquipmentCarrierWaveConstant", equipment.carrierWaveConstant);
+    map("EquipmentFrequencyRefractiveIndex", equipment.frequencyRefractiveIndex);
+    map("EquipmentCenterStd", equipment.centerStd);
+    map("EquipmentTargetStd", equipment.targetStd);
+    map("EquipmentPointingStd", equipment.pointingStd);
+    map("EquipmentCircleStd", equipment.circleStd);
+    map("EquipmentPrismStd", equipment.prismStd);
+    map("EquipmentTheodoliteStd", equipment.theodoliteStd);
+    map("EquipmentVerticalCircleStd", equipment.verticalCircleStd);
+    map("EquipmentCoordinateStd", equipment.coordinateStd);
+    map("EquipmentAzimuthStd", equipment.azimuthStd);
+    map("EquipmentElevationStd", equipment.elevationStd);
+    map("EquipmentDistanceUnit", equipment.distanceUnit);
+    map("EquipmentAngleUnit", equipment.angleUnit);
+    map("EquipmentLeftAngles", equipment.leftAngles);
+    map("EquipmentVerticalAngleType", equipment.verticalAngleType);
+    return complete;
+}
+
+}  // namespace
+
+void QorvSvSetup::mapColumns(ColumnMap& column) {
+    column("NetworkId", networkId_);
+    column("Northing", values_.position.y);
+    column("Easting", values_.position.x);
+    column("Elevation", values_.position.z);
+    column("Face1", face1_);
+    column("Face2", face2_);
+    column("Orientation", values_.orientation);
+    column("Azimuth", values_.azimuth);
+    column("Theodolite", values_.theodolite);
+    column("Instrument", values_.instrument);
+    column("Station", values_.station);
+    column("Backsight", values_.backsight);
+    column("AzimuthFlag", values_.azimuthFlag);
+    column("UserAzimuth", values_.userAzimuth);
+    column("ImportEventId", importEventId_);
+    column("ProcessOrder", processOrder_);
+    if (!mapEquipment(column, equipment_) && column.isReading()) equipment_.setDefaults();
+}
+
+QorvSvStatus QorvSvSetup::loadFromCommand(const SqlCommand& select) { return loadRow(*this, &select, QorvSvStatus::SetupNotFound); }
+
+QorvSvStatus QorvSvSetup::reload() { return loadRow(*this, nullptr, QorvSvStatus::SetupNotFound); }
+
+QorvSvStatus QorvSvSetup::readFromRecord(const SqlReader& row) {
+    if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
+    backsightPoint_->setCoordinates(kSvUnsetValue, kSvUnsetValue, kSvUnsetValue);
+    observationsPending_ = true;
+    noteShotsChanged();
+    if (network_ && values_.station != 0) refreshStationPoint();
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvSetup::writeRow() {
+    const bool isNew = getId() == 0;
+    RowStamps stamps{processOrder_, importEventId_};
+    if (isNew) {
+        resetEquipment();
+        setId(getOwner()->newObjectId());
+        stamps.complete(*getOwner(), table());
+    } else if (!stamps.takeFromRow(*this)) {
+        return QorvSvStatus::SetupNotFound;
+    }
+    setRevision(getRevision() + 1);
+
+    const RecordChangeLog log(*this, kSetupFieldFormatter);
+    if (isNew) insertIntoTable();
+    else updateInTable();
+    setModified();
+    if (isNew) {
+        log.write(LogSource::Setup, Text::LogSetupInserted, getId(), getDisplayName());
+        network_->notifyChanged(NetworkTopic::Setups);
+    } else {
+        log.write(LogSource::Setup, Text::LogSetupChanged, getId(), getDisplayName());
+    }
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvSetup::commit(Propagate propagate, KeepNeedsUpdate keep) {
+    refreshDisplayPoints();
+    if (!getOwner() || !getOwner()->isWritable()) return isDirty() ? QorvSvStatus::NotWritable : QorvSvStatus::Ok;
+    if (!network_) return isDirty() ? QorvSvStatus::DatabaseError : QorvSvStatus::Ok;
+
+    const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
+    const bool isNew = getId() == 0;
+    const QorvSvStatus status = getOwner()->transact([&] {
+        if (isDirty()) {
+            if (const QorvSvStatus written = writeRow(); failed(written)) return written;
+            if (!isNew && keep == KeepNeedsUpdate::No) network_->setNeedsUpdate(true);
+            pushObservedPoints();
+        }
+        if (propagate == Propagate::No) return QorvSvStatus::Ok;
+        return inSequence([&] { return maintainDirectionReference(); }, [&] { return maintainStationRecord(keep); });
+    });
+    if (failed(status)) {
+        if (isNew) setId(0);
+        setDirty();
+    }
+    return status;
+}
+
+QorvSvStatus QorvSvSetup::maintainDirectionReference() {
+    if (values_.backsight == 0) return QorvSvStatus::Ok;
+    bool found = false;
+    for (const RecordId id : network_->getNetworkObservationIdsOfPoint(values_.backsight, Role::DirectionReference)) {
+        const Ref<QorvSvObservation> reference = network_->getObservation(id);
+        if (!reference || reference->getStationPoint() != values_.station) continue;
+        found = true;
+        const ObservationTypes type = reference->getObservationType();
+        reference->setObservationType(type.without(kAngleTypes | kPlanTypes) |
+                                      (type.has(ObservationType::Bearing) ? ObservationType::Bearing : ObservationType::Azimuth));
+        reference->setData0(values_.azimuth);
+        if (const QorvSvStatus status = reference->commit(Propagate::No, KeepNeedsUpdate::No); failed(status)) return status;
+    }
+    if (found || isUnset(values_.azimuth) || getOwner()->pointNumberExists(values_.backsight)) return QorvSvStatus::Ok;
+
+    const auto elsewhere = queryNumber(*getOwner(),
+                                       "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? "
+                                       "AND [Mask]&?<>0 AND [NetworkId]<>?",
+                                       values_.backsight, values_.station, toUnderlying(Role::DirectionReference), networkId_);
+    if (elsewhere.value != 0) return QorvSvStatus::Ok;
+
+    QorvSvObservation reference(network_.get());
+    reference.setStationPoint(values_.station);
+    reference.setPoint(values_.backsight);
+    reference.setMask(Role::DirectionReference);
+    reference.setObservationType(ObservationType::Azimuth);
+    reference.setData0(values_.azimuth);
+    return reference.commit(Propagate::No, KeepNeedsUpdate::No);
+}
+
+QorvSvStatus QorvSvSetup::maintainStationRecord(KeepNeedsUpdate keep) {
+    if (values_.station == 0) return QorvSvStatus::Ok;
+    const auto markAsStation = [&](QorvSvObservation& record, KeepNeedsUpdate keepMark) {
+        // Control keeps its own coordinates; any other record follows the setup.
+        if (!record.getMask().hasAny({Role::Control, Role::CoordinateSource})) {
+            record.setKnownCoordinates(values_.position, CoordinateKind::Plain);
+        }
+        record.setMask(record.getMask() | ObservationMask{Role::PlanCoordinates, Role::Station});
+        record.setObservationType(record.getObservationType() | kPlanTypes);
+        return record.commit(Propagate::No, keepMark);
+    };
+
+    bool found = false;
+    for (const RecordId id : network_->getNetworkObservationIdsOfPoint(values_.station, Role::PlanCoordinates)) {
+        const Ref<QorvSvObservation> record = network_->getObservation(id);
+        if (!record || record->getMask().has(Role::DirectionReference)) continue;
+        found = true;
+        if (const QorvSvStatus status = markAsStation(*record, keep); failed(status)) return status;
+    }
+    if (found) return QorvSvStatus::Ok;
+
+    QorvSvObservation record(network_.get());
+    record.setPoint(values_.station);
+    return markAsStation(record, KeepNeedsUpdate::No);
+}
+
+QorvSvStatus QorvSvSetup::erase() {
+    if (getId() == 0 || !network_) return QorvSvStatus::SetupNotFound;
+    const Ref<QorvSvSetup> keepAlive(this);
+    const QorvSvStatus found = guardStorage([&] {
+        SqlReader row = getOwner()->executeQuery("SELECT [Station],[Backsight] FROM [Setup] WHERE [Id]=?", getId());
+        if (!row.next()) return QorvSvStatus::SetupNotFound;
+        values_.station = row.get<PointNumber>(0);
+        values_.backsight = row.get<PointNumber>(1);
+        return QorvSvStatus::Ok;
+    });
+    if (failed(found)) return found;
+
+    // The station's name may go with its point.
+    const std::string name = getDisplayName();
+    const QorvSvStatus status = deleteRow();
+    if (succeeded(status)) getOwner()->logFormat(LogSource::Setup, Text::LogSetupErased, getId(), name);
+    return status;
+}
+
+QorvSvStatus QorvSvSetup::deleteRow() {
+    if (getId() == 0 || !network_) return QorvSvStatus::SetupNotFound;
+    const Ref<QorvSvSetup> keepAlive(this);
+    const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
+    const QorvSvStatus status = getOwner()->transact([&] {
+        return inSequence([&] { return deleteObservations(); }, [&] { return deleteStationRecords(); },
+                          [&] { return deleteFromTable() ? QorvSvStatus::Ok : QorvSvStatus::SetupNotFound; });
+    });
+    if (failed(status)) return status;
+
+    if (const Ref<QorvSvSetup> cached = network_->getSetupCache().takeObject(getId())) cached->releaseObservations();
+    network_->setNeedsUpdate(true);
+    network_->notifyChanged(NetworkTopic::Setups);
+    notifyErased();
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvSetup::deleteObservations() {
+    // The setup id 0 is that of all the records of the networks themselves.
+    if (getId() == 0 || !network_) return QorvSvStatus::SetupNotFound;
+    const Ref<QorvSvSetup> keepAlive(this);
+    const QorvSvIdList shots = getObservationIds();
+    const QorvSvStatus status =
+        getOwner()->transact([&] { getOwner()->executeStatement("DELETE FROM [Observation] WHERE [SetupId]=?", getId()); });
+    if (succeeded(status)) {
+        for (const RecordId id : shots) network_->getObservationCache().removeId(id);
+        releaseObservations();
+        noteShotsChanged();
+    }
+    fire(QorvSvRefreshEvent::MembersChanged);
+    return status;
+}
+
+QorvSvStatus QorvSvSetup::deleteStationRecords() {
+    if (!network_ || values_.station == 0) return QorvSvStatus::Ok;
+    return forEachUntilFailure(network_->getNetworkObservationIdsOfPoint(values_.station, Role::Station), [&](RecordId id) {
+        const Ref<QorvSvObservation> record = network_->getObservation(id);
+        const bool isOnlyStation = record && !record->getMask().hasAny({Role::Control, Role::Sideshot, Role::DirectionReference});
+        return isOnlyStation ? record->erase() : QorvSvStatus::Ok;
+    });
+}
+
+}  // namespace qorv
