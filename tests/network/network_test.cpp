@@ -1,0 +1,111 @@
+#include <filesystem>
+#include <fstream>
+
+#include "geometry/extents.h"
+#include "network_fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using Network = test::NetworkTest;
+using Scope = QorvSvNetwork::Scope;
+using testing::ElementsAre;
+
+TEST_F(Network, ANameIsNeitherEmptyNorThatOfAnother) {
+    QorvSvNetwork other(&project);
+    EXPECT_EQ(toUnderlying(other.setName("  ")), 43);
+    EXPECT_EQ(toUnderlying(other.setName(" MAIN ")), 44);
+    EXPECT_EQ(toUnderlying(other.write()), 43);
+    EXPECT_OK(network().setName("MAIN"));
+}
+
+TEST_F(Network, NoNameLeadsItsFolderOutOfTheProjectOrOntoItsFiles) {
+    for (const char* name : {".", "..", "../x", "a/b:c"}) {
+        addNetwork(name);
+        reopenNetwork();
+        const Path own = network().getFolderPath();
+        EXPECT_EQ(network().getName(), name);
+        EXPECT_EQ(fs::canonical(own).parent_path(), fs::canonical(folder / "Site")) << name;
+    }
+    std::ofstream(folder / "Site" / "Notes") << "keep";
+    ASSERT_OK(network().setName("Notes"));
+    EXPECT_EQ(network().write(), QorvSvStatus::CreateFailed);
+    EXPECT_EQ(network().getName(), "a/b:c");
+    EXPECT_EQ(fs::file_size(folder / "Site" / "Notes"), 4U);
+}
+
+TEST_F(Network, ARenameTakesTheFolderAlong) {
+    std::ofstream(network().getFolderPath() / "book.txt") << "text";
+    for (const char* name : {"North", "NORTH"}) {
+        ASSERT_OK(network().setName(name));
+        ASSERT_OK(network().write());
+        reopenNetwork();
+        EXPECT_EQ(network().getName(), name);
+        EXPECT_TRUE(fs::exists(network().getFolderPath() / "book.txt"));
+    }
+    EXPECT_FALSE(fs::exists(folder / "Site" / "Main"));
+}
+
+TEST_F(Network, ItsFlagsSaveThemselvesAndTogetherStartAnUpdate) {
+    const auto shot = addShot(*addSetup(1, 2), 10, 90, 50);
+    EXPECT_EQ(countRows("Network WHERE NeedsUpdate"), 1);
+    network().setAutomaticUpdate(true);
+    shot->setData1(60);
+    ASSERT_OK(shot->write());
+    EXPECT_TRUE(isAt(10, {1060, 2000, 100}));
+    EXPECT_EQ(countRows("Network WHERE AutomaticUpdate AND NOT NeedsUpdate"), 1);
+}
+
+TEST_F(Network, MovingOneKeepsTheOrderOfTheOthers) {
+    const auto order = [&] {
+        return *project.queryValue<std::string>("SELECT group_concat(Name || [Order], ' ') FROM "
+                                                "(SELECT * FROM Network ORDER BY [Order])");
+    };
+    addNetwork("B");
+    addNetwork("C");
+    ASSERT_OK(QorvSvNetwork::findByName(project, "main")->moveToOrder(QorvSvNetwork::kLastOrder));
+    EXPECT_EQ(order(), "B0 C1 Main2");
+    ASSERT_OK(QorvSvNetwork::findByName(project, "Main")->moveToOrder(0));
+    EXPECT_EQ(order(), "B0 Main1 C2");
+}
+
+TEST_F(Network, QueriesTellItsRecordsFromItsShotsAndFromOtherNetworks) {
+    addKnownPoint(3, {900, 1900, kSvUnsetValue}, CoordinateKind::Sideshot);
+    const auto setup = addSetup(1, 2);
+    const RecordId shot = addShot(*setup, 2, 0, 100)->getId();
+    const Ref<QorvSvNetwork> main(&network());
+    addNetwork("Other");
+    EXPECT_TRUE(network().isEmpty());
+    addShot(*addSetup(1, 3), 2, 135, 100);
+
+    EXPECT_THAT(main->getSetupIds().toVector(), ElementsAre(setup->getId()));
+    EXPECT_THAT(main->getNetworkObservationPointMasksA(), ElementsAre(1, 2));
+    EXPECT_THAT(main->getNetworkObservationPointMasksB(), ElementsAre(3));
+    EXPECT_EQ(main->getObservationArrayA(Reload::Yes).value->size(), 2U);
+    EXPECT_THAT(main->getObservationIdsOfPoint(2, Scope::ThisNetwork).value.toVector(), ElementsAre(shot));
+    EXPECT_EQ(main->getObservationIdsOfPoint(2, Scope::AllNetworks).value.size(), 3U);
+    EXPECT_EQ(main->getObservationIdsOfPoint(3, Scope::ThisNetwork).status, QorvSvStatus::NetworkNotFound);
+
+    Extents extents;
+    main->getExtents(extents);
+    EXPECT_EQ(extents.min(), (Point3d{900, 1900, 0}));
+    EXPECT_EQ(extents.max(), (Point3d{1000, 2100, 100}));
+}
+
+TEST_F(Network, ListingTheShotsOfAPointRewritesNone) {
+    addShot(*addSetup(1, 2), 10, 90, 50);
+    reopenNetwork();
+    EXPECT_EQ(network().getObservationsOfPoint(10, Scope::ThisNetwork).value.size(), 1U);
+    EXPECT_EQ(countRows("Observation WHERE Point=10 AND StationPoint=1 AND BacksightPoint=2 AND Revision=1"), 1);
+}
+
+TEST_F(Network, NewPointsJoinTheCurrentOneUntilItsProjectCloses) {
+    EXPECT_EQ(addPoint(20).getNetworkId(), network().getId());
+    reopen();
+    EXPECT_EQ(QorvSvNetwork::getCurrentNetwork(), nullptr);
+    EXPECT_EQ(addPoint(21).getNetworkId(), 0U);
+}
+
+}  // namespace
+}  // namespace qorv

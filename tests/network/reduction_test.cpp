@@ -1,0 +1,163 @@
+#include "network/reduction.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "project/equipment_values.h"
+#include "support/near.h"
+
+namespace qorv {
+namespace {
+
+using std::numbers::pi;
+using test::isNear;
+using Type = ObservationType;
+
+constexpr double kUnset = kSvUnsetValue;
+constexpr SETUP_RECORD kSetup{.orientation = 0.25, .azimuth = 0.3, .theodolite = 1.5, .position = {1000, 2000, 800}};
+
+TEST(Reduction, EveryKindOfShotLeadsBackToThePointItWasMadeFrom) {
+    struct Reading {
+        Type type;
+        double value;
+        double reference = kUnset;
+        bool leftAngles = false;
+        VerticalAngleType circle = VerticalAngleType::Zenith;
+    };
+    constexpr double kTargetHeight = 1.8;
+
+    for (const Point3d target : {Point3d{1120, 2050, 812}, {1030, 1900, 790}, {900, 1990, 800}, {999, 2300, 760}}) {
+        const double azimuth = std::atan2(target.x - 1000, target.y - 2000);
+        const double turned = azimuth - kSetup.azimuth;
+        const double run = std::hypot(target.x - 1000, target.y - 2000);
+        const double rise = target.z + kTargetHeight - 801.5;
+        const double altitude = std::atan(rise / run);
+
+        const Reading angles[] = {
+            {Type::Angle, turned + 0.25},      {Type::Angle, 0.25 - turned, kUnset, true},
+            {Type::Deflection, turned + 0.25 - pi}, {Type::Face1, turned + 0.25},
+            {Type::Face2, turned + 0.25 + pi}, {Type::Face1, turned + 1, 1},
+            {Type::Face2, turned + 4, 4},      {Type::Azimuth, azimuth},
+            {Type::Bearing, azimuth, kUnset, true},
+        };
+        const Reading distances[] = {{Type::HorizontalDistance, run}, {Type::SlopeDistance, std::hypot(run, rise)}};
+        const Reading verticals[] = {
+            {Type::VerticalDistance, rise},
+            {Type::VerticalAngle, pi / 2 - altitude},
+            {Type::VerticalAngle, 3 * pi / 2 + altitude},
+            {.type = Type::VerticalAngle, .value = altitude, .circle = VerticalAngleType::Horizon},
+            {.type = Type::VerticalAngle, .value = 3 * pi / 2 - altitude, .circle = VerticalAngleType::Nadir},
+        };
+        for (const Reading& angle : angles) {
+            for (const Reading& distance : distances) {
+                for (const Reading& vertical : verticals) {
+                    const Measurement shot{{angle.type, distance.type, vertical.type, Type::TargetHeight},
+                                           angle.value, distance.value, vertical.value, kTargetHeight, angle.reference};
+                    SvEquipmentValues equipment;
+                    equipment.leftAngles = angle.leftAngles;
+                    equipment.verticalAngleType = vertical.circle;
+                    EXPECT_TRUE(isNear(reduce(shot, kSetup, equipment, {}).position, target))
+                        << "types " << std::hex << shot.type.bits();
+                }
+            }
+        }
+    }
+}
+
+/// A long, steep shot in which every correction amounts to centimetres.
+class Correction : public testing::Test {
+protected:
+    Correction() {
+        equipment.horizontalCollimation = 1e-4;
+        equipment.verticalCollimation = 2e-4;
+        equipment.edmOffset = 0.2;
+        equipment.tiltedPrism = false;
+    }
+
+    Point3d positionWith(Corrections corrections) const {
+        corrections.refractionCoefficient = 0.14;
+        corrections.spheroidRadius = 6370500;
+        return reduce(shot, kSetup, equipment, corrections).position;
+    }
+
+    static constexpr Corrections kAll{true, true, true, true, true, true, true};
+    static constexpr double kMicrons = 2e-6;
+    SvEquipmentValues equipment;
+    Measurement shot{.type = {Type::Face1, Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight},
+                     .angle = 1.45, .distance = 1500, .vertical = 1.4, .target = 1.8, .temperature = 30,
+                     .pressure = 700, .scaleFactor = 0.9996, .prismOffset = 0.08, .prismConstant = -0.03};
+};
+
+// The expected positions were worked out from the formulas, apart from this code.
+TEST_F(Correction, EachAloneAndAllTogether) {
+    const std::pair<Corrections, Point3d> cases[] = {
+        {{}, {2474.471748, 2104.561934, 1054.650714}},
+        {{.horizontalCollimation = true}, {2474.482197, 2104.414487, 1054.650714}},
+        {{.verticalCollimation = true}, {2474.522581, 2104.565539, 1054.355074}},
+        {{.curvatureAndRefraction = true}, {2474.445992, 2104.560108, 1054.800375}},
+        {{.prismEccentricity = true}, {2474.428888, 2104.558895, 1054.643303}},
+        {{.atmosphere = true}, {2474.537313, 2104.566584, 1054.662051}},
+        {{.seaLevel = true}, {2474.257116, 2104.546714, 1054.650714}},
+        {{.scaleFactor = true}, {2473.881959, 2104.520110, 1054.650714}},
+        {kAll, {2473.725664, 2104.360913, 1054.508665}},
+    };
+    for (const auto& [corrections, expected] : cases) EXPECT_TRUE(isNear(positionWith(corrections), expected, kMicrons));
+}
+
+TEST_F(Correction, CollimationChangesSignWithTheFaceAndSparesPlainAngles) {
+    const Corrections collimation{.horizontalCollimation = true, .verticalCollimation = true};
+    shot.type.clear(Type::Face1).set(Type::Angle);
+    EXPECT_EQ(positionWith(collimation), positionWith({}));
+
+    shot.type.clear(Type::Angle).set(Type::Face2);
+    shot.angle += pi;
+    EXPECT_TRUE(isNear(positionWith(collimation), {2474.410393, 2104.705767, 1054.946344}, kMicrons));
+}
+
+TEST_F(Correction, EccentricityDependsOnTheMountingAndATiltedPrismHasOnlyItsConstant) {
+    const Corrections prism{.prismEccentricity = true};
+    equipment.edm = EdmMounting::NotOnScope;
+    EXPECT_TRUE(isNear(positionWith(prism), {2474.462303, 2104.561265, 1054.649081}, kMicrons));
+    equipment.tiltedPrism = true;
+    EXPECT_TRUE(isNear(positionWith(prism), {2474.442258, 2104.559843, 1054.645615}, kMicrons));
+}
+
+TEST_F(Correction, StadiaIsReducedByItsOwnFormulasWithoutPrismOrWeather) {
+    shot.type.clear(Type::TargetHeight).set(Type::Stadia);
+    shot.distance = 100;
+    shot.vertical = pi / 3;
+    const Reduction result = reduce(shot, kSetup, equipment, {.prismEccentricity = true, .atmosphere = true});
+    EXPECT_NEAR(result.horizontalDistance, 75, 1e-9);
+    EXPECT_NEAR(result.heightDifference, 25 * std::sqrt(3) - 1.8 + 1.5, 1e-9);
+}
+
+TEST(Reduction, WhatAShotDoesNotDetermineStaysUnset) {
+    const ObservationTypes level{Type::Azimuth, Type::SlopeDistance, Type::VerticalDistance, Type::TargetHeight};
+    const std::pair<Measurement, Point3d> cases[] = {
+        {{level, 0, 50, 30, kUnset}, {1000, 2040, kUnset}},
+        {{level, 0, 50, kUnset, 1.5}, {1000, 2050, 800}},
+        {{level, kUnset, 50, 30, 1.5}, {kUnset, kUnset, 830}},
+        {{level, 0, kUnset, 30, 1.5}, kNullPoint3d},
+        {{level, 0, 50, 51, 1.5}, kNullPoint3d},
+    };
+    for (const auto& [shot, expected] : cases) EXPECT_TRUE(isNear(reduce(shot, kSetup, {}, {}).position, expected));
+}
+
+TEST(Reduction, WithoutAnAzimuthTheBacksightCountsAsNorth) {
+    const SETUP_RECORD unoriented{.position = {0, 0, 0}};
+    const Measurement shot{{Type::Angle, Type::HorizontalDistance}, pi / 2, 10};
+    EXPECT_TRUE(isNear(reduce(shot, unoriented, {}, {}).position, {10, 0, kUnset}));
+}
+
+TEST(Reduction, ACircleReadingTakesTheNearestBacksightReadingAndTheLaterOnATie) {
+    // Nearness counts the setup's shots, whatever gaps their ids have.
+    const std::vector<RecordId> shots{1, 2, 50, 51, 52, 53, 54};
+    const std::vector<SvDirectionRecord> readings{{2, 0.1, 2}, {53, 0.2, 53}};
+    for (const auto& [shot, expected] : {std::pair{1, 0.1}, {50, 0.1}, {51, 0.2}, {52, 0.2}, {54, 0.2}})
+        EXPECT_EQ(chooseReferenceDirection(readings, shots, shot, shot), expected) << shot;
+    EXPECT_EQ(chooseReferenceDirection({}, shots, 50, 50), kUnset);
+}
+
+}  // namespace
+}  // namespace qorv

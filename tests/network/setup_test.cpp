@@ -1,0 +1,148 @@
+#include "network_fixture.h"
+
+namespace qorv {
+namespace {
+
+using Setups = test::NetworkTest;
+using test::degrees;
+using test::isNear;
+using testing::ElementsAre;
+
+TEST_F(Setups, TheAzimuthIsTheTypedOneElseAReferenceElseFromCoordinates) {
+    const auto setup = addSetup(2, 1);
+    EXPECT_EQ(setup->getStationCoordinates(), (Point3d{1000, 2100, 100}));
+    EXPECT_NEAR(setup->getAzimuth(), degrees(180), 1e-12);
+    EXPECT_FALSE(setup->getAzimuthFlag());
+
+    addDirection(1, 2, 350);
+    setup->computeBacksightAzimuth();
+    EXPECT_NEAR(setup->getAzimuth(), degrees(170), 1e-12);
+    EXPECT_TRUE(setup->getAzimuthFlag());
+
+    setup->setUserAzimuth(true);
+    setup->setAzimuth(1);
+    setup->setEasting(990);
+    EXPECT_EQ(setup->getAzimuth(), 1);
+}
+
+TEST_F(Setups, AnUnknownStationAndBacksightAreRecordedOnce) {
+    QorvSvSetup setup(&network());
+    setup.setStation(5);
+    setup.setBacksight(6);
+    setup.setStationCoordinates({10, 20, 30});
+    setup.setAzimuth(degrees(90));
+    ASSERT_OK(setup.write());
+    setup.setNorthing(25);
+    setup.setAzimuth(degrees(180));
+    ASSERT_OK(setup.write());
+
+    EXPECT_EQ(countRows("Observation WHERE Point IN (5, 6)"), 2);
+    EXPECT_TRUE(isAt(5, {10, 25, 30}));
+    EXPECT_TRUE(stored(5).isSetupPoint());
+    EXPECT_FALSE(project.pointNumberExists(6));
+    EXPECT_EQ(network().getReferenceAzimuth(5, 6), degrees(180));
+    EXPECT_TRUE(isNear(setup.resolveBacksightPoint()->position(), {10, 25 - 80, 30}));
+    addShot(setup, 7, 90, 12);
+    EXPECT_NEAR(setup.getSightRadius(), 12, 1e-9);
+}
+
+TEST_F(Setups, EquipmentComesFromTheNetworkFirstAndIsThenTheSetupsOwn) {
+    network().getDefaultEquipment().edmPpm = 2;
+    RecordId id = 0;
+    {
+        QorvSvSetup setup(&network());
+        setup.setStation(1);
+        setup.setTheodolite(1.5);
+        setup.setEquipmentEdmPpm(9);
+        ASSERT_OK(setup.write());
+        setup.setEquipmentName(" Old red ");
+        setup.setEquipmentLeftAngles(true);
+        ASSERT_OK(setup.write());
+        id = setup.getId();
+    }
+    reopenNetwork();
+    const auto read = network().getSetup(id);
+    EXPECT_EQ(read->getEquipmentEdmPpm(), 2);
+    EXPECT_EQ(read->getEquipmentName(), "Old red");
+    EXPECT_TRUE(read->getEquipmentLeftAngles());
+    EXPECT_EQ(read->getInstrument(), 101.5);
+    EXPECT_FALSE(read->isDirty());
+}
+
+TEST_F(Setups, RepeatedShotsAreAveragedAndTurnedOntoAReference) {
+    settings().setIncludeToleranceErrorsInCalculations(true);
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    const auto withoutHeight = addShot(*setup, 10, 90, 52);
+    withoutHeight->setData3(kSvUnsetValue);
+    ASSERT_OK(withoutHeight->write());
+    EXPECT_TRUE(isNear(*setup->getObservedPointCoordinates(10), {1051, 2000, 100}));
+
+    addDirection(1, 10, 180);
+    EXPECT_TRUE(isNear(*setup->getObservedPointCoordinates(10, Rebuild::Yes), {1000, 1949, 100}));
+}
+
+TEST_F(Setups, PushingMovesNeitherControlNorABacksightThatAnotherSetupPlaced) {
+    const auto first = addSetup(1, 2);
+    addShot(*first, 10, 90, 50);
+    addShot(*first, 11, 180, 50);
+    const auto second = addSetup(2, 10);
+    addShot(*second, 10, 0, 7);
+    addShot(*second, 1, 180, 99, AngleKind::Azimuth);
+    addShot(*second, 11, 180, 151, AngleKind::Azimuth);
+    settings().setIncludeToleranceErrorsInCalculations(true);
+    ASSERT_OK(second->pushPointCoordinates());
+    EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
+    EXPECT_TRUE(isAt(1, {1000, 2000, 100}));
+    EXPECT_TRUE(isAt(11, {1000, 1949, 100}));
+}
+
+TEST_F(Setups, LoadingItsShotsGivesThemItsNewBacksight) {
+    addKnownPoint(3, {1100, 2000, 100});
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    setup->setBacksight(3);
+    ASSERT_OK(setup->write());
+    ASSERT_EQ(setup->getObservations()->size(), 1U);
+    EXPECT_EQ(countRows("Observation WHERE Point=10 AND BacksightPoint=3"), 1);
+    EXPECT_TRUE(isNear(*setup->getObservedPointCoordinates(10), {1000, 1950, 100}));
+}
+
+TEST_F(Setups, AReciprocalSetupStandsOnAnObservedPointAndLooksBack) {
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    const auto reciprocal = addSetup(10, 1);
+    addSetup(10, 2);
+    addSetup(2, 1);
+    QorvSvIdList candidates;
+    EXPECT_THAT(setup->findReciprocalSetups(candidates).toVector(), ElementsAre(reciprocal->getId()));
+}
+
+TEST_F(Setups, ErasingTakesItsShotsOrNothingAndSparesControl) {
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    failOn("DELETE ON Setup");
+    EXPECT_EQ(setup->erase(), QorvSvStatus::DatabaseError);
+    EXPECT_EQ(setup->getObservationIds().size(), 1U);
+
+    project.getConnection()->executeScript("DROP TRIGGER broken");
+    ASSERT_OK(setup->erase());
+    EXPECT_EQ(countRows("Setup"), 0);
+    EXPECT_EQ(countRows("Observation"), 2);
+    EXPECT_TRUE(project.pointNumberExists(1));
+    EXPECT_EQ(setup->erase(), QorvSvStatus::SetupNotFound);
+}
+
+TEST_F(Setups, OneWithoutARowOrAStationTouchesNoRecordOfTheNetwork) {
+    QorvSvSetup setup(&network());
+    EXPECT_EQ(setup.deleteObservations(), QorvSvStatus::SetupNotFound);
+    EXPECT_EQ(setup.deleteRow(), QorvSvStatus::SetupNotFound);
+    EXPECT_TRUE(setup.getObservations()->empty());
+    setup.setTheodolite(1.5);
+    ASSERT_OK(setup.write());
+    ASSERT_OK(setup.write());
+    EXPECT_EQ(countRows("Observation"), 2);
+}
+
+}  // namespace
+}  // namespace qorv

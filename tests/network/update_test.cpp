@@ -1,0 +1,131 @@
+#include "network/means.h"
+#include "network_fixture.h"
+
+namespace qorv {
+namespace {
+
+using Update = test::NetworkTest;
+using Checks = test::NetworkTest;
+using test::degrees;
+using test::isNear;
+
+TEST_F(Update, AnEditedShotMovesItsPointAndAllThatWasMeasuredFromThere) {
+    const auto first = addSetup(1, 2);
+    const auto shot = addShot(*first, 10, 90, 50);
+    addShot(*first, 2, 0, 99);
+    const auto second = addSetup(10, 1);
+    addShot(*second, 1, 0, 55);
+    addShot(*second, 11, 90, 20);
+    shot->setData1(60);
+    ASSERT_OK(shot->write());
+    ASSERT_OK(network().updateDrawing(nullptr));
+
+    EXPECT_TRUE(isAt(10, {1060, 2000, 100}));
+    EXPECT_TRUE(isAt(11, {1060, 2020, 100}));
+    EXPECT_TRUE(isAt(1, {1000, 2000, 100}));
+    EXPECT_TRUE(isAt(2, {1000, 2100, 100}));
+    EXPECT_EQ(countRows("Network WHERE NeedsUpdate"), 0);
+}
+
+TEST_F(Update, ItMarksTheLaterNetworksThatUseItsPointsAndUpdatesTheAutomaticOnes) {
+    const Ref<QorvSvNetwork> main(&network());
+    const auto shot = addShot(*addSetup(1, 2), 10, 90, 50);
+    const auto addLater = [&](std::string_view name, PointNumber point) {
+        addNetwork(name);
+        addShot(*addSetup(10, 1), point, 90, 20);
+        EXPECT_OK(network().updateDrawing(nullptr));
+        return Ref(&network());
+    };
+    const auto manual = addLater("Manual", 20);
+    const auto automatic = addLater("Automatic", 30);
+    automatic->setAutomaticUpdate(true);
+    addNetwork("Apart");
+    addKnownPoint(40, {0, 0, 0});
+    ASSERT_OK(network().updateDrawing(nullptr));
+
+    shot->setData1(60);
+    ASSERT_OK(shot->write());
+    ASSERT_OK(main->updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(20, {1050, 2020, 100}));
+    EXPECT_TRUE(isAt(30, {1060, 2020, 100}));
+    EXPECT_TRUE(manual->getNeedsUpdate());
+    EXPECT_EQ(countRows("Network WHERE NeedsUpdate"), 1);
+}
+
+TEST_F(Update, APointOfAnotherNetworkStaysWhereItIs) {
+    addShot(*addSetup(1, 2), 10, 90, 50);
+    addNetwork("Check");
+    addShot(*addSetup(1, 2), 10, 90, 51);
+    ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
+}
+
+TEST_F(Update, OneThatFailsMovesNothingAndIsStillNeeded) {
+    const auto shot = addShot(*addSetup(1, 2), 10, 90, 50);
+    shot->setData1(60);
+    ASSERT_OK(shot->write());
+    failOn("UPDATE ON Point");
+    EXPECT_EQ(network().updateDrawing(nullptr), QorvSvStatus::DatabaseError);
+    EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
+    EXPECT_TRUE(network().getNeedsUpdate());
+    EXPECT_EQ(countRows("Network WHERE NeedsUpdate"), 1);
+}
+
+TEST_F(Checks, AnOutlierIsFlaggedAndLeftOutOfTheMean) {
+    settings().setUseDistanceDifference(true);
+    settings().setDistanceDifference(0.05);
+    settings().setIncludeToleranceErrorsInCalculations(false);
+    const auto setup = addSetup(1, 2);
+    const auto first = addShot(*setup, 10, 90, 50);
+    const auto outlier = addShot(*setup, 10, 90, 53);
+    const auto third = addShot(*setup, 10, 90, 50.02);
+
+    EXPECT_TRUE(isUnset(first->getToleranceValue1()));
+    EXPECT_TRUE(outlier->hasToleranceError1());
+    EXPECT_NEAR(third->getToleranceValue1(), 0.02, 1e-9);
+    EXPECT_FALSE(third->hasToleranceError());
+    ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(10, {1050.01, 2000, 100}));
+}
+
+TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
+    settings().setUseAngularDifference(true);
+    settings().setAngularDifference(degrees(2.5));
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 359, 50);
+    EXPECT_NEAR(addShot(*setup, 10, 1, 52)->getToleranceValue2(), degrees(2), 1e-12);
+    const auto third = addShot(*setup, 10, 3, 51);
+    EXPECT_NEAR(third->getToleranceValue2(), degrees(3), 1e-12);
+    EXPECT_TRUE(third->hasToleranceError2());
+
+    const auto mean = AverageObservations(network(), 1, 2, 10);
+    ASSERT_OK(mean.status);
+    EXPECT_EQ(mean.value.angleCount, 3);
+    EXPECT_TRUE(isNear(mean.value.position, {1000 + 51 * std::sin(degrees(1)), 2000 + 51 * std::cos(degrees(1)), 100}));
+    EXPECT_EQ(AverageObservations(network(), 1, 2, 99).status, QorvSvStatus::NetworkNotFound);
+}
+
+TEST_F(Checks, KnownCoordinatesAreTheReferenceAndWinOverAMean) {
+    settings().setUseCoordinateDifference(true);
+    settings().setUseElevationDifference(true);
+    settings().setCoordinateDifference(0.05);
+    settings().setElevationDifference(0.5);
+    addKnownPoint(3, {1050, 2000, 100.2});
+    const auto shot = addShot(*addSetup(1, 2), 3, 90, 50.1);
+    EXPECT_NEAR(shot->getToleranceValue0(), 0.1, 1e-9);
+    EXPECT_NEAR(shot->getToleranceValue3(), 0.2, 1e-9);
+    EXPECT_TRUE(shot->hasToleranceError0());
+    EXPECT_FALSE(shot->hasToleranceError3());
+    EXPECT_EQ(AverageObservations(network(), 1, 2, 3).value.position, (Point3d{1050, 2000, 100.2}));
+}
+
+TEST_F(Checks, AnAzimuthIsFoundInEitherSenseAndAnAngleNever) {
+    addShot(*addSetup(1, 2), 10, 90, 50);
+    addDirection(3, 9, 30);
+    EXPECT_EQ(AzimuthBetweenPointsFromObservations(3, 9), degrees(30));
+    EXPECT_NEAR(AzimuthBetweenPointsFromObservations(9, 3).value_or(0), degrees(210), 1e-12);
+    EXPECT_FALSE(FindObservationBetweenPoints(1, 10));
+}
+
+}  // namespace
+}  // namespace qorv
