@@ -141,7 +141,7 @@ QorvSvStatus finishProjectUpdate(QorvSvProject& project, Database* drawing) {
     const bool hasFigures = project.countFigures().value > 0;
     QorvSvStatus status = inSequence([&] { return project.setFiguresNeedRecalc(hasFigures); }, [&] { return project.setPointsNeedSynch(true); });
     if (hasFigures) project.notifyChanged(ProjectTopic::Figures);
-    // TODO(#11): with figures and getAutoFigureRecalc(), project.insertAllFiguresIntoDrawing(drawing).
+    if (succeeded(status) && hasFigures && project.getAutoFigureRecalc()) status = project.insertAllFiguresIntoDrawing(drawing);
     if (succeeded(status) && drawing && project.getAutoPointSynch()) status = project.insertPointsIntoDrawing(drawing, false);
     project.getOriginator(ProjectTopic::DrawingUpdates).fire(QorvSvRefreshEvent::DrawingUpdated);
     QorvSv::refreshDisplay();
@@ -164,7 +164,13 @@ QorvSvStatus QorvSvNetwork::updateDrawing(Database* drawing) {
         return inSequence([&] { return recompute(drawing); }, [&] { return unsaved_ ? write() : QorvSvStatus::Ok; },
                           [&] { return isOutermost ? finishProjectUpdate(*getOwner(), drawing) : QorvSvStatus::Ok; });
     });
-    if (failed(status)) needsUpdate_ = neededUpdate;
+    if (succeeded(status)) return status;
+
+    // What is in memory follows the rollback.
+    needsUpdate_ = neededUpdate;
+    getOwner()->getPointCache().reloadAll();
+    reloadSetups();
+    reloadObservations();
     return status;
 }
 

@@ -250,7 +250,9 @@ QorvSvStatus QorvSvObservation::deleteRow() {
         if (!deleteFromTable()) return QorvSvStatus::ObservationNotFound;
         const bool takesPoint = values_.mask.hasAny({Role::Control, Role::Station, Role::Sideshot}) &&
                                 workingPoint_->loadByNumber(values_.point) && !workingPoint_->isGroupMember();
-        return takesPoint ? workingPoint_->eraseRecord(DrawingPointFate::Erase) : QorvSvStatus::Ok;
+        // A point that another network owns is only borrowed here.
+        const bool isOwn = workingPoint_->getNetworkId() == 0 || workingPoint_->getNetworkId() == network_->getId();
+        return takesPoint && isOwn ? workingPoint_->eraseRecord(DrawingPointFate::Erase) : QorvSvStatus::Ok;
     });
     if (failed(status)) return status;
 
