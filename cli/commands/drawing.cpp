@@ -59,7 +59,8 @@ std::string insertTraverses(QorvSvProject& project, Database& drawing) {
     forEachNetwork(project, [&](QorvSvNetwork& network) {
         for (const RecordId id : network.getTraverseIds()) {
             const auto traverse = network.getTraverse(id);
-            check(traverse ? traverse->insertIntoDrawing(drawing).status : QorvSvStatus::RecordNotFound, "insert a traverse of " + network.getName());
+            check(traverse ? traverse->insertIntoDrawing(drawing).status : QorvSvStatus::RecordNotFound,
+                  "insert a traverse of " + network.getName());
             ++count;
         }
     });

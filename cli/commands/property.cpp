@@ -10,6 +10,7 @@
 #include "cli/session.h"
 #include "cli/table.h"
 #include "figures/figure.h"
+#include "network/network.h"
 #include "points/group.h"
 #include "project/project.h"
 #include "project/record_array.h"
@@ -36,6 +37,11 @@ RecordId findPoint(QorvSvProject& project, std::string_view number) {
     return project.getPointIdByNumber(project.parsePointNumber(number));
 }
 
+RecordId findNetworkId(QorvSvProject& project, std::string_view name) {
+    const Ref<QorvSvNetwork> network = QorvSvNetwork::findByName(project, name);
+    return network ? network->getId() : 0;
+}
+
 RecordId findFigureId(QorvSvProject& project, std::string_view name) {
     return findFigure(project, name)->getId();
 }
@@ -54,8 +60,7 @@ constexpr Subject kSubjects[] = {
     {"project", Kind::Database},
     {"point", Kind::Point, "NUMBER", "7", findPoint},
     {"figure", Kind::Figure, "FIGURE", "LOT1", findFigureId},
-    // TODO(#10): find a network by its name.
-    {"network", Kind::Network},
+    {"network", Kind::Network, "NETWORK", "Main", findNetworkId},
     {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getPointGroups>},
     {"figure-group", Kind::FigureGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getFigureGroups>},
     {"network-group", Kind::NetworkGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getNetworkGroups>},

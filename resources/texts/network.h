@@ -42,7 +42,9 @@ inline constexpr ResourceText LogTraverseChanged{1339, "Traverse %1, \"%2\", was
 inline constexpr ResourceText StadiaWithAzimuth{1499, "! Warning: a stadia reading cannot have an azimuth\n"};
 inline constexpr ResourceText StadiaWithBearing{1500, "! Warning: a stadia reading cannot have a bearing\n"};
 inline constexpr ResourceText StadiaWithDeflection{1501, "! Warning: a stadia reading cannot have a deflection\n"};
-inline constexpr ResourceText StadiaWithoutDistance{1503, "! Warning: a stadia reading needs a slope or horizontal distance\n"};
-inline constexpr ResourceText StadiaWithVerticalDistance{1507, "! Warning: a stadia reading cannot have a vertical distance\n"};
+inline constexpr ResourceText StadiaWithoutDistance{
+    1503, "! Warning: a stadia reading needs a slope or horizontal distance\n"};
+inline constexpr ResourceText StadiaWithVerticalDistance{
+    1507, "! Warning: a stadia reading cannot have a vertical distance\n"};
 
 }  // namespace qorv::Text

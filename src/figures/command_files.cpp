@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "base/files.h"
+#include "network/network.h"
 #include "project/project_collection.h"
 #include "settings/project_settings.h"
 #include "texts/figures.h"
-#include "network/network.h"
 
 namespace qorv {
 namespace {

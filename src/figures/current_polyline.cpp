@@ -8,12 +8,12 @@
 #include "figures/curves.h"
 #include "figures/prefix_defaults.h"
 #include "figures/survey_points.h"
+#include "network/network.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/record_cache.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
-#include "network/network.h"
 
 namespace qorv {
 namespace {

@@ -18,7 +18,8 @@ void includeShot(QorvSvObservation& shot, SvObservationMean& mean) {
     include(reduced.angle, mean.angle, mean.angleCount, runningMeanOfAngles);
     include(reduced.heightDifference, mean.heightDifference, mean.heightDifferenceCount, runningMean);
     include(reduced.horizontalDistance, mean.horizontalDistance, mean.horizontalDistanceCount, runningMean);
-    if (shot.getObservationType().hasAny(kAzimuthTypes)) include(reduced.azimuth, mean.azimuth, mean.azimuthCount, runningMeanOfAngles);
+    if (shot.getObservationType().hasAny(kAzimuthTypes))
+        include(reduced.azimuth, mean.azimuth, mean.azimuthCount, runningMeanOfAngles);
 }
 
 void takeKnownCoordinates(const OBSERVATION_RECORD& record, SvObservationMean& mean) {
@@ -30,22 +31,29 @@ void takeKnownCoordinates(const OBSERVATION_RECORD& record, SvObservationMean& m
 
 }  // namespace
 
-void resetObservationMeans(SvObservationMean& mean) { mean = {.position = mean.position}; }
+void resetObservationMeans(SvObservationMean& mean) {
+    mean = {.position = mean.position};
+}
 
 void computeObservedPosition(const SETUP_RECORD& setup, SvObservationMean& mean) {
-    if (mean.azimuthCount == 0 && mean.angleCount > 0 && isSet(setup.azimuth)) mean.azimuth = setup.azimuth + mean.angle;
+    if (mean.azimuthCount == 0 && mean.angleCount > 0 && isSet(setup.azimuth))
+        mean.azimuth = setup.azimuth + mean.angle;
 
     const bool inPlan = mean.horizontalDistanceCount > 0 && hasPlanPosition(setup.position);
-    const Point2d plan = inPlan ? pointAlongAzimuth(setup.position.plan(), mean.azimuth, mean.horizontalDistance) : kNullPoint2d;
+    const Point2d plan =
+        inPlan ? pointAlongAzimuth(setup.position.plan(), mean.azimuth, mean.horizontalDistance) : kNullPoint2d;
     const bool inHeight = mean.heightDifferenceCount > 0 && isSet(setup.position.z);
     if (!mean.coordinateFlags.has(Type::Easting)) mean.position.x = plan.x;
     if (!mean.coordinateFlags.has(Type::Northing)) mean.position.y = plan.y;
-    if (!mean.coordinateFlags.has(Type::Elevation)) mean.position.z = inHeight ? setup.position.z + mean.heightDifference : kSvUnsetValue;
+    if (!mean.coordinateFlags.has(Type::Elevation))
+        mean.position.z = inHeight ? setup.position.z + mean.heightDifference : kSvUnsetValue;
 }
 
-StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight, PointNumber point) {
+StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight,
+                                                PointNumber point) {
     const auto sights = network.getObservationsOfPoint(point, QorvSvNetwork::Scope::ThisNetwork);
-    const QorvSvIdList known = network.getNetworkObservationIdsOfPoint(point, {ObservationRole::PlanCoordinates, ObservationRole::Elevation});
+    const QorvSvIdList known =
+        network.getNetworkObservationIdsOfPoint(point, {ObservationRole::PlanCoordinates, ObservationRole::Elevation});
     if (!sights && known.empty()) return sights.status;
 
     SvObservationMean mean;
@@ -70,9 +78,11 @@ std::optional<ObservedAzimuth> FindObservationBetweenPoints(PointNumber from, Po
     if (!project) return found;
     static_cast<void>(guardStorage([&] {
         SqlReader row = project->executeQuery(
-            "SELECT [StationPoint],[Data0],[Std0] FROM [Observation] WHERE [Point] IN (?1,?2) AND [Point]+[StationPoint]=?1+?2 "
+            "SELECT [StationPoint],[Data0],[Std0] FROM [Observation] WHERE [Point] IN (?1,?2) AND "
+            "[Point]+[StationPoint]=?1+?2 "
             "AND [ObservationType]&?3<>0 AND ([Mask]&?4<>0 OR [NetworkId]=?5) ORDER BY +[Id]",
-            from, to, kAzimuthTypes.bits(), toUnderlying(ObservationRole::DirectionReference), QorvSvNetwork::getCurrentNetworkId());
+            from, to, kAzimuthTypes.bits(), toUnderlying(ObservationRole::DirectionReference),
+            QorvSvNetwork::getCurrentNetworkId());
         if (!row.next()) return;
         const auto azimuth = row.get<double>(1);
         found = {row.get<PointNumber>(0) == from ? azimuth : normalizeAngle0To2Pi(azimuth - kPi),

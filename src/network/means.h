@@ -33,7 +33,8 @@ void computeObservedPosition(const SETUP_RECORD& setup, SvObservationMean& mean)
 
 /// Averages the shots from `station` to `point` of the setups that sight `backsight` or are oriented by an azimuth.
 /// `NetworkNotFound` when the network has no observation of the point.
-StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight, PointNumber point);
+StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight,
+                                                PointNumber point);
 
 struct ObservedAzimuth {
     double azimuth;

@@ -23,7 +23,9 @@ void RowStamps::complete(QorvSvProject& project, const TableDefinition& table) {
 
 bool RowStamps::takeFromRow(const QorvSvDataObject& record) {
     QorvSvProject& project = *record.getOwner();
-    SqlReader row = project.executeQuery(fmt::format("SELECT [ProcessOrder],[ImportEventId] FROM [{}] WHERE [Id]=?", record.table().name), record.getId());
+    SqlReader row = project.executeQuery(
+        fmt::format("SELECT [ProcessOrder],[ImportEventId] FROM [{}] WHERE [Id]=?", record.table().name),
+        record.getId());
     if (!row.next()) return false;
     processOrder = row.get<std::int32_t>(0);
     importEventId = row.get<RecordId>(1);

@@ -16,7 +16,9 @@
 
 namespace qorv {
 
-inline QorvSvProject* projectOrCurrent(QorvSvProject* project) { return project ? project : QorvSvProjectCol::getCurrentProject(); }
+inline QorvSvProject* projectOrCurrent(QorvSvProject* project) {
+    return project ? project : QorvSvProjectCol::getCurrentProject();
+}
 
 /// Reads the row of `record` through `select`, or through the table's own command for null.
 QorvSvStatus loadRow(QorvSvDataObject& record, const SqlCommand* select, QorvSvStatus whenMissing);

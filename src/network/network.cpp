@@ -52,13 +52,22 @@ void reloadEach(const Array& records, const SqlCommand* select) {
 
 }  // namespace
 
-QorvSvNetworkCache& QorvSvProject::getNetworkCache() { return cacheOf<QorvSvNetworkCache>(); }
-QorvSvSetupCache& QorvSvProject::getSetupCache() { return cacheOf<SetupCache>(); }
-QorvSvObservationCache& QorvSvProject::getObservationCache() { return cacheOf<ObservationCache>(); }
-QorvSvTraverseCache& QorvSvProject::getTraverseCache() { return cacheOf<TraverseCache>(); }
+QorvSvNetworkCache& QorvSvProject::getNetworkCache() {
+    return cacheOf<QorvSvNetworkCache>();
+}
+QorvSvSetupCache& QorvSvProject::getSetupCache() {
+    return cacheOf<SetupCache>();
+}
+QorvSvObservationCache& QorvSvProject::getObservationCache() {
+    return cacheOf<ObservationCache>();
+}
+QorvSvTraverseCache& QorvSvProject::getTraverseCache() {
+    return cacheOf<TraverseCache>();
+}
 
 StatusOr<QorvSvNetworkArray*> QorvSvProject::getNetworks(Reload reload) {
-    return loadArray<QorvSvNetwork>(networks_, ProjectTopic::Networks, reload, "SELECT * FROM [Network] ORDER BY [Order]");
+    return loadArray<QorvSvNetwork>(networks_, ProjectTopic::Networks, reload,
+                                    "SELECT * FROM [Network] ORDER BY [Order]");
 }
 
 QorvSvNetwork::QorvSvNetwork(QorvSvProject* project) : QorvSvDataObject(projectOrCurrent(project)) {
@@ -77,9 +86,13 @@ void QorvSvNetwork::createChildCaches() {
     traverseCache_ = std::make_unique<TraverseCache>(getOwner(), this);
 }
 
-QorvSvNetwork* QorvSvNetwork::getCurrentNetwork() { return currentNetwork.get(); }
+QorvSvNetwork* QorvSvNetwork::getCurrentNetwork() {
+    return currentNetwork.get();
+}
 
-RecordId QorvSvNetwork::getCurrentNetworkId() { return currentNetwork ? currentNetwork->getId() : 0; }
+RecordId QorvSvNetwork::getCurrentNetworkId() {
+    return currentNetwork ? currentNetwork->getId() : 0;
+}
 
 void QorvSvNetwork::setCurrentNetwork(RecordId id) {
     QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
@@ -90,7 +103,8 @@ void QorvSvNetwork::setCurrentNetwork(RecordId id) {
     if (id == 0) return currentNetwork.reset();
     if (!project || !project->isOpen()) return;
     currentNetwork = project->getNetworkCache().getObject(id);
-    if (currentNetwork && currentNetwork->equipment_.name.empty()) static_cast<void>(currentNetwork->resetDefaultEquipment());
+    if (currentNetwork && currentNetwork->equipment_.name.empty())
+        static_cast<void>(currentNetwork->resetDefaultEquipment());
 }
 
 void QorvSvNetwork::makeCurrent() {
@@ -102,7 +116,8 @@ StatusOr<Ref<QorvSvNetwork>> QorvSvNetwork::getNetworkFromProject(const Guid& gu
     if (guid.isNull()) return QorvSvStatus::NetworkNotFound;
     QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
     if (!project || project->getProjectGuid() != guid) {
-        return QorvSvProjectCol::getInstance().findProjectByGuid(guid, true) ? QorvSvStatus::NotOpen : QorvSvStatus::DatabaseOpenFailed;
+        return QorvSvProjectCol::getInstance().findProjectByGuid(guid, true) ? QorvSvStatus::NotOpen
+                                                                             : QorvSvStatus::DatabaseOpenFailed;
     }
     if (!project->isOpen()) return QorvSvStatus::NotOpen;
     if (Ref<QorvSvNetwork> network = project->getNetworkCache().getObject(id)) return network;
@@ -164,12 +179,15 @@ void QorvSvNetwork::propagateDataSource(QorvSvProject* project) {
 QorvSvStatus QorvSvNetwork::setName(std::string_view name) {
     if (!getOwner()) return QorvSvStatus::NotOpen;
     if (trim(name).empty()) return QorvSvStatus::NetworkNameEmpty;
-    if (const auto other = findByName(*getOwner(), name); other && other->getId() != getId()) return QorvSvStatus::NetworkNameDuplicate;
+    if (const auto other = findByName(*getOwner(), name); other && other->getId() != getId())
+        return QorvSvStatus::NetworkNameDuplicate;
     change(name_, trim(name));
     return QorvSvStatus::Ok;
 }
 
-void QorvSvNetwork::setDescription(std::string_view description) { change(description_, trim(description)); }
+void QorvSvNetwork::setDescription(std::string_view description) {
+    change(description_, trim(description));
+}
 
 void QorvSvNetwork::setAutomaticUpdate(bool on) {
     automaticUpdate_ = on;
@@ -194,21 +212,30 @@ QorvSvStatus QorvSvNetwork::resetDefaultEquipment() {
     return catalog ? catalog->readDefaultEquipment(equipment_) : QorvSvStatus::EquipmentFileNotFound;
 }
 
-Ref<QorvSvSetup> QorvSvNetwork::getSetup(RecordId id) const { return memberOf(*this, *setupCache_, id); }
-Ref<QorvSvObservation> QorvSvNetwork::getObservation(RecordId id) const { return memberOf(*this, *observationCache_, id); }
-Ref<QorvSvTraverse> QorvSvNetwork::getTraverse(RecordId id) const { return memberOf(*this, *traverseCache_, id); }
+Ref<QorvSvSetup> QorvSvNetwork::getSetup(RecordId id) const {
+    return memberOf(*this, *setupCache_, id);
+}
+Ref<QorvSvObservation> QorvSvNetwork::getObservation(RecordId id) const {
+    return memberOf(*this, *observationCache_, id);
+}
+Ref<QorvSvTraverse> QorvSvNetwork::getTraverse(RecordId id) const {
+    return memberOf(*this, *traverseCache_, id);
+}
 
 void QorvSvNetwork::notifyObservationsChanged() {
     using enum NetworkTopic;
-    for (const NetworkTopic topic : {CoordinateRecords, SideshotRecords, DirectionReferences, NetworkObservations}) notifyChanged(topic);
+    for (const NetworkTopic topic : {CoordinateRecords, SideshotRecords, DirectionReferences, NetworkObservations})
+        notifyChanged(topic);
 }
 
 void QorvSvNetwork::clearChildCaches(Notify notify) {
-    if (const QorvSvTraverse* traverse = QorvSvTraverse::getCurrentTraverse(); traverse && traverse->getNetwork() == this) {
+    if (const QorvSvTraverse* traverse = QorvSvTraverse::getCurrentTraverse();
+        traverse && traverse->getNetwork() == this) {
         QorvSvTraverse::setCurrentTraverse(0);
     }
     for (const RecordId id : setupCache_->getCachedIds()) setupCache_->findCached(id)->releaseObservations();
-    for (auto* records : {&directionReferences_, &coordinateRecords_, &sideshotRecords_, &observations_}) records->clear();
+    for (auto* records : {&directionReferences_, &coordinateRecords_, &sideshotRecords_, &observations_})
+        records->clear();
     observationsLoaded_ = false;
     setups_.clear();
     traverses_.clear();
@@ -222,9 +249,11 @@ void QorvSvNetwork::clearChildCaches(Notify notify) {
 void QorvSvNetwork::reloadObservations(const SqlCommand* select) {
     observationCache_->reloadAll(select);
     const auto announce = [&](const QorvSvObservationArray& records, NetworkTopic topic) {
-        if (!records.empty() || observationCache_->size() > 0) getOriginator(topic).fire(QorvSvRefreshEvent::RevisionChanged);
+        if (!records.empty() || observationCache_->size() > 0)
+            getOriginator(topic).fire(QorvSvRefreshEvent::RevisionChanged);
     };
-    for (const auto* copies : {&coordinateRecords_, &directionReferences_, &sideshotRecords_}) reloadEach(*copies, select);
+    for (const auto* copies : {&coordinateRecords_, &directionReferences_, &sideshotRecords_})
+        reloadEach(*copies, select);
     announce(coordinateRecords_, NetworkTopic::CoordinateRecords);
     announce(directionReferences_, NetworkTopic::DirectionReferences);
     announce(sideshotRecords_, NetworkTopic::SideshotRecords);
@@ -241,7 +270,8 @@ bool QorvSvNetwork::addObservation(QorvSvPoint& point, CoordinateKind kind) {
     record.setKnownPoint(point, kind);
     const QorvSvStatus status = record.write();
     point.setId(record.getWorkingPoint()->getId());
-    if (failed(status)) reportMessage(MessageLevel::Error, loadText(Text::RecordNotSavedCaption), QorvSv::getStatusMessage(status));
+    if (failed(status))
+        reportMessage(MessageLevel::Error, loadText(Text::RecordNotSavedCaption), QorvSv::getStatusMessage(status));
     return succeeded(status);
 }
 
@@ -251,7 +281,9 @@ void QorvSvProjectSettings::refreshNetworkObservations() {
             const Ref<QorvSvNetwork> network = project_->getNetworkCache().getObject(id);
             if (!network) continue;
             for (const RecordId observation : network->getObservationCache().getCachedIds()) {
-                static_cast<void>(network->getObservationCache().findCached(observation)->updateObservedPoint(QorvSvObservation::Push::No));
+                static_cast<void>(network->getObservationCache()
+                                      .findCached(observation)
+                                      ->updateObservedPoint(QorvSvObservation::Push::No));
             }
             network->setNeedsUpdate(true);
         }

@@ -27,7 +27,8 @@ QorvSvStatus asOneChange(QorvSvNetwork& network, const auto& work) {
 
 /// A member that is not in memory is erased by its id alone; an observation then spares its point.
 template <class Record, const TableDefinition& Table>
-QorvSvStatus eraseMembers(QorvSvNetwork& network, QorvSvDataObjectCacheT<Record, Table>& cache, const QorvSvIdList& ids, ResourceText label) {
+QorvSvStatus eraseMembers(QorvSvNetwork& network, QorvSvDataObjectCacheT<Record, Table>& cache, const QorvSvIdList& ids,
+                          ResourceText label) {
     if (ids.empty()) return QorvSvStatus::Ok;
     ProgressMeter progress(loadText(label), std::ssize(ids));
     return asOneChange(network, [&] {
@@ -56,9 +57,13 @@ QorvSvStatus takeBackAdjustment(QorvSvObservation& record) {
 
 }  // namespace
 
-QorvSvStatus QorvSvNetwork::deleteSetups(const QorvSvIdList& ids) { return eraseMembers(*this, *setupCache_, ids, Text::DeletingSetups); }
+QorvSvStatus QorvSvNetwork::deleteSetups(const QorvSvIdList& ids) {
+    return eraseMembers(*this, *setupCache_, ids, Text::DeletingSetups);
+}
 
-QorvSvStatus QorvSvNetwork::deleteTraverses(const QorvSvIdList& ids) { return eraseMembers(*this, *traverseCache_, ids, Text::DeletingTraverses); }
+QorvSvStatus QorvSvNetwork::deleteTraverses(const QorvSvIdList& ids) {
+    return eraseMembers(*this, *traverseCache_, ids, Text::DeletingTraverses);
+}
 
 QorvSvStatus QorvSvNetwork::deleteGivenObservations(const QorvSvIdList& ids) {
     return eraseMembers(*this, *observationCache_, ids, Text::DeletingGivenObservations);
@@ -71,9 +76,15 @@ QorvSvStatus QorvSvNetwork::deleteObservationsOfTopic(const QorvSvIdList& ids, N
     return status;
 }
 
-QorvSvStatus QorvSvNetwork::deleteCoordinateRecords(const QorvSvIdList& ids) { return deleteObservationsOfTopic(ids, NetworkTopic::CoordinateRecords); }
-QorvSvStatus QorvSvNetwork::deleteSsRecords(const QorvSvIdList& ids) { return deleteObservationsOfTopic(ids, NetworkTopic::SideshotRecords); }
-QorvSvStatus QorvSvNetwork::deleteDirectionReferences(const QorvSvIdList& ids) { return deleteObservationsOfTopic(ids, NetworkTopic::DirectionReferences); }
+QorvSvStatus QorvSvNetwork::deleteCoordinateRecords(const QorvSvIdList& ids) {
+    return deleteObservationsOfTopic(ids, NetworkTopic::CoordinateRecords);
+}
+QorvSvStatus QorvSvNetwork::deleteSsRecords(const QorvSvIdList& ids) {
+    return deleteObservationsOfTopic(ids, NetworkTopic::SideshotRecords);
+}
+QorvSvStatus QorvSvNetwork::deleteDirectionReferences(const QorvSvIdList& ids) {
+    return deleteObservationsOfTopic(ids, NetworkTopic::DirectionReferences);
+}
 
 QorvSvStatus QorvSvNetwork::deleteObservations(RecordId importEventId) {
     const QorvSvLogger scope = logScope(*this, Text::LogDeletingNetworkObservations);
@@ -90,7 +101,8 @@ QorvSvStatus QorvSvNetwork::deleteImportEventTraverses(RecordId importEventId) {
 QorvSvStatus QorvSvNetwork::deleteImportEventSetups(RecordId importEventId) {
     const QorvSvLogger scope = logScope(*this, Text::LogDeletingNetworkSetups);
     return asOneChange(*this, [&] {
-        return inSequence([&] { return deleteImportEventTraverses(importEventId); }, [&] { return deleteSetups(getSetupIds(importEventId)); });
+        return inSequence([&] { return deleteImportEventTraverses(importEventId); },
+                          [&] { return deleteSetups(getSetupIds(importEventId)); });
     });
 }
 
@@ -152,7 +164,8 @@ QorvSvStatus QorvSvNetwork::removeObservedPoints(bool eraseDrawingPoints, const 
         if (own.value.contains(id)) doomed.add(id);
     }
     if (doomed.empty()) return QorvSvStatus::Ok;
-    return getOwner()->deletePoints(doomed, eraseDrawingPoints ? DrawingPointFate::Erase : DrawingPointFate::Keep, &workingDatabase());
+    return getOwner()->deletePoints(doomed, eraseDrawingPoints ? DrawingPointFate::Erase : DrawingPointFate::Keep,
+                                    &workingDatabase());
 }
 
 QorvSvStatus QorvSvNetwork::deleteContents(bool eraseDrawingPoints) {
@@ -181,8 +194,9 @@ QorvSvStatus QorvSvNetwork::deleteNetwork(ImportEvents imports) {
     const QorvSvStatus status = asOneChange(*this, [&] {
         return inSequence([&] { return deleteContents(true); },
                           [&] { return imports == ImportEvents::Detach ? detachImportEvents() : QorvSvStatus::Ok; },
-                          [&] { return project.deleteUngroupedImportedPoints(); }, [&] { return project.removeFromAllLists(getId()); },
-                          [&] { return deleteRow(); }, [&] { return project.renumberNetworkOrder(); });
+                          [&] { return project.deleteUngroupedImportedPoints(); },
+                          [&] { return project.removeFromAllLists(getId()); }, [&] { return deleteRow(); },
+                          [&] { return project.renumberNetworkOrder(); });
     });
     if (failed(status)) return status;
 

@@ -33,7 +33,8 @@ void addRecord(SnapshotFiller& filler, const QorvSvObservation& record, const Qo
     // A station gets its marker from its setup.
     const bool isStation = stations.contains(record.getPoint());
     if (mask.has(Control)) {
-        if (!isStation) filler.geometry().addControlPoint(record.getId(), SnapshotFiller::pointOf(record), filler.converter());
+        if (!isStation)
+            filler.geometry().addControlPoint(record.getId(), SnapshotFiller::pointOf(record), filler.converter());
     } else if ((mask.has(CoordinateSource) && isStation) || mask.has(AdjustedControl)) {
         filler.addErrorEllipse(record);
     } else if (!isStation && mask.has(Sideshot) && !mask.has(Station)) {
@@ -118,7 +119,8 @@ QorvSvStatus QorvSvNetwork::drawListPoints(Database& drawing, MissingPoints miss
     QorvSvProject* project = getDataSource();
     if (!project) return QorvSvStatus::DatabaseError;
     return guardStorage([&] {
-        const auto [status, ids] = queryIds(*project, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]='Point' ORDER BY [Id]", getId());
+        const auto [status, ids] = queryIds(
+            *project, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]='Point' ORDER BY [Id]", getId());
         if (failed(status)) return status;
         const QorvSvPointCoordSysConverter converter(project, &drawing);
         const QorvSvProjectSdxSchemaToDwgMapRef propertyMap(project, &drawing, QorvSvSdxObjectKind::Point);
@@ -128,8 +130,8 @@ QorvSvStatus QorvSvNetwork::drawListPoints(Database& drawing, MissingPoints miss
             QorvSv::setProgressPos(done++);
             const auto point = project->getPointCache().getObject(id);
             if (!point || (missing == MissingPoints::Skip && !point->hasDrawingPoint(&drawing))) continue;
-            const auto position =
-                missing == MissingPoints::Create ? point->createDrawingPoint(&drawing) : point->updateDrawingPoint(&drawing);
+            const auto position = missing == MissingPoints::Create ? point->createDrawingPoint(&drawing)
+                                                                   : point->updateDrawingPoint(&drawing);
             if (position && extents) extents->add(atElevation(position->plan(), valueOr(position->z, 0)));
         }
         return QorvSvStatus::Ok;
@@ -161,7 +163,8 @@ bool QorvSvNetwork::addObservationFromPoint(const QorvSvPointMarker& numbers, Co
         if (resolved == QorvSvStatus::ImportCancelled) break;
         if (failed(resolved)) continue;
         if (const QorvSvStatus written = recordCoordinates(*this, point, kind); failed(written)) {
-            reportMessage(MessageLevel::Error, loadText(Text::RecordNotSavedCaption), QorvSv::getStatusMessage(written));
+            reportMessage(MessageLevel::Error, loadText(Text::RecordNotSavedCaption),
+                          QorvSv::getStatusMessage(written));
             break;
         }
         wroteAny = true;

@@ -17,17 +17,21 @@ using Type = ObservationType;
 
 constexpr std::size_t kBannerLength = 79;
 
-std::string number(double value) { return fmt::format("{:.8f}", value); }
+std::string number(double value) {
+    return fmt::format("{:.8f}", value);
+}
 
 /// A line break would start a new command.
 std::string inQuotes(std::string text) {
-    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return '"' + text + '"';
 }
 
 std::string_view angleKeyword(const OBSERVATION_RECORD& shot) {
-    constexpr std::pair<Type, std::string_view> kKeywords[] = {{Type::Angle, "AD"},      {Type::Face1, "F1"},   {Type::Face2, "F2"},
-                                                               {Type::Deflection, "DD"}, {Type::Azimuth, "ZD"}, {Type::Bearing, "BD"}};
+    constexpr std::pair<Type, std::string_view> kKeywords[] = {{Type::Angle, "AD"},   {Type::Face1, "F1"},
+                                                               {Type::Face2, "F2"},   {Type::Deflection, "DD"},
+                                                               {Type::Azimuth, "ZD"}, {Type::Bearing, "BD"}};
     for (const auto& [type, keyword] : kKeywords) {
         if (isSet(shot.data0) && (shot.type & kAngleTypes) == type) return keyword;
     }
@@ -39,7 +43,9 @@ bool hasDistanceKind(const OBSERVATION_RECORD& shot) {
     return kind == Type::SlopeDistance || kind == Type::HorizontalDistance;
 }
 
-bool hasVertical(const OBSERVATION_RECORD& shot, Type type) { return isSet(shot.data2) && (shot.type & kVerticalTypes) == type; }
+bool hasVertical(const OBSERVATION_RECORD& shot, Type type) {
+    return isSet(shot.data2) && (shot.type & kVerticalTypes) == type;
+}
 
 std::string stadiaWarning(const OBSERVATION_RECORD& shot) {
     if (hasVertical(shot, Type::VerticalDistance)) return loadText(Text::StadiaWithVerticalDistance);
@@ -53,15 +59,20 @@ std::string stadiaWarning(const OBSERVATION_RECORD& shot) {
 class FieldBookWriter {
 public:
     FieldBookWriter(std::ostream& out, QorvSvNetwork& network, QorvSvIdList* points)
-        : out_(out), network_(network), project_(*network.getDataSource()), settings_(*project_.getSettings()),
-          display_(displayFormatOf(settings_)), points_(points) {}
+        : out_(out),
+          network_(network),
+          project_(*network.getDataSource()),
+          settings_(*project_.getSettings()),
+          display_(displayFormatOf(settings_)),
+          points_(points) {}
 
     void write() {
         forEachRecord({Role::Control, Role::CoordinateSource}, [&](const QorvSvObservation& record) {
             writeCoordinates(record.getMask().has(Role::Elevation) ? "NEZ" : "NE", record);
         });
         forEachRecord(Role::Sideshot, [&](const QorvSvObservation& record) { writeCoordinates("NE SS", record); });
-        forEachRecord(Role::DirectionReference, [&](const QorvSvObservation& record) { writeDirection(record.values()); });
+        forEachRecord(Role::DirectionReference,
+                      [&](const QorvSvObservation& record) { writeDirection(record.values()); });
         out_ << '\n';
         for (const RecordId id : network_.getSetupIds()) {
             if (const Ref<QorvSvSetup> setup = network_.getSetup(id)) writeSetup(*setup);
@@ -85,12 +96,14 @@ private:
 
     std::string length(double meters) const { return number(settings_.toDisplayLength(meters)); }
     std::string angle(double radians) const { return number(angleToDisplayUnits(radians, display_)); }
-    std::string point(PointNumber number) const { return project_.formatPointNumber(number, QorvSvProject::QuoteName::Yes); }
+    std::string point(PointNumber number) const {
+        return project_.formatPointNumber(number, QorvSvProject::QuoteName::Yes);
+    }
 
     void writeCoordinates(std::string_view keyword, const QorvSvObservation& record) {
         const std::string elevation = record.getMask().has(Role::Elevation) ? ' ' + length(record.getData2()) : "";
-        out_ << fmt::format("{} {} {} {}{} {}\n", keyword, point(record.getPoint()), length(record.getData0()), length(record.getData1()),
-                            elevation, inQuotes(record.getWorkingPoint()->getDescription()));
+        out_ << fmt::format("{} {} {} {}{} {}\n", keyword, point(record.getPoint()), length(record.getData0()),
+                            length(record.getData1()), elevation, inQuotes(record.getWorkingPoint()->getDescription()));
         if (points_) points_->add(record.getPoint());
     }
 
@@ -99,15 +112,18 @@ private:
             out_ << fmt::format("AZ {} {} {}\n", point(record.stationPoint), point(record.point), angle(record.data0));
         } else if (record.type.has(Type::Bearing)) {
             const auto [quadrant, bearing] = azimuthToQuadrantBearing(record.data0);
-            out_ << fmt::format("B {} {} {} {}\n", point(record.stationPoint), point(record.point), angle(bearing), toUnderlying(quadrant));
+            out_ << fmt::format("B {} {} {} {}\n", point(record.stationPoint), point(record.point), angle(bearing),
+                                toUnderlying(quadrant));
         }
     }
 
     void writeSetup(const QorvSvSetup& setup) {
         out_ << std::string(kBannerLength, '!') << "\n! " << setup.getDisplayName() << '\n';
-        out_ << fmt::format("STN {} {} {}\n", point(setup.getStation()), isSet(setup.getTheodolite()) ? length(setup.getTheodolite()) : "NULL",
+        out_ << fmt::format("STN {} {} {}\n", point(setup.getStation()),
+                            isSet(setup.getTheodolite()) ? length(setup.getTheodolite()) : "NULL",
                             inQuotes(setup.getStationDisplayPoint()->getDescription()));
-        out_ << fmt::format("  BS {} {}\n", point(setup.getBacksight()), isSet(setup.getOrientation()) ? angle(setup.getOrientation()) : "NULL");
+        out_ << fmt::format("  BS {} {}\n", point(setup.getBacksight()),
+                            isSet(setup.getOrientation()) ? angle(setup.getOrientation()) : "NULL");
         forEach(setup.getObservationIds(), [&](const QorvSvObservation& shot) {
             writeConditions(shot);
             writeShot(shot.values(), shot.getWorkingPoint()->getDescription());
@@ -117,7 +133,9 @@ private:
 
     /// Each is written when it changes, also from one setup to the next.
     void writeConditions(const QorvSvObservation& shot) {
-        const auto changes = [](double& last, double value) { return isSet(value) && std::exchange(last, value) != value; };
+        const auto changes = [](double& last, double value) {
+            return isSet(value) && std::exchange(last, value) != value;
+        };
         if (changes(temperature_, shot.getCorrectionTemperature())) out_ << "  TEMP " << number(temperature_) << " C\n";
         if (changes(pressure_, shot.getCorrectionPressure())) out_ << "  PRESS " << number(pressure_) << " MM\n";
         if (changes(scaleFactor_, shot.getScaleFactor())) out_ << "  SF " << number(scaleFactor_) << '\n';
@@ -134,7 +152,8 @@ private:
             const auto [quadrant, bearing] = azimuthToQuadrantBearing(shot.data0);
             return fmt::format("{} {:f}", angle(bearing), static_cast<double>(quadrant));
         }
-        return keyword.empty() ? "" : angle(keyword == "ZD" ? applySouthAzimuthSetting(shot.data0, display_) : shot.data0);
+        return keyword.empty() ? ""
+                               : angle(keyword == "ZD" ? applySouthAzimuthSetting(shot.data0, display_) : shot.data0);
     }
 
     void writeShot(const OBSERVATION_RECORD& shot, const std::string& description) {
@@ -143,9 +162,19 @@ private:
         const bool byAngle = hasVertical(shot, Type::VerticalAngle);
         if (isStadia) out_ << stadiaWarning(shot);
         out_ << fmt::format("  {} {} {} {} {} {} {} {}\n", isStadia ? "STADIA" : angleKeyword(shot),
-                            isStadia ? "" : byDistance ? "VD" : byAngle ? "VA" : "", shot.point, angleText(shot),
-                            isUnset(shot.data1) ? "" : hasDistanceKind(shot) ? length(shot.data1) : "NULL", isStadia ? length(shot.data3) : "",
-                            byDistance ? length(shot.data2) : byAngle ? angle(shot.data2) : "", description.empty() ? "" : inQuotes(description));
+                            isStadia     ? ""
+                            : byDistance ? "VD"
+                            : byAngle    ? "VA"
+                                         : "",
+                            shot.point, angleText(shot),
+                            isUnset(shot.data1)     ? ""
+                            : hasDistanceKind(shot) ? length(shot.data1)
+                                                    : "NULL",
+                            isStadia ? length(shot.data3) : "",
+                            byDistance ? length(shot.data2)
+                            : byAngle  ? angle(shot.data2)
+                                       : "",
+                            description.empty() ? "" : inQuotes(description));
         if (points_) points_->add(shot.point);
     }
 
@@ -166,7 +195,8 @@ private:
 
 QorvSvStatus QorvSvNetwork::writeFieldBook(std::ostream& out, QorvSvIdList* points) {
     if (!out || !getOwner() || !getOwner()->getSettings()) return QorvSvStatus::FieldBookFailed;
-    if (const QorvSvStatus status = needsUpdate_ ? updateDrawing(&workingDatabase()) : QorvSvStatus::Ok; failed(status)) return status;
+    if (const QorvSvStatus status = needsUpdate_ ? updateDrawing(&workingDatabase()) : QorvSvStatus::Ok; failed(status))
+        return status;
     FieldBookWriter(out, *this, points).write();
     return out ? QorvSvStatus::Ok : QorvSvStatus::FieldBookFailed;
 }

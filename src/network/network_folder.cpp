@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Path withSuffix(const Path& path, unsigned number) { return findIgnoringCase(fmt::format("{}.{}", path.string(), number)); }
+Path withSuffix(const Path& path, unsigned number) {
+    return findIgnoringCase(fmt::format("{}.{}", path.string(), number));
+}
 
 /// The project keeps such a name for a file or folder of its own, whether or not that exists yet.
 bool isReserved(const Path& folder) {
@@ -28,7 +30,8 @@ Path plainFolderOf(const QorvSvProject& project, std::string_view name) {
 /// True when the name of another network maps to `folder`.
 bool isClaimedByOther(const QorvSvNetwork& network, const Path& folder) {
     const auto names = guardStorage([&]() -> StatusOr<std::vector<std::string>> {
-        return network.getOwner()->queryColumn<std::string>("SELECT [Name] FROM [Network] WHERE [Id]<>?", network.getId());
+        return network.getOwner()->queryColumn<std::string>("SELECT [Name] FROM [Network] WHERE [Id]<>?",
+                                                            network.getId());
     });
     return !names || std::ranges::any_of(names.value, [&](const std::string& name) {
         return equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(name), folder.filename().string());
@@ -41,7 +44,8 @@ std::string QorvSvNetwork::replaceInvalidFileNameChars(std::string_view name) {
     constexpr std::string_view kInvalid("\\\"/<>?:*|\0", 10);
     const bool onlyDots = name == "." || name == "..";
     std::string result(name);
-    std::ranges::replace_if(result, [&](char c) { return onlyDots || kInvalid.find(c) != kInvalid.npos; }, '_');
+    std::ranges::replace_if(
+        result, [&](char c) { return onlyDots || kInvalid.find(c) != kInvalid.npos; }, '_');
     return result;
 }
 
@@ -71,12 +75,15 @@ void QorvSvNetwork::locateFolder() {
     }
 }
 
-bool QorvSvNetwork::ownsFolder() const { return folderExists(folder_) && !fs::is_symlink(folder_) && !isClaimedByOther(*this, folder_); }
+bool QorvSvNetwork::ownsFolder() const {
+    return folderExists(folder_) && !fs::is_symlink(folder_) && !isClaimedByOther(*this, folder_);
+}
 
 QorvSvStatus QorvSvNetwork::createFolder() {
     const Path plain = plainFolderOf(*getOwner(), name_);
     folder_ = plain;
-    for (unsigned number = 1; pathExists(folder_) || (folder_ == plain && isReserved(plain)); ++number) folder_ = withSuffix(plain, number);
+    for (unsigned number = 1; pathExists(folder_) || (folder_ == plain && isReserved(plain)); ++number)
+        folder_ = withSuffix(plain, number);
     savedName_ = name_;
     return createFolders(folder_) ? QorvSvStatus::Ok : QorvSvStatus::CreateFailed;
 }

@@ -24,20 +24,23 @@ StatusOr<Ids> selectIds(const QorvSvNetwork& network, std::string_view sql, cons
 
 template <class Ids>
 Ids selectCoordinateRecords(const QorvSvNetwork& network, std::string_view column) {
-    const auto sql = fmt::format("SELECT {} FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?<>0 ORDER BY +[Point]", column);
+    const auto sql = fmt::format(
+        "SELECT {} FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?<>0 ORDER BY +[Point]", column);
     return selectIds<Ids>(network, sql, kControlRoles.bits()).value;
 }
 
 template <class Ids>
 Ids selectSideshotRecords(const QorvSvNetwork& network, std::string_view column) {
-    const auto sql = fmt::format("SELECT {} FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?=? ORDER BY +[Point]", column);
+    const auto sql = fmt::format(
+        "SELECT {} FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?=? ORDER BY +[Point]", column);
     return selectIds<Ids>(network, sql, (kControlRoles | Role::Sideshot).bits(), toUnderlying(Role::Sideshot)).value;
 }
 
 /// Makes `members` the objects of `ids`, and tells the topic's listeners when that changed it.
 template <class Record>
 StatusOr<const RecordArray<Record>*> refill(QorvSvNetwork& network, RecordArray<Record>& members, NetworkTopic topic,
-                                            const StatusOr<QorvSvIdList>& ids, Ref<Record> (QorvSvNetwork::*fetch)(RecordId) const) {
+                                            const StatusOr<QorvSvIdList>& ids,
+                                            Ref<Record> (QorvSvNetwork::*fetch)(RecordId) const) {
     const auto former = members.takeAll();
     if (!ids) return ids.status;
     for (const RecordId id : ids.value) {
@@ -51,23 +54,38 @@ StatusOr<const RecordArray<Record>*> refill(QorvSvNetwork& network, RecordArray<
 
 QorvSvIdList QorvSvNetwork::getSetupIds(RecordId importEventId, PointNumber station) const {
     if (station == 0) {
-        return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) ORDER BY [ProcessOrder]", importEventId).value;
+        return selectIds(*this,
+                         "SELECT [Id] FROM [Setup] WHERE [NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) ORDER BY "
+                         "[ProcessOrder]",
+                         importEventId)
+            .value;
     }
-    return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE +[NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) AND [Station]=?3 ORDER BY [ProcessOrder]",
-                     importEventId, station).value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Setup] WHERE +[NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) AND [Station]=?3 "
+                     "ORDER BY [ProcessOrder]",
+                     importEventId, station)
+        .value;
 }
 
 RecordId QorvSvNetwork::getLastSetupId() const {
-    return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [ProcessOrder] DESC LIMIT 1").value.getAt(0);
+    return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [ProcessOrder] DESC LIMIT 1")
+        .value.getAt(0);
 }
 
 QorvSvIdList QorvSvNetwork::getTraverseIds(RecordId importEventId) const {
-    if (importEventId == 0) return selectIds(*this, "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? ORDER BY [Id]").value;
-    return selectIds(*this, "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? AND [ImportEventId]=? ORDER BY [ProcessOrder]", importEventId).value;
+    if (importEventId == 0)
+        return selectIds(*this, "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? ORDER BY [Id]").value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? AND [ImportEventId]=? ORDER BY [ProcessOrder]",
+                     importEventId)
+        .value;
 }
 
 QorvSvIdList QorvSvNetwork::getFigures(RecordId importEventId) const {
-    return selectIds(*this, "SELECT [Id] FROM [Figure] WHERE [NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId).value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Figure] WHERE [NetworkId]=?1 AND ?2 IN (0,[ImportEventId]) ORDER BY [Id]",
+                     importEventId)
+        .value;
 }
 
 StatusOr<QorvSvIdList> QorvSvNetwork::getListPointIds() const {
@@ -75,27 +93,32 @@ StatusOr<QorvSvIdList> QorvSvNetwork::getListPointIds() const {
 }
 
 StatusOr<std::uint32_t> QorvSvNetwork::countRows(std::string_view table) const {
-    for (const TableDefinition* members : {&SvDb::Figure, &SvDb::Point, &SvDb::Setup, &SvDb::Traverse, &SvDb::Observation}) {
+    for (const TableDefinition* members :
+         {&SvDb::Figure, &SvDb::Point, &SvDb::Setup, &SvDb::Traverse, &SvDb::Observation}) {
         if (!getOwner() || !equalsNoCase(members->name, table)) continue;
-        return queryNumber(*getOwner(), fmt::format("SELECT COUNT(*) FROM [{}] WHERE [NetworkId]=?", members->name), getId());
+        return queryNumber(*getOwner(), fmt::format("SELECT COUNT(*) FROM [{}] WHERE [NetworkId]=?", members->name),
+                           getId());
     }
     return QorvSvStatus::DatabaseError;
 }
 
 bool QorvSvNetwork::isEmpty() const {
-    return std::ranges::all_of(std::array{"Figure", "Point", "Setup", "Traverse"}, [&](const char* table) { return countRows(table).value == 0; });
+    return std::ranges::all_of(std::array{"Figure", "Point", "Setup", "Traverse"},
+                               [&](const char* table) { return countRows(table).value == 0; });
 }
 
 void QorvSvNetwork::getExtents(Extents& extents) const {
     for (const RecordId id : collectObservationPointIds().value) {
         const Ref<QorvSvPoint> point = getOwner()->getPointCache().getObject(id);
-        if (point && hasPlanPosition(point->position())) extents.add(atElevation(point->position().plan(), valueOr(point->getElevation(), 0)));
+        if (point && hasPlanPosition(point->position()))
+            extents.add(atElevation(point->position().plan(), valueOr(point->getElevation(), 0)));
     }
 }
 
 StatusOr<const QorvSvSetupArray*> QorvSvNetwork::getSetups(Reload reload) {
     if (reload == Reload::No) return &setups_;
-    return refill(*this, setups_, NetworkTopic::Setups, selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [Id]"),
+    return refill(*this, setups_, NetworkTopic::Setups,
+                  selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [Id]"),
                   &QorvSvNetwork::getSetup);
 }
 
@@ -110,20 +133,23 @@ StatusOr<QorvSvSetupArrayNP> QorvSvNetwork::getSetupArray(RecordId importEventId
 
 StatusOr<const QorvSvTraverseArray*> QorvSvNetwork::getTraverses() {
     return refill(*this, traverses_, NetworkTopic::Traverses,
-                  selectIds(*this, "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? ORDER BY [Name] COLLATE NOCASE"), &QorvSvNetwork::getTraverse);
+                  selectIds(*this, "SELECT [Id] FROM [Traverse] WHERE [NetworkId]=? ORDER BY [Name] COLLATE NOCASE"),
+                  &QorvSvNetwork::getTraverse);
 }
 
 StatusOr<const QorvSvObservationArray*> QorvSvNetwork::getNetworkObservations(Reload reload) {
     if (observationsLoaded_ && reload == Reload::No) return &observations_;
-    const auto loaded = refill(*this, observations_, NetworkTopic::NetworkObservations,
-                               selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 ORDER BY [Id]"),
-                               &QorvSvNetwork::getObservation);
+    const auto loaded =
+        refill(*this, observations_, NetworkTopic::NetworkObservations,
+               selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 ORDER BY [Id]"),
+               &QorvSvNetwork::getObservation);
     observationsLoaded_ = succeeded(loaded.status);
     return loaded;
 }
 
-StatusOr<const QorvSvObservationArray*> QorvSvNetwork::copyObservations(QorvSvObservationArray& copies, ObservationMask roles,
-                                                                        NetworkTopic topic, Reload reload) {
+StatusOr<const QorvSvObservationArray*> QorvSvNetwork::copyObservations(QorvSvObservationArray& copies,
+                                                                        ObservationMask roles, NetworkTopic topic,
+                                                                        Reload reload) {
     std::unordered_map<RecordId, Ref<QorvSvObservation>> former;
     for (const Ref<QorvSvObservation>& copy : copies.takeAll()) former.emplace(copy->getId(), copy);
     if (const auto loaded = getNetworkObservations(reload); !loaded) return loaded.status;
@@ -142,7 +168,8 @@ StatusOr<const QorvSvObservationArray*> QorvSvNetwork::copyObservations(QorvSvOb
 }
 
 StatusOr<const QorvSvObservationArray*> QorvSvNetwork::getObservationArrayA(Reload reload) {
-    return copyObservations(coordinateRecords_, {Role::Control, Role::CoordinateSource}, NetworkTopic::CoordinateRecords, reload);
+    return copyObservations(coordinateRecords_, {Role::Control, Role::CoordinateSource},
+                            NetworkTopic::CoordinateRecords, reload);
 }
 
 StatusOr<const QorvSvObservationArray*> QorvSvNetwork::getObservationArrayB(Reload reload) {
@@ -157,7 +184,8 @@ QorvSvPointMarker QorvSvNetwork::collectObservationPointNumbers() const {
     return selectIds<QorvSvPointMarker>(*this,
                                         "SELECT [BacksightPoint] FROM [Observation] WHERE [NetworkId]=?1 UNION ALL "
                                         "SELECT [StationPoint] FROM [Observation] WHERE [NetworkId]=?1 UNION ALL "
-                                        "SELECT [Point] FROM [Observation] WHERE [NetworkId]=?1").value;
+                                        "SELECT [Point] FROM [Observation] WHERE [NetworkId]=?1")
+        .value;
 }
 
 StatusOr<QorvSvIdList> QorvSvNetwork::collectObservationPointIds() const {
@@ -165,62 +193,92 @@ StatusOr<QorvSvIdList> QorvSvNetwork::collectObservationPointIds() const {
 }
 
 QorvSvIdList QorvSvNetwork::runCachedCommand(PointNumber point, ObservationMask roles) const {
-    if (point == 0) return selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [Mask]&?<>0 ORDER BY [Id]", roles.bits()).value;
-    return selectIds(*this, "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [Point]=? AND [Mask]&?<>0 ORDER BY [Id]", point, roles.bits()).value;
+    if (point == 0)
+        return selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [Mask]&?<>0 ORDER BY [Id]",
+                         roles.bits())
+            .value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [Point]=? AND [Mask]&?<>0 ORDER BY [Id]",
+                     point, roles.bits())
+        .value;
 }
 
 StatusOr<QorvSvObservationArray> QorvSvNetwork::getObservationsOfPoint(PointNumber point, Scope scope) {
-    const auto ids = scope == Scope::AllNetworks
-                         ? queryIds(*getOwner(), "SELECT [Id] FROM [Observation] WHERE [Point]=? ORDER BY [Id]", point)
-                         : selectIds(*this,
-                                     "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [Point]=? AND ([SetupId]<>0 OR [Mask]&?<>0) "
-                                     "ORDER BY [SetupId]=0,+[SetupId],[Id]",
-                                     point, toUnderlying(Role::DirectionReference));
+    const auto ids =
+        scope == Scope::AllNetworks
+            ? queryIds(*getOwner(), "SELECT [Id] FROM [Observation] WHERE [Point]=? ORDER BY [Id]", point)
+            : selectIds(
+                  *this,
+                  "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [Point]=? AND ([SetupId]<>0 OR [Mask]&?<>0) "
+                  "ORDER BY [SetupId]=0,+[SetupId],[Id]",
+                  point, toUnderlying(Role::DirectionReference));
     if (ids.value.empty()) return ids ? QorvSvStatus::NetworkNotFound : ids.status;
 
     QorvSvObservationArray observations;
     for (const RecordId id : ids.value) {
-        const auto observation = scope == Scope::AllNetworks ? makeRef<QorvSvObservation>(getOwner()) : getObservation(id);
+        const auto observation =
+            scope == Scope::AllNetworks ? makeRef<QorvSvObservation>(getOwner()) : getObservation(id);
         if (observation && (observation->isStored() || observation->loadById(id))) observations.add(observation);
     }
     return observations;
 }
 
-StatusOr<QorvSvIdList> QorvSvNetwork::getObservationIdsOfPoint(PointNumber point, Scope scope, ObservationMask roles) const {
+StatusOr<QorvSvIdList> QorvSvNetwork::getObservationIdsOfPoint(PointNumber point, Scope scope,
+                                                               ObservationMask roles) const {
     if (point == 0) return QorvSvStatus::NetworkNotFound;
-    auto ids = scope == Scope::AllNetworks
-                   ? queryIds(*getOwner(), "SELECT [Id] FROM [Observation] WHERE [Point]=? ORDER BY [ProcessOrder]", point)
-                   : selectIds(*this,
-                               "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=?1 AND [Point]=?2 AND ([SetupId]<>0 OR [StationPoint]<>0) "
-                               "AND (?3=0 OR [Mask]&?3<>0) ORDER BY [ProcessOrder]",
-                               point, roles.bits());
+    auto ids =
+        scope == Scope::AllNetworks
+            ? queryIds(*getOwner(), "SELECT [Id] FROM [Observation] WHERE [Point]=? ORDER BY [ProcessOrder]", point)
+            : selectIds(*this,
+                        "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=?1 AND [Point]=?2 AND ([SetupId]<>0 OR "
+                        "[StationPoint]<>0) "
+                        "AND (?3=0 OR [Mask]&?3<>0) ORDER BY [ProcessOrder]",
+                        point, roles.bits());
     if (ids && ids.value.empty()) return QorvSvStatus::NetworkNotFound;
     return ids;
 }
 
 QorvSvIdList QorvSvNetwork::getNetworkObservationIds(RecordId importEventId) const {
-    return selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=?1 AND [SetupId]=0 AND ?2 IN (0,[ImportEventId]) ORDER BY [Id]",
-                     importEventId).value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Observation] WHERE [NetworkId]=?1 AND [SetupId]=0 AND ?2 IN "
+                     "(0,[ImportEventId]) ORDER BY [Id]",
+                     importEventId)
+        .value;
 }
 
 QorvSvIdList QorvSvNetwork::getNetworkObservationIdsOfPoint(PointNumber point, ObservationMask roles) const {
-    return selectIds(*this, "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [SetupId]=0 AND [Point]=? AND [Mask]&?<>0 ORDER BY [Id]",
-                     point, roles.bits()).value;
+    return selectIds(*this,
+                     "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=? AND [SetupId]=0 AND [Point]=? AND "
+                     "[Mask]&?<>0 ORDER BY [Id]",
+                     point, roles.bits())
+        .value;
 }
 
-QorvSvIdList QorvSvNetwork::getNetworkObservationIdMasksA() const { return selectCoordinateRecords<QorvSvIdList>(*this, "[Id]"); }
-QorvSvIdList QorvSvNetwork::getNetworkObservationIdMasksB() const { return selectSideshotRecords<QorvSvIdList>(*this, "[Id]"); }
+QorvSvIdList QorvSvNetwork::getNetworkObservationIdMasksA() const {
+    return selectCoordinateRecords<QorvSvIdList>(*this, "[Id]");
+}
+QorvSvIdList QorvSvNetwork::getNetworkObservationIdMasksB() const {
+    return selectSideshotRecords<QorvSvIdList>(*this, "[Id]");
+}
 
-QorvSvPointMarker QorvSvNetwork::getNetworkObservationPointMasksA() const { return selectCoordinateRecords<QorvSvPointMarker>(*this, "[Point]"); }
-QorvSvPointMarker QorvSvNetwork::getNetworkObservationPointMasksB() const { return selectSideshotRecords<QorvSvPointMarker>(*this, "[Point]"); }
+QorvSvPointMarker QorvSvNetwork::getNetworkObservationPointMasksA() const {
+    return selectCoordinateRecords<QorvSvPointMarker>(*this, "[Point]");
+}
+QorvSvPointMarker QorvSvNetwork::getNetworkObservationPointMasksB() const {
+    return selectSideshotRecords<QorvSvPointMarker>(*this, "[Point]");
+}
 
 QorvSvIdList QorvSvNetwork::getDirectionReferenceIds() const {
     return getOwner() ? runObservationIdsForNetworkSetupMask(*getOwner(), getId()).value : QorvSvIdList();
 }
 
-RecordId QorvSvNetwork::findPointCoordinateRecordId(PointNumber point) const { return getNetworkObservationIdsOfPoint(point, kControlRoles).getAt(0); }
+RecordId QorvSvNetwork::findPointCoordinateRecordId(PointNumber point) const {
+    return getNetworkObservationIdsOfPoint(point, kControlRoles).getAt(0);
+}
 
-RecordId QorvSvNetwork::findPointSsRecordId(PointNumber point) const { return getNetworkObservationIdsOfPoint(point, Role::Sideshot).getAt(0); }
+RecordId QorvSvNetwork::findPointSsRecordId(PointNumber point) const {
+    return getNetworkObservationIdsOfPoint(point, Role::Sideshot).getAt(0);
+}
 
 bool QorvSvNetwork::isPointMaskFlagged(PointNumber point) const {
     const Ref<QorvSvObservation> record = getObservation(findPointCoordinateRecordId(point));
@@ -228,15 +286,18 @@ bool QorvSvNetwork::isPointMaskFlagged(PointNumber point) const {
 }
 
 bool QorvSvNetwork::hasCoordinateSourceRecords() const {
-    return !selectIds(*this, "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?<>0 LIMIT 1",
-                      toUnderlying(Role::CoordinateSource)).value.empty();
+    return !selectIds(*this,
+                      "SELECT [Id] FROM [Observation] WHERE [NetworkId]=? AND [SetupId]=0 AND [Mask]&?<>0 LIMIT 1",
+                      toUnderlying(Role::CoordinateSource))
+                .value.empty();
 }
 
 std::optional<double> QorvSvNetwork::getReferenceAzimuth(PointNumber station, PointNumber point) const {
-    const auto ids = selectIds(*this,
-                               "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=?1 AND [SetupId]=0 AND [Point] IN (?2,?3) "
-                               "AND [Point]+[StationPoint]=?2+?3 AND [Mask]&?4<>0 ORDER BY +[Point],[Id] LIMIT 1",
-                               station, point, toUnderlying(Role::DirectionReference));
+    const auto ids =
+        selectIds(*this,
+                  "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=?1 AND [SetupId]=0 AND [Point] IN (?2,?3) "
+                  "AND [Point]+[StationPoint]=?2+?3 AND [Mask]&?4<>0 ORDER BY +[Point],[Id] LIMIT 1",
+                  station, point, toUnderlying(Role::DirectionReference));
     const Ref<QorvSvObservation> reference = getObservation(ids.value.getAt(0));
     if (!reference) return std::nullopt;
     const double azimuth = reference->getData0();

@@ -15,9 +15,13 @@ void QorvSvNetwork::mapColumns(ColumnMap& column) {
     column("ImportEventId", importEventId_);
 }
 
-QorvSvStatus QorvSvNetwork::loadFromCommand(const SqlCommand& select) { return loadRow(*this, &select, QorvSvStatus::NetworkNotFound); }
+QorvSvStatus QorvSvNetwork::loadFromCommand(const SqlCommand& select) {
+    return loadRow(*this, &select, QorvSvStatus::NetworkNotFound);
+}
 
-QorvSvStatus QorvSvNetwork::reload() { return loadRow(*this, nullptr, QorvSvStatus::NetworkNotFound); }
+QorvSvStatus QorvSvNetwork::reload() {
+    return loadRow(*this, nullptr, QorvSvStatus::NetworkNotFound);
+}
 
 QorvSvStatus QorvSvNetwork::readFields(const SqlReader& row) {
     if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
@@ -45,7 +49,8 @@ QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
     QorvSvProject& project = *getOwner();
     QorvSvProjectProcessManager& process = project.getProcessManager();
     const bool isNew = getId() == 0;
-    if (!isNew && !project.queryValue<RecordId>("SELECT [Id] FROM [Network] WHERE [Id]=?", getId())) return QorvSvStatus::NetworkNotFound;
+    if (!isNew && !project.queryValue<RecordId>("SELECT [Id] FROM [Network] WHERE [Id]=?", getId()))
+        return QorvSvStatus::NetworkNotFound;
     if (const QorvSvStatus status = isNew ? createFolder() : keepFolderInStep(); failed(status)) return status;
 
     if (isNew) {
@@ -54,7 +59,8 @@ QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
         if (order_ == kLastOrder) order_ = process.nextProcessOrder(table());
     }
     const QorvSvImportEvent* import = process.getCurrentImportEvent();
-    if (tracking == ImportTracking::JoinGroupAndStamp && importEventId_ == 0 && import && import->getImportType() == SvImportType::LandXml) {
+    if (tracking == ImportTracking::JoinGroupAndStamp && importEventId_ == 0 && import &&
+        import->getImportType() == SvImportType::LandXml) {
         importEventId_ = import->getId();
     }
     setRevision(getRevision() + 1);
@@ -85,8 +91,9 @@ QorvSvStatus QorvSvNetwork::moveToOrder(std::int32_t position) {
     const QorvSvStatus status = project.transact([&] {
         const bool toEnd = position == kLastOrder;
         order_ = toEnd ? static_cast<std::int32_t>(project.getNextColumnValue("Network", "Order")) : position;
-        return inSequence([&] { return toEnd ? QorvSvStatus::Ok : forEachUntilFailure(project.getNetworkIds().value, shift); },
-                          [&] { return write(); }, [&] { return project.renumberNetworkOrder(); });
+        return inSequence(
+            [&] { return toEnd ? QorvSvStatus::Ok : forEachUntilFailure(project.getNetworkIds().value, shift); },
+            [&] { return write(); }, [&] { return project.renumberNetworkOrder(); });
     });
     project.notifyChanged(ProjectTopic::Networks);
     return status;

@@ -22,12 +22,14 @@ public:
         if (setups.empty()) return QorvSvStatus::Ok;
 
         ProgressMeter progress(format(Text::UpdatingNetwork, network_.getName()), std::ssize(setups));
-        const QorvSvLogger scope(LogDetail::Always, LogSource::Network, Text::LogUpdatingNetwork, network_.getId(), network_.getName());
+        const QorvSvLogger scope(LogDetail::Always, LogSource::Network, Text::LogUpdatingNetwork, network_.getId(),
+                                 network_.getName());
         const QorvSvStatus status = forEachUntilFailure(setups, [&](RecordId id) {
             progress.advance();
             const Ref<QorvSvSetup> setup = network_.getSetup(id);
             if (!setup) return QorvSvStatus::Ok;
-            return inSequence([&] { return setup->reload(); }, [&] { return orient(*setup); }, [&] { return placeObservedPoints(*setup); });
+            return inSequence([&] { return setup->reload(); }, [&] { return orient(*setup); },
+                              [&] { return placeObservedPoints(*setup); });
         });
         for (const PointNumber number : network_.getNetworkObservationPointMasksA()) touched_.add(number);
         for (const PointNumber number : network_.getNetworkObservationPointMasksB()) touched_.add(number);
@@ -46,7 +48,9 @@ private:
         if (const Ref<QorvSvPoint> station = project_.getPointCache().findByNumber(setup.getStation())) {
             setup.setStationCoordinates(station->position());
         } else if (hasPlanPosition(setup.getStationCoordinates())) {
-            if (const QorvSvStatus status = createPoint(setup.getStation(), setup.getStationCoordinates()); failed(status)) return status;
+            if (const QorvSvStatus status = createPoint(setup.getStation(), setup.getStationCoordinates());
+                failed(status))
+                return status;
         }
         setup.computeBacksightAzimuth();
         return setup.commitIfDirty(Propagate::Yes, KeepNeedsUpdate::Yes);
@@ -82,10 +86,12 @@ bool usesAny(const QorvSvNetwork& network, const QorvSvPointMarker& points) {
     const auto isAmong = [&](const QorvSvPointMarker& used) {
         return std::any_of(used.begin(), used.end(), [&](PointNumber number) { return points.contains(number); });
     };
-    const auto setupPoints = queryIds<QorvSvPointMarker>(
-        *network.getDataSource(), "SELECT [Station] FROM [Setup] WHERE [NetworkId]=?1 UNION ALL SELECT [Backsight] FROM [Setup] WHERE [NetworkId]=?1",
-        network.getId());
-    return !setupPoints.value.empty() && (isAmong(setupPoints.value) || isAmong(network.collectObservationPointNumbers()));
+    const auto setupPoints = queryIds<QorvSvPointMarker>(*network.getDataSource(),
+                                                         "SELECT [Station] FROM [Setup] WHERE [NetworkId]=?1 UNION ALL "
+                                                         "SELECT [Backsight] FROM [Setup] WHERE [NetworkId]=?1",
+                                                         network.getId());
+    return !setupPoints.value.empty() &&
+           (isAmong(setupPoints.value) || isAmong(network.collectObservationPointNumbers()));
 }
 
 /// The network's own records of any of the points. Throws what the storage layer throws.
@@ -131,7 +137,8 @@ QorvSvStatus updateLaterNetworks(const QorvSvNetwork& network, const QorvSvPoint
     ProgressMeter progress(loadText(Text::CheckingLaterNetworks), std::ssize(laterIds));
     return forEachUntilFailure(laterIds, [&](RecordId id) {
         progress.advance();
-        const Ref<QorvSvNetwork> later = networksInUpdate.contains(id) ? nullptr : project.getNetworkCache().getObject(id);
+        const Ref<QorvSvNetwork> later =
+            networksInUpdate.contains(id) ? nullptr : project.getNetworkCache().getObject(id);
         return later ? updateLaterNetwork(*later, touched, drawing) : QorvSvStatus::Ok;
     });
 }
@@ -139,10 +146,13 @@ QorvSvStatus updateLaterNetworks(const QorvSvNetwork& network, const QorvSvPoint
 /// Points have moved: the figures and the drawing points follow, or are marked.
 QorvSvStatus finishProjectUpdate(QorvSvProject& project, Database* drawing) {
     const bool hasFigures = project.countFigures().value > 0;
-    QorvSvStatus status = inSequence([&] { return project.setFiguresNeedRecalc(hasFigures); }, [&] { return project.setPointsNeedSynch(true); });
+    QorvSvStatus status = inSequence([&] { return project.setFiguresNeedRecalc(hasFigures); },
+                                     [&] { return project.setPointsNeedSynch(true); });
     if (hasFigures) project.notifyChanged(ProjectTopic::Figures);
-    if (succeeded(status) && hasFigures && project.getAutoFigureRecalc()) status = project.insertAllFiguresIntoDrawing(drawing);
-    if (succeeded(status) && drawing && project.getAutoPointSynch()) status = project.insertPointsIntoDrawing(drawing, false);
+    if (succeeded(status) && hasFigures && project.getAutoFigureRecalc())
+        status = project.insertAllFiguresIntoDrawing(drawing);
+    if (succeeded(status) && drawing && project.getAutoPointSynch())
+        status = project.insertPointsIntoDrawing(drawing, false);
     project.getOriginator(ProjectTopic::DrawingUpdates).fire(QorvSvRefreshEvent::DrawingUpdated);
     QorvSv::refreshDisplay();
     return status;
@@ -193,7 +203,9 @@ void QorvSvNetwork::updateAutomatically() {
     }
 }
 
-QorvSvNetwork::AutomaticUpdateHold::AutomaticUpdateHold(QorvSvNetwork& network) : network_(&network) { ++network.updateHolds_; }
+QorvSvNetwork::AutomaticUpdateHold::AutomaticUpdateHold(QorvSvNetwork& network) : network_(&network) {
+    ++network.updateHolds_;
+}
 
 QorvSvNetwork::AutomaticUpdateHold::~AutomaticUpdateHold() {
     if (--network_->updateHolds_ == 0) network_->updateAutomatically();

@@ -33,7 +33,9 @@ ObservationTypes typeOf(auto kind, ObservationType first, ObservationType second
     return toUnderlying(kind) == 0 ? first : toUnderlying(kind) == 1 ? second : ObservationTypes();
 }
 
-const QorvSvProjectSettings* settingsOf(QorvSvProject* project) { return project ? project->getSettings() : nullptr; }
+const QorvSvProjectSettings* settingsOf(QorvSvProject* project) {
+    return project ? project->getSettings() : nullptr;
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ QorvSvObservation::QorvSvObservation(QorvSvProject* project)
     liveObservations().insert(this);
 }
 
-QorvSvObservation::QorvSvObservation(QorvSvNetwork* network) : QorvSvObservation(network ? network->getDataSource() : nullptr) {
+QorvSvObservation::QorvSvObservation(QorvSvNetwork* network)
+    : QorvSvObservation(network ? network->getDataSource() : nullptr) {
     network_ = Ref(network);
     networkId_ = network ? network->getId() : 0;
 }
@@ -52,9 +55,13 @@ QorvSvObservation::QorvSvObservation(QorvSvSetup* setup) : QorvSvObservation(set
     values_.setupId = setup ? setup->getId() : 0;
 }
 
-QorvSvObservation::~QorvSvObservation() { liveObservations().erase(this); }
+QorvSvObservation::~QorvSvObservation() {
+    liveObservations().erase(this);
+}
 
-bool QorvSvObservation::isLive(const QorvSvObservation* observation) { return liveObservations().contains(observation); }
+bool QorvSvObservation::isLive(const QorvSvObservation* observation) {
+    return liveObservations().contains(observation);
+}
 
 void QorvSvObservation::resetPropertySet() {
     QorvSvDataObject::resetPropertySet();
@@ -102,8 +109,8 @@ void QorvSvObservation::setFromPlainRecord(const OBSERVATION_RECORD& record) {
     setMask(record.mask);
     setObservationType(record.type);
     using Values = OBSERVATION_RECORD;
-    for (const auto value : {&Values::data0, &Values::data1, &Values::data2, &Values::data3, &Values::std0, &Values::std1,
-                             &Values::std2, &Values::std3}) {
+    for (const auto value : {&Values::data0, &Values::data1, &Values::data2, &Values::data3, &Values::std0,
+                             &Values::std1, &Values::std2, &Values::std3}) {
         changeNumber(values_.*value, record.*value);
     }
     if (QorvSvNetwork* current = QorvSvNetwork::getCurrentNetwork()) {
@@ -117,7 +124,8 @@ void QorvSvObservation::holdOwners() {
     if (!network_ || network_->getId() != networkId_) {
         network_ = getOwner() ? getOwner()->getNetworkCache().getObject(networkId_) : nullptr;
     }
-    if (!setup_ || setup_->getId() != values_.setupId) setup_ = network_ ? network_->getSetup(values_.setupId) : nullptr;
+    if (!setup_ || setup_->getId() != values_.setupId)
+        setup_ = network_ ? network_->getSetup(values_.setupId) : nullptr;
 }
 
 void QorvSvObservation::setNetworkId(RecordId id) {
@@ -193,8 +201,11 @@ void QorvSvObservation::setKnownCoordinates(Point3d position, CoordinateKind kin
     ObservationMask mask = values_.mask;
     if (kind == CoordinateKind::Control) mask.set(ObservationRole::Control);
     if (kind == CoordinateKind::Sideshot) mask.set(ObservationRole::Sideshot);
-    setMask(mask.set(ObservationRole::PlanCoordinates, hasPlanPosition(position)).set(ObservationRole::Elevation, isSet(position.z)));
-    setObservationType(Flags(values_.type).set(kPlanTypes, hasPlanPosition(position)).set(ObservationType::Elevation, isSet(position.z)));
+    setMask(mask.set(ObservationRole::PlanCoordinates, hasPlanPosition(position))
+                .set(ObservationRole::Elevation, isSet(position.z)));
+    setObservationType(Flags(values_.type)
+                           .set(kPlanTypes, hasPlanPosition(position))
+                           .set(ObservationType::Elevation, isSet(position.z)));
 }
 
 void QorvSvObservation::setKnownPoint(const QorvSvPoint& point, CoordinateKind kind) {
@@ -239,7 +250,8 @@ void QorvSvObservation::setEquipmentPrismConstant(double value) {
 }
 
 void QorvSvObservation::clearStandardErrors() {
-    for (double* error : {&values_.std0, &values_.std1, &values_.std2, &values_.std3}) changeNumber(*error, kSvUnsetValue);
+    for (double* error : {&values_.std0, &values_.std1, &values_.std2, &values_.std3})
+        changeNumber(*error, kSvUnsetValue);
 }
 
 void QorvSvObservation::applyEquipmentDefaults() {
@@ -262,22 +274,31 @@ void QorvSvObservation::applyStandardErrors() {
     const SvEquipmentValues& equipment = getEquipmentRecord();
     const ObservationTypes type = values_.type;
 
-    if (type.hasAny({Angle, Face1, Face2})) setStd0(kSvUnsetValue);
-    else if (type.has(Northing)) setStd0(equipment.coordinateStd);
-    else if (type.hasAny(kAzimuthTypes)) setStd0(equipment.azimuthStd);
+    if (type.hasAny({Angle, Face1, Face2}))
+        setStd0(kSvUnsetValue);
+    else if (type.has(Northing))
+        setStd0(equipment.coordinateStd);
+    else if (type.hasAny(kAzimuthTypes))
+        setStd0(equipment.azimuthStd);
 
-    if (type.hasAny(kDistanceTypes)) setStd1(std::hypot(valueOr(values_.data1, 0) * equipment.edmPpm * 1e-6, equipment.edmMm));
-    else if (type.has(Easting)) setStd1(equipment.coordinateStd);
+    if (type.hasAny(kDistanceTypes))
+        setStd1(std::hypot(valueOr(values_.data1, 0) * equipment.edmPpm * 1e-6, equipment.edmMm));
+    else if (type.has(Easting))
+        setStd1(equipment.coordinateStd);
 
-    if (type.has(VerticalDistance)) setStd2(equipment.prismStd);
-    else if (type.has(VerticalAngle)) setStd2(kSvUnsetValue);
-    else if (type.has(Elevation)) setStd2(equipment.elevationStd);
+    if (type.has(VerticalDistance))
+        setStd2(equipment.prismStd);
+    else if (type.has(VerticalAngle))
+        setStd2(kSvUnsetValue);
+    else if (type.has(Elevation))
+        setStd2(equipment.elevationStd);
 
     if (type.hasAny(kTargetTypes)) setStd3(equipment.prismStd);
 }
 
 bool QorvSvObservation::isReducible() const {
-    return isSet(values_.data0) && values_.type.hasAny(kAngleTypes) && isSet(values_.data1) && values_.type.hasAny(kDistanceTypes);
+    return isSet(values_.data0) && values_.type.hasAny(kAngleTypes) && isSet(values_.data1) &&
+           values_.type.hasAny(kDistanceTypes);
 }
 
 const Reduction& QorvSvObservation::reduceObservation() {
@@ -295,7 +316,8 @@ const Reduction& QorvSvObservation::reduceObservation() {
     if (!setup_ || !settings) return reduction_ = reduceWithoutSetup(shot);
 
     if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2})) {
-        shot.referenceDirection = setup_->getReferenceDirection(*this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
+        shot.referenceDirection = setup_->getReferenceDirection(
+            *this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
     }
     const Corrections corrections{.horizontalCollimation = settings->getHorizontalCollimationCorrection(),
                                   .verticalCollimation = settings->getVerticalCollimationCorrection(),

@@ -5,7 +5,8 @@ namespace qorv {
 namespace {
 
 /// A record with one of these gives the point's coordinates outright.
-constexpr ObservationMask kKnownRoles{ObservationRole::Control, ObservationRole::Sideshot, ObservationRole::CoordinateSource};
+constexpr ObservationMask kKnownRoles{ObservationRole::Control, ObservationRole::Sideshot,
+                                      ObservationRole::CoordinateSource};
 
 }  // namespace
 
@@ -50,7 +51,8 @@ void QorvSvObservation::compareWithReferencePosition(const QorvSvProjectSettings
     const Point3d mine = reduceObservation().position;
     const Point3d reference = findReferencePosition();
     if (settings.getUseCoordinateDifference() && hasPlanPosition(reference) && hasPlanPosition(mine)) {
-        tolerances_.coordinates = Deviation::of(reference.plan().distanceTo(mine.plan()), settings.getCoordinateDifference());
+        tolerances_.coordinates =
+            Deviation::of(reference.plan().distanceTo(mine.plan()), settings.getCoordinateDifference());
     }
     if (settings.getUseElevationDifference() && isSet(reference.z) && isSet(mine.z)) {
         tolerances_.elevation = Deviation::of(std::abs(reference.z - mine.z), settings.getElevationDifference());
@@ -61,7 +63,8 @@ Point3d QorvSvObservation::findReferencePosition() {
     QorvSvProject& project = *getOwner();
     const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(values_.point);
     const bool isForeign = point && point->getNetworkId() != 0 && point->getNetworkId() != networkId_;
-    const Ref<QorvSvNetwork> network = isForeign ? project.getNetworkCache().getObject(point->getNetworkId()) : network_;
+    const Ref<QorvSvNetwork> network =
+        isForeign ? project.getNetworkCache().getObject(point->getNetworkId()) : network_;
 
     const Ref<QorvSvObservation> first = network ? findReferenceObservation(*network) : nullptr;
     if (first && point && project.isWritable()) {
@@ -73,7 +76,8 @@ Point3d QorvSvObservation::findReferencePosition() {
 }
 
 Ref<QorvSvObservation> QorvSvObservation::findReferenceObservation(QorvSvNetwork& network) {
-    if (auto known = network.getObservation(network.runCachedCommand(values_.point, kKnownRoles).getAt(0))) return known;
+    if (auto known = network.getObservation(network.runCachedCommand(values_.point, kKnownRoles).getAt(0)))
+        return known;
 
     for (const RecordId id : network.getObservationIdsOfPoint(values_.point, QorvSvNetwork::Scope::ThisNetwork).value) {
         if (id == getId()) break;

@@ -17,7 +17,8 @@ void mapFlags(ColumnMap& column, const char* name, Flags<Enum>& flags) {
 void tellSetup(QorvSvSetup* setup, const auto& tell) {
     if (!setup || !setup->getNetwork()) return;
     tell(*setup);
-    if (const auto twin = setup->getNetwork()->getSetupCache().findCached(setup->getId()); twin && twin.get() != setup) tell(*twin);
+    if (const auto twin = setup->getNetwork()->getSetupCache().findCached(setup->getId()); twin && twin.get() != setup)
+        tell(*twin);
 }
 
 }  // namespace
@@ -49,9 +50,13 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column.optional("FlagAtmosphericConditionsCorrection", conditions_.atmosphere);
 }
 
-QorvSvStatus QorvSvObservation::loadFromCommand(const SqlCommand& select) { return loadRow(*this, &select, QorvSvStatus::ObservationNotFound); }
+QorvSvStatus QorvSvObservation::loadFromCommand(const SqlCommand& select) {
+    return loadRow(*this, &select, QorvSvStatus::ObservationNotFound);
+}
 
-QorvSvStatus QorvSvObservation::reload() { return loadRow(*this, nullptr, QorvSvStatus::ObservationNotFound); }
+QorvSvStatus QorvSvObservation::reload() {
+    return loadRow(*this, nullptr, QorvSvStatus::ObservationNotFound);
+}
 
 QorvSvStatus QorvSvObservation::readFields(const SqlReader& row) {
     const bool readBefore = isStored();
@@ -84,19 +89,24 @@ void QorvSvObservation::completeTypes() {
     if (inPlan && isSet(values_.data0)) values_.type.set(ObservationType::Northing);
     if (inPlan && isSet(values_.data1)) values_.type.set(ObservationType::Easting);
     if (values_.mask.has(Role::Elevation) && isSet(values_.data2)) values_.type.set(ObservationType::Elevation);
-    if (values_.mask.has(Role::DirectionReference) && !values_.type.hasAny(kAzimuthTypes)) values_.type.set(ObservationType::Azimuth);
+    if (values_.mask.has(Role::DirectionReference) && !values_.type.hasAny(kAzimuthTypes))
+        values_.type.set(ObservationType::Azimuth);
     if (values_.type == before) return;
 
     const Ref<QorvSvPoint> point = getOwner()->getPointCache().findByNumber(values_.point);
-    if (point && point->isControlPoint()) values_.mask.set(Role::Control);
-    else if (point && point->isNessPoint()) values_.mask.set(Role::Sideshot);
+    if (point && point->isControlPoint())
+        values_.mask.set(Role::Control);
+    else if (point && point->isNessPoint())
+        values_.mask.set(Role::Sideshot);
 }
 
 QorvSvStatus QorvSvObservation::writeFields() {
     const bool isNew = getId() == 0;
     if (isNew && setup_) applyEquipmentDefaults();
-    if (isNew) stampNewRow();
-    else if (!RowStamps{processOrder_, importEventId_}.takeFromRow(*this)) return QorvSvStatus::ObservationNotFound;
+    if (isNew)
+        stampNewRow();
+    else if (!RowStamps{processOrder_, importEventId_}.takeFromRow(*this))
+        return QorvSvStatus::ObservationNotFound;
 
     networkId_ = network_->getId();
     if (setup_) {
@@ -108,12 +118,16 @@ QorvSvStatus QorvSvObservation::writeFields() {
     setRevision(getRevision() + 1);
 
     const RecordChangeLog log(*this, kObservationFieldFormatter);
-    if (isNew) insertIntoTable();
-    else updateInTable();
+    if (isNew)
+        insertIntoTable();
+    else
+        updateInTable();
     setModified();
     tellSetup(getSetup(), [&](QorvSvSetup& setup) { isNew ? setup.noteShotAdded(*this) : setup.noteShotsChanged(); });
-    if (isNew) log.write(LogSource::Observation, Text::LogObservationInserted, getId());
-    else log.write(LogSource::Observation, Text::LogObservationChanged, getId());
+    if (isNew)
+        log.write(LogSource::Observation, Text::LogObservationInserted, getId());
+    else
+        log.write(LogSource::Observation, Text::LogObservationChanged, getId());
 
     const QorvSvStatus status = updateObservedPoint(Push::Yes);
     if (succeeded(status) && !pushPending_) pointName_.pending = pointDescription_.pending = false;
@@ -125,7 +139,8 @@ void QorvSvObservation::announceInsert() {
     if (setup_) return setup_->fire(QorvSvRefreshEvent::MembersChanged);
     network_->notifyChanged(NetworkTopic::NetworkObservations);
     if (values_.mask.has(Role::DirectionReference)) network_->notifyChanged(NetworkTopic::DirectionReferences);
-    if (values_.mask.hasAny({Role::Control, Role::CoordinateSource})) network_->notifyChanged(NetworkTopic::CoordinateRecords);
+    if (values_.mask.hasAny({Role::Control, Role::CoordinateSource}))
+        network_->notifyChanged(NetworkTopic::CoordinateRecords);
     if (values_.mask.has(Role::Sideshot)) network_->notifyChanged(NetworkTopic::SideshotRecords);
 }
 
@@ -146,7 +161,8 @@ QorvSvStatus QorvSvObservation::commit(Propagate propagate, KeepNeedsUpdate keep
     const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
     const bool isNew = getId() == 0;
     const QorvSvStatus status = getOwner()->transact([&] {
-        return inSequence([&] { return writeIfDirty(keep); }, [&] { return handOverTexts(); }, [&] { return orientOwnSetup(keep); },
+        return inSequence([&] { return writeIfDirty(keep); }, [&] { return handOverTexts(); },
+                          [&] { return orientOwnSetup(keep); },
                           [&] { return propagate == Propagate::Yes ? carryOn(keep) : QorvSvStatus::Ok; });
     });
     if (failed(status)) {
@@ -160,7 +176,8 @@ QorvSvStatus QorvSvObservation::commit(Propagate propagate, KeepNeedsUpdate keep
 
 QorvSvStatus QorvSvObservation::followSetup() {
     if (!setup_) return QorvSvStatus::Ok;
-    if (values_.stationPoint == setup_->getStation() && values_.backsightPoint == setup_->getBacksight()) return QorvSvStatus::Ok;
+    if (values_.stationPoint == setup_->getStation() && values_.backsightPoint == setup_->getBacksight())
+        return QorvSvStatus::Ok;
     setDirty();
     return write();
 }
@@ -186,7 +203,8 @@ QorvSvStatus QorvSvObservation::carryOn(KeepNeedsUpdate keep) {
 QorvSvStatus QorvSvObservation::propagateDirection() {
     return forEachUntilFailure(network_->getSetupIds(0, values_.stationPoint), [&](RecordId id) {
         const Ref<QorvSvSetup> setup = network_->getSetup(id);
-        if (!setup || setup->getStation() != values_.stationPoint || setup->getBacksight() != values_.point) return QorvSvStatus::Ok;
+        if (!setup || setup->getStation() != values_.stationPoint || setup->getBacksight() != values_.point)
+            return QorvSvStatus::Ok;
         setup->setAzimuth(values_.data0);
         return setup->commitIfDirty(Propagate::No, KeepNeedsUpdate::No);
     });
@@ -226,7 +244,8 @@ QorvSvStatus QorvSvObservation::propagateShot(KeepNeedsUpdate keep) {
         const bool isLater = other->getProcessOrder() > setup_->getProcessOrder();
         if (other->getStation() == values_.point) {
             // An earlier setup is only given the elevation that it lacked.
-            if (isLater || (isSet(position->z) && isUnset(other->getElevation()))) other->setStationCoordinates(*position);
+            if (isLater || (isSet(position->z) && isUnset(other->getElevation())))
+                other->setStationCoordinates(*position);
         } else if (isLater) {
             other->computeBacksightAzimuth();
         }
@@ -259,8 +278,10 @@ QorvSvStatus QorvSvObservation::deleteRow() {
     network_->getObservationCache().removeId(getId());
     network_->setNeedsUpdate(true);
     tellSetup(getSetup(), [](QorvSvSetup& setup) { setup.noteShotsChanged(); });
-    if (setup_) setup_->fire(QorvSvRefreshEvent::MembersChanged);
-    else network_->notifyObservationsChanged();
+    if (setup_)
+        setup_->fire(QorvSvRefreshEvent::MembersChanged);
+    else
+        network_->notifyObservationsChanged();
     notifyErased();
     getOwner()->notifyChanged(ProjectTopic::Observations);
     return QorvSvStatus::Ok;
@@ -281,7 +302,8 @@ bool QorvSvObservationRecordBulkInsertCommand::bindRecord(QorvSvObservation& obs
     }));
 }
 
-bool QorvSvObservationRecordBulkInsertCommand::insertKnownPoint(QorvSvNetwork& network, const QorvSvPoint& point, CoordinateKind kind) {
+bool QorvSvObservationRecordBulkInsertCommand::insertKnownPoint(QorvSvNetwork& network, const QorvSvPoint& point,
+                                                                CoordinateKind kind) {
     QorvSvObservation observation(&network);
     observation.setKnownCoordinates(point.position(), kind);
     observation.values_.point = point.getNumber();

@@ -36,10 +36,14 @@ void QorvSvObservation::bindWorkingPoint(Push push) {
     pushPending_ = !workingPoint_->loadByNumber(values_.point);
     if (pushPending_) return prepareMissingPoint(push);
 
-    if (pointName_.pending) workingPoint_->setName(pointName_.text);
-    else pointName_.text = workingPoint_->getName();
-    if (pointDescription_.pending) workingPoint_->setDescription(pointDescription_.text);
-    else pointDescription_.text = workingPoint_->getDescription();
+    if (pointName_.pending)
+        workingPoint_->setName(pointName_.text);
+    else
+        pointName_.text = workingPoint_->getName();
+    if (pointDescription_.pending)
+        workingPoint_->setDescription(pointDescription_.text);
+    else
+        pointDescription_.text = workingPoint_->getDescription();
 }
 
 void QorvSvObservation::prepareMissingPoint(Push push) {
@@ -60,8 +64,10 @@ void QorvSvObservation::prepareMissingPoint(Push push) {
 void QorvSvObservation::computeCoordinates() {
     computed_ = reduceObservation().position;
     if (isReducible()) return;
-    if (values_.mask.has(Role::PlanCoordinates)) computed_ = {values_.data1, values_.data0, values_.data2};
-    else computed_ = pushPending_ ? kNullPoint3d : workingPoint_->position();
+    if (values_.mask.has(Role::PlanCoordinates))
+        computed_ = {values_.data1, values_.data0, values_.data2};
+    else
+        computed_ = pushPending_ ? kNullPoint3d : workingPoint_->position();
 }
 
 QorvSvStatus QorvSvObservation::createObservedPoint() {
@@ -90,8 +96,10 @@ QorvSvStatus QorvSvObservation::pushIntoStoredPoint() {
         if (!mask.has(Role::CoordinateSource) && hasPlanPosition(Point2d{values_.data1, values_.data0})) {
             point.setCoordinates(values_.data1, values_.data0, values_.data2);
         }
-        if (mask.hasAny({Role::Control, Role::CoordinateSource})) point.setIsControlPoint(true);
-        else if (!equalsNoCase(point.getLandXml(), "Control")) point.setIsControlPoint(false);
+        if (mask.hasAny({Role::Control, Role::CoordinateSource}))
+            point.setIsControlPoint(true);
+        else if (!equalsNoCase(point.getLandXml(), "Control"))
+            point.setIsControlPoint(false);
         addRoles(point, mask);
     }
     point.setIsFakePoint(false);
@@ -99,7 +107,8 @@ QorvSvStatus QorvSvObservation::pushIntoStoredPoint() {
 }
 
 QorvSvStatus QorvSvObservation::handOverTexts() {
-    if (getId() == 0 || workingPoint_->getId() == 0 || !(pointName_.pending || pointDescription_.pending)) return QorvSvStatus::Ok;
+    if (getId() == 0 || workingPoint_->getId() == 0 || !(pointName_.pending || pointDescription_.pending))
+        return QorvSvStatus::Ok;
     // The point may have moved since this copy of it was taken.
     bindWorkingPoint(Push::Yes);
     if (pushPending_) return QorvSvStatus::Ok;

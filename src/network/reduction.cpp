@@ -16,7 +16,9 @@ constexpr double kZeroCelsius = 273.15;
 constexpr double kLeastPrismOffset = 1e-9;
 constexpr double kLeastEdmOffset = 1e-6;
 
-constexpr double square(double value) { return value * value; }
+constexpr double square(double value) {
+    return value * value;
+}
 
 ObservationTypes effectiveTypeOf(const Measurement& shot) {
     ObservationTypes type = shot.type;
@@ -33,7 +35,8 @@ ObservationTypes effectiveTypeOf(const Measurement& shot) {
 /// One shot on its way from readings to a position.
 class Reducer {
 public:
-    Reducer(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment, const Corrections& corrections)
+    Reducer(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
+            const Corrections& corrections)
         : shot_(shot), setup_(setup), equipment_(equipment), corrections_(corrections), type_(effectiveTypeOf(shot)) {}
 
     Reduction run() {
@@ -92,13 +95,16 @@ private:
             result_.slopeDistance = shot_.distance;
             return;
         }
-        result_.zenith = type_.has(VerticalDistance) ? azimuthFromDelta(shot_.distance, shot_.vertical) : zenithOfVerticalAngle();
+        result_.zenith =
+            type_.has(VerticalDistance) ? azimuthFromDelta(shot_.distance, shot_.vertical) : zenithOfVerticalAngle();
         result_.sinZenith = std::abs(std::sin(result_.zenith));
         if (result_.sinZenith != 0) result_.slopeDistance = shot_.distance / result_.sinZenith;
     }
 
     /// A collimation error changes its sign with the face.
-    double onThisFace(double collimation) const { return type_.has(Face1) ? collimation : type_.has(Face2) ? -collimation : 0; }
+    double onThisFace(double collimation) const {
+        return type_.has(Face1) ? collimation : type_.has(Face2) ? -collimation : 0;
+    }
 
     void correctAngle() {
         if (corrections_.horizontalCollimation) result_.angle += onThisFace(equipment_.horizontalCollimation);
@@ -108,7 +114,8 @@ private:
     void correctZenith() {
         if (corrections_.verticalCollimation) result_.zenith += onThisFace(equipment_.verticalCollimation);
         if (corrections_.curvatureAndRefraction && corrections_.spheroidRadius >= 1 && isSet(result_.slopeDistance)) {
-            result_.zenith -= (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);
+            result_.zenith -=
+                (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);
         }
     }
 
@@ -133,9 +140,11 @@ private:
     void correctSlopeDistance() {
         double& distance = result_.slopeDistance;
         if (corrections_.prismEccentricity) distance = withoutEccentricity(distance + shot_.prismConstant);
-        if (corrections_.atmosphere && isSet(shot_.temperature) && isSet(shot_.pressure) && shot_.temperature > -kZeroCelsius) {
-            const double partsPerMillion = equipment_.frequencyRefractiveIndex -
-                                           equipment_.carrierWaveConstant * shot_.pressure / (shot_.temperature + kZeroCelsius);
+        if (corrections_.atmosphere && isSet(shot_.temperature) && isSet(shot_.pressure) &&
+            shot_.temperature > -kZeroCelsius) {
+            const double partsPerMillion = equipment_.frequencyRefractiveIndex - equipment_.carrierWaveConstant *
+                                                                                     shot_.pressure /
+                                                                                     (shot_.temperature + kZeroCelsius);
             distance += distance * partsPerMillion * 1e-6;
         }
     }
@@ -145,7 +154,8 @@ private:
         const double rise = result_.slopeDistance * std::cos(result_.zenith);
         double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : std::abs(sine));
         if (type_.hasAny(kTargetTypes)) {
-            result_.heightDifference = (type_.has(Stadia) ? rise * sine : rise) - shot_.target + valueOr(setup_.theodolite, 0);
+            result_.heightDifference =
+                (type_.has(Stadia) ? rise * sine : rise) - shot_.target + valueOr(setup_.theodolite, 0);
         }
 
         if (corrections_.seaLevel && isSet(setup_.position.z) && corrections_.spheroidRadius > 0) {
@@ -163,9 +173,11 @@ private:
     void place() {
         if (isSet(result_.angle) && isSet(setup_.azimuth)) result_.azimuth = setup_.azimuth + result_.angle;
         if (isSet(result_.horizontalDistance) && isSet(result_.azimuth) && hasPlanPosition(setup_.position)) {
-            result_.position = point2dTo3dNoElevation(pointAlongAzimuth(setup_.position.plan(), result_.azimuth, result_.horizontalDistance));
+            result_.position = point2dTo3dNoElevation(
+                pointAlongAzimuth(setup_.position.plan(), result_.azimuth, result_.horizontalDistance));
         }
-        if (isSet(result_.heightDifference) && isSet(setup_.position.z)) result_.position.z = setup_.position.z + result_.heightDifference;
+        if (isSet(result_.heightDifference) && isSet(setup_.position.z))
+            result_.position.z = setup_.position.z + result_.heightDifference;
     }
 
     const Measurement& shot_;
@@ -186,7 +198,8 @@ Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEqu
 Reduction reduceWithoutSetup(const Measurement& shot) {
     if (!shot.type.hasAny(kAzimuthTypes)) return {};
     Reduction result{.effectiveType = effectiveTypeOf(shot)};
-    if (!result.effectiveType.hasAny(kAngleTypes.without(kAzimuthTypes))) result.azimuth = normalizeAngle0To2Pi(shot.angle);
+    if (!result.effectiveType.hasAny(kAngleTypes.without(kAzimuthTypes)))
+        result.azimuth = normalizeAngle0To2Pi(shot.angle);
     return result;
 }
 

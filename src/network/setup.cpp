@@ -9,7 +9,9 @@ namespace {
 /// Refreshing computes the azimuth, which refreshes.
 bool refreshingDisplayPoints = false;
 
-void changePosition(QorvSvPoint& point, Point3d position) { point.setCoordinates(position.x, position.y, position.z); }
+void changePosition(QorvSvPoint& point, Point3d position) {
+    point.setCoordinates(position.x, position.y, position.z);
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ std::optional<SETUP_RECORD> QorvSvSetup::getSetupRecord(RecordId id) {
     return setup ? std::optional(setup->copyToPlainRecord()) : std::nullopt;
 }
 
-QorvSvProject* QorvSvSetup::getDataSource() const { return projectOrCurrent(network_ ? network_->getDataSource() : nullptr); }
+QorvSvProject* QorvSvSetup::getDataSource() const {
+    return projectOrCurrent(network_ ? network_->getDataSource() : nullptr);
+}
 
 void QorvSvSetup::setNetwork(QorvSvNetwork* network) {
     network_ = Ref(network);
@@ -95,7 +99,8 @@ void QorvSvSetup::resetEquipment() {
 std::string QorvSvSetup::getDisplayName() const {
     QorvSvProject* project = getDataSource();
     if (!project) return format(Text::SetupName, values_.station, values_.backsight);
-    return format(Text::SetupName, project->formatPointNumber(values_.station), project->formatPointNumber(values_.backsight));
+    return format(Text::SetupName, project->formatPointNumber(values_.station),
+                  project->formatPointNumber(values_.backsight));
 }
 
 void QorvSvSetup::setStation(PointNumber number) {
@@ -139,15 +144,17 @@ void QorvSvSetup::computeBacksightAzimuth() {
     };
     if (static_cast<std::int32_t>(values_.backsight) <= 0 || !getDataSource()) return setAzimuthFlag(true);
 
-    if (const auto stored = network_ ? network_->getReferenceAzimuth(values_.station, values_.backsight) : std::nullopt) {
+    if (const auto stored =
+            network_ ? network_->getReferenceAzimuth(values_.station, values_.backsight) : std::nullopt) {
         takeAzimuth(*stored);
         return setAzimuthFlag(true);
     }
     const Ref<QorvSvPoint> backsight = getDataSource()->getPointCache().findByNumber(values_.backsight);
     const bool placed = backsight && hasPlanPosition(backsight->position());
     if (backsight) {
-        takeAzimuth(placed && hasPlanPosition(values_.position) ? azimuthBetweenPoints(values_.position.plan(), backsight->position().plan())
-                                                                : kSvUnsetValue);
+        takeAzimuth(placed && hasPlanPosition(values_.position)
+                        ? azimuthBetweenPoints(values_.position.plan(), backsight->position().plan())
+                        : kSvUnsetValue);
     }
     setAzimuthFlag(!placed);
 }
@@ -203,7 +210,8 @@ QorvSvPoint* QorvSvSetup::resolveBacksightPoint() {
         changePosition(shown, stored->position());
         if (stored->isControlPoint()) shown.setAuxCode(SvAuxCode::Control);
     } else if (isSet(values_.azimuth) && hasPlanPosition(values_.position)) {
-        changePosition(shown, atElevation(pointAlongAzimuth(values_.position.plan(), values_.azimuth, getSightRadius()), values_.position.z));
+        changePosition(shown, atElevation(pointAlongAzimuth(values_.position.plan(), values_.azimuth, getSightRadius()),
+                                          values_.position.z));
         shown.setAuxCode(SvAuxCode::Backsight);
     }
     return &shown;

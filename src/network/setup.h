@@ -157,7 +157,9 @@ public:
     QorvSvStatus commit(Propagate propagate, KeepNeedsUpdate keep);
     QorvSvStatus commit() override { return commit(Propagate::Yes, KeepNeedsUpdate::No); }
     QorvSvStatus write() { return commit(); }
-    QorvSvStatus commitIfDirty(Propagate propagate, KeepNeedsUpdate keep) { return isDirty() ? commit(propagate, keep) : QorvSvStatus::Ok; }
+    QorvSvStatus commitIfDirty(Propagate propagate, KeepNeedsUpdate keep) {
+        return isDirty() ? commit(propagate, keep) : QorvSvStatus::Ok;
+    }
 
     /// With its shots and the records of its station.
     QorvSvStatus erase() override;
@@ -208,6 +210,7 @@ private:
 };
 
 /// The readings of one setup to one point that have one of the `types`, in process order.
-std::vector<SvDirectionRecord> harvestSetupDirections(const QorvSvProject& project, RecordId setupId, PointNumber point, ObservationTypes types);
+std::vector<SvDirectionRecord> harvestSetupDirections(const QorvSvProject& project, RecordId setupId, PointNumber point,
+                                                      ObservationTypes types);
 
 }  // namespace qorv

@@ -67,8 +67,11 @@ std::vector<SvDirectionRecord> harvestSetupDirections(const QorvSvProject& proje
 QorvSvIdList QorvSvSetup::getObservationIds(PointNumber point) const {
     if (getId() == 0 || !network_) return {};
     const QorvSvProject& project = *getOwner();
-    if (point == 0) return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? ORDER BY [Id]", getId()).value;
-    return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? AND [Point]=? ORDER BY [Id]", getId(), point).value;
+    if (point == 0)
+        return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? ORDER BY [Id]", getId()).value;
+    return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? AND [Point]=? ORDER BY [Id]", getId(),
+                    point)
+        .value;
 }
 
 StatusOr<const QorvSvObservationArray*> QorvSvSetup::loadObservations(Reload reload) {
@@ -87,7 +90,9 @@ StatusOr<const QorvSvObservationArray*> QorvSvSetup::loadObservations(Reload rel
     return &observations_;
 }
 
-const QorvSvObservationArray* QorvSvSetup::getObservations() { return loadObservations(Reload::No).value; }
+const QorvSvObservationArray* QorvSvSetup::getObservations() {
+    return loadObservations(Reload::No).value;
+}
 
 StatusOr<QorvSvObservation*> QorvSvSetup::getObservation(RecordId id) {
     const QorvSvObservationArray* shots = getObservations();
@@ -123,7 +128,9 @@ void QorvSvSetup::noteShotsChanged() {
     directionSets_ = {};
 }
 
-void QorvSvSetup::invalidatePointMap() { pointMap_.clear(); }
+void QorvSvSetup::invalidatePointMap() {
+    pointMap_.clear();
+}
 
 bool QorvSvSetup::isMeasuredFirstElsewhere(PointNumber point) {
     for (const RecordId id : network_->getObservationIdsOfPoint(point, QorvSvNetwork::Scope::ThisNetwork).value) {
@@ -239,7 +246,8 @@ QorvSvIdList QorvSvSetup::findReciprocalSetups(QorvSvIdList& candidates) const {
     const QorvSvPointMarker observed = collectObservedPoints();
     for (const RecordId id : candidates) {
         const Ref<QorvSvSetup> other = id != getId() ? network_->getSetup(id) : nullptr;
-        if (other && other->getBacksight() == values_.station && observed.contains(other->getStation())) reciprocal.add(id);
+        if (other && other->getBacksight() == values_.station && observed.contains(other->getStation()))
+            reciprocal.add(id);
     }
     return reciprocal;
 }

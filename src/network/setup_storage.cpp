@@ -64,9 +64,13 @@ void QorvSvSetup::mapColumns(ColumnMap& column) {
     if (!mapEquipment(column, equipment_) && column.isReading()) equipment_.setDefaults();
 }
 
-QorvSvStatus QorvSvSetup::loadFromCommand(const SqlCommand& select) { return loadRow(*this, &select, QorvSvStatus::SetupNotFound); }
+QorvSvStatus QorvSvSetup::loadFromCommand(const SqlCommand& select) {
+    return loadRow(*this, &select, QorvSvStatus::SetupNotFound);
+}
 
-QorvSvStatus QorvSvSetup::reload() { return loadRow(*this, nullptr, QorvSvStatus::SetupNotFound); }
+QorvSvStatus QorvSvSetup::reload() {
+    return loadRow(*this, nullptr, QorvSvStatus::SetupNotFound);
+}
 
 QorvSvStatus QorvSvSetup::readFromRecord(const SqlReader& row) {
     if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
@@ -90,8 +94,10 @@ QorvSvStatus QorvSvSetup::writeRow() {
     setRevision(getRevision() + 1);
 
     const RecordChangeLog log(*this, kSetupFieldFormatter);
-    if (isNew) insertIntoTable();
-    else updateInTable();
+    if (isNew)
+        insertIntoTable();
+    else
+        updateInTable();
     setModified();
     if (isNew) {
         log.write(LogSource::Setup, Text::LogSetupInserted, getId(), getDisplayName());
@@ -133,17 +139,20 @@ QorvSvStatus QorvSvSetup::maintainDirectionReference() {
         if (!reference || reference->getStationPoint() != values_.station) continue;
         found = true;
         const ObservationTypes type = reference->getObservationType();
-        reference->setObservationType(type.without(kAngleTypes | kPlanTypes) |
-                                      (type.has(ObservationType::Bearing) ? ObservationType::Bearing : ObservationType::Azimuth));
+        reference->setObservationType(
+            type.without(kAngleTypes | kPlanTypes) |
+            (type.has(ObservationType::Bearing) ? ObservationType::Bearing : ObservationType::Azimuth));
         reference->setData0(values_.azimuth);
-        if (const QorvSvStatus status = reference->commit(Propagate::No, KeepNeedsUpdate::No); failed(status)) return status;
+        if (const QorvSvStatus status = reference->commit(Propagate::No, KeepNeedsUpdate::No); failed(status))
+            return status;
     }
     if (found || isUnset(values_.azimuth) || getOwner()->pointNumberExists(values_.backsight)) return QorvSvStatus::Ok;
 
-    const auto elsewhere = queryNumber(*getOwner(),
-                                       "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? "
-                                       "AND [Mask]&?<>0 AND [NetworkId]<>?",
-                                       values_.backsight, values_.station, toUnderlying(Role::DirectionReference), networkId_);
+    const auto elsewhere =
+        queryNumber(*getOwner(),
+                    "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? "
+                    "AND [Mask]&?<>0 AND [NetworkId]<>?",
+                    values_.backsight, values_.station, toUnderlying(Role::DirectionReference), networkId_);
     if (elsewhere.value != 0) return QorvSvStatus::Ok;
 
     QorvSvObservation reference(network_.get());
@@ -222,8 +231,8 @@ QorvSvStatus QorvSvSetup::deleteObservations() {
     if (getId() == 0 || !network_) return QorvSvStatus::SetupNotFound;
     const Ref<QorvSvSetup> keepAlive(this);
     const QorvSvIdList shots = getObservationIds();
-    const QorvSvStatus status =
-        getOwner()->transact([&] { getOwner()->executeStatement("DELETE FROM [Observation] WHERE [SetupId]=?", getId()); });
+    const QorvSvStatus status = getOwner()->transact(
+        [&] { getOwner()->executeStatement("DELETE FROM [Observation] WHERE [SetupId]=?", getId()); });
     if (succeeded(status)) {
         for (const RecordId id : shots) network_->getObservationCache().removeId(id);
         releaseObservations();
@@ -235,11 +244,13 @@ QorvSvStatus QorvSvSetup::deleteObservations() {
 
 QorvSvStatus QorvSvSetup::deleteStationRecords() {
     if (!network_ || values_.station == 0) return QorvSvStatus::Ok;
-    return forEachUntilFailure(network_->getNetworkObservationIdsOfPoint(values_.station, Role::Station), [&](RecordId id) {
-        const Ref<QorvSvObservation> record = network_->getObservation(id);
-        const bool isOnlyStation = record && !record->getMask().hasAny({Role::Control, Role::Sideshot, Role::DirectionReference});
-        return isOnlyStation ? record->erase() : QorvSvStatus::Ok;
-    });
+    return forEachUntilFailure(
+        network_->getNetworkObservationIdsOfPoint(values_.station, Role::Station), [&](RecordId id) {
+            const Ref<QorvSvObservation> record = network_->getObservation(id);
+            const bool isOnlyStation =
+                record && !record->getMask().hasAny({Role::Control, Role::Sideshot, Role::DirectionReference});
+            return isOnlyStation ? record->erase() : QorvSvStatus::Ok;
+        });
 }
 
 }  // namespace qorv

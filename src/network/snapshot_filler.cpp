@@ -92,7 +92,8 @@ void SnapshotFiller::addErrorEllipse(const QorvSvObservation& record) {
     NetworkPoint centre = pointOf(record);
     centre.position = {record.getData1(), record.getData0(), valueOr(record.getData2(), 0)};
     const auto length = [](double meters) {
-        return isSet(meters) ? convertUnit(meters, HostUnit::Meter, QorvSvPointCoordSysConverter::drawingUnit()) : meters;
+        return isSet(meters) ? convertUnit(meters, HostUnit::Meter, QorvSvPointCoordSysConverter::drawingUnit())
+                             : meters;
     };
     const double value = record.getStd3();
     const bool fits = value >= 0 && value <= std::numeric_limits<std::uint32_t>::max();
@@ -102,7 +103,8 @@ void SnapshotFiller::addErrorEllipse(const QorvSvObservation& record) {
 
 std::vector<ObjectId> findNetworkEntities(const QorvSvNetwork& network, RecordId traverseId, Database* drawing) {
     if (!drawing || !network.getDataSource()) return {};
-    auto ids = QorvSvProject::collectDrawingObjects(*drawing, QorvDbSvNetwork::desc()).value_or(std::vector<ObjectId>());
+    auto ids =
+        QorvSvProject::collectDrawingObjects(*drawing, QorvDbSvNetwork::desc()).value_or(std::vector<ObjectId>());
     std::erase_if(ids, [&](ObjectId id) {
         const auto entity = QorvDbSvNetwork::open(id);
         return !entity || entity->getProjectGuid() != network.getDataSource()->getProjectGuid() ||

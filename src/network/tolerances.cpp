@@ -8,7 +8,8 @@ void AgreedValue::add(double value) {
     if (isUnset(mean_)) {
         mean_ = value;
     } else if (isSet(value) && !compare(value).isError) {
-        mean_ = quantity_ == Quantity::Azimuth ? mean_ + normalizeAngleSignedPi(value - mean_) / 2 : (mean_ + value) / 2;
+        mean_ =
+            quantity_ == Quantity::Azimuth ? mean_ + normalizeAngleSignedPi(value - mean_) / 2 : (mean_ + value) / 2;
     }
 }
 

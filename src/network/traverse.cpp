@@ -11,7 +11,9 @@ Ref<QorvSvTraverse> currentTraverse;
 
 }  // namespace
 
-QorvSvTraverse::QorvSvTraverse(QorvSvNetwork* network) : QorvSvDataObject(projectOrCurrent(nullptr)) { setNetwork(network); }
+QorvSvTraverse::QorvSvTraverse(QorvSvNetwork* network) : QorvSvDataObject(projectOrCurrent(nullptr)) {
+    setNetwork(network);
+}
 
 QorvSvTraverse::~QorvSvTraverse() = default;
 
@@ -20,11 +22,16 @@ void QorvSvTraverse::setCurrentTraverse(RecordId id) {
     if (const QorvSvNetwork* network = QorvSvNetwork::getCurrentNetwork()) currentTraverse = network->getTraverse(id);
 }
 
-QorvSvTraverse* QorvSvTraverse::getCurrentTraverse() { return currentTraverse.get(); }
+QorvSvTraverse* QorvSvTraverse::getCurrentTraverse() {
+    return currentTraverse.get();
+}
 
-RecordId QorvSvTraverse::getCurrentTraverseId() { return currentTraverse ? currentTraverse->getId() : 0; }
+RecordId QorvSvTraverse::getCurrentTraverseId() {
+    return currentTraverse ? currentTraverse->getId() : 0;
+}
 
-StatusOr<Ref<QorvSvTraverse>> QorvSvTraverse::getTraverseFromProject(const Guid& project, RecordId networkId, RecordId id) {
+StatusOr<Ref<QorvSvTraverse>> QorvSvTraverse::getTraverseFromProject(const Guid& project, RecordId networkId,
+                                                                     RecordId id) {
     if (project.isNull() || networkId == 0 || id == 0) return QorvSvStatus::RecordNotFound;
     const auto network = QorvSvNetwork::getNetworkFromProject(project, networkId);
     if (!network) return network.status;
@@ -51,7 +58,9 @@ void QorvSvTraverse::copyFrom(const QorvSvTraverse* other) {
     stationsText_ = other->stationsText_;
 }
 
-QorvSvProject* QorvSvTraverse::getDataSource() const { return network_ ? network_->getDataSource() : nullptr; }
+QorvSvProject* QorvSvTraverse::getDataSource() const {
+    return network_ ? network_->getDataSource() : nullptr;
+}
 
 void QorvSvTraverse::setNetwork(QorvSvNetwork* network) {
     network_ = Ref(network);
@@ -65,9 +74,13 @@ void QorvSvTraverse::setNetworkId(RecordId id) {
     if (change(networkId_, id)) network_ = getOwner() ? getOwner()->getNetworkCache().getObject(id) : nullptr;
 }
 
-void QorvSvTraverse::setName(std::string_view name) { change(name_, trim(name)); }
+void QorvSvTraverse::setName(std::string_view name) {
+    change(name_, trim(name));
+}
 
-void QorvSvTraverse::setDescription(std::string_view description) { change(description_, trim(description)); }
+void QorvSvTraverse::setDescription(std::string_view description) {
+    change(description_, trim(description));
+}
 
 void QorvSvTraverse::mapColumns(ColumnMap& column) {
     column("NetworkId", networkId_);
@@ -135,7 +148,8 @@ QorvSvStatus QorvSvTraverse::writeWithChangeReport() {
 QorvSvStatus QorvSvTraverse::deleteTraverse() {
     if (getId() == 0 || !network_) return QorvSvStatus::RecordNotFound;
     const Ref<QorvSvTraverse> keepAlive(this);
-    const QorvSvStatus status = getOwner()->transact([&] { return deleteFromTable() ? QorvSvStatus::Ok : QorvSvStatus::RecordNotFound; });
+    const QorvSvStatus status =
+        getOwner()->transact([&] { return deleteFromTable() ? QorvSvStatus::Ok : QorvSvStatus::RecordNotFound; });
     if (failed(status)) return status;
 
     eraseDrawingEntities();

@@ -8,7 +8,9 @@ namespace {
 
 constexpr PointNumber kLongestRange = 1'000'000;
 
-bool isNumeral(std::string_view token) { return trim(token).find_first_not_of("0123456789.") == token.npos; }
+bool isNumeral(std::string_view token) {
+    return trim(token).find_first_not_of("0123456789.") == token.npos;
+}
 
 PointNumber parseStation(QorvSvProject* project, std::string_view token) {
     if (isNumeral(token)) return parseInteger<PointNumber>(token.substr(0, token.find('.'))).value_or(0);
@@ -26,12 +28,15 @@ bool isStation(const QorvSvNetwork* network, PointNumber point) {
 }
 
 bool liesOnLeg(const QorvSvSetup& setup, PointNumber backsight, PointNumber foresight) {
-    return (backsight == 0 || setup.getBacksight() == backsight) && (foresight == 0 || !setup.getObservationIds(foresight).empty());
+    return (backsight == 0 || setup.getBacksight() == backsight) &&
+           (foresight == 0 || !setup.getObservationIds(foresight).empty());
 }
 
 }  // namespace
 
-void QorvSvTraverse::setStationsText(std::string_view text) { setStationIds(parseStationText(text, Validate::No)); }
+void QorvSvTraverse::setStationsText(std::string_view text) {
+    setStationIds(parseStationText(text, Validate::No));
+}
 
 void QorvSvTraverse::setStationIds(Stations ids) {
     static_cast<void>(formatStationIds(ids, stationsText_, Validate::No));
@@ -39,7 +44,9 @@ void QorvSvTraverse::setStationIds(Stations ids) {
     setDirty();
 }
 
-void QorvSvTraverse::reparseStations() { stationIds_ = parseStationText(stationsText_, Validate::No); }
+void QorvSvTraverse::reparseStations() {
+    stationIds_ = parseStationText(stationsText_, Validate::No);
+}
 
 auto QorvSvTraverse::parseStationText(std::string_view text, Validate validate) const -> Stations {
     Stations ids;
@@ -64,8 +71,10 @@ QorvSvStatus QorvSvTraverse::addStationRange(Stations& ids, PointNumber a, Point
     QorvSvStatus status = QorvSvStatus::Ok;
     for (PointNumber offset = 0; offset <= last - first; ++offset) {
         const PointNumber station = first + offset;
-        if (validate == Validate::Yes && !isStation(getNetwork(), station)) status = QorvSvStatus::ObservationNotFound;
-        else if (station == 0 ? std::ranges::count(ids, 0U) == 0 : held.add(station)) ids.push_back(station);
+        if (validate == Validate::Yes && !isStation(getNetwork(), station))
+            status = QorvSvStatus::ObservationNotFound;
+        else if (station == 0 ? std::ranges::count(ids, 0U) == 0 : held.add(station))
+            ids.push_back(station);
     }
     return status;
 }
@@ -77,9 +86,12 @@ QorvSvStatus QorvSvTraverse::formatStationIds(const Stations& ids, std::string& 
     std::vector<Run> runs;
     QorvSvStatus status = QorvSvStatus::Ok;
     for (const PointNumber station : ids) {
-        if (validate == Validate::Yes && !isStation(getNetwork(), station)) status = QorvSvStatus::ObservationNotFound;
-        else if (!runs.empty() && runs.back().first != 0 && runs.back().last + 1 == station) runs.back().last = station;
-        else runs.push_back({station, station});
+        if (validate == Validate::Yes && !isStation(getNetwork(), station))
+            status = QorvSvStatus::ObservationNotFound;
+        else if (!runs.empty() && runs.back().first != 0 && runs.back().last + 1 == station)
+            runs.back().last = station;
+        else
+            runs.push_back({station, station});
     }
 
     text.clear();
@@ -99,7 +111,8 @@ QorvSvIdList QorvSvTraverse::getSetupIds() const {
     for (std::size_t i = 1; network_ && i + 1 < route.size(); ++i) {
         if (route[i] == 0) continue;
         for (const RecordId id : network_->getSetupIds(0, route[i])) {
-            if (const auto setup = network_->getSetup(id); setup && liesOnLeg(*setup, route[i - 1], route[i + 1])) ids.add(id);
+            if (const auto setup = network_->getSetup(id); setup && liesOnLeg(*setup, route[i - 1], route[i + 1]))
+                ids.add(id);
         }
     }
     return ids;

@@ -2,14 +2,14 @@
 #include "drawing/database.h"
 #include "figures/figure.h"
 #include "figures/figure_node.h"
+#include "network/network.h"
 #include "points/import_event.h"
 #include "project/id_query.h"
 #include "project/project.h"
-#include "settings/logger.h"
-#include "texts/points.h"
-#include "network/network.h"
 #include "project/record_cache.h"
 #include "project/steps.h"
+#include "settings/logger.h"
+#include "texts/points.h"
 
 namespace qorv {
 namespace {
@@ -111,7 +111,8 @@ QorvSvStatus QorvSvImportEvent::emptyPrimaryGroup(GroupKind kind) {
     return group.value ? group.value->removeAllMembers() : group.status;
 }
 
-QorvSvStatus QorvSvImportEvent::leaveNetwork(RecordId networkId, DrawingPointFate drawingPoints, CreatedNetworks networks) {
+QorvSvStatus QorvSvImportEvent::leaveNetwork(RecordId networkId, DrawingPointFate drawingPoints,
+                                             CreatedNetworks networks) {
     const Ref<QorvSvNetwork> network = getOwner()->getNetworkCache().getObject(networkId);
     if (!network) return QorvSvStatus::Ok;
     const auto points = getPrimaryMembers(GroupKind::Point);
@@ -120,7 +121,8 @@ QorvSvStatus QorvSvImportEvent::leaveNetwork(RecordId networkId, DrawingPointFat
         [&] { return points.status; }, [&] { return network->deleteImportEventSetups(getId()); },
         [&] { return network->deleteObservations(getId()); }, [&] { return network->deleteFigures(getId()); },
         [&] { return network->removeObservedPoints(drawingPoints == DrawingPointFate::Erase, &points.value); });
-    const bool goesToo = networks == CreatedNetworks::Delete && network->getImportEventId() == getId() && network->isEmpty();
+    const bool goesToo =
+        networks == CreatedNetworks::Delete && network->getImportEventId() == getId() && network->isEmpty();
     return succeeded(status) && goesToo ? network->deleteNetwork(QorvSvNetwork::ImportEvents::Keep) : status;
 }
 

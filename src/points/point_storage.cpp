@@ -1,3 +1,5 @@
+#include "network/network.h"
+#include "network/observation.h"
 #include "points/import_event.h"
 #include "points/point.h"
 #include "points/point_cache.h"
@@ -8,8 +10,6 @@
 #include "settings/field_formatters.h"
 #include "settings/project_settings.h"
 #include "texts/points.h"
-#include "network/network.h"
-#include "network/observation.h"
 
 namespace qorv {
 
@@ -182,7 +182,11 @@ void QorvSvPoint::writeNetworkObservation() {
     QorvSvObservation record(&network);
     record.setImportEventId(data_.importEventId);
     record.setKnownPoint(*this, isControlPoint() ? CoordinateKind::Control : CoordinateKind::Sideshot);
-    const RecordId existingId = queryNumber(*getProject(), "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND [Mask]<>0 ORDER BY [Id]", data_.number).value;
+    const RecordId existingId =
+        queryNumber(*getProject(),
+                    "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND [Mask]<>0 ORDER BY [Id]",
+                    data_.number)
+            .value;
     const Ref<QorvSvObservation> existing = network.getObservation(existingId);
     if (existingId != 0 && !existing) return;
 

@@ -1,13 +1,13 @@
 #include "project/project.h"
 
 #include "base/text.h"
+#include "network/network.h"
 #include "project/info_file.h"
 #include "project/process_manager.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
 #include "project/record_cache.h"
 #include "project/side_database.h"
-#include "network/network.h"
 
 namespace qorv {
 

@@ -11,6 +11,7 @@
 
 #include "app/services.h"
 #include "figures/figure.h"
+#include "network/network.h"
 #include "network/observation_record.h"
 #include "points/point_cache.h"
 #include "project/project.h"
@@ -195,7 +196,12 @@ QorvSvStatus QorvSvProject::translateDatabase(Point2d base, double dx, double dy
     }
     // The tables have moved whatever becomes of these; a failure of the database is logged where it happens.
     for (const Ref<QorvSvFigure>& figure : figures_.records) static_cast<void>(figure->reload());
-    // TODO(#10): reloadObservations and reloadSetups of each network in networks_ and in the network cache.
+    std::vector<Ref<QorvSvNetwork>> networks(networks_.records.begin(), networks_.records.end());
+    for (const RecordId id : getNetworkCache().getCachedIds()) networks.push_back(getNetworkCache().findCached(id));
+    for (const Ref<QorvSvNetwork>& network : networks) {
+        network->reloadObservations();
+        network->reloadSetups();
+    }
 
     getOriginator(ProjectTopic::Figures).fire(QorvSvRefreshEvent::RevisionChanged);
     getOriginator(ProjectTopic::Points).fire(QorvSvRefreshEvent::RevisionChanged);

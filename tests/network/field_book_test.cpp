@@ -24,19 +24,22 @@ TEST_F(NetworkFieldBook, ListsRecordsThenSetupsAndRepeatsNoCondition) {
 
     std::ostringstream out;
     ASSERT_OK(network().writeFieldBook(out));
-    EXPECT_EQ(out.str(), "NEZ 1 2000.00000000 1000.00000000 100.00000000 \"\"\n"
-                         "NEZ 2 2100.00000000 1000.00000000 100.00000000 \"\"\n"
-                         "NE SS 3 6.00000000 5.00000000 \"\"\n"
-                         "AZ 2 4 45.30000000\n"
-                         "\n" + std::string(79, '!') + "\n! " + setup->getDisplayName() + "\n"
-                         "STN 1 1.50000000 \"\"\n"
-                         "  BS 2 NULL\n"
-                         "  TEMP 20.00000000 C\n"
-                         "  PRESS 760.00000000 MM\n"
-                         "  PRISM 1.50000000\n"
-                         "  AD VA 10 90.15000000 50.00000000  89.00000000 \"Iron pin\"\n"
-                         "  BD  11 30.00000000 2.000000 25.00000000   \n"
-                         "\n\n");
+    EXPECT_EQ(out.str(),
+              "NEZ 1 2000.00000000 1000.00000000 100.00000000 \"\"\n"
+              "NEZ 2 2100.00000000 1000.00000000 100.00000000 \"\"\n"
+              "NE SS 3 6.00000000 5.00000000 \"\"\n"
+              "AZ 2 4 45.30000000\n"
+              "\n" +
+                  std::string(79, '!') + "\n! " + setup->getDisplayName() +
+                  "\n"
+                  "STN 1 1.50000000 \"\"\n"
+                  "  BS 2 NULL\n"
+                  "  TEMP 20.00000000 C\n"
+                  "  PRESS 760.00000000 MM\n"
+                  "  PRISM 1.50000000\n"
+                  "  AD VA 10 90.15000000 50.00000000  89.00000000 \"Iron pin\"\n"
+                  "  BD  11 30.00000000 2.000000 25.00000000   \n"
+                  "\n\n");
     EXPECT_FALSE(network().getNeedsUpdate());
 }
 

@@ -59,8 +59,9 @@ TEST_F(Network, ItsFlagsSaveThemselvesAndTogetherStartAnUpdate) {
 
 TEST_F(Network, MovingOneKeepsTheOrderOfTheOthers) {
     const auto order = [&] {
-        return *project.queryValue<std::string>("SELECT group_concat(Name || [Order], ' ') FROM "
-                                                "(SELECT * FROM Network ORDER BY [Order])");
+        return *project.queryValue<std::string>(
+            "SELECT group_concat(Name || [Order], ' ') FROM "
+            "(SELECT * FROM Network ORDER BY [Order])");
     };
     addNetwork("B");
     addNetwork("C");

@@ -126,8 +126,10 @@ TEST_F(Observation, ANameWithoutANumberGetsAKeyOfItsOwn) {
 }
 
 TEST_F(Observation, ABearingKeepsItsAngleAndMovesIntoTheQuadrantNamed) {
-    for (const auto& [kind, azimuth] : {std::pair{AngleKind::BearingNorthEast, 30}, {AngleKind::BearingSouthEast, 150},
-                                        {AngleKind::BearingSouthWest, 210}, {AngleKind::BearingNorthWest, 330}}) {
+    for (const auto& [kind, azimuth] : {std::pair{AngleKind::BearingNorthEast, 30},
+                                        {AngleKind::BearingSouthEast, 150},
+                                        {AngleKind::BearingSouthWest, 210},
+                                        {AngleKind::BearingNorthWest, 330}}) {
         QorvSvObservation shot(&network());
         shot.setData0(degrees(30));
         shot.setAngleType(kind);

@@ -35,10 +35,10 @@ TEST(Reduction, EveryKindOfShotLeadsBackToThePointItWasMadeFrom) {
         const double altitude = std::atan(rise / run);
 
         const Reading angles[] = {
-            {Type::Angle, turned + 0.25},      {Type::Angle, 0.25 - turned, kUnset, true},
+            {Type::Angle, turned + 0.25},           {Type::Angle, 0.25 - turned, kUnset, true},
             {Type::Deflection, turned + 0.25 - pi}, {Type::Face1, turned + 0.25},
-            {Type::Face2, turned + 0.25 + pi}, {Type::Face1, turned + 1, 1},
-            {Type::Face2, turned + 4, 4},      {Type::Azimuth, azimuth},
+            {Type::Face2, turned + 0.25 + pi},      {Type::Face1, turned + 1, 1},
+            {Type::Face2, turned + 4, 4},           {Type::Azimuth, azimuth},
             {Type::Bearing, azimuth, kUnset, true},
         };
         const Reading distances[] = {{Type::HorizontalDistance, run}, {Type::SlopeDistance, std::hypot(run, rise)}};
@@ -53,7 +53,11 @@ TEST(Reduction, EveryKindOfShotLeadsBackToThePointItWasMadeFrom) {
             for (const Reading& distance : distances) {
                 for (const Reading& vertical : verticals) {
                     const Measurement shot{{angle.type, distance.type, vertical.type, Type::TargetHeight},
-                                           angle.value, distance.value, vertical.value, kTargetHeight, angle.reference};
+                                           angle.value,
+                                           distance.value,
+                                           vertical.value,
+                                           kTargetHeight,
+                                           angle.reference};
                     SvEquipmentValues equipment;
                     equipment.leftAngles = angle.leftAngles;
                     equipment.verticalAngleType = vertical.circle;
@@ -85,8 +89,15 @@ protected:
     static constexpr double kMicrons = 2e-6;
     SvEquipmentValues equipment;
     Measurement shot{.type = {Type::Face1, Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight},
-                     .angle = 1.45, .distance = 1500, .vertical = 1.4, .target = 1.8, .temperature = 30,
-                     .pressure = 700, .scaleFactor = 0.9996, .prismOffset = 0.08, .prismConstant = -0.03};
+                     .angle = 1.45,
+                     .distance = 1500,
+                     .vertical = 1.4,
+                     .target = 1.8,
+                     .temperature = 30,
+                     .pressure = 700,
+                     .scaleFactor = 0.9996,
+                     .prismOffset = 0.08,
+                     .prismConstant = -0.03};
 };
 
 // The expected positions were worked out from the formulas, apart from this code.
@@ -102,7 +113,8 @@ TEST_F(Correction, EachAloneAndAllTogether) {
         {{.scaleFactor = true}, {2473.881959, 2104.520110, 1054.650714}},
         {kAll, {2473.725664, 2104.360913, 1054.508665}},
     };
-    for (const auto& [corrections, expected] : cases) EXPECT_TRUE(isNear(positionWith(corrections), expected, kMicrons));
+    for (const auto& [corrections, expected] : cases)
+        EXPECT_TRUE(isNear(positionWith(corrections), expected, kMicrons));
 }
 
 TEST_F(Correction, CollimationChangesSignWithTheFaceAndSparesPlainAngles) {

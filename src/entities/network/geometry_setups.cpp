@@ -42,7 +42,11 @@ class ShotAdder {
 public:
     ShotAdder(QorvDbSvNetworkGeometry& geometry, QorvDbSvSetup& item, QorvSvSetup& setup,
               const QorvSvPointCoordSysConverter& converter)
-        : geometry_(geometry), item_(item), setup_(setup), converter_(converter), sightRadius_(setup.getSightRadius()) {}
+        : geometry_(geometry),
+          item_(item),
+          setup_(setup),
+          converter_(converter),
+          sightRadius_(setup.getSightRadius()) {}
 
     double sightRadius() const { return sightRadius_; }
 
@@ -50,8 +54,8 @@ public:
         const bool isError = shot.hasToleranceError();
         if (!isError && added_.contains(shot.getPoint())) return;
 
-        NetworkPoint point = shot.getWorkingPoint() ? NetworkPoint::of(*shot.getWorkingPoint())
-                                                    : NetworkPoint{.position = kNullPoint3d};
+        NetworkPoint point =
+            shot.getWorkingPoint() ? NetworkPoint::of(*shot.getWorkingPoint()) : NetworkPoint{.position = kNullPoint3d};
         point.number = shot.getPoint();
         const auto mean = shot.isReducible() ? setup_.getObservedPointCoordinates(point.number) : std::nullopt;
         const bool isPlaced = mean && hasPlanPosition(*mean);
@@ -78,7 +82,8 @@ private:
         const auto target = setup_.getDataSource()->getPointCache().findByNumber(shot.getPoint());
         const bool isKnown = target && hasPlanPosition(target->getPosition());
         const double distance = isKnown ? station.plan().distanceTo(target->getPosition().plan()) : sightRadius_;
-        return atElevation(station.plan() + Vector2d{std::sin(azimuth), std::cos(azimuth)} * distance, valueOr(station.z, 0));
+        return atElevation(station.plan() + Vector2d{std::sin(azimuth), std::cos(azimuth)} * distance,
+                           valueOr(station.z, 0));
     }
 
     void addToleranceError(QorvSvObservation& shot, const NetworkPoint& point, bool isPlaced) {
@@ -86,8 +91,8 @@ private:
         if (!error) return;
         error->stationId = item_.stationId;
         error->setupSourceId = item_.sourceId;
-        error->pointId =
-            geometry_.addPoint(error->id, SvNetworkGsMarkerKind::ToleranceErrorPoint, point, PointClass::ToleranceError);
+        error->pointId = geometry_.addPoint(error->id, SvNetworkGsMarkerKind::ToleranceErrorPoint, point,
+                                            PointClass::ToleranceError);
         error->observationSourceId = shot.getId();
         error->deviations = deviationsOf(shot.getTolerances(), QorvSvPointCoordSysConverter::drawingUnit());
         error->isUnplaced = !isPlaced;
@@ -106,7 +111,8 @@ private:
 SetupSources::SetupSources(const QorvSvNetwork& network, const QorvSvIdList& setupIds, ProgressMeter& progress)
     : network_(network), progress_(progress) {
     for (const RecordId id : setupIds) {
-        if (const auto setup = network.getSetup(id)) groundElevations_.emplace(setup->getStation(), groundElevationUnder(*setup));
+        if (const auto setup = network.getSetup(id))
+            groundElevations_.emplace(setup->getStation(), groundElevationUnder(*setup));
     }
 }
 

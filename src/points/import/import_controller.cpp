@@ -5,11 +5,11 @@
 #include "app/services.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "network/network.h"
 #include "points/group.h"
 #include "project/project.h"
 #include "texts/import.h"
 #include "texts/points.h"
-#include "network/network.h"
 
 namespace qorv {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "coordsys/coord_sys.h"
 #include "land/point_file_reader.h"
+#include "network/observation.h"
 #include "points/id_and_name_manager.h"
 #include "points/point.h"
 #include "points/point_resolution.h"
@@ -17,7 +18,6 @@
 #include "settings/unit_codes.h"
 #include "surveytree/attribute_definition.h"
 #include "surveytree/database_ref.h"
-#include "network/observation.h"
 
 namespace qorv {
 

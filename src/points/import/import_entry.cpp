@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "coordsys/drawing_zone.h"
 #include "drawing/database.h"
+#include "network/network.h"
 #include "points/import/import_controller.h"
 #include "points/import/kvn/kvn_import_controller.h"
 #include "points/import_event.h"
@@ -13,7 +14,6 @@
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 #include "texts/import.h"
-#include "network/network.h"
 
 namespace qorv {
 namespace {
