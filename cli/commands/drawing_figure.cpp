@@ -31,6 +31,14 @@ void moveVertex(QorvDbSvFigure& entity, std::size_t number, Vector3d shift) {
         throw Failure("that would leave nothing of {}", entity.name());
 }
 
+bool hasVerticesAt(const QorvDbSvFigure& entity, const std::vector<Point3d>& places) {
+    constexpr double kRounding = 1e-4;
+    const std::vector<Point3d> vertices = entity.getFeaturePoints();
+    return std::ranges::all_of(places, [&](Point3d place) {
+        return std::ranges::any_of(vertices, [&](Point3d vertex) { return vertex.isEqualTo(place, kRounding); });
+    });
+}
+
 void moveFigure(Session& session, const Arguments& arguments) {
     session.writableProject();
     Database& drawing = requireDrawing(session);
@@ -50,8 +58,7 @@ void moveFigure(Session& session, const Arguments& arguments) {
     const std::vector<Point3d> moved = entity->getFeaturePoints();
     check(figure->updateFromEntity(entity.get()), "update the figure");
     figure->updateDrawingEntity(*entity, drawing);
-    const auto coincide = [](Point3d a, Point3d b) { return a.isEqualTo(b, 1e-4); };
-    if (!std::ranges::equal(moved, entity->getFeaturePoints(), coincide))
+    if (!hasVerticesAt(*entity, moved))
         session.console().warn("move", "vertices that lie near a survey point have moved onto it");
     session.console().say("Moved {} in the drawing and in the project", figure->name());
 }

@@ -111,6 +111,7 @@ std::optional<GraphPoint> GraphView::place(Point3d point) const {
 void GraphView::subDraw(DrawContext& context) const {
     const Interval across = layout_.distances;
     const Interval up = layout_.elevations;
+    const double numberGap = (across.high - across.low) / 200;
     const auto gridLine = [&](Point3d from, Point3d to) {
         const auto traits = context.withComponent({.color = kGridColor});
         context.polyline(std::array{from, to});
@@ -121,9 +122,8 @@ void GraphView::subDraw(DrawContext& context) const {
     }
     for (const double elevation : gridValues(up, kGridRows)) {
         gridLine(positionOf(across.low, elevation), positionOf(across.high, elevation));
-        // No-break spaces hold the number clear of the frame.
-        context.text({.position = positionOf(across.low, elevation),
-                      .text = gridNumber(elevation) + "\u00A0\u00A0",
+        context.text({.position = positionOf(across.low - numberGap, elevation),
+                      .text = gridNumber(elevation),
                       .anchor = TextAnchor::Right,
                       .lift = -0.35});
     }
