@@ -34,7 +34,11 @@ bool isAscii(std::string_view text) {
 
 bool isUtf8(std::string_view bytes) {
     for (std::size_t offset = 0; offset < bytes.size();) {
-        if (nextCharacter(bytes, offset) < 0) return false;
+        if (isAscii(bytes[offset])) {
+            ++offset;
+        } else if (nextCharacter(bytes, offset) < 0) {
+            return false;
+        }
     }
     return true;
 }

@@ -42,7 +42,8 @@ constexpr IndexDefinition kPointIndexes[] = {
     {"PointNumberIndex", "([Number])", "1000000 1"},
     {"PointNameIndex", "([Number],[Name]) WHERE [Name]!=''", "1000 1 1"},
     {"PointImportIndex", "([ImportEventId])", "1000000 50000"},
-    {"PointNetworkIndex", "([NetworkId])", "1000000 100000"},
+    // Most points are in no network. A query gets this index only when it repeats the condition.
+    {"PointNetworkIndex", "([NetworkId]) WHERE [NetworkId]!=0", "100000 10000"},
 };
 
 constexpr ColumnDefinition kListColumns[] = {

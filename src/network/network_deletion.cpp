@@ -156,7 +156,7 @@ QorvSvStatus QorvSvNetwork::removeObservedPoints(bool eraseDrawingPoints, const 
     if (!getOwner()) return QorvSvStatus::Ok;
     const QorvSvLogger scope = logScope(*this, Text::LogDeletingNetworkPoints);
     const StatusOr<QorvSvIdList> candidates = pointIds ? *pointIds : collectObservationPointIds();
-    const auto own = queryIds<QorvSvPointMarker>(*getOwner(), "SELECT [Id] FROM [Point] WHERE [NetworkId]=?", getId());
+    const auto own = queryIds<QorvSvPointMarker>(*getOwner(), "SELECT [Id] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0", getId());
     if (!candidates || !own) return QorvSvStatus::DatabaseError;
 
     QorvSvIdList doomed;
@@ -212,7 +212,7 @@ QorvSvStatus QorvSvNetwork::deleteNetwork(ImportEvents imports) {
 QorvSvStatus QorvSvNetwork::deleteRow() {
     unsaved_ = false;
     // Ids are given out again after a reopen, and a point that is left must not pass to another network.
-    getOwner()->executeStatement("UPDATE [Point] SET [NetworkId]=0 WHERE [NetworkId]=?", getId());
+    getOwner()->executeStatement("UPDATE [Point] SET [NetworkId]=0 WHERE [NetworkId]=? AND [NetworkId]!=0", getId());
     getOwner()->getPointCache().reloadAll();
     if (deleteFromTable()) getOwner()->logFormat(LogSource::Network, Text::LogNetworkErased, getId(), name_);
     static_cast<void>(eraseSdxDataOfRecord(QorvSvSdxObjectKind::Network, getId(), getOwner()));

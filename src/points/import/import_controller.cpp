@@ -135,7 +135,9 @@ bool QorvSvPointImportController::finishFile(bool handledAny) {
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
     if (pointIds_.empty()) return !writeFailed_;
 
-    const bool written = project_.writeListRows(pointIds_, networkId, kPointList) && succeeded(writeFileGroup());
+    // The event's own groups are older than the file's, and the index of lists grows fastest at its end.
+    const bool written = project_.writeListRows(pointIds_, networkId, kPointList) &&
+                         succeeded(project_.getProcessManager().flushImportGroups()) && succeeded(writeFileGroup());
     marker_.clear();
     pointIds_.clear();
     return written && !writeFailed_;
