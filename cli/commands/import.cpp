@@ -7,6 +7,7 @@
 #include "cli/records.h"
 #include "cli/session.h"
 #include "drawing/database.h"
+#include "network/network.h"
 #include "points/import/import_entry.h"
 #include "points/import_event.h"
 #include "points/point_resolution.h"
@@ -109,6 +110,15 @@ QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProje
     return settings;
 }
 
+/// Null when the points are to be in no network.
+Ref<QorvSvNetwork> targetNetworkOf(const Arguments& arguments, QorvSvProject& project) {
+    if (!arguments.has("--network")) return nullptr;
+    const std::string& name = arguments.text("--network");
+    Ref<QorvSvNetwork> network = QorvSvNetwork::findByName(project, name);
+    if (!network) throw Failure("there is no network {0}; 'velmora network create {0}' makes it", name);
+    return network;
+}
+
 std::string summaryOf(const Path& file, std::uint32_t points, std::uint64_t rejected, std::uint64_t conflicts,
                       ConflictDecision decision) {
     std::string summary = fmt::format("Imported {} from {}", counted(points, "point"), file.string());
@@ -131,6 +141,11 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     // The event records the format of the user settings.
     QorvSvUserSettings::getCurrent()->setPointFileFormat(settings.getPointFileFormat());
 
+    // New points and figures take the id of the current network.
+    const Ref<QorvSvNetwork> network = targetNetworkOf(arguments, project);
+    QorvSvNetwork::setCurrentNetwork(network ? network->getId() : 0);
+    const ScopeExit leaveNetwork([] { QorvSvNetwork::setCurrentNetwork(0); });
+
     // An import asks a drawing only for its unit, which is the project's: no need to load the real one.
     Database drawing;
     drawing.setLinearUnit(linearUnitToHostUnit(project.getSettings()->getDistanceUnit()));
@@ -140,8 +155,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     QorvSvIdList events;
     const QorvSvStatus status = [&] {
         const QorvSvProjectImportWrapper wrapper(&project);
-        // TODO(#10): --network NAME: make that network current (else none) and pass it.
-        return importPointFiles(settings, &handler, &project, nullptr, &drawing, events);
+        return importPointFiles(settings, &handler, &project, network.get(), &drawing, events);
     }();
 
     if (const std::string failure = takeStorageFailure(); !failure.empty()) {
@@ -190,6 +204,7 @@ void addImportCommand(Command& root) {
         .option("--offset", "N", "Add N to each point number")
         .option("--on-conflict", "CHOICE",
                 "For a number or name that is taken: skip (the default), keep, rename or cancel")
+        .option("--network", "NAME", "Make them known points of this network")
         .option("--point-type", "TYPE", "In a network: non-control (the default) or control")
         .option("--sym", "FILE", "For KVN: the first table of point codes; by default the user setting SYMFileName")
         .option("--dis", "FILE", "For KVN: the second table of point codes; by default DISFileName")

@@ -156,7 +156,8 @@ QorvSvStatus QorvSvNetwork::removeObservedPoints(bool eraseDrawingPoints, const 
     if (!getOwner()) return QorvSvStatus::Ok;
     const QorvSvLogger scope = logScope(*this, Text::LogDeletingNetworkPoints);
     const StatusOr<QorvSvIdList> candidates = pointIds ? *pointIds : collectObservationPointIds();
-    const auto own = queryIds<QorvSvPointMarker>(*getOwner(), "SELECT [Id] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0", getId());
+    const auto own = queryIds<QorvSvPointMarker>(
+        *getOwner(), "SELECT [Id] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0", getId());
     if (!candidates || !own) return QorvSvStatus::DatabaseError;
 
     QorvSvIdList doomed;

@@ -35,7 +35,8 @@ StatusOr<QorvSvIdList> QorvSvProject::getPointIdsByNumber() const {
 
 StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbers(RecordId networkId) const {
     if (networkId == 0) return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] ORDER BY [Number]");
-    return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0", networkId);
+    return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0",
+                                       networkId);
 }
 
 StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbersOfIds(const QorvSvIdList& ids) const {
