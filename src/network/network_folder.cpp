@@ -1,4 +1,5 @@
 // The folder of a network lies directly in that of its project. No name may lead anywhere else.
+// Where the network's name was taken, the project remembers the one that the folder got instead.
 
 #include <algorithm>
 
@@ -27,15 +28,31 @@ Path plainFolderOf(const QorvSvProject& project, std::string_view name) {
     return findIgnoringCase(project.getFolder() / QorvSvNetwork::replaceInvalidFileNameChars(name));
 }
 
-/// True when the name of another network maps to `folder`.
+std::string substituteKey(RecordId networkId) {
+    return fmt::format("NetworkFolder{}", networkId);
+}
+
+void forgetSubstitute(const QorvSvProject& project, RecordId networkId) {
+    project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", substituteKey(networkId));
+}
+
+Path folderOf(const QorvSvProject& project, RecordId networkId, std::string_view name) {
+    const std::string substitute = project.getNamedValue<std::string>(substituteKey(networkId)).value_or("");
+    const Path folder = plainFolderOf(project, substitute.empty() ? name : substitute);
+    return substitute.empty() && (isReserved(folder) || fileExists(folder)) ? withSuffix(folder, 1) : folder;
+}
+
+/// True when `folder` is also that of another network, or when that cannot be told.
 bool isClaimedByOther(const QorvSvNetwork& network, const Path& folder) {
-    const auto names = guardStorage([&]() -> StatusOr<std::vector<std::string>> {
-        return network.getOwner()->queryColumn<std::string>("SELECT [Name] FROM [Network] WHERE [Id]<>?",
-                                                            network.getId());
+    const QorvSvProject& project = *network.getOwner();
+    bool claimed = false;
+    const QorvSvStatus status = guardStorage([&] {
+        SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network] WHERE [Id]<>?", network.getId());
+        while (!claimed && row.next())
+            claimed = equalsNoCase(folderOf(project, row.get<RecordId>(0), row.get<std::string>(1)).native(),
+                                   folder.native());
     });
-    return !names || std::ranges::any_of(names.value, [&](const std::string& name) {
-        return equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(name), folder.filename().string());
-    });
+    return claimed || failed(status);
 }
 
 }  // namespace
@@ -65,14 +82,8 @@ void QorvSvNetwork::setFolderPath(const Path& folder) {
     getFolderPath();
 }
 
-/// The folder was made under the first free name of "Base", "Base.1"..., so it is the last of those that exists.
 void QorvSvNetwork::locateFolder() {
-    const Path plain = plainFolderOf(*getOwner(), savedName_);
-    folder_ = isReserved(plain) || fileExists(plain) ? withSuffix(plain, 1) : plain;
-    for (unsigned number = 1; pathExists(withSuffix(plain, number)); ++number) {
-        const Path candidate = withSuffix(plain, number);
-        if (folderExists(candidate) && !isClaimedByOther(*this, candidate)) folder_ = candidate;
-    }
+    folder_ = folderOf(*getOwner(), getId(), savedName_);
 }
 
 bool QorvSvNetwork::ownsFolder() const {
@@ -85,6 +96,8 @@ QorvSvStatus QorvSvNetwork::createFolder() {
     for (unsigned number = 1; pathExists(folder_) || (folder_ == plain && isReserved(plain)); ++number)
         folder_ = withSuffix(plain, number);
     savedName_ = name_;
+    forgetSubstitute(*getOwner(), getId());
+    if (folder_ != plain) getOwner()->setNamedValue(substituteKey(getId()), folder_.filename().string());
     return createFolders(folder_) ? QorvSvStatus::Ok : QorvSvStatus::CreateFailed;
 }
 
@@ -103,6 +116,7 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
             return QorvSvStatus::CreateFailed;
         }
     }
+    forgetSubstitute(*getOwner(), getId());
     getOwner()->logFormat(LogSource::Network, Text::LogNetworkRenamed, getId(), savedName_, name_);
     savedName_ = name_;
     folder_ = target;
@@ -111,6 +125,7 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
 
 /// Subfolders and read-only files stay, and the folder with them.
 void QorvSvNetwork::removeFolder() {
+    static_cast<void>(guardStorage([&] { forgetSubstitute(*getOwner(), getId()); }));
     if (!ownsFolder()) return;
     for (const Path& entry : listFolder(folder_)) {
         if (fileExists(entry) && !isReadOnly(entry)) removeFile(entry);

@@ -27,9 +27,8 @@ QorvSvStatus QorvSvNetwork::readFields(const SqlReader& row) {
     if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
     savedName_ = name_;
     unsaved_ = false;
-    locateFolder();
     static_cast<void>(resetDefaultEquipment());
-    return QorvSvStatus::Ok;
+    return guardStorage([&] { locateFolder(); });
 }
 
 QorvSvStatus QorvSvNetwork::writeWithChangeReport(ImportTracking tracking) {
@@ -51,13 +50,14 @@ QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
     const bool isNew = getId() == 0;
     if (!isNew && !project.queryValue<RecordId>("SELECT [Id] FROM [Network] WHERE [Id]=?", getId()))
         return QorvSvStatus::NetworkNotFound;
-    if (const QorvSvStatus status = isNew ? createFolder() : keepFolderInStep(); failed(status)) return status;
 
     if (isNew) {
         setId(project.newObjectId());
         setRevision(0);
         if (order_ == kLastOrder) order_ = process.nextProcessOrder(table());
     }
+    if (const QorvSvStatus status = isNew ? createFolder() : keepFolderInStep(); failed(status)) return status;
+
     const QorvSvImportEvent* import = process.getCurrentImportEvent();
     if (tracking == ImportTracking::JoinGroupAndStamp && importEventId_ == 0 && import &&
         import->getImportType() == SvImportType::LandXml) {

@@ -189,6 +189,10 @@ QorvSvStatus QorvSvNetwork::recompute(Database* drawing) {
     const QorvSvObjectCacheLock setups(setupCache_.get());
     const QorvSvObjectCacheLock observations(observationCache_.get());
     const ScopedValue updating(updating_, true);
+    // A point that is written joins the current network, which must not be an earlier one that set off this update.
+    const RecordId formerCurrent = getCurrentNetworkId();
+    setCurrentNetwork(getId());
+    const ScopeExit restoreCurrent([&] { setCurrentNetwork(formerCurrent); });
     setNeedsUpdate(false);
 
     PointRecomputation recomputation(*this);

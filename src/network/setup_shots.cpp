@@ -37,18 +37,19 @@ bool placesPoint(QorvSvObservation& shot) {
     return hasPlanPosition(shot.getComputedCoordinates());
 }
 
-/// The azimuths of the network's direction references from `station`, by point. Of several, the last counts.
-std::map<PointNumber, double> referenceAzimuthsFrom(const QorvSvNetwork& network, PointNumber station) {
-    std::map<PointNumber, double> azimuths;
-    if (station == 0) return azimuths;
+/// The azimuth of the last direction reference from the setup's station to `point`; unset when there is none.
+double referenceAzimuthTo(const QorvSvSetup& setup, PointNumber point) {
+    double azimuth = kSvUnsetValue;
     static_cast<void>(guardStorage([&] {
-        SqlReader row = network.getDataSource()->executeQuery(
-            "SELECT [Point],[Data0] FROM [Observation] WHERE [StationPoint]=? AND +[SetupId]=0 AND +[NetworkId]=? "
-            "AND [Mask]&?<>0 ORDER BY [Id]",
-            station, network.getId(), toUnderlying(ObservationRole::DirectionReference));
-        while (row.next()) azimuths[row.get<PointNumber>(0)] = row.get<double>(1);
+        // Asked by point: the station's index would lead through the shots of every setup on it.
+        SqlReader row = setup.getDataSource()->executeQuery(
+            "SELECT [Data0] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? AND "
+            "+[NetworkId]=? "
+            "AND [Mask]&?<>0 ORDER BY [Id] DESC",
+            point, setup.getStation(), setup.getNetworkId(), ObservationRole::DirectionReference);
+        if (row.next()) azimuth = row.get<double>(0);
     }));
-    return azimuths;
+    return azimuth;
 }
 
 }  // namespace
@@ -142,11 +143,9 @@ bool QorvSvSetup::isMeasuredFirstElsewhere(PointNumber point) {
 
 bool QorvSvSetup::contributesToMap(QorvSvObservation& shot) {
     if (shot.getPoint() == 0 || !placesPoint(shot)) return false;
-    if (!getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) {
-        shot.checkObservationTolerances();
-        if (shot.hasToleranceError()) return false;
-    }
-    return shot.getPoint() != shot.getBacksightPoint() || !isMeasuredFirstElsewhere(shot.getPoint());
+    if (getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) return true;
+    shot.checkObservationTolerances();
+    return !shot.hasToleranceError();
 }
 
 OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
@@ -160,14 +159,15 @@ OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
         mean.z.add(shot->getComputedCoordinates().z);
     }
 
-    const std::map<PointNumber, double> references = referenceAzimuthsFrom(*network_, values_.station);
+    if (means.contains(values_.backsight) && isMeasuredFirstElsewhere(values_.backsight))
+        means.erase(values_.backsight);
+
     const Point2d station = values_.position.plan();
     OxGePoint3dMap points;
     for (const auto& [number, mean] : means) {
         Point2d position{mean.x.value(), mean.y.value()};
-        if (const auto reference = references.find(number); reference != references.end() && isSet(reference->second)) {
-            position = pointAlongAzimuth(station, reference->second, station.distanceTo(position));
-        }
+        if (const double azimuth = referenceAzimuthTo(*this, number); isSet(azimuth))
+            position = pointAlongAzimuth(station, azimuth, station.distanceTo(position));
         points.addPoint(number, atElevation(position, mean.z.value()));
     }
     return points;

@@ -56,7 +56,8 @@ auto QorvSvTraverse::parseStationText(std::string_view text, Validate validate) 
         if (tokens.back().empty()) continue;
         const PointNumber last = parseStation(getDataSource(), tokens.back());
         const PointNumber first = tokens.size() > 1 ? parseStation(getDataSource(), tokens[tokens.size() - 2]) : 0;
-        static_cast<void>(addStationRange(ids, first != 0 ? first : last, last, validate));
+        // An unknown name at either end opens no range down to 0.
+        static_cast<void>(addStationRange(ids, first != 0 && last != 0 ? first : last, last, validate));
     }
     return ids;
 }

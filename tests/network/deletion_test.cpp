@@ -89,5 +89,21 @@ TEST_F(Deletion, AnAutomaticUpdateNoLongerCountsAnErasedShot) {
     EXPECT_TRUE(isAt(20, {1050, 2020, 100}));
 }
 
+TEST_F(Deletion, AFolderThatOnlyLooksLikeItsOwnKeepsItsFiles) {
+    const Path site = project.getFolder();
+    const auto keep = [&](const char* name) {
+        return createFolders(site / name) && replaceFile(site / name / "a", "a");
+    };
+    ASSERT_TRUE(keep("Photos"));
+    addNetwork("Photos");
+    ASSERT_TRUE(keep("Photos.2"));
+    reopenNetwork();
+    EXPECT_EQ(network().getFolderPath(), site / "Photos.1");
+
+    ASSERT_OK(network().erase());
+    EXPECT_FALSE(pathExists(site / "Photos.1"));
+    EXPECT_TRUE(fileExists(site / "Photos/a") && fileExists(site / "Photos.2/a"));
+}
+
 }  // namespace
 }  // namespace qorv

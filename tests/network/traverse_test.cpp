@@ -12,8 +12,16 @@ using testing::ElementsAre;
 TEST_F(Traverse, TheStationTextIsReadAndWrittenBackTidily) {
     addPoint(kPointNameKeyBit, "A1");
     const std::pair<const char*, const char*> cases[] = {
-        {"1-3,7,8,10", "1-3,7,8,10"}, {"9-5", "5-9"},  {"3,1-2", "3,1,2"},   {"5,5", "5"}, {"5-", ""}, {"1-2-3", "2,3"},
-        {"A1,100", "A1,100"},         {"1-A1,4", "4"}, {"1-4000000000", ""},
+        {"1-3,7,8,10", "1-3,7,8,10"},
+        {"9-5", "5-9"},
+        {"3,1-2", "3,1,2"},
+        {"5,5", "5"},
+        {"5-", ""},
+        {"1-2-3", "2,3"},
+        {"A1,100", "A1,100"},
+        {"1-A1,4", "4"},
+        {"1-4000000000", ""},
+        {"5-Nowhere", "0"},
     };
     QorvSvTraverse traverse(&network());
     for (const auto& [typed, tidy] : cases) {

@@ -127,5 +127,31 @@ TEST_F(Checks, AnAzimuthIsFoundInEitherSenseAndAnAngleNever) {
     EXPECT_FALSE(FindObservationBetweenPoints(1, 10));
 }
 
+TEST_F(Update, ThePointsOfALaterNetworkDoNotJoinTheOneThatSetOffItsUpdate) {
+    const RecordId main = network().getId();
+    const auto shot = addShot(*addSetup(1, 2), 3, 90, 50);
+    addNetwork("Detail");
+    addShot(*addSetup(3, 1), 4, 180, 20);
+    network().setAutomaticUpdate(true);
+
+    QorvSvNetwork::setCurrentNetwork(main);
+    shot->setData1(60);
+    ASSERT_OK(shot->write());
+    ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(4, {1080, 2000, 100}));
+    EXPECT_EQ(network().getId(), main);
+    EXPECT_FALSE(project.getListIdsOfOwner(kPointList, main).value.contains(stored(4).getId()));
+}
+
+TEST_F(Update, AnUpdateAfterATranslationLeavesThePointsWhereThatPutThem) {
+    addShot(*addSetup(1, 2), 3, 90, 50);
+    addDirection(3, 99, 90);
+    addShot(*addSetup(3, 99), 4, 0, 20);
+    ASSERT_OK(project.translateDatabase({1000, 2000}, 10, 20, 1, degrees(90)));
+    ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(3, {1010, 1970, 101}));
+    EXPECT_TRUE(isAt(4, {1010, 1950, 101}));
+}
+
 }  // namespace
 }  // namespace qorv
