@@ -72,6 +72,11 @@ StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNum
     return mean;
 }
 
+std::optional<SETUP_RECORD> findSetupInfo(RecordId setupId) {
+    if (setupId != 0) return QorvSvSetup::getSetupRecord(setupId);
+    return SETUP_RECORD{.orientation = 0, .azimuth = 0, .theodolite = 0, .instrument = 0, .position = {}};
+}
+
 std::optional<ObservedAzimuth> FindObservationBetweenPoints(PointNumber from, PointNumber to) {
     const QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
     std::optional<ObservedAzimuth> found;

@@ -36,6 +36,9 @@ void computeObservedPosition(const SETUP_RECORD& setup, SvObservationMean& mean)
 StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight,
                                                 PointNumber point);
 
+/// A setup of the current network; for 0, the record of no setup, which is all zero.
+std::optional<SETUP_RECORD> findSetupInfo(RecordId setupId);
+
 struct ObservedAzimuth {
     double azimuth;
     double standardError;

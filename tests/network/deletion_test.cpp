@@ -89,6 +89,26 @@ TEST_F(Deletion, AnAutomaticUpdateNoLongerCountsAnErasedShot) {
     EXPECT_TRUE(isAt(20, {1050, 2020, 100}));
 }
 
+TEST_F(Deletion, TakingBackAnAdjustmentKeepsRealControl) {
+    const auto addRole = [&](PointNumber point, ObservationRole role) {
+        const auto record =
+            network().getObservation(network().runCachedCommand(point, ObservationRole::PlanCoordinates).getAt(0));
+        record->setMask(record->getMask() | role);
+        EXPECT_OK(record->write());
+    };
+    addKnownPoint(70, {1, 2, 3}, CoordinateKind::Plain);
+    addRole(70, ObservationRole::AdjustedControl);
+    addRole(70, ObservationRole::CoordinateSource);
+    addRole(3, ObservationRole::CoordinateSource);
+    ASSERT_TRUE(stored(70).isControlPoint());
+
+    ASSERT_OK(network().clearContents());
+    EXPECT_FALSE(network().hasCoordinateSourceRecords());
+    EXPECT_EQ(network().findPointCoordinateRecordId(70), 0);
+    EXPECT_FALSE(stored(70).isControlPoint());
+    EXPECT_TRUE(stored(3).isControlPoint());
+}
+
 TEST_F(Deletion, AFolderThatOnlyLooksLikeItsOwnKeepsItsFiles) {
     const Path site = project.getFolder();
     const auto keep = [&](const char* name) {
