@@ -115,9 +115,10 @@ inline constexpr ResourceText StatusImportFileNotFound{1042, "The point file was
 inline constexpr ResourceText StatusImportFileInvalid{1043, "The point file could not be read."};
 inline constexpr ResourceText StatusPointFileFormatNotFound{1046, "There is no point file format of that name."};
 inline constexpr ResourceText StatusImportFailed{1041, "The import failed."};
-inline constexpr ResourceText StatusLogFileNotFound{
-    2000, "There is nothing to read: the point was skipped, or the project has no change log."};
-inline constexpr ResourceText StatusStyleSheetNotFound{2001, "The operation was stopped before it was complete."};
+// Each of these two words a status of the import and one of the change report.
+inline constexpr ResourceText StatusSkippedOrNoLog{2000, "The point was skipped, or the project has no change log."};
+inline constexpr ResourceText StatusCancelledOrNoStyleSheet{
+    2001, "The import was cancelled, or the style sheet of the change report is missing."};
 inline constexpr ResourceText StatusReportWrapperFailed{2002, "The change report could not be prepared."};
 inline constexpr ResourceText StatusReportTransformFailed{2003, "The change log could not be turned into a report."};
 inline constexpr ResourceText StatusReportNotShown{2004, "The change report could not be shown."};

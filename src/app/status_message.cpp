@@ -100,10 +100,10 @@ std::string QorvSv::getStatusMessage(QorvSvStatus status) {
     case ImportFileInvalid: return loadText(Text::StatusImportFileInvalid);
     case PointFileFormatNotFound: return loadText(Text::StatusPointFileFormatNotFound);
     case ImportFailed: return loadText(Text::StatusImportFailed);
-    case PointSkipped: return loadText(Text::StatusLogFileNotFound);
-    case ImportCancelled: return loadText(Text::StatusStyleSheetNotFound);
-    case LogFileNotFound: return loadText(Text::StatusLogFileNotFound);
-    case StyleSheetNotFound: return loadText(Text::StatusStyleSheetNotFound);
+    case PointSkipped:
+    case LogFileNotFound: return loadText(Text::StatusSkippedOrNoLog);
+    case ImportCancelled:
+    case StyleSheetNotFound: return loadText(Text::StatusCancelledOrNoStyleSheet);
     case ReportWrapperFailed: return loadText(Text::StatusReportWrapperFailed);
     case ReportTransformFailed: return loadText(Text::StatusReportTransformFailed);
     case ReportNotShown: return loadText(Text::StatusReportNotShown);

@@ -75,23 +75,16 @@ AppStatus QorvSurveyApp::initApp() {
     if (!startDataAccess()) return AppStatus::ServiceMissing;
 
     hostRegistry().unloadableApplications.insert(applicationId());
-
     announceFigureLabels(getResourceModuleName());
-
     setSurfaceQueryProviderFactory(createSurfaceSurveyQssProvider);
-
     registerTypeIds();
     announceResourceModule();
-
     projectStoreExtensions().emplace(QorvPseSurvey::kClassName, QorvPseSurvey::CreateObject);
-
     landRegistry().featureLineClasses[&QorvDbSvFigure::desc()] = FeatureLineKind::SurveyFigure;
 
     inputReactor_ = std::make_unique<QorvSvEdInputContextReactor>();
     userSettings_ = std::make_unique<QorvSvUserSettings>();
-
     xmlLibrary_ = std::make_unique<XmlLibrary>();
-
     return AppStatus::Ok;
 }
 
@@ -102,29 +95,17 @@ AppStatus QorvSurveyApp::initDatabase() {
 }
 
 AppStatus QorvSurveyApp::unloadApp() {
-    // Saving refreshes the catalogues, which reach the settings through this object, so it cannot wait for their end.
-    guarded([&] {
-        if (userSettings_) static_cast<void>(userSettings_->save());
-    });
     // Saved while they are still the current settings, so that a changed catalogue folder gets its default database.
     if (userSettings_) guarded([&] { static_cast<void>(userSettings_->save()); });
     guarded([&] { userSettings_.reset(); });
-
     guarded(releaseAllDatabaseReactors);
-
     guarded([] { QorvSvProjectCol::getInstance().releaseAllProjects(); });
-
     guarded(withdrawResourceModule);
-
     guarded([] { projectStoreExtensions().erase(std::string(QorvPseSurvey::kClassName)); });
-
     guarded([&] { inputReactor_.reset(); });
-
     guarded([&] { xmlLibrary_.reset(); });
     setSurfaceQueryProviderFactory(nullptr);
-
     guarded(withdrawFigureLabels);
-
     return AppStatus::Ok;
 }
 

@@ -78,7 +78,8 @@ void QorvSvProject::deleteDatabaseFiles() {
 }
 
 void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {
-    removeFile(findIgnoringCase(folder / file));
+    // The system would let root delete from a read-only folder.
+    if (!isReadOnly(folder)) removeFile(findIgnoringCase(folder / file));
 }
 
 void QorvSvProject::onRefreshEvent(RefreshEvent event) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/messages.h"
 #include "figures/figure.h"
 #include "project/migration.h"
@@ -22,6 +24,18 @@ void ensureTables(QorvSvDataSource& database) {
         database.createTable(*table);
     QorvSvFigure::ensureFigureTable(database);
     QorvSvFigureNode::ensureFigureNodeTable(database);
+}
+
+/// Which of the optional columns the table has. Throws when the table itself is missing.
+auto checkObservationTable(const QorvSvDataSource& database) {
+    const SqlReader probe = database.executeQuery("SELECT * FROM [Observation] WHERE 1=2;");
+    std::array<bool, kOptionalColumns.size()> present{};
+    std::ranges::transform(kOptionalColumns, present.begin(), [&](auto column) { return probe.hasColumn(column); });
+    return present;
+}
+
+void addObservationColumn(QorvSvDataSource& database, std::string_view column) {
+    database.addColumn(SvDb::Observation, column);
 }
 
 bool isInUse(SqlError error) {
@@ -112,12 +126,10 @@ QorvSvStatus QorvSvProject::checkTables() {
 }
 
 void QorvSvProject::ensureObservationColumns(SchemaChange schemaChange) {
-    // Unlike a look at the columns, this fails when the table itself is missing.
-    executeQuery("SELECT * FROM [Observation] WHERE 1=2;");
+    hasColumn_ = checkObservationTable(*this);
+    if (schemaChange == SchemaChange::Forbidden || !acceptsChanges()) return;
     for (std::size_t i = 0; i < kOptionalColumns.size(); ++i) {
-        hasColumn_[i] = columnExists(SvDb::Observation, kOptionalColumns[i]);
-        if (hasColumn_[i] || schemaChange == SchemaChange::Forbidden || !acceptsChanges()) continue;
-        addColumn(SvDb::Observation, kOptionalColumns[i]);
+        if (!hasColumn_[i]) addObservationColumn(*this, kOptionalColumns[i]);
         hasColumn_[i] = true;
     }
 }

@@ -30,6 +30,22 @@ TEST_F(Traverse, TheStationTextIsReadAndWrittenBackTidily) {
     }
 }
 
+TEST_F(Traverse, TheCurrentOneGoesWithItsOwnProjectOnly) {
+    RecordId id = 0;
+    {
+        QorvSvTraverse traverse(&network());
+        traverse.setName("Loop");
+        ASSERT_OK(traverse.writeWithChangeReport());
+        id = traverse.getId();
+    }
+    QorvSvTraverse::setCurrentTraverse(id);
+    ASSERT_OK(QorvSvProject(folder / "Other", "Other").openReadOnly());
+    EXPECT_NE(QorvSvNetwork::getCurrentNetwork(), nullptr);
+    EXPECT_EQ(QorvSvTraverse::getCurrentTraverseId(), id);
+    reopen();
+    EXPECT_EQ(QorvSvTraverse::getCurrentTraverse(), nullptr);
+}
+
 TEST_F(Traverse, AStationWhoseNameLooksLikeARangeSurvivesAReopen) {
     addPoint(kPointNameKeyBit, "CP-1");
     RecordId id = 0;

@@ -186,6 +186,20 @@ TEST_F(Project, FindsAndDeletesItsFilesInAnyCase) {
     EXPECT_TRUE(project.isLegacyDatabase());
 }
 
+TEST_F(Project, OpeningDeletesTheObsoleteDatabaseButNothingInAReadOnlyFolder) {
+    project.close();
+    folder.write("Site/Survey.mdb", "");
+    setReadOnly(folder / "Site", true);
+    EXPECT_OK(project.openReadOnly());
+    project.deleteDatabaseFiles();
+    setReadOnly(folder / "Site", false);
+    EXPECT_TRUE(fileExists(folder / "Site/Survey.mdb"));
+    EXPECT_TRUE(fileExists(project.getDatabasePath()));
+
+    EXPECT_OK(project.openReadOnly());
+    EXPECT_FALSE(fileExists(folder / "Site/Survey.mdb"));
+}
+
 TEST_F(Project, TwoCanBeOpenAndCloseInEitherOrder) {
     for (const bool otherFirst : {true, false}) {
         ASSERT_OK(project.open());
