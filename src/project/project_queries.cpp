@@ -39,11 +39,6 @@ StatusOr<QorvSvIdList> QorvSvProject::getFigureIdsByName() const {
     return queryIds(*this, "SELECT [Id] FROM [Figure] ORDER BY [Name] COLLATE NOCASE, [Id]");
 }
 
-StatusOr<QorvSvIdList> QorvSvProject::getMetaQueryIds() const {
-    if (!isOpen()) return QorvSvStatus::QueryNotFound;
-    return queryIds(*this, "SELECT [Id] FROM [MetaQuery] ORDER BY [Id]");
-}
-
 StatusOr<QorvSvIdList> QorvSvProject::getFigureGroupIdsOfImport(RecordId importEventId) const {
     return groupIdsOfImport(*this, SvDb::FigureGroup, importEventId);
 }

@@ -23,6 +23,16 @@ QorvSvMetaQueryCache& QorvSvProject::getMetaQueryCache() {
     return cacheOf<QorvSvMetaQueryCache>();
 }
 
+StatusOr<QorvSvIdList> QorvSvProject::getMetaQueryIds() const {
+    return QorvSvMetaQuery::getAllIds(this);
+}
+
+StatusOr<QorvSvIdList> QorvSvMetaQuery::getAllIds(const QorvSvProject* project) {
+    if (!project) return QorvSvStatus::NoProject;
+    if (!project->isOpen()) return QorvSvStatus::QueryNotFound;
+    return queryIds(*project, "SELECT [Id] FROM [MetaQuery] ORDER BY [Id]");
+}
+
 void QorvSvMetaQuery::copyFrom(const QorvSvMetaQuery* other) {
     QorvSvDataObject::copyFrom(other);
     if (other) fields_ = other->fields_;

@@ -5,6 +5,7 @@
 
 #include "base/guid.h"
 #include "project/data_object.h"
+#include "project/id_list.h"
 #include "project/record_cache.h"
 #include "project/records.h"
 #include "project/status_or.h"
@@ -49,6 +50,8 @@ public:
     static StatusOr<RecordId> findByExternalId(const QorvSvProject* project, const Guid& externalId);
     /// The record of the project's cache; null when there is none.
     static Ref<QorvSvMetaQuery> fetch(QorvSvProject* project, const Guid& externalId);
+    /// The oldest comes first. `NoProject` for null, `QueryNotFound` while the project is closed.
+    static StatusOr<QorvSvIdList> getAllIds(const QorvSvProject* project);
 
 private:
     struct Fields {
