@@ -1,6 +1,8 @@
 #include "drawing/database.h"
+#include "figures/figure.h"
 #include "geometry/extents.h"
 #include "land/surface_query_provider.h"
+#include "linework/feature.h"
 #include "project/project_collection.h"
 #include "project/util/unset.h"
 #include "query_fixture.h"
@@ -151,6 +153,25 @@ TEST_F(Surface, APointWithoutElevationWidensTheExtentsInPlanOnly) {
     Extents flat;
     ASSERT_TRUE(QorvQssQueryHelpers::computeQueryExtents(&project, {ids.getAt(0)}, {}, flat, &drawing));
     EXPECT_EQ(flat.min().z, 0);
+}
+
+TEST_F(Surface, AFigureWidensTheExtentsByItsEndsAlone) {
+    const Point3d start{1, 2, 3};
+    const Point3d end{40, 50, 60};
+    QorvSvLwFeature line("WALL", 0);
+    for (const Point3d position : {start, Point3d{900, 900, 900}, end}) line.vertices().emplace_back(position, 0);
+    QorvSvFigure figure(&project);
+    figure.setName(line.name());
+    ASSERT_OK(figure.setFromChain(line));
+
+    Database drawing;
+    Extents ofFigure;
+    Extents ofEnds;
+    ASSERT_TRUE(QorvQssQueryHelpers::computeQueryExtents(&project, {}, {figure.getId()}, ofFigure, &drawing));
+    ASSERT_TRUE(QorvQssQueryHelpers::computeQueryExtents(&project, {addPoint(1, start), addPoint(2, end)}, {}, ofEnds,
+                                                         &drawing));
+    EXPECT_EQ(ofFigure.min(), ofEnds.min());
+    EXPECT_EQ(ofFigure.max(), ofEnds.max());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "project/project_collection.h"
 #include "query/meta_query.h"
 #include "query/simple_query.h"
 #include "query_fixture.h"
@@ -33,6 +34,14 @@ TEST_F(Storage, ARefusedSaveLeavesNoTraceAndCanBeRepeated) {
     EXPECT_OK(record.save());
     EXPECT_EQ(record.getRevision(), 1U);
     takeStorageFailure();
+}
+
+TEST_F(Storage, WithoutAProjectAQueryNeitherRunsNorSaves) {
+    QorvSvProjectCol::setCurrentProject(nullptr);
+    QorvQssHighLevelQuery loose;
+    QorvQssQueryResultsMap results;
+    EXPECT_EQ(loose.execute(results), QueryStatus::Unbound);
+    EXPECT_EQ(loose.saveToProject(), QueryStatus::Failed);
 }
 
 TEST_F(Storage, NewQueriesAndCopiesGetFreeNames) {
