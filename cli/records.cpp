@@ -4,6 +4,7 @@
 
 #include "base/flags.h"
 #include "base/numbers.h"
+#include "network/network.h"
 #include "points/import_event.h"
 #include "points/point_cache.h"
 #include "project/project.h"
@@ -38,6 +39,15 @@ bool addRange(QorvSvProject& project, NumberRange range, QorvSvPointMarker& numb
 
 }  // namespace
 
+std::optional<PointNumber> typedPointNumber(std::string_view text) {
+    if (text.empty()) throw UsageError("a point needs a number or a name");
+    if (!parseDouble(text)) return std::nullopt;
+    const PointNumber number = parseInteger<PointNumber>(text).value_or(0);
+    if (number == 0 || number >= kPointNameKeyBit)
+        throw UsageError("a point number is a whole number from 1 to {}, not '{}'", kPointNameKeyBit - 1, text);
+    return number;
+}
+
 Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text) {
     if (auto point = project.getPointCache().findByNumber(project.parsePointNumber(text))) return point;
     throw Failure("there is no point {}", text);
@@ -69,6 +79,11 @@ Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_v
 std::string_view wordOf(GroupKind kind) {
     constexpr std::string_view kWords[] = {"point", "figure", "network"};
     return kWords[toUnderlying(kind)];
+}
+
+Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name) {
+    if (auto network = QorvSvNetwork::findByName(project, name)) return network;
+    throw Failure("there is no network {0}; 'velmora network create {0}' makes it", name);
 }
 
 Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id) {

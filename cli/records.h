@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ T checked(StatusOr<T> result, std::string_view action) {
     return std::move(result.value);
 }
 
+/// Nothing for a name; a `UsageError` for a number that no point can have.
+std::optional<PointNumber> typedPointNumber(std::string_view text);
 /// By its number or name.
 Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text);
 /// The record ids, ascending, of points given by number, by name or as ranges such as "100-199".
@@ -31,6 +34,9 @@ Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string
 Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name);
 /// "point", "figure" or "network".
 std::string_view wordOf(GroupKind kind);
+
+/// By its name in any case.
+Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name);
 
 /// By the id that `event list` shows.
 Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id);

@@ -15,6 +15,7 @@
 #include "project/util/angle_units.h"
 #include "project/util/unset.h"
 #include "settings/project_settings.h"
+#include "settings/weather_units.h"
 
 namespace qorv::cli {
 namespace {
@@ -72,6 +73,14 @@ double Units::area(const Arguments& arguments, std::string_view name) const {
 
 double Units::volume(const Arguments& arguments, std::string_view name) const {
     return settings_.toInternalLength(area(arguments, name));
+}
+
+double Units::temperature(const Arguments& arguments, std::string_view name) const {
+    return arguments.has(name) ? scaleOf(settings_.getTemperatureUnit()).toStored(arguments.number(name)) : kSvUnsetValue;
+}
+
+double Units::pressure(const Arguments& arguments, std::string_view name) const {
+    return arguments.has(name) ? scaleOf(settings_.getPressureUnit()).toStored(arguments.number(name)) : kSvUnsetValue;
 }
 
 double Units::angle(const Arguments& arguments, std::string_view name) const {

@@ -22,6 +22,8 @@ public:
     double length(const Arguments& arguments, std::string_view name) const;
     double area(const Arguments& arguments, std::string_view name) const;
     double volume(const Arguments& arguments, std::string_view name) const;
+    double temperature(const Arguments& arguments, std::string_view name) const;
+    double pressure(const Arguments& arguments, std::string_view name) const;
     /// Of either sign; DD.MMSS in DMS, where 60 minutes or seconds are refused.
     double angle(const Arguments& arguments, std::string_view name) const;
     /// Clockwise from north, in [0, 2pi). Typed as an azimuth, which counts from south when the project says so, or as

@@ -14,6 +14,11 @@ Command allCommands() {
     addLogCommands(root);
     addLineworkCommand(root);
     addFigureCommands(root);
+    addNetworkCommands(root);
+    addControlCommands(root);
+    addSetupCommands(root);
+    addShotCommands(root);
+    addTraverseCommands(root);
     addFieldBookCommand(root);
     addImportCommand(root);
     addFormatCommands(root);

@@ -1,7 +1,10 @@
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/networks.h"
 #include "cli/session.h"
 #include "figures/figure.h"
 #include "project/project.h"
@@ -27,23 +30,34 @@ std::uint64_t writeFigures(std::ostream& fieldBook, QorvSvProject& project, Reco
 }
 
 void writeFieldBook(Session& session, const Arguments& arguments) {
-    // TODO(#10): --network NAME, whose text comes before that of its figures.
-    if (!arguments.has("--figures")) throw UsageError("say what to write: --figures");
-    QorvSvProject& project = session.project();
+    if (!arguments.has("--network") && !arguments.has("--figures"))
+        throw UsageError("say what to write: --network NAME, --figures or both");
+    // A network may have to be updated first.
+    QorvSvProject& project = arguments.has("--network") ? projectForNetwork(session) : session.project();
     std::ostringstream fieldBook;
     project.getSettings()->writeFieldBookHeader(fieldBook);
-    const std::uint64_t figures = writeFigures(fieldBook, project, 0);
+
+    std::vector<std::string> written;
+    RecordId networkId = 0;
+    if (arguments.has("--network")) {
+        const CurrentNetwork network(project, arguments);
+        check(network->writeFieldBook(fieldBook), "write the network " + network->getName());
+        networkId = network->getId();
+        written.push_back("the network " + network->getName());
+    }
+    if (arguments.has("--figures")) written.push_back(counted(writeFigures(fieldBook, project, networkId), "figure"));
 
     const std::string& file = arguments.text("-o");
     if (!replaceFile(file, fieldBook.view())) throw Failure("cannot write {}", file);
-    session.console().say("Wrote {} to {}", counted(figures, "figure"), file);
+    session.console().say("Wrote {} to {}", fmt::join(written, " and "), file);
 }
 
 }  // namespace
 
 void addFieldBookCommand(Command& root) {
     root.command("fieldbook", "Write the survey as field-book text", "fieldbook --figures -o site.fbk")
-        .flag("--figures", "Write the figures and the points that they use")
+        .option("--network", "NAME", "Write the control, setups and shots of this network")
+        .flag("--figures", "Write the figures and the points that they use; with --network, only its own")
         .requiredOption("-o", "FILE", "The file to write")
         .run(writeFieldBook);
 }

@@ -3,6 +3,7 @@
 #include "cli/records.h"
 #include "cli/session.h"
 #include "figures/figure.h"
+#include "network/network.h"
 #include "points/point_cache.h"
 #include "project/project.h"
 
@@ -31,9 +32,7 @@ std::string memberName(QorvSvProject& project, GroupKind kind, RecordId id) {
 
 RecordId findMember(QorvSvProject& project, GroupKind kind, const std::string& name) {
     if (kind == GroupKind::Figure) return findFigure(project, name)->getId();
-    for (const RecordId id : checked(project.getNetworkIds(), "read the networks"))
-        if (equalsNoCase(project.getNetworkName(id), name)) return id;
-    throw Failure("there is no network {}", name);
+    return findNetwork(project, name)->getId();
 }
 
 /// Those of the typed records that are members of the group, or those that are not.

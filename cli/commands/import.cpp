@@ -3,11 +3,11 @@
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/linework.h"
+#include "cli/networks.h"
 #include "cli/point_formats.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "drawing/database.h"
-#include "network/network.h"
 #include "points/import/import_entry.h"
 #include "points/import_event.h"
 #include "points/point_resolution.h"
@@ -110,15 +110,6 @@ QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProje
     return settings;
 }
 
-/// Null when the points are to be in no network.
-Ref<QorvSvNetwork> targetNetworkOf(const Arguments& arguments, QorvSvProject& project) {
-    if (!arguments.has("--network")) return nullptr;
-    const std::string& name = arguments.text("--network");
-    Ref<QorvSvNetwork> network = QorvSvNetwork::findByName(project, name);
-    if (!network) throw Failure("there is no network {0}; 'velmora network create {0}' makes it", name);
-    return network;
-}
-
 std::string summaryOf(const Path& file, std::uint32_t points, std::uint64_t rejected, std::uint64_t conflicts,
                       ConflictDecision decision) {
     std::string summary = fmt::format("Imported {} from {}", counted(points, "point"), file.string());
@@ -141,10 +132,8 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     // The event records the format of the user settings.
     QorvSvUserSettings::getCurrent()->setPointFileFormat(settings.getPointFileFormat());
 
-    // New points and figures take the id of the current network.
-    const Ref<QorvSvNetwork> network = targetNetworkOf(arguments, project);
-    QorvSvNetwork::setCurrentNetwork(network ? network->getId() : 0);
-    const ScopeExit leaveNetwork([] { QorvSvNetwork::setCurrentNetwork(0); });
+    std::optional<CurrentNetwork> network;
+    if (arguments.has("--network")) network.emplace(project, arguments);
 
     // An import asks a drawing only for its unit, which is the project's: no need to load the real one.
     Database drawing;
@@ -155,7 +144,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     QorvSvIdList events;
     const QorvSvStatus status = [&] {
         const QorvSvProjectImportWrapper wrapper(&project);
-        return importPointFiles(settings, &handler, &project, network.get(), &drawing, events);
+        return importPointFiles(settings, &handler, &project, network ? network->get() : nullptr, &drawing, events);
     }();
 
     if (const std::string failure = takeStorageFailure(); !failure.empty()) {

@@ -17,16 +17,6 @@
 namespace qorv::cli {
 namespace {
 
-/// Nothing for a name.
-std::optional<PointNumber> typedNumber(std::string_view text) {
-    if (text.empty()) throw UsageError("a point needs a number or a name");
-    if (!parseDouble(text)) return std::nullopt;
-    const PointNumber number = parseInteger<PointNumber>(text).value_or(0);
-    if (number == 0 || number >= kPointNameKeyBit)
-        throw UsageError("a point number is a whole number from 1 to {}, not '{}'", kPointNameKeyBit - 1, text);
-    return number;
-}
-
 void rename(QorvSvPoint& point, std::string_view name) {
     QorvSvProject& project = *point.getProject();
     name = trim(name);
@@ -95,7 +85,7 @@ void showPoint(Session& session, const Arguments& arguments) {
 
 void addPoint(Session& session, const Arguments& arguments) {
     const std::string_view label = trim(arguments.text("NUMBER"));
-    const auto number = typedNumber(label);
+    const auto number = typedPointNumber(label);
     if (!number && arguments.has("--name")) throw UsageError("'{}' is the point's name already", label);
     QorvSvProject& project = session.writableProject();
     const Units units = session.units();

@@ -4,6 +4,7 @@
 #include "settings/field_rules.h"
 #include "texts/change_log.h"
 #include "texts/names.h"
+#include "settings/weather_units.h"
 
 namespace qorv {
 namespace {
@@ -123,25 +124,20 @@ std::string weather(double value, ResourceText unit) {
 }
 
 std::string temperature(const Field& field) {
-    constexpr double kFreezingKelvin = 273.15;
-    constexpr double kFreezingFahrenheit = 32;
-    const double celsius = field.value;
+    const double reading = scaleOf(field.units.temperatureUnit).fromStored(field.value);
     switch (field.units.temperatureUnit) {
-    case QorvSvTemperatureUnit::Celsius: return weather(celsius, Text::InCelsius);
-    case QorvSvTemperatureUnit::Kelvin: return weather(celsius + kFreezingKelvin, Text::InKelvin);
-    default: return weather(celsius * 9 / 5 + kFreezingFahrenheit, Text::InFahrenheit);
+    case QorvSvTemperatureUnit::Celsius: return weather(reading, Text::InCelsius);
+    case QorvSvTemperatureUnit::Kelvin: return weather(reading, Text::InKelvin);
+    default: return weather(reading, Text::InFahrenheit);
     }
 }
 
 std::string pressure(const Field& field) {
-    // One atmosphere in each unit.
-    constexpr double kMillimeters = 760;
-    constexpr double kMillibars = 1013.2;
-    constexpr double kInches = 29.92;
+    const double reading = scaleOf(field.units.pressureUnit).fromStored(field.value);
     switch (field.units.pressureUnit) {
-    case QorvSvPressureUnit::MillimetersOfMercury: return weather(field.value, Text::InMillimetersOfMercury);
-    case QorvSvPressureUnit::Millibars: return weather(field.value * (kMillibars / kMillimeters), Text::InMillibars);
-    default: return weather(field.value * (kInches / kMillimeters), Text::InchesOfMercury);
+    case QorvSvPressureUnit::MillimetersOfMercury: return weather(reading, Text::InMillimetersOfMercury);
+    case QorvSvPressureUnit::Millibars: return weather(reading, Text::InMillibars);
+    default: return weather(reading, Text::InchesOfMercury);
     }
 }
 

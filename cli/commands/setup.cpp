@@ -1,0 +1,123 @@
+#include "network/setup.h"
+
+#include "cli/catalogs.h"
+#include "cli/commands/commands.h"
+#include "cli/networks.h"
+#include "cli/records.h"
+#include "cli/session.h"
+#include "points/point.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+namespace {
+
+/// A new setup takes its equipment from the network.
+void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
+    if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
+    const auto database = openEquipmentDatabase();
+    const auto record = database->findRecordByName(arguments.text("--equipment"));
+    if (!record.isBound())
+        throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
+                      arguments.text("--equipment"));
+    network.getDefaultEquipment() = record.getValues();
+}
+
+void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) {
+    if (arguments.has("--backsight"))
+        setup.setBacksight(pointNumberOf(*setup.getDataSource(), arguments.text("--backsight")));
+    if (setup.getBacksight() == setup.getStation()) throw UsageError("the backsight cannot be the station itself");
+    if (arguments.has("--azimuth")) {
+        setup.setUserAzimuth(true);
+        setup.setAzimuth(units.azimuth(arguments, "--azimuth"));
+    }
+    if (arguments.has("--orientation")) setup.setOrientation(units.angle(arguments, "--orientation"));
+    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height"));
+    setup.updateInstrument();
+    if (isUnset(setup.getAzimuth())) {
+        throw Failure("the backsight {} has no coordinates; give them with 'velmora control add', or give --azimuth",
+                      setup.getDataSource()->formatPointNumber(setup.getBacksight()));
+    }
+}
+
+void addSetup(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = projectForNetwork(session);
+    const CurrentNetwork network(project, arguments);
+    const Units units = session.units();
+    const std::string& station = arguments.text("STATION");
+    chooseEquipment(*network, arguments);
+
+    QorvSvSetup setup(network.get());
+    setup.setStation(pointNumberOf(project, station));
+    if (arguments.has("--at")) setup.setStationCoordinates(units.position3d(arguments, "--at"));
+    if (!hasPlanPosition(setup.getStationCoordinates()))
+        throw Failure("the station {} has no coordinates; give them with 'velmora control add' or --at", station);
+    orient(setup, arguments, units);
+    check(setup.write(), "add the setup");
+    session.console().say("Added setup {} on {}; the backsight lies at azimuth {}", setup.getId(), station,
+                          units.formatAzimuth(setup.getAzimuth()));
+}
+
+void editSetup(Session& session, const Arguments& arguments) {
+    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const Ref<QorvSvSetup> setup = findSetup(*network, arguments.text("ID"));
+    orient(*setup, arguments, session.units());
+    check(setup->write(), "change the setup");
+    session.console().say("Changed setup {}", setup->getId());
+    remindOfUpdate(session, *network);
+}
+
+void listSetups(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.project();
+    const CurrentNetwork network(project, arguments);
+    const Units units = session.units();
+    Table table(session.console(), arguments,
+                {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});
+    for (const RecordId id : network->getSetupIds()) {
+        const Ref<QorvSvSetup> setup = network->getSetup(id);
+        table.add({std::to_string(id), project.formatPointNumber(setup->getStation()),
+                   project.formatPointNumber(setup->getBacksight()), units.formatAzimuth(setup->getAzimuth()),
+                   units.formatAngle(setup->getOrientation()), units.formatLength(setup->getTheodolite()),
+                   std::to_string(setup->getObservationIds().size()), setup->getEquipmentRecord().name});
+    }
+    table.print();
+}
+
+void deleteSetups(Session& session, const Arguments& arguments) {
+    const CurrentNetwork network(projectForNetwork(session), arguments);
+    QorvSvIdList ids;
+    for (const std::string& id : arguments.texts("ID")) ids.addUnique(findSetup(*network, id)->getId());
+    check(network->deleteSetups(ids), "delete the setups");
+    session.console().say("Deleted {}", counted(ids.size(), "setup"));
+    remindOfUpdate(session, *network);
+}
+
+Command& addOrientationOptions(Command& command) {
+    return command.option("--orientation", "ANGLE", "The circle reading to the backsight")
+        .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
+        .option("--height", "H", "The instrument's height above the station");
+}
+
+}  // namespace
+
+void addSetupCommands(Command& root) {
+    const std::string example = "setup add --network Main 1 --backsight 2 --height 1.55";
+    Command& group = root.group("setup", "Enter where the instrument stood", example);
+    addOrientationOptions(networkCommand(group, "add", "Set up on a point", example)
+                              .argument("STATION", "The point that it stands on")
+                              .requiredOption("--backsight", "POINT", "The point that it is oriented on"))
+        .option("--at", "N,E[,Z]", "The coordinates of a station that has none")
+        .option("--equipment", "NAME", "From the equipment database; by default the current one")
+        .run(addSetup);
+    addOrientationOptions(networkCommand(group, "edit", "Change a setup", "setup edit --network Main 3 --height 1.6")
+                              .argument("ID", "Its id in the list")
+                              .option("--backsight", "POINT", "The point that it is oriented on"))
+        .run(editSetup);
+    networkCommand(group, "list", "List the setups in their order", "setup list --network Main")
+        .csvFlag()
+        .run(listSetups);
+    networkCommand(group, "delete", "Delete setups with their shots", "setup delete --network Main 3")
+        .arguments("ID", "Their ids in the list")
+        .run(deleteSetups);
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,219 @@
+#include <algorithm>
+
+#include "cli/commands/commands.h"
+#include "cli/networks.h"
+#include "cli/records.h"
+#include "cli/session.h"
+#include "network/observation.h"
+#include "network/setup.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+namespace {
+
+/// One way to give a value of a shot: the option is the word with two dashes.
+struct Reading {
+    std::string_view word;
+    ObservationType type;
+    std::string_view help;
+
+    std::string option() const { return fmt::format("--{}", word); }
+};
+
+constexpr Reading kAngles[] = {
+    {"angle", ObservationType::Angle, "Turned from the backsight"},
+    {"deflection", ObservationType::Deflection, "From the backsight's line carried on; negative to the left"},
+    {"azimuth", ObservationType::Azimuth, "The direction itself"},
+    {"bearing", ObservationType::Bearing, "The direction as a quadrant bearing, such as N45.3000E"},
+    {"face1", ObservationType::Face1, "The circle reading on face 1"},
+    {"face2", ObservationType::Face2, "The circle reading on face 2"},
+};
+
+void takeAngle(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    const auto option = arguments.oneOf({"--angle", "--deflection", "--azimuth", "--bearing", "--face1", "--face2"});
+    if (!option) return;
+    const ObservationTypes type = std::ranges::find(kAngles, *option, &Reading::option)->type;
+    shot.setData0(type.hasAny(kAzimuthTypes) ? units.azimuth(arguments, *option) : units.angle(arguments, *option));
+    shot.setObservationType(shot.getObservationType().without(kAngleTypes) | type);
+}
+
+void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    const auto option = arguments.oneOf({"--slope", "--horizontal", "--stadia"});
+    if (!option) return;
+    const double distance = units.length(arguments, *option);
+    if (distance < 0) throw UsageError("{} cannot be negative", *option);
+    shot.setData1(distance);
+    shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
+    shot.setTargetType(option == "--stadia" ? TargetKind::Stadia : TargetKind::Height);
+}
+
+void takeVertical(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    const auto option = arguments.oneOf({"--zenith", "--vertical"});
+    if (!option) return;
+    const bool isAngle = option == "--zenith";
+    shot.setData2(isAngle ? units.angle(arguments, *option) : units.length(arguments, *option));
+    shot.setVerticalType(isAngle ? VerticalKind::Angle : VerticalKind::Distance);
+}
+
+void takeReadings(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    takeAngle(shot, arguments, units);
+    takeDistance(shot, arguments, units);
+    takeVertical(shot, arguments, units);
+    if (arguments.has("--target")) {
+        shot.setData3(units.length(arguments, "--target"));
+        if (!shot.getObservationType().hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
+    }
+    if (arguments.has("--description")) shot.setPointDescription(trim(arguments.text("--description")));
+}
+
+/// A new shot takes the weather and the prism from the network.
+void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Arguments& arguments, const Units& units) {
+    network.getReferencePair() = {units.temperature(arguments, "--temperature"),
+                                  units.pressure(arguments, "--pressure")};
+    SvEquipmentValues& equipment = network.getDefaultEquipment() = setup.getEquipmentRecord();
+    equipment.prismConstant = valueOr(units.length(arguments, "--prism-constant"), equipment.prismConstant);
+    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset"), equipment.prismOffset);
+}
+
+Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments) {
+    if (arguments.has("--setup")) return findSetup(network, arguments.text("--setup"));
+    if (Ref<QorvSvSetup> latest = network.getSetup(network.getLastSetupId())) return latest;
+    throw Failure("{} has no setup yet; 'velmora setup add' makes one", network.getName());
+}
+
+std::string describePosition(const QorvSvObservation& shot, const Units& units) {
+    const Point3d& position = shot.getComputedCoordinates();
+    if (!shot.isReducible() || !hasPlanPosition(position)) return "no position";
+    const std::string plan =
+        fmt::format("N {} E {}", units.formatCoordinate(position.y), units.formatCoordinate(position.x));
+    return isSet(position.z) ? fmt::format("{} Z {}", plan, units.formatElevation(position.z)) : plan;
+}
+
+void addShot(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = projectForNetwork(session);
+    const CurrentNetwork network(project, arguments);
+    const Units units = session.units();
+    const Ref<QorvSvSetup> setup = chosenSetup(*network, arguments);
+    const std::string& label = arguments.text("POINT");
+    const PointNumber number = typedPointNumber(label).value_or(project.parsePointNumber(label));
+    if (number == setup->getStation()) throw Failure("the instrument stands on {}", label);
+    takeConditions(*network, *setup, arguments, units);
+
+    QorvSvObservation shot(setup.get());
+    shot.setPoint(number);
+    if (number == 0) shot.setPointName(label);
+    takeReadings(shot, arguments, units);
+    if (!shot.getObservationType().hasAny(kAngleTypes))
+        throw UsageError("give one of --angle, --deflection, --azimuth, --bearing, --face1 and --face2");
+    check(shot.write(), "add the shot");
+    session.console().say("Added shot {} to {}: {}", shot.getId(), label, describePosition(shot, units));
+}
+
+void editShot(Session& session, const Arguments& arguments) {
+    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const Units units = session.units();
+    const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
+    takeReadings(*shot, arguments, units);
+    if (arguments.has("--temperature")) shot->setCorrectionTemperature(units.temperature(arguments, "--temperature"));
+    if (arguments.has("--pressure")) shot->setCorrectionPressure(units.pressure(arguments, "--pressure"));
+    if (arguments.has("--prism-constant")) shot->setEquipmentPrismConstant(units.length(arguments, "--prism-constant"));
+    if (arguments.has("--prism-offset")) shot->setEquipmentPrismOffset(units.length(arguments, "--prism-offset"));
+    check(shot->write(), "change the shot");
+    session.console().say("Changed shot {}: {}", shot->getId(), describePosition(*shot, units));
+    remindOfUpdate(session, *network);
+}
+
+std::string formatAngleOf(const OBSERVATION_RECORD& shot, const Units& units) {
+    for (const Reading& reading : kAngles) {
+        if (!shot.type.has(reading.type)) continue;
+        const bool isDirection = shot.type.hasAny(kAzimuthTypes);
+        return fmt::format("{} {}", reading.word,
+                           isDirection ? units.formatAzimuth(shot.data0) : units.formatAngle(shot.data0));
+    }
+    return {};
+}
+
+std::string formatDistanceOf(const OBSERVATION_RECORD& shot, const Units& units) {
+    if (isUnset(shot.data1)) return {};
+    const std::string_view word = shot.type.has(ObservationType::Stadia)          ? "stadia"
+                                  : shot.type.has(ObservationType::SlopeDistance) ? "slope"
+                                                                                  : "horizontal";
+    return fmt::format("{} {}", word, units.formatLength(shot.data1));
+}
+
+std::string formatVerticalOf(const OBSERVATION_RECORD& shot, const Units& units) {
+    if (isUnset(shot.data2)) return {};
+    return shot.type.has(ObservationType::VerticalAngle) ? "zenith " + units.formatAngle(shot.data2)
+                                                         : "vertical " + units.formatLength(shot.data2);
+}
+
+void listShots(Session& session, const Arguments& arguments) {
+    QorvSvProject& project = session.project();
+    const CurrentNetwork network(project, arguments);
+    const Units units = session.units();
+    const QorvSvIdList setups = arguments.has("--setup")
+                                    ? QorvSvIdList{findSetup(*network, arguments.text("--setup"))->getId()}
+                                    : network->getSetupIds();
+    Table table(session.console(), arguments,
+                {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting", "Elevation"});
+    for (const RecordId setupId : setups) {
+        for (const RecordId id : network->getSetup(setupId)->getObservationIds()) {
+            const Ref<QorvSvObservation> shot = network->getObservation(id);
+            const Point3d position = shot->reduceObservation().position;
+            const OBSERVATION_RECORD& values = shot->values();
+            table.add({std::to_string(id), project.formatPointNumber(values.stationPoint),
+                       project.formatPointNumber(values.point), formatAngleOf(values, units),
+                       formatDistanceOf(values, units), formatVerticalOf(values, units),
+                       units.formatLength(values.data3), units.formatCoordinate(position.y),
+                       units.formatCoordinate(position.x), units.formatElevation(position.z)});
+        }
+    }
+    table.print();
+}
+
+void deleteShots(Session& session, const Arguments& arguments) {
+    const CurrentNetwork network(projectForNetwork(session), arguments);
+    QorvSvIdList ids;
+    for (const std::string& id : arguments.texts("ID")) ids.addUnique(findShot(*network, id)->getId());
+    check(network->deleteGivenObservations(ids), "delete the shots");
+    session.console().say("Deleted {}", counted(ids.size(), "shot"));
+    remindOfUpdate(session, *network);
+}
+
+Command& addReadingOptions(Command& command) {
+    for (const Reading& angle : kAngles) command.option(angle.option(), "ANGLE", std::string(angle.help));
+    return command.option("--slope", "D", "The slope distance")
+        .option("--horizontal", "D", "The horizontal distance")
+        .option("--stadia", "D", "The stadia distance; --target is then the rod reading")
+        .option("--zenith", "ANGLE", "The vertical circle's reading")
+        .option("--vertical", "D", "How far the target lies above the instrument")
+        .option("--target", "H", "The target's height; without it the point gets no elevation")
+        .option("--description", "TEXT", "The point's field code")
+        .option("--temperature", "T", "In the project's unit, for the atmospheric correction")
+        .option("--pressure", "P", "Likewise")
+        .option("--prism-constant", "D", "In place of that of the setup's equipment")
+        .option("--prism-offset", "D", "Likewise");
+}
+
+}  // namespace
+
+void addShotCommands(Command& root) {
+    const std::string example = "shot add --network Main 10 --angle 92.1530 --slope 48.215 --zenith 89.4210 --target 1.8";
+    Command& group = root.group("shot", "Enter what the instrument measured", example);
+    addReadingOptions(networkCommand(group, "add", "Add a shot, and its point when that is new", example))
+        .argument("POINT", "The number or name of the point")
+        .option("--setup", "ID", "By default the network's latest")
+        .run(addShot);
+    addReadingOptions(networkCommand(group, "edit", "Change a shot", "shot edit --network Main 7 --slope 48.251"))
+        .argument("ID", "Its id in the list")
+        .run(editShot);
+    networkCommand(group, "list", "List the shots with the coordinates that they give", "shot list --network Main")
+        .option("--setup", "ID", "Only those of one setup")
+        .csvFlag()
+        .run(listShots);
+    networkCommand(group, "delete", "Delete shots", "shot delete --network Main 7")
+        .arguments("ID", "Their ids in the list")
+        .run(deleteShots);
+}
+
+}  // namespace qorv::cli

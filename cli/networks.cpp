@@ -1,0 +1,53 @@
+#include "cli/networks.h"
+
+#include "base/numbers.h"
+#include "cli/records.h"
+#include "cli/session.h"
+#include "network/observation.h"
+#include "network/setup.h"
+#include "points/point.h"
+#include "project/project.h"
+
+namespace qorv::cli {
+
+CurrentNetwork::CurrentNetwork(QorvSvProject& project, std::string_view name) : network_(findNetwork(project, name)) {
+    QorvSvNetwork::setCurrentNetwork(network_->getId());
+}
+
+CurrentNetwork::CurrentNetwork(QorvSvProject& project, const Arguments& arguments)
+    : CurrentNetwork(project, arguments.text("--network")) {}
+
+Command& networkCommand(Command& group, std::string name, std::string summary, std::string example) {
+    return group.command(std::move(name), std::move(summary), std::move(example))
+        .requiredOption("--network", "NAME", "The network");
+}
+
+QorvSvProject& projectForNetwork(Session& session) {
+    QorvSvProject& project = session.writableProject();
+    session.existingDrawing();
+    return project;
+}
+
+PointNumber pointNumberOf(QorvSvProject& project, std::string_view text) {
+    if (const auto number = typedPointNumber(text)) return *number;
+    return findPoint(project, text)->getNumber();
+}
+
+Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id) {
+    Ref<QorvSvSetup> setup = network.getSetup(parseInteger<RecordId>(id).value_or(0));
+    if (setup && setup->getNetworkId() == network.getId()) return setup;
+    throw Failure("{} has no setup {}; 'velmora setup list' shows their ids", network.getName(), id);
+}
+
+Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
+    Ref<QorvSvObservation> shot = network.getObservation(parseInteger<RecordId>(id).value_or(0));
+    if (shot && shot->getNetworkId() == network.getId() && shot->getSetupId() != 0) return shot;
+    throw Failure("{} has no shot {}; 'velmora shot list' shows their ids", network.getName(), id);
+}
+
+void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
+    if (network.getNeedsUpdate())
+        session.console().say("'velmora network update {}' brings its points up to date", network.getName());
+}
+
+}  // namespace qorv::cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/scope.h"
+#include "cli/command.h"
+#include "network/network.h"
+
+// What the commands that work in a network share. Trouble throws `Failure`.
+
+namespace qorv::cli {
+
+/// Makes a network the current one for the length of a command: new points and figures join it.
+class CurrentNetwork : Pinned {
+public:
+    CurrentNetwork(QorvSvProject& project, std::string_view name);
+    /// The one that `--network` names.
+    CurrentNetwork(QorvSvProject& project, const Arguments& arguments);
+    ~CurrentNetwork() { QorvSvNetwork::setCurrentNetwork(0); }
+
+    QorvSvNetwork& operator*() const { return *network_; }
+    QorvSvNetwork* operator->() const { return network_.get(); }
+    QorvSvNetwork* get() const { return network_.get(); }
+
+private:
+    Ref<QorvSvNetwork> network_;
+};
+
+/// Adds a command to `group` that needs `--network`.
+Command& networkCommand(Command& group, std::string name, std::string summary, std::string example);
+
+/// The project for a command that changes a network, with its drawing loaded for an automatic update to reach.
+QorvSvProject& projectForNetwork(Session& session);
+
+/// Of a stored point by its name, or any number that a point could have.
+PointNumber pointNumberOf(QorvSvProject& project, std::string_view text);
+
+/// By the ids that `setup list` and `shot list` show.
+Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id);
+Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id);
+
+/// Says how to bring the points up to date, when they are not.
+void remindOfUpdate(Session& session, const QorvSvNetwork& network);
+
+}  // namespace qorv::cli
