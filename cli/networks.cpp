@@ -46,7 +46,7 @@ Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
 }
 
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
-    if (network.getNeedsUpdate())
+    if (network.getNeedsUpdate() && network.getLastSetupId() != 0)
         session.console().say("'velmora network update {}' brings its points up to date", network.getName());
 }
 

@@ -61,6 +61,21 @@ std::string decimal(double value, int decimals) {
     return withoutNegativeZero(std::string(digits.begin(), written.ptr));
 }
 
+struct Range {
+    double least;
+    double most;
+};
+
+/// A reading outside what the earth knows was typed in another unit, and would spoil every distance it corrects.
+double weather(const Arguments& arguments, std::string_view name, WeatherScale scale, Range possible,
+               std::string_view unitSetting) {
+    if (!arguments.has(name)) return kSvUnsetValue;
+    const double stored = scale.toStored(arguments.number(name));
+    if (stored >= possible.least && stored <= possible.most) return stored;
+    throw UsageError("{} lies between {:.0f} and {:.0f} in the project's unit; see 'velmora settings get {}'", name,
+                     scale.fromStored(possible.least), scale.fromStored(possible.most), unitSetting);
+}
+
 }  // namespace
 
 double Units::length(const Arguments& arguments, std::string_view name) const {
@@ -76,11 +91,11 @@ double Units::volume(const Arguments& arguments, std::string_view name) const {
 }
 
 double Units::temperature(const Arguments& arguments, std::string_view name) const {
-    return arguments.has(name) ? scaleOf(settings_.getTemperatureUnit()).toStored(arguments.number(name)) : kSvUnsetValue;
+    return weather(arguments, name, scaleOf(settings_.getTemperatureUnit()), {-70, 70}, "TemperatureUnit");
 }
 
 double Units::pressure(const Arguments& arguments, std::string_view name) const {
-    return arguments.has(name) ? scaleOf(settings_.getPressureUnit()).toStored(arguments.number(name)) : kSvUnsetValue;
+    return weather(arguments, name, scaleOf(settings_.getPressureUnit()), {250, 850}, "PressureUnit");
 }
 
 double Units::angle(const Arguments& arguments, std::string_view name) const {

@@ -128,14 +128,16 @@ void checkNetwork(Session& session, const Arguments& arguments) {
             report.add(*shot);
     }
     report.printMeans(arguments);
-    if (report.errors() > 0) throw Failure("{} has {}", network->getName(), counted(report.errors(), "tolerance error"));
+    if (report.errors() > 0)
+        throw Failure("{} has {}", network->getName(), counted(report.errors(), "tolerance error"));
 
     const QorvSvProjectSettings& settings = *project.getSettings();
     if (settings.getUseAngularDifference() || settings.getUseDistanceDifference() ||
         settings.getUseElevationDifference() || settings.getUseCoordinateDifference())
         session.console().say("No tolerance is exceeded");
     else
-        session.console().say("No tolerance is in use; turn one on with 'velmora settings set UseDistanceDifference true'");
+        session.console().say(
+            "No tolerance is in use; turn one on with 'velmora settings set UseDistanceDifference true'");
 }
 
 void clearNetwork(Session& session, const Arguments& arguments) {

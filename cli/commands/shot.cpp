@@ -154,8 +154,9 @@ void listShots(Session& session, const Arguments& arguments) {
     const QorvSvIdList setups = arguments.has("--setup")
                                     ? QorvSvIdList{findSetup(*network, arguments.text("--setup"))->getId()}
                                     : network->getSetupIds();
-    Table table(session.console(), arguments,
-                {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting", "Elevation"});
+    Table table(
+        session.console(), arguments,
+        {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting", "Elevation"});
     for (const RecordId setupId : setups) {
         for (const RecordId id : network->getSetup(setupId)->getObservationIds()) {
             const Ref<QorvSvObservation> shot = network->getObservation(id);
@@ -189,8 +190,9 @@ Command& addReadingOptions(Command& command) {
         .option("--vertical", "D", "How far the target lies above the instrument")
         .option("--target", "H", "The target's height; without it the point gets no elevation")
         .option("--description", "TEXT", "The point's field code")
-        .option("--temperature", "T", "In the project's unit, for the atmospheric correction")
-        .option("--pressure", "P", "Likewise")
+        .option("--temperature", "T",
+                "For the atmospheric correction; in the TemperatureUnit setting, at first Fahrenheit")
+        .option("--pressure", "P", "Likewise; in the PressureUnit setting, at first inches of mercury")
         .option("--prism-constant", "D", "In place of that of the setup's equipment")
         .option("--prism-offset", "D", "Likewise");
 }
@@ -198,7 +200,8 @@ Command& addReadingOptions(Command& command) {
 }  // namespace
 
 void addShotCommands(Command& root) {
-    const std::string example = "shot add --network Main 10 --angle 92.1530 --slope 48.215 --zenith 89.4210 --target 1.8";
+    const std::string example =
+        "shot add --network Main 10 --angle 92.1530 --slope 48.215 --zenith 89.4210 --target 1.8";
     Command& group = root.group("shot", "Enter what the instrument measured", example);
     addReadingOptions(networkCommand(group, "add", "Add a shot, and its point when that is new", example))
         .argument("POINT", "The number or name of the point")

@@ -63,7 +63,8 @@ void deleteTraverse(Session& session, const Arguments& arguments) {
 }  // namespace
 
 void addTraverseCommands(Command& root) {
-    const std::string example = "traverse add --network Main Loop --backsight 2 --start 1 --stations 10-12 --foresight 1";
+    const std::string example =
+        "traverse add --network Main Loop --backsight 2 --start 1 --stations 10-12 --foresight 1";
     Command& group = root.group("traverse", "Name routes through the setups of a network", example);
     networkCommand(group, "add", "Add a traverse", example)
         .argument("NAME", "Its name")

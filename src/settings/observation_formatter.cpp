@@ -2,9 +2,9 @@
 #include "project/util/angles.h"
 #include "settings/field_formatters.h"
 #include "settings/field_rules.h"
+#include "settings/weather_units.h"
 #include "texts/change_log.h"
 #include "texts/names.h"
-#include "settings/weather_units.h"
 
 namespace qorv {
 namespace {

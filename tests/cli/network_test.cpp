@@ -1,0 +1,118 @@
+#include <fmt/core.h>
+
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// A setup on point 1 at (1000, 2000, 100) that sights point 2, due north of it.
+class NetworkCommands : public ProgramTest {
+protected:
+    NetworkCommands() {
+        ok("project create . --units meter");
+        ok("run -", R"(network create Main
+                       control add --network Main 1 1000 2000 100
+                       control add --network Main 2 1100 2000
+                       setup add --network Main 1 --backsight 2 --height 1.5)");
+    }
+
+    /// Gives its id.
+    std::string addShot(const std::string& arguments) const {
+        const std::string said = ok("shot add --network Main " + arguments).substr(sizeof "Added shot");
+        return said.substr(0, said.find(' '));
+    }
+
+    std::string point(const std::string& number) const { return ok("point list --csv " + number); }
+};
+
+TEST_F(NetworkCommands, EveryWayToTypeAShotReachesTheSamePlace) {
+    // 30 m east, and 40 m above the instrument.
+    const std::string readings[] = {
+        "--angle 90 --horizontal 30 --vertical 40",    "--deflection -90 --slope 50 --vertical 40",
+        "--azimuth 90 --slope 50 --zenith 36.5211632", "--bearing N90E --horizontal 30 --zenith 36.5211632",
+        "--face1 90 --horizontal 30 --vertical 40",    "--angle 90 --stadia 83.333333 --zenith 36.5211632",
+    };
+    int number = 10;
+    for (const std::string& reading : readings) {
+        addShot(fmt::format("{} {} --target 2 --description GND", ++number, reading));
+        EXPECT_THAT(point(std::to_string(number)), HasSubstr("1000.0000,2030.0000,139.500,GND")) << reading;
+    }
+    addShot("oak --angle 180 --horizontal 10");
+    EXPECT_THAT(point("OAK"), HasSubstr("OAK,990.0000,2000.0000,,"));
+}
+
+TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
+    const std::string shot = addShot("10 --angle 90 --horizontal 50");
+    ok("setup add --network Main 10 --backsight 1");
+    addShot("11 --angle 90 --horizontal 20");
+    ok("drawing insert");
+
+    EXPECT_THAT(ok("shot edit --network Main " + shot + " --horizontal 60"), HasSubstr("network update Main"));
+    EXPECT_THAT(point("11"), HasSubstr("1020.0000,2050.0000"));
+    ok("network update Main");
+    EXPECT_THAT(point("11"), HasSubstr("1020.0000,2060.0000"));
+
+    ok("network edit Main --auto-update on");
+    ok("control add --network Main 2 900 2000");
+    EXPECT_THAT(point("11"), HasSubstr("980.0000,1940.0000"));
+
+    EXPECT_THAT(ok("drawing list"), HasSubstr("Survey Network"));
+    ok("network delete Main");
+    EXPECT_THAT(ok("drawing list"), Not(HasSubstr("Survey Network")));
+    fails("point list 11");
+}
+
+TEST_F(NetworkCommands, CheckGivesTheMeansAndFailsOnAToleranceError) {
+    addShot("10 --angle 90 --horizontal 50");
+    const std::string stray = addShot("10 --angle 90.0010 --horizontal 50.4");
+    EXPECT_THAT(ok("network check Main"), testing::ContainsRegex("90.0005 +50.200"));
+
+    ok("settings set UseDistanceDifference true");
+    const ProgramResult result = velmora("network check Main");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, HasSubstr("Shot " + stray + " from 1 to 10: the distance differs by 0.400"));
+    ok("shot delete --network Main " + stray);
+    ok("network check Main");
+}
+
+TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
+    addShot("10 --azimuth 45 --horizontal 50 --temperature 68 --pressure 29.92");
+    ok("control direction --network Main 1 2 --azimuth 0.3000");
+    const auto fieldBook = [&] {
+        ok("fieldbook --network Main -o main.fbk");
+        return readFile(folder / "main.fbk").value();
+    };
+    const std::string before = fieldBook();
+    EXPECT_THAT(before, HasSubstr("TEMP 20.00000000 C\n  PRESS 760.00000000 MM"));
+
+    ok("project translate --base 1000,2000 --by 10,20,5 --rotate 30");
+    EXPECT_THAT(fieldBook(), HasSubstr("AZ 1 2 30.30000000"));
+    ok("project translate --base 1010,2020 --by -10,-20,-5 --rotate -30");
+    EXPECT_EQ(fieldBook(), before);
+}
+
+TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
+    const struct {
+        std::string command, advice;
+        int exitCode;
+    } cases[] = {
+        {"network create MAIN", "already a network Main", 1},
+        {"shot add --network Other 5 --angle 1", "network create Other", 1},
+        {"setup add --network Main 7 --backsight 1", "station 7 has no coordinates", 1},
+        {"setup add --network Main 1 --backsight 9", "give --azimuth", 1},
+        {"shot add --network Main 1 --angle 1", "stands on 1", 1},
+        {"shot add --network Main 5 --slope 3", "--angle", 2},
+        {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
+        {"shot edit --network Main 999 --slope 3", "shot list", 1},
+        {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},
+    };
+    const std::string points = point("");
+    for (const auto& c : cases) EXPECT_THAT(fails(c.command, c.exitCode), HasSubstr(c.advice)) << c.command;
+    EXPECT_EQ(point(""), points);
+}
+
+}  // namespace
+}  // namespace qorv::test
