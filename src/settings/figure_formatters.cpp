@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
 
+#include "base/flags.h"
+#include "figures/vertex_record.h"
 #include "settings/field_formatters.h"
 #include "settings/field_rules.h"
 #include "texts/change_log.h"
@@ -9,9 +12,11 @@ namespace qorv {
 namespace {
 
 using namespace field_rules;
+using enum FigureNodeCode;
 
 /// What a kind of node is called and what its four general-purpose numbers hold; null where they hold nothing.
 struct NodeKind {
+    FigureNodeCode code;
     std::string_view name;
     std::array<const ResourceText*, 4> holds{};
 };
@@ -21,27 +26,28 @@ constexpr const ResourceText* kChord = &Text::HoldsChordLength;
 constexpr const ResourceText* kDeflection = &Text::HoldsDeflection;
 constexpr const ResourceText* kRadius = &Text::HoldsRadius;
 
-/// By node code.
 constexpr NodeKind kNodeKinds[] = {
-    {""},
-    {"NE", {&Text::HoldsEasting, &Text::HoldsNorthing}},
-    {"PT", {&Text::HoldsEasting, &Text::HoldsNorthing}},
-    {"ZD", {&Text::Azimuth, &Text::Distance}},
-    {"DD", {kDeflection, &Text::Distance}},
-    {"CRV_DELTA", {kChordAngle, kChord, kRadius, kRadius}},
-    {"CRV_3PT"},
-    {"CRV_1PT"},
-    {"CRV_DD", {kDeflection, kChord, kRadius}},
-    {"CRV_ZD", {kChordAngle, kChord, kRadius}},
-    {"CRV_PTS", {nullptr, nullptr, nullptr, kRadius}},
-    {"CRV_DD_BULB", {kDeflection, kChord, kRadius}},
-    {"CRV_ZD_BULB", {kChordAngle, kChord, kRadius}},
-    {"CRV_MULTI"},
-    {"CRV_MULTI_EXTRA"},
+    {None, ""},
+    {NE, "NE", {&Text::HoldsEasting, &Text::HoldsNorthing}},
+    {PT, "PT", {&Text::HoldsEasting, &Text::HoldsNorthing}},
+    {ZD, "ZD", {&Text::Azimuth, &Text::Distance}},
+    {DD, "DD", {kDeflection, &Text::Distance}},
+    {CRV_DELTA, "CRV_DELTA", {kChordAngle, kChord, kRadius, kRadius}},
+    {CRV_3PT, "CRV_3PT"},
+    {CRV_1PT, "CRV_1PT"},
+    {CRV_DD, "CRV_DD", {kDeflection, kChord, kRadius}},
+    {CRV_ZD, "CRV_ZD", {kChordAngle, kChord, kRadius}},
+    {CRV_PTS, "CRV_PTS", {nullptr, nullptr, nullptr, kRadius}},
+    {CRV_DD_BULB, "CRV_DD_BULB", {kDeflection, kChord, kRadius}},
+    {CRV_ZD_BULB, "CRV_ZD_BULB", {kChordAngle, kChord, kRadius}},
+    {CRV_MULTI, "CRV_MULTI"},
+    {CRV_MULTI_EXTRA, "CRV_MULTI_EXTRA"},
 };
 
 const NodeKind& kindOf(std::int64_t code) {
-    return kNodeKinds[code > 0 && code < std::ssize(kNodeKinds) ? code : 0];
+    const auto isIt = [&](const NodeKind& kind) { return toUnderlying(kind.code) == code; };
+    const auto* found = std::ranges::find_if(kNodeKinds, isIt);
+    return found == std::end(kNodeKinds) ? kNodeKinds[0] : *found;
 }
 
 std::string nodeCode(const Field& field) {
@@ -76,7 +82,7 @@ std::string double2(const Field& field) {
 std::string double3(const Field& field) {
     const int decimals = field.units.anglePrecision;
     const NodeKind& kind = kindOf(field.sibling("Code"));
-    if (!kind.name.empty() && !kind.holds[3] && field.sibling("NodeNumber") == 0)
+    if (kind.code != None && !kind.holds[3] && field.sibling("NodeNumber") == 0)
         return labelled(decimal(field.value, decimals), Text::HoldsInitialAzimuth);
     return nodeNumber(field, 3, field.units.distance(field.value, decimals));
 }

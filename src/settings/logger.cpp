@@ -27,6 +27,7 @@ struct SharedLog {
     bool level = false;
     int openCount = 0;
     int depth = 0;  ///< One for each logger and one for each open nesting block.
+    int openEvents = 0;
     QorvSvLogger* current = nullptr;
     std::vector<std::string> excludedFields;
     std::filesystem::path folder;
@@ -55,7 +56,7 @@ bool openForAppending() {
     std::error_code error;
     if (std::filesystem::file_size(shared.path, error) == 0)
         shared.file << kByteOrderMark;
-    else
+    else if (shared.openEvents == 0)  // The scopes of this run write their own end tags.
         shared.file << missingEndTags(log);
     shared.file.flush();
     return true;
@@ -130,6 +131,7 @@ void QorvSvLogger::openEvent(LogSource source, std::string_view message) {
     if (parent_) parent_->noteNestedEvent();
     writeLine(eventStart(source, message, {}));
     isEventOpen_ = true;
+    ++shared.openEvents;
     start_ = std::chrono::steady_clock::now();
 }
 
@@ -156,7 +158,9 @@ void QorvSvLogger::closeEvent() {
     }
     --shared.openCount;
     --shared.depth;
-    if (isEventOpen_) writeLine(lines + getIndentText() + std::string(kEventEnd));
+    if (!isEventOpen_) return;
+    writeLine(lines + getIndentText() + std::string(kEventEnd));
+    --shared.openEvents;
 }
 
 bool QorvSvLogger::logEvent(LogSource source, std::string_view message, const FieldReport& report) {

@@ -1,4 +1,6 @@
 #include "app/display_names.h"
+#include "base/flags.h"
+#include "project/equipment_values.h"
 #include "settings/field_formatters.h"
 #include "settings/field_rules.h"
 
@@ -20,6 +22,13 @@ std::string named(const Field& field) {
 
 std::string leftAngles(const Field& field) {
     return nameAt(getLeftAnglesDisplayNames(), field.value != 0 ? 1 : 0);
+}
+
+/// Named as the reduction reads it, which takes an unspecified circle for a zenith one.
+std::string verticalAngleType(const Field& field) {
+    constexpr std::int64_t kZenith = toUnderlying(VerticalAngleType::Zenith);
+    const bool isUnspecified = field.integer() == toUnderlying(VerticalAngleType::Unspecified);
+    return nameAt(getVerticalAngleTypeDisplayNames(), isUnspecified ? 0 : field.integer() - kZenith);
 }
 
 constexpr FieldRule kNetworkRules[] = {{"AutomaticUpdate", yesNo}, {"NeedsUpdate", yesNo}};
@@ -60,7 +69,7 @@ constexpr FieldRule kSetupRules[] = {
     {"EquipmentDistanceUnit", named<getDistanceUnitDisplayNames, 1>},
     {"EquipmentAngleUnit", named<getAngleUnitDisplayNames, 1>},
     {"EquipmentLeftAngles", leftAngles},
-    {"EquipmentVerticalAngleType", named<getVerticalAngleTypeDisplayNames, 0>},
+    {"EquipmentVerticalAngleType", verticalAngleType},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/display_names.h"
+#include "network/observation_record.h"
 #include "project/util/angles.h"
 #include "settings/field_formatters.h"
 #include "settings/field_rules.h"
@@ -11,36 +12,11 @@ namespace {
 
 using namespace field_rules;
 
-/// The bits of the column ObservationType that say what the data hold.
-enum class TypeBit : std::uint32_t {
-    Angle = 0x1,
-    HorizontalDistance = 0x2,
-    Azimuth = 0x4,
-    SlopeDistance = 0x40,
-    VerticalDistance = 0x80,
-    VerticalAngle = 0x100,
-    Face1 = 0x200,
-    Face2 = 0x400,
-    Deflection = 0x1000,
-    Bearing = 0x2000,
-    Prism = 0x4000,
-    Stadia = 0x20000,
-};
-
-/// Likewise of the column Mask.
-enum class MaskBit : std::uint32_t {
-    Control = 0x1,
-    Coordinates = 0x4,
-    Elevation = 0x8,
-    Direction = 0x400,
-    CoordinateSource = 0x800
-};
-
-bool has(const Field& field, TypeBit bit) {
+bool has(const Field& field, ObservationType bit) {
     return field.sibling("ObservationType") & static_cast<std::uint32_t>(bit);
 }
 
-bool has(const Field& field, MaskBit bit) {
+bool has(const Field& field, ObservationRole bit) {
     return field.sibling("Mask") & static_cast<std::uint32_t>(bit);
 }
 
@@ -49,11 +25,11 @@ std::string pointReference(const Field& field) {
 }
 
 std::string data0(const Field& field) {
-    if (has(field, MaskBit::Coordinates)) return labelled(coordinate(field), Text::HoldsNorthing);
+    if (has(field, ObservationRole::PlanCoordinates)) return labelled(coordinate(field), Text::HoldsNorthing);
 
     std::string text = angle(field);
     std::string quadrantName;
-    if (has(field, TypeBit::Bearing)) {
+    if (has(field, ObservationType::Bearing)) {
         constexpr ResourceText kQuadrants[] = {Text::BearingNortheast, Text::BearingSoutheast, Text::BearingSouthwest,
                                                Text::BearingNorthwest};
         const auto [quadrant, bearing] = azimuthToQuadrantBearing(field.value);
@@ -61,34 +37,34 @@ std::string data0(const Field& field) {
         quadrantName = loadText(kQuadrants[static_cast<int>(quadrant) - 1]);
     }
 
-    if (has(field, TypeBit::Angle)) return labelled(text, Text::Angle);
-    if (has(field, TypeBit::Deflection)) return labelled(text, Text::Deflection);
-    if (has(field, TypeBit::Face1)) return labelled(text, Text::Face1);
-    if (has(field, TypeBit::Face2)) return labelled(text, Text::Face2);
-    if (has(field, TypeBit::Azimuth)) return labelled(text, Text::Azimuth);
+    if (has(field, ObservationType::Angle)) return labelled(text, Text::Angle);
+    if (has(field, ObservationType::Deflection)) return labelled(text, Text::Deflection);
+    if (has(field, ObservationType::Face1)) return labelled(text, Text::Face1);
+    if (has(field, ObservationType::Face2)) return labelled(text, Text::Face2);
+    if (has(field, ObservationType::Azimuth)) return labelled(text, Text::Azimuth);
     return labelled(text, quadrantName);
 }
 
 std::string data1(const Field& field) {
-    if (has(field, MaskBit::Coordinates)) return labelled(coordinate(field), Text::HoldsEasting);
-    if (has(field, MaskBit::Direction)) return field.plain();
-    if (has(field, TypeBit::SlopeDistance)) return labelled(length(field), Text::Slope);
-    if (has(field, TypeBit::HorizontalDistance)) return labelled(length(field), Text::Horizontal);
+    if (has(field, ObservationRole::PlanCoordinates)) return labelled(coordinate(field), Text::HoldsEasting);
+    if (has(field, ObservationRole::DirectionReference)) return field.plain();
+    if (has(field, ObservationType::SlopeDistance)) return labelled(length(field), Text::Slope);
+    if (has(field, ObservationType::HorizontalDistance)) return labelled(length(field), Text::Horizontal);
     return labelled(field.plain(), Text::None);
 }
 
 std::string data2(const Field& field) {
-    if (has(field, MaskBit::Elevation)) return labelled(elevation(field), Text::Elevation);
-    if (has(field, MaskBit::Direction)) return field.plain();
-    if (has(field, TypeBit::VerticalAngle)) return labelled(angle(field), Text::VerticalAngle);
-    if (has(field, TypeBit::VerticalDistance)) return labelled(elevation(field), Text::VerticalDistance);
+    if (has(field, ObservationRole::Elevation)) return labelled(elevation(field), Text::Elevation);
+    if (has(field, ObservationRole::DirectionReference)) return field.plain();
+    if (has(field, ObservationType::VerticalAngle)) return labelled(angle(field), Text::VerticalAngle);
+    if (has(field, ObservationType::VerticalDistance)) return labelled(elevation(field), Text::VerticalDistance);
     return labelled(field.plain(), Text::None);
 }
 
 std::string data3(const Field& field) {
-    if (has(field, MaskBit::Direction) || has(field, MaskBit::Coordinates)) return field.plain();
-    if (has(field, TypeBit::Prism)) return labelled(length(field), Text::Prism);
-    if (has(field, TypeBit::Stadia)) return labelled(length(field), Text::Stadia);
+    if (has(field, ObservationRole::DirectionReference) || has(field, ObservationRole::PlanCoordinates)) return field.plain();
+    if (has(field, ObservationType::TargetHeight)) return labelled(length(field), Text::Prism);
+    if (has(field, ObservationType::Stadia)) return labelled(length(field), Text::Stadia);
     return labelled(field.plain(), Text::None);
 }
 
@@ -110,7 +86,7 @@ std::string ellipseConfidence(const Field& field) {
 template <auto ellipsePart>
 std::string standardError(const Field& field) {
     constexpr int kDecimals = 8;
-    const bool holdsEllipse = has(field, MaskBit::CoordinateSource) && !has(field, MaskBit::Control);
+    const bool holdsEllipse = has(field, ObservationRole::CoordinateSource) && !has(field, ObservationRole::Control);
     return holdsEllipse ? ellipsePart(field) : decimal(field.value, kDecimals);
 }
 

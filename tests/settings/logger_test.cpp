@@ -140,6 +140,14 @@ TEST_F(ChangeLog, ARunThatWasKilledDoesNotSpoilLaterReports) {
     EXPECT_EQ(makeReport(), Ok);
 }
 
+TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
+    {
+        const QorvSvLogger scope(LogDetail::Always, LogSource::Network, kWork, "North");
+        QorvSvLogger::closeLogFile();
+    }
+    EXPECT_EQ(makeReport(), Ok);
+}
+
 TEST_F(ChangeLog, AStyleSheetReachesNoOtherFile) {
     const test::TempFolder other;
     const std::string secret = other.write("secret.xml", "<a>secret</a>").string();
