@@ -33,8 +33,11 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     const CatalogKind& kind = Catalog::MemDb::kind();
     if (name.empty()) name = kind.currentName();
     CatalogRef<typename Catalog::MemDb> database;
-    check(Catalog::Collection::getInstance()->openDatabase(name, database),
-          fmt::format("open {}{} in {}", name, kind.extension, kind.folder().native()));
+    const QorvSvStatus status = Catalog::Collection::getInstance()->openDatabase(name, database);
+    const std::string action = fmt::format("open {}{} in {}", name, kind.extension, kind.folder().native());
+    if (status == kind.status.fileError)
+        throw Failure("cannot {}: the file is damaged or is no {}", action, Catalog::kNoun);
+    check(status, action);
     return database;
 }
 

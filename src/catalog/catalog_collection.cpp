@@ -21,7 +21,7 @@ bool CatalogCollection<MemDb>::rescan() {
 
 template <class MemDb>
 bool CatalogCollection<MemDb>::hasFolderChanged() const {
-    return !equalsNoCase(folder_.native(), MemDb::kind().folder().native());
+    return folder_ != MemDb::kind().folder();
 }
 
 template <class MemDb>

@@ -34,7 +34,7 @@ bool QorvSvLwCodeDefinitionF2F_XDefCol::scan() {
 }
 
 bool QorvSvLwCodeDefinitionF2F_XDefCol::hasFolderChanged() const {
-    return !equalsNoCase(folderPath_.native(), codeSetFolder().native());
+    return folderPath_ != codeSetFolder();
 }
 
 std::vector<std::string> QorvSvLwCodeDefinitionF2F_XDefCol::getNames() {

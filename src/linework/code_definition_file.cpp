@@ -67,14 +67,6 @@ void addSwitch(QorvSvMemoryDbTable& table, std::uint32_t revision, std::string_v
     table.setRevision(revision + 1);
 }
 
-void upgradeRevision1To2(QorvSvMemoryDbTable& table) {
-    addSwitch(table, 1, kAllowAutoBegin, true);
-}
-
-void upgradeRevision2To3(QorvSvMemoryDbTable& table) {
-    addSwitch(table, 2, kStartInCommentMode, false);
-}
-
 }  // namespace
 
 QorvSvLwCodeDefinitionF2F_XDef::QorvSvLwCodeDefinitionF2F_XDef() {
@@ -99,6 +91,14 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDef::upgrade(QorvSvMemoryDbTable& table) {
     upgradeRevision1To2(table);
     upgradeRevision2To3(table);
     return LwStatus::Ok;
+}
+
+void QorvSvLwCodeDefinitionF2F_XDef::upgradeRevision1To2(QorvSvMemoryDbTable& table) {
+    addSwitch(table, 1, kAllowAutoBegin, true);
+}
+
+void QorvSvLwCodeDefinitionF2F_XDef::upgradeRevision2To3(QorvSvMemoryDbTable& table) {
+    addSwitch(table, 2, kStartInCommentMode, false);
 }
 
 void QorvSvLwCodeDefinitionF2F_XDef::setName(std::string name) {

@@ -38,6 +38,9 @@ public:
     static void defineTable(QorvSvMemoryDbTable& table);
     /// Adds the columns that the table's revision lacks.
     static LwStatus upgrade(QorvSvMemoryDbTable& table);
+    /// The steps of `upgrade`. Each leaves a table of another revision alone.
+    static void upgradeRevision1To2(QorvSvMemoryDbTable& table);
+    static void upgradeRevision2To3(QorvSvMemoryDbTable& table);
 
     /// Both work on the table's first record.
     LwStatus readRecord(const QorvSvMemoryDbTable& table);

@@ -166,6 +166,9 @@ TEST_F(Catalog, ListsTheFolderThatTheSettingsName) {
     EXPECT_EQ(collection.getCatalogNames(), Names());
     EXPECT_EQ(settings.save(), Ok);
     EXPECT_TRUE(fileExists(folder / "new/Sample.edb_xdef"));
+
+    settings.setEquipmentDbPath(folder / "NEW");
+    EXPECT_EQ(collection.getCatalogNames(), Names());
 }
 
 TEST_F(Catalog, ReadsTheDefaultEquipment) {
