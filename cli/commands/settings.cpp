@@ -124,11 +124,19 @@ SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSett
     return typed.like(settings.getValue(setting), setting.range);
 }
 
+bool isNegative(const SettingValue& value) {
+    const auto* number = std::get_if<double>(&value);
+    const auto* integer = std::get_if<std::int32_t>(&value);
+    return (number && *number < 0) || (integer && *integer < 0);
+}
+
 /// Refuses what would spoil every reduction, and what the zone would undo as soon as the project is opened again.
 void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, const SettingValue& value) {
     const bool isRadius = setting.shown == Shown::Radius;
     if ((isRadius || setting.name == "ScaleFactor") && std::get<double>(value) <= 0)
         throw UsageError("{} must be greater than 0", setting.name);
+    if (isNegative(value) && setting.name != "RefractionCoefficient")
+        throw UsageError("{} cannot be negative", setting.name);
 
     if (setting.shown == Shown::Zone) return checkZone(std::get<std::string>(value));
     if ((isRadius || setting.name == "DistanceUnit") && value != settings.getValue(setting) &&
@@ -175,6 +183,16 @@ void exportProjectSettings(Session& session, const Arguments& arguments) {
     session.console().say("Exported the project settings to {}", arguments.text("FILE"));
 }
 
+/// An import skips the lines it does not know, so any text at all would pass for a file of settings.
+bool namesAProjectSetting(std::string_view text) {
+    return std::ranges::any_of(splitLines(text), [](std::string_view line) {
+        const std::string_view key = trim(line.substr(0, line.find_first_of("\t,")));
+        return std::ranges::any_of(projectSettingTable(), [&](const ProjectSetting& setting) {
+            return setting.textLine != 0 && equalsNoCase(setting.textKey(), key);
+        });
+    });
+}
+
 void importProjectSettings(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
@@ -183,6 +201,8 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     QorvSvProjectSettings trial(nullptr);
     check(trial.importFromFile(file), "import " + file);
     checkZone(trial.getZone());
+    if (!namesAProjectSetting(readTextFile(file).value_or("")))
+        throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
 
     check(settings.importFromFile(file), "import " + file);
     settings.updateCoordinateSystem();

@@ -62,7 +62,8 @@ std::string data2(const Field& field) {
 }
 
 std::string data3(const Field& field) {
-    if (has(field, ObservationRole::DirectionReference) || has(field, ObservationRole::PlanCoordinates)) return field.plain();
+    if (has(field, ObservationRole::DirectionReference) || has(field, ObservationRole::PlanCoordinates))
+        return field.plain();
     if (has(field, ObservationType::TargetHeight)) return labelled(length(field), Text::Prism);
     if (has(field, ObservationType::Stadia)) return labelled(length(field), Text::Stadia);
     return labelled(field.plain(), Text::None);

@@ -103,6 +103,8 @@ std::optional<ResourceText> apply(QorvDbSvSdxSchema& schema, Definition wanted, 
     }
     AttributeId id = 0;
     status = schema.addAttributeDefinition(id, wanted.key(), wanted.valueType(), wanted.xmlName(), wanted.details());
+    // Only a blank name is refused this late, and the status of a later line would hide that.
+    if (status == QorvSvStatus::DefinitionInvalid) return Text::DefinitionTooShort;
     return std::nullopt;
 }
 

@@ -28,6 +28,7 @@ TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
 TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
     EXPECT_THAT(settings("set Zone EPSG:2263"), HasSubstr("DistanceUnit is now 3"));
     folder.write("zone.txt", "SvLinearPrecision\t6\nSvZone\tEPSG:0\n");
+    folder.write("points.csv", "1,100,200\n");
     const std::string before = settings("list");
 
     const std::tuple<std::string, int, std::string> cases[] = {
@@ -39,6 +40,8 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
         {"set Zone EPSG:0", 1, "no coordinate zone"},
         {"set Zone EPSG:4326", 1, "not a grid"},
         {"set DistanceUnit 2", 1, "decides DistanceUnit"},
+        {"set DistanceDifference -1", 2, "cannot be negative"},
+        {"import points.csv", 1, "holds no project settings"},
         {"import zone.txt", 1, "no coordinate zone"},
     };
     for (const auto& [words, exitCode, message] : cases)

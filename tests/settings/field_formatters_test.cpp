@@ -77,9 +77,9 @@ TEST_F(FieldFormatters, Setups) {
                                           {"EquipmentDistanceUnit", 0, ""},
                                           {"EquipmentEdm", 1, "On Scope"},
                                           {"EquipmentLeftAngles", 7, "Left"},
-{"EquipmentVerticalAngleType", 0, "Zenith"},
-{"EquipmentVerticalAngleType", 1, "Zenith"},
-{"EquipmentVerticalAngleType", 3, "Nadir"},
+                                          {"EquipmentVerticalAngleType", 0, "Zenith"},
+                                          {"EquipmentVerticalAngleType", 1, "Zenith"},
+                                          {"EquipmentVerticalAngleType", 3, "Nadir"},
                                           {"EquipmentEdmPpm", 5.0, "5.000"},
                                           {"EquipmentEdmOffset", 1.0, "3.281"},
                                       });

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "properties_fixture.h"
 #include "settings/user_settings.h"
@@ -38,6 +40,7 @@ TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
     define("Unused");
     const std::pair<std::string_view, ResourceText> cases[] = {
         {"8\t18\tA\t.\t\t0\t1", Text::DefinitionTooShort},
+        {"8\t18\t \t.\t.\t0\t1", Text::DefinitionTooShort},
         {"x\ty\tA\t.\t.\t0\t1", Text::DefinitionBadCollection},
         {"15\t18\tA\t.\t.\t0\t1", Text::DefinitionBadCollection},
         {"8\t21\tA\t.\t.\t0\t1", Text::DefinitionBadType},
