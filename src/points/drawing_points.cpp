@@ -64,7 +64,7 @@ QorvSvStatus drawAllPoints(QorvSvProject& project, Database& drawing, bool creat
     const QorvSvPointCoordSysConverter converter(&project, &drawing);
     const QorvSvProjectSdxSchemaToDwgMapRef propertyMap(&project, &drawing, QorvSvSdxObjectKind::Point);
     const QorvDbSvPointsNodePointer node(&project, &drawing, OpenMode::Write);
-    if (!node) return QorvSvStatus::Refused;
+    if (!node) return QorvSvStatus::DatabaseError;
     const auto settings = openCreationSettings(drawing);
     if (createNew) tieDrawingToProject(drawing, project);
 
@@ -203,8 +203,7 @@ bool QorvSvProject::stampObjectWithProjectGuid(ObjectId object) {
 QorvSvStatus QorvSvProject::insertPointsIntoDrawing(Database* drawing, bool createNew) {
     const QorvSvStatus status =
         drawing ? guardStorage([&] { return drawAllPoints(*this, *drawing, createNew); }) : QorvSvStatus::Ok;
-    if (isWritable() && getPointsNeedSynch()) static_cast<void>(setPointsNeedSynch(false));
-    return status;
+    return succeeded(status) && isWritable() && getPointsNeedSynch() ? setPointsNeedSynch(false) : status;
 }
 
 bool QorvSvProject::resolvePointIdentities(const std::set<PointNumber>& keys) {

@@ -360,7 +360,8 @@ public:
     /// The project that a drawing shows; null when it shows none.
     static Guid findDrawingProjectGuid(Database* drawing);
     bool stampObjectWithProjectGuid(ObjectId object);
-    /// Updates the drawing points there are; with `createNew`, makes the others too.
+    /// Updates the drawing points there are; with `createNew`, makes the others too. After a failure of this or the
+    /// next two, the project still says that the drawing is out of date.
     QorvSvStatus insertPointsIntoDrawing(Database* drawing, bool createNew);
     QorvSvStatus insertFiguresIntoDrawing(const QorvSvIdList& figureIds, Database* drawing);
     QorvSvStatus insertAllFiguresIntoDrawing(Database* drawing);

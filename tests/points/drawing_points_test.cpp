@@ -61,6 +61,18 @@ TEST_F(DrawingPoints, AnUpdateTouchesOnlyDrawnSurveyPoints) {
     EXPECT_EQ(drawing.objectsOfClass(DrawingPoint::desc()).size(), 3U);
 }
 
+TEST_F(DrawingPoints, ADrawingThatCannotTakeThemStaysOutOfDate) {
+    addPoint(1);
+    ASSERT_OK(project.setPointsNeedSynch(true));
+    ASSERT_OK(project.setFiguresNeedRecalc(true));
+    drawing.setReadOnly(true);
+    EXPECT_EQ(project.insertPointsIntoDrawing(&drawing, true), QorvSvStatus::DatabaseError);
+    EXPECT_EQ(project.insertFiguresIntoDrawing({}, &drawing), QorvSvStatus::DatabaseError);
+    EXPECT_TRUE(project.getPointsNeedSynch());
+    EXPECT_TRUE(project.getFiguresNeedRecalc());
+    drawing.setReadOnly(false);
+}
+
 TEST_F(DrawingPoints, NewOnesFollowTheirDescriptionOrTheSettings) {
     const ObjectId layer = findOrCreateLayer(drawing, "TREE");
     ASSERT_TRUE(QorvSvPoint(&project, 1, {0, 0, 0}, "TREE OAK").createDrawingPoint(&drawing));
