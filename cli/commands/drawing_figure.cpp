@@ -31,12 +31,19 @@ void moveVertex(QorvDbSvFigure& entity, std::size_t number, Vector3d shift) {
         throw Failure("that would leave nothing of {}", entity.name());
 }
 
-bool hasVerticesAt(const QorvDbSvFigure& entity, const std::vector<Point3d>& places) {
+/// Says so when the project's figure has not taken the vertices where they were put.
+void warnOfSnaps(Console& console, const std::vector<Point3d>& wanted, const std::vector<Point3d>& vertices) {
     constexpr double kRounding = 1e-4;
-    const std::vector<Point3d> vertices = entity.getFeaturePoints();
-    return std::ranges::all_of(places, [&](Point3d place) {
-        return std::ranges::any_of(vertices, [&](Point3d vertex) { return vertex.isEqualTo(place, kRounding); });
-    });
+    const auto allKept = [&](auto distance) {
+        return std::ranges::all_of(wanted, [&](Point3d place) {
+            return std::ranges::any_of(vertices, [&](Point3d vertex) { return distance(place, vertex) <= kRounding; });
+        });
+    };
+    if (!allKept([](Point3d a, Point3d b) { return a.plan().distanceTo(b.plan()); })) {
+        console.warn("move", "vertices that lie near a survey point have moved onto it");
+    } else if (!allKept([](Point3d a, Point3d b) { return a.distanceTo(b); })) {
+        console.warn("move", "vertices on survey points have taken their elevations from those, or from the grade");
+    }
 }
 
 void moveFigure(Session& session, const Arguments& arguments) {
@@ -58,8 +65,7 @@ void moveFigure(Session& session, const Arguments& arguments) {
     const std::vector<Point3d> moved = entity->getFeaturePoints();
     check(figure->updateFromEntity(entity.get()), "update the figure");
     figure->updateDrawingEntity(*entity, drawing);
-    if (!hasVerticesAt(*entity, moved))
-        session.console().warn("move", "vertices that lie near a survey point have moved onto it");
+    warnOfSnaps(session.console(), moved, entity->getFeaturePoints());
     session.console().say("Moved {} in the drawing and in the project", figure->name());
 }
 
