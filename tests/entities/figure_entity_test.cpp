@@ -141,6 +141,19 @@ TEST_F(FigureEntityTest, EveryLayoutIsReadBack) {
     }
 }
 
+TEST_F(FigureEntityTest, ReadingStopsWhereTheFieldsAreCutShort) {
+    const auto kerb = addKerb();
+    for (const ObjectVersion version : {ObjectVersion{476}, kCurrentObjectVersion}) {
+        FilerWriter whole;
+        ASSERT_EQ(kerb->imp().dwgOutFields(whole, version), DrawingStatus::Ok);
+        const std::string_view bytes = whole.bytes();
+        for (std::size_t size = 0; size < bytes.size(); ++size) {
+            FilerReader cut(bytes.substr(0, size));
+            EXPECT_NE(QorvImpSvFigure().dwgInFields(cut, version), DrawingStatus::Ok) << version << ", " << size;
+        }
+    }
+}
+
 TEST_F(FigureEntityTest, AFigureAndItsLotLineGoTogether) {
     const auto addLot = [&] {
         const auto figure = addKerb();
