@@ -45,10 +45,25 @@ void forEachNetwork(QorvSvProject& project, const std::function<void(QorvSvNetwo
     QorvSvNetwork::setCurrentNetwork(0);
 }
 
+/// Returns how many of the network's traverses the drawing then shows.
+std::size_t drawTraverses(const QorvSvNetwork& network, Database& drawing, IfMissing ifMissing) {
+    std::size_t count = 0;
+    for (const RecordId id : network.getTraverseIds()) {
+        const auto traverse = network.getTraverse(id);
+        if (traverse && ifMissing == IfMissing::Fail && traverse->findDrawingEntities(&drawing).empty()) continue;
+        check(traverse ? traverse->insertIntoDrawing(drawing).status : QorvSvStatus::RecordNotFound,
+              "insert a traverse of " + network.getName());
+        ++count;
+    }
+    return count;
+}
+
 std::string insertNetworks(QorvSvProject& project, Database& drawing) {
     std::size_t count = 0;
     forEachNetwork(project, [&](QorvSvNetwork& network) {
         check(network.insertIntoDrawing(drawing).status, "insert the network " + network.getName());
+        // A traverse that is shown would otherwise stay where its stations were.
+        drawTraverses(network, drawing, IfMissing::Fail);
         ++count;
     });
     return counted(count, "network");
@@ -56,14 +71,8 @@ std::string insertNetworks(QorvSvProject& project, Database& drawing) {
 
 std::string insertTraverses(QorvSvProject& project, Database& drawing) {
     std::size_t count = 0;
-    forEachNetwork(project, [&](QorvSvNetwork& network) {
-        for (const RecordId id : network.getTraverseIds()) {
-            const auto traverse = network.getTraverse(id);
-            check(traverse ? traverse->insertIntoDrawing(drawing).status : QorvSvStatus::RecordNotFound,
-                  "insert a traverse of " + network.getName());
-            ++count;
-        }
-    });
+    forEachNetwork(project,
+                   [&](QorvSvNetwork& network) { count += drawTraverses(network, drawing, IfMissing::Create); });
     return counted(count, "traverse");
 }
 
