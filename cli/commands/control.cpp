@@ -25,6 +25,12 @@ void addControl(Session& session, const Arguments& arguments) {
         known ? network->getObservation(known) : makeRef<QorvSvObservation>(network.get());
     record->setKnownPoint(point, CoordinateKind::Control);
     check(record->write(), "record control point " + label);
+    if (!record->getWorkingPoint()->position().plan().isEqualTo(point.position().plan())) {
+        session.console().warn("control points",
+                               fmt::format("point {} belongs to another network and stays where it is; "
+                                           "setups on it use those coordinates",
+                                           label));
+    }
     session.console().say("{} control point {}", known ? "Changed" : "Added", label);
     remindOfUpdate(session, *network);
 }

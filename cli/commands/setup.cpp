@@ -22,9 +22,17 @@ void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
     network.getDefaultEquipment() = record.getValues();
 }
 
+/// The direction to the former backsight says nothing of a new one.
+void sight(QorvSvSetup& setup, PointNumber backsight) {
+    if (backsight == setup.getBacksight()) return;
+    setup.setUserAzimuth(false);
+    setup.setAzimuth(kSvUnsetValue);
+    setup.setBacksight(backsight);
+}
+
 void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) {
     if (arguments.has("--backsight"))
-        setup.setBacksight(pointNumberOf(*setup.getDataSource(), arguments.text("--backsight")));
+        sight(setup, pointNumberOf(*setup.getDataSource(), arguments.text("--backsight")));
     if (setup.getBacksight() == setup.getStation()) throw UsageError("the backsight cannot be the station itself");
     if (arguments.has("--azimuth")) {
         setup.setUserAzimuth(true);

@@ -109,6 +109,17 @@ void addShot(Session& session, const Arguments& arguments) {
     session.console().say("Added shot {} to {}: {}", shot.getId(), label, describePosition(shot, units));
 }
 
+/// For this shot alone. Its setters also change the setup's equipment, and do not mark the shot for writing.
+void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    if (!arguments.has("--prism-constant") && !arguments.has("--prism-offset")) return;
+    const SvEquipmentValues ofSetup = shot.getEquipmentRecord();
+    shot.setEquipmentPrismConstant(
+        valueOr(units.length(arguments, "--prism-constant"), shot.getEquipmentPrismConstant()));
+    shot.setEquipmentPrismOffset(valueOr(units.length(arguments, "--prism-offset"), shot.getEquipmentPrismOffset()));
+    shot.setEquipmentRecord(ofSetup);
+    shot.setDirty();
+}
+
 void editShot(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(projectForNetwork(session), arguments);
     const Units units = session.units();
@@ -116,8 +127,7 @@ void editShot(Session& session, const Arguments& arguments) {
     takeReadings(*shot, arguments, units);
     if (arguments.has("--temperature")) shot->setCorrectionTemperature(units.temperature(arguments, "--temperature"));
     if (arguments.has("--pressure")) shot->setCorrectionPressure(units.pressure(arguments, "--pressure"));
-    if (arguments.has("--prism-constant")) shot->setEquipmentPrismConstant(units.length(arguments, "--prism-constant"));
-    if (arguments.has("--prism-offset")) shot->setEquipmentPrismOffset(units.length(arguments, "--prism-offset"));
+    changePrism(*shot, arguments, units);
     check(shot->write(), "change the shot");
     session.console().say("Changed shot {}: {}", shot->getId(), describePosition(*shot, units));
     remindOfUpdate(session, *network);

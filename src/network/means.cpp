@@ -101,6 +101,10 @@ std::optional<double> AzimuthBetweenPointsFromObservations(PointNumber from, Poi
     return found ? std::optional(found->azimuth) : std::nullopt;
 }
 
+StatusOr<QorvSvPointMarker> getDistinctObservedPointIds(const QorvSvProject* project) {
+    return project ? project->getObservedPointIds() : QorvSvStatus::DatabaseNotFound;
+}
+
 double azimuthBetweenPointsOrNull(Point2d from, Point2d to) {
     return hasPlanPosition(from) && hasPlanPosition(to) ? azimuthBetweenPoints(from, to) : kSvUnsetValue;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "network/observation_record.h"
+#include "project/id_list.h"
 #include "project/status_or.h"
 
 // Questions about the measurements between two points.
@@ -48,6 +49,9 @@ struct ObservedAzimuth {
 /// reference or belongs to the current network.
 std::optional<ObservedAzimuth> FindObservationBetweenPoints(PointNumber from, PointNumber to);
 std::optional<double> AzimuthBetweenPointsFromObservations(PointNumber from, PointNumber to);
+
+/// The numbers of the points that any network of the project observes. `DatabaseNotFound` without a project.
+StatusOr<QorvSvPointMarker> getDistinctObservedPointIds(const QorvSvProject* project);
 
 /// Unset when a coordinate is.
 double azimuthBetweenPointsOrNull(Point2d from, Point2d to);

@@ -113,7 +113,12 @@ double QorvSvSetup::getReferenceDirection(const QorvSvObservation& shot, Observa
     if (!readings) readings = harvestSetupDirections(*getOwner(), getId(), values_.backsight, face);
     if (!directionSets_.shotIds) directionSets_.shotIds = getObservationIds().toVector();
 
-    return chooseReferenceDirection(*readings, *directionSets_.shotIds, shot.getId(), shot.getProcessOrder());
+    const double zero =
+        chooseReferenceDirection(*readings, *directionSets_.shotIds, shot.getId(), shot.getProcessOrder());
+    // The only reading to the backsight is its own zero. Taken as an angle, it would turn the backsight, and the whole
+    // setup with it, by that much at every update.
+    const bool orientsSetup = shot.getPoint() == values_.backsight && isUnset(values_.orientation);
+    return isUnset(zero) && orientsSetup ? shot.getData0() : zero;
 }
 
 void QorvSvSetup::noteShotAdded(const QorvSvObservation& shot) {

@@ -65,6 +65,29 @@ TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     fails("point list 11");
 }
 
+TEST_F(NetworkCommands, AChangedPrismIsStoredForThatShotAlone) {
+    ok("settings set EDMPrismEccentricityCorrection true");
+    ok("shot edit --network Main " + addShot("10 --angle 90 --horizontal 50") + " --prism-constant 0.03");
+    addShot("11 --angle 90 --horizontal 50");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("1000.0000,2050.0300"));
+    EXPECT_THAT(point("11"), HasSubstr("1000.0000,2050.0000"));
+}
+
+TEST_F(NetworkCommands, ANewBacksightDoesNotInheritTheAzimuthOfTheOld) {
+    const std::string said = ok("setup add --network Main 1 --backsight 8 --azimuth 45").substr(sizeof "Added setup");
+    const std::string edit = "setup edit --network Main " + said.substr(0, said.find(' '));
+    EXPECT_THAT(fails(edit + " --backsight 9"), HasSubstr("give --azimuth"));
+    ok(edit + " --backsight 2");
+    EXPECT_THAT(ok("shot add --network Main 10 --angle 90 --horizontal 50"), HasSubstr("N 1000.0000 E 2050.0000"));
+}
+
+TEST_F(NetworkCommands, ControlThatCannotMoveThePointOfAnotherNetworkSaysSo) {
+    ok("network create Second");
+    EXPECT_EQ(velmora("control add --network Second 1 1000 2000 100").err, "");
+    EXPECT_THAT(velmora("control add --network Second 2 5 5").err, HasSubstr("belongs to another network"));
+}
+
 TEST_F(NetworkCommands, CheckGivesTheMeansAndFailsOnAToleranceError) {
     addShot("10 --angle 90 --horizontal 50");
     const std::string stray = addShot("10 --angle 90.0010 --horizontal 50.4");

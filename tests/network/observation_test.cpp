@@ -85,6 +85,17 @@ TEST_F(Observation, CircleReadingsFollowTheBacksightReadingOfTheirFace) {
     EXPECT_NEAR(setup->getObservedPointCoordinates(10)->y, 1975, 1e-9);
 }
 
+TEST_F(Observation, TheOnlyReadingToABacksightDoesNotTurnIt) {
+    addKnownPoint(3, {1000, 2200, 100}, CoordinateKind::Sideshot);
+    const auto setup = addSetup(1, 3);
+    addShot(*setup, 3, 30, 200, AngleKind::Face1);
+    addShot(*setup, 3, 215, 200, AngleKind::Face2);
+    addShot(*setup, 10, 120, 50, AngleKind::Face1);
+    for (int pass = 0; pass < 2; ++pass) ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(3, {1000, 2200, 100}));
+    EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
+}
+
 TEST_F(Observation, AnEditedShotMovesAndTurnsTheLaterSetupsThatUseItsPoint) {
     const auto shot = addShot(*addSetup(1, 2), 10, 90, 50);
     const auto standing = addSetup(10, 1);
