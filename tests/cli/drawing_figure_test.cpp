@@ -54,5 +54,20 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
+TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
+    ok("run -",
+       "network create Main\ncontrol add --network Main 10 0 0\ncontrol add --network Main 11 100 0\n"
+       "setup add --network Main 10 --backsight 11\nshot add --network Main 12 --angle 90 --horizontal 50\n"
+       "setup add --network Main 12 --backsight 10\nshot add --network Main 13 --angle 180 --horizontal 20\n"
+       "traverse add --network Main Loop --backsight 11 --start 10 --stations 12 --foresight 13\n"
+       "drawing insert\n");
+    EXPECT_THAT(ok("drawing list"), Not(HasSubstr("Loop")));
+
+    ok("run -",
+       "drawing insert traverses\ncontrol add --network Main 10 0 700\ncontrol add --network Main 11 100 700\n"
+       "drawing insert\n");
+    EXPECT_THAT(ok("drawing show Loop"), HasSubstr("770.000"));
+}
+
 }  // namespace
 }  // namespace qorv::test
