@@ -84,6 +84,9 @@ TEST_F(FigureViews, ASectionMarksEachCrossing) {
 
     view->setLayout({{-10, 10}, {10, 15}, {0, 0}, 2});
     expectPoints(crossings(), {{2, 2, 0}});
+    style->setComponent(FigureComponent::SectionMarkers, ViewKind::Section, {.visible = false});
+    EXPECT_TRUE(crossings().empty());
+    style->setDefaultDisplayProps();
     ASSERT_EQ(view->erase(), DrawingStatus::Ok);
     EXPECT_TRUE(crossings().empty());
 

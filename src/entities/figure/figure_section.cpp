@@ -49,7 +49,13 @@ void QorvImpSvFigure::drawSection(DrawContext& context) const {
     for (const Projection& projection : projections().shownBy(context, ProjectionKind::Section)) {
         const auto view = SectionView::open(projection.view);
         const auto marker = MarkerStyle::open(projection.markerStyle);
+        const auto style = QorvDbSvFigureStyle::open(projection.style);
+        const DisplayProperties* component =
+            style ? style->component(FigureComponent::SectionMarkers, ViewKind::Section) : nullptr;
         if (!view || !view->isDrawable() || !projection.drawn || !marker) continue;
+        if (component && !component->visible) continue;
+
+        const auto traits = context.withComponent(component ? *component : context.traits());
         forEachCrossing(*view, owner(), [&](std::size_t number, Point3d position) {
             const auto piece = context.withSelectionMarker(projectionMarker(projection.view, number));
             marker->drawMarker(context, position, owner()->markerScale(context), 0, owner()->name());
