@@ -1,9 +1,11 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/inputs/*))
 SOURCES = $(shell find $(wildcard cli fuzz platform resources src tests) -name '*.cpp' -o -name '*.h')
 CTEST = ctest --parallel $(JOBS) --output-on-failure --no-tests=error --timeout 300
 
-.PHONY: all configure test sanitize demo bench format check-format lint install clean
+.PHONY: all configure test sanitize fuzz demo bench format check-format lint install clean
 
 all: configure
 	cmake --build build --parallel $(JOBS) --target velmora
@@ -22,6 +24,12 @@ sanitize:
 	cmake --preset sanitize --log-level=WARNING
 	cmake --build build/sanitize --parallel $(JOBS)
 	$(CTEST) --test-dir build/sanitize
+
+fuzz:
+	@scripts/install-packages build clang
+	cmake --preset fuzz --log-level=WARNING
+	cmake --build build/fuzz --parallel $(JOBS) --target fuzzer
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -n 1 fuzz/run build/fuzz/fuzzer $(FUZZ_SECONDS)
 
 demo: all
 	examples/demo build/velmora build/demo

@@ -1,0 +1,23 @@
+#include "fuzz/targets.h"
+#include "support/paths.h"
+#include "support/project_fixture.h"
+
+namespace qorv {
+namespace {
+
+class KeptInputs : public test::ModuleTest, public testing::WithParamInterface<fuzz::Target> {};
+
+TEST_P(KeptInputs, AreReadOrRefusedWithoutAFault) {
+    const std::vector<Path> inputs = listFolder(test::sourcePath("fuzz/inputs") / GetParam().name);
+    ASSERT_FALSE(inputs.empty());
+    for (const Path& input : inputs) {
+        const test::TempFolder scratch;
+        EXPECT_NO_THROW(GetParam().feed(readFile(input).value(), scratch.path())) << input;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs, testing::ValuesIn(fuzz::targets().begin(), fuzz::targets().end()),
+                         [](const auto& target) { return std::string(target.param.name); });
+
+}  // namespace
+}  // namespace qorv
