@@ -59,12 +59,21 @@ void deleteRows(QorvSvProject& project, const QorvSvPointMarker& ids, ProgressMe
     }
 }
 
-void releaseDrawingPoints(Database& drawing, const QorvSvPointMarker& numbers, DrawingPointFate fate) {
+/// An import may have kept two points under one number. Their one drawing point then shows whichever is left.
+bool handToRemainingPoint(QorvSvProject& project, Database& drawing, PointNumber number) {
+    QorvSvPoint remaining(&project);
+    if (!remaining.loadByNumber(number)) return false;
+    remaining.updateDrawingPoint(&drawing);
+    return true;
+}
+
+void releaseDrawingPoints(QorvSvProject& project, Database& drawing, const QorvSvPointMarker& numbers,
+                          DrawingPointFate fate) {
     const auto node = PointsNode::open(pointsNodeId(drawing), OpenMode::Write);
     if (!node) return;
     for (const PointNumber number : numbers) {
         const auto point = DrawingPoint::open(node->pointId(number), OpenMode::Write);
-        if (!point || !point->isSurveyPoint()) continue;
+        if (!point || !point->isSurveyPoint() || handToRemainingPoint(project, drawing, number)) continue;
         if (fate == DrawingPointFate::Erase)
             node->erasePoint(number);
         else
@@ -92,8 +101,8 @@ QorvSvStatus deleteSurveyPoints(QorvSvProject& project, const QorvSvIdList& ids,
         deleteRows(project, points.ids, progress);
     });
     if (failed(status)) return status;
-    if (drawing) releaseDrawingPoints(*drawing, points.numbers, drawingPoints);
     forget(project, points);
+    if (drawing) releaseDrawingPoints(project, *drawing, points.numbers, drawingPoints);
     return QorvSvStatus::Ok;
 }
 

@@ -43,6 +43,22 @@ TEST_F(DrawingPoints, AreInTheDrawingsUnitAndReadBackInMeters) {
     EXPECT_FALSE(isPointNumberInDrawing(6, &drawing));
 }
 
+TEST_F(DrawingPoints, StayWhileAnotherPointHasTheirNumber) {
+    QorvSvPoint points[] = {QorvSvPoint(&project, 5, {1, 1, 1}), QorvSvPoint(&project, 5, {2, 2, 2}),
+                            QorvSvPoint(&project, 5, {3, 3, 3})};
+    for (QorvSvPoint& point : points) ASSERT_TRUE(QorvSvPointRecordBulkInsertCommand(project).insertPoint(point));
+    ASSERT_OK(project.insertPointsIntoDrawing(&drawing, true));
+
+    ASSERT_OK(points[2].eraseRecord(DrawingPointFate::Erase));
+    ASSERT_TRUE(drawn(5));
+    EXPECT_EQ(drawn(5)->position(), points[0].position());
+    ASSERT_OK(points[0].eraseRecord(DrawingPointFate::Erase));
+    ASSERT_TRUE(drawn(5));
+    EXPECT_EQ(drawn(5)->position(), points[1].position());
+    ASSERT_OK(points[1].eraseRecord(DrawingPointFate::Erase));
+    EXPECT_FALSE(drawn(5));
+}
+
 TEST_F(DrawingPoints, AnUpdateTouchesOnlyDrawnSurveyPoints) {
     ASSERT_TRUE(addPoint(1).createDrawingPoint(&drawing));
     ASSERT_TRUE(addPoint(2).createDrawingPoint(&drawing));
