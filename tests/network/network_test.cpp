@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "figures/command_files.h"
 #include "geometry/extents.h"
 #include "network_fixture.h"
 
@@ -106,6 +107,17 @@ TEST_F(Network, NewPointsJoinTheCurrentOneUntilItsProjectCloses) {
     reopen();
     EXPECT_EQ(QorvSvNetwork::getCurrentNetwork(), nullptr);
     EXPECT_EQ(addPoint(21).getNetworkId(), 0U);
+}
+
+TEST_F(Network, TheBatchFileStaysInTheNetworksFolder) {
+    const CommandFileFlags oneLine{CommandFileFlag::WriteLine, CommandFileFlag::Close};
+    for (const char* name : {"../batch.txt", "..\\batch.txt", "..", ""}) {
+        settings().setBatchFileName(name);
+        EXPECT_FALSE(appendToBatchFile(oneLine, "STN 1")) << name;
+    }
+    settings().setBatchFileName("batch.txt");
+    ASSERT_TRUE(appendToBatchFile(oneLine, "STN 1"));
+    EXPECT_EQ(readFile(network().getFolderPath() / "batch.txt"), "STN 1\n");
 }
 
 }  // namespace
