@@ -15,6 +15,14 @@ namespace {
 constexpr double kLargestCoordinate = 1e12;
 constexpr std::size_t kLongestQuotation = 40;
 
+/// Some instruments end a line with a carriage return alone.
+std::string withLineFeeds(std::string text) {
+    for (std::size_t at = text.find('\r'); at != text.npos; at = text.find('\r', at + 1)) {
+        if (text[at + 1] != '\n') text[at] = '\n';
+    }
+    return text;
+}
+
 std::string_view takeLine(std::string_view& text) {
     const std::string_view line = text.substr(0, text.find('\n'));
     text.remove_prefix(std::min(line.size() + 1, text.size()));
@@ -135,7 +143,7 @@ std::string readField(PointField field, std::string_view text, bool geographic, 
 PointFileReader::PointFileReader(const PointFileFormat& format, std::string text)
     : format_(format),
       geographic_(format.coordinates() == PointFileFormat::Coordinates::Geographic),
-      text_(std::move(text)),
+      text_(withLineFeeds(std::move(text))),
       rest_(text_) {
     for (const PointFileColumn& column : format.columns) {
         attributeOfColumn_.push_back(column.field == PointField::Extra ? column.attributeId() : 0);
