@@ -25,6 +25,10 @@ struct Job {
     const char* report;  ///< A script that prints what the command changes.
 };
 
+void PrintTo(const Job& job, std::ostream* out) {
+    *out << job.name;
+}
+
 constexpr Job kJobs[] = {
     {"Import", "point add 900 1 2", "import street.csv --linework", "point list\nfigure list"},
     {"Linework", "import street.csv", "linework", "figure list"},
@@ -133,7 +137,7 @@ TEST_P(NothingLost, AKillOrAFailedWriteLeavesTheOldStateOrTheNew) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, NothingLost, testing::ValuesIn(kJobs), [](const auto& job) { return job.param.name; });
+INSTANTIATE_TEST_SUITE_P(Jobs, NothingLost, testing::ValuesIn(kJobs), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qorv

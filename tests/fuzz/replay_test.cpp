@@ -2,10 +2,15 @@
 #include "support/paths.h"
 #include "support/project_fixture.h"
 
-namespace qorv {
+namespace qorv::fuzz {
+
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
 namespace {
 
-class KeptInputs : public test::ModuleTest, public testing::WithParamInterface<fuzz::Target> {};
+class KeptInputs : public test::ModuleTest, public testing::WithParamInterface<Target> {};
 
 TEST_P(KeptInputs, AreReadOrRefusedWithoutAFault) {
     const std::vector<Path> inputs = listFolder(test::sourcePath("fuzz/inputs") / GetParam().name);
@@ -16,8 +21,8 @@ TEST_P(KeptInputs, AreReadOrRefusedWithoutAFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs, testing::ValuesIn(fuzz::targets().begin(), fuzz::targets().end()),
-                         [](const auto& target) { return std::string(target.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs, testing::ValuesIn(targets().begin(), targets().end()),
+                         testing::PrintToStringParamName());
 
 }  // namespace
-}  // namespace qorv
+}  // namespace qorv::fuzz
