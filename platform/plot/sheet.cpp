@@ -36,6 +36,18 @@ std::string_view symbolOf(HostUnit unit) {
     }
 }
 
+/// False when there is nothing, and when a coordinate is infinite, not a number, or too large to subtract.
+bool canBeFitted(const Extents& ground) {
+    if (ground.isEmpty()) return false;
+    const Vector2d span = ground.max().plan() - ground.min().plan();
+    return std::isfinite(span.x) && std::isfinite(span.y);
+}
+
+/// The pixel from `low` to `high` that is nearest to `position`. Unlike `std::clamp`, it has one for a NaN too.
+std::size_t nearestPixel(double position, double low, double high) {
+    return static_cast<std::size_t>(std::fmin(std::fmax(position, low), high));
+}
+
 /// The multiples of `step` that lie well within `reach` of `centre`.
 std::vector<double> gridValues(double centre, double reach, double step) {
     constexpr int kMostLines = 500;
@@ -49,7 +61,7 @@ std::vector<double> gridValues(double centre, double reach, double step) {
 
 Sheet::Sheet(const Extents& ground, const PlotOptions& options, HostUnit unit) : options_(options), unit_(unit) {
     Vector2d span;
-    if (!ground.isEmpty()) {
+    if (canBeFitted(ground)) {
         span = ground.max().plan() - ground.min().plan();
         groundCentre_ = ground.min().plan() + span / 2;
     }
@@ -137,8 +149,8 @@ Occupancy::Occupancy(const Sheet& sheet)
       taken_(width_ * static_cast<std::size_t>(sheet.height())) {}
 
 void Occupancy::take(const Box& box) {
-    const auto column = [&](double x) { return static_cast<std::size_t>(std::clamp(x, frame_.left, frame_.right)); };
-    const auto row = [&](double y) { return static_cast<std::size_t>(std::clamp(y, frame_.top, frame_.bottom)); };
+    const auto column = [&](double x) { return nearestPixel(x, frame_.left, frame_.right); };
+    const auto row = [&](double y) { return nearestPixel(y, frame_.top, frame_.bottom); };
     for (std::size_t y = row(box.top); y <= row(box.bottom); ++y) {
         for (std::size_t x = column(box.left); x <= column(box.right); ++x) taken_[y * width_ + x] = true;
     }
