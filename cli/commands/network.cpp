@@ -106,6 +106,7 @@ private:
         PointNumber backsight;
         PointNumber point;
 
+        // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is the compiler's own.
         auto operator<=>(const Sight&) const = default;
     };
 

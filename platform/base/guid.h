@@ -39,6 +39,7 @@ struct Guid {
     std::string toString() const;
 
     constexpr bool isNull() const { return *this == Guid(); }
+    // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is the compiler's own.
     friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
 
 private:

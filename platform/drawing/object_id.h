@@ -35,6 +35,7 @@ public:
     /// Null unless the id is valid.
     const RuntimeClass* objectClass() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is the compiler's own.
     auto operator<=>(const ObjectId&) const = default;
 
 private:

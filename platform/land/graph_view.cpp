@@ -75,7 +75,7 @@ void GraphView::fitTo(std::span<const Point3d> points) {
         fitted.distances = {std::min(fitted.distances.low, distance), std::max(fitted.distances.high, distance)};
     }
     if (held.isEmpty()) held.add(Point3d{});
-    const double step = gridStep(std::max(held.max().z - held.min().z, 1.0), kGridRows / 2);
+    const double step = gridStep(std::max(held.max().z - held.min().z, 1.0), kGridRows / 2.0);
     fitted.elevations = {(std::ceil(held.min().z / step) - 1) * step, (std::floor(held.max().z / step) + 1) * step};
     setLayout(fitted);
 }

@@ -1,6 +1,7 @@
 #include "query/high_level_query.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/environment.h"
 #include "figures/figure.h"

@@ -63,6 +63,7 @@ public:
     DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion version);
     void dwgOutFields(FilerWriter& filer, ObjectVersion version) const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is the compiler's own.
     auto operator<=>(const QorvDbSvNamedAttributeCollectionKey&) const = default;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/flags.h"
 
@@ -48,7 +49,7 @@ using Answer = Flags<Action>;
 
 /// Passes the answer on, unless it cancels.
 inline Answer unlessCancelled(Answer answer) {
-    if (answer.empty()) throw Action::actCancel;
+    if (answer.empty()) throw Action{Action::actCancel};
     return answer;
 }
 
@@ -86,7 +87,7 @@ public:
             work();
             return true;
         } catch (const DxException& problem) {
-            if (handler_ && !handler_->onProblem(severity, problem)) throw Action::actCancel;
+            if (handler_ && !handler_->onProblem(severity, problem)) throw Action{Action::actCancel};
             return false;
         }
     }
