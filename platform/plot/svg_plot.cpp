@@ -42,7 +42,9 @@ void append(std::string& out, fmt::format_string<Args...> format, Args&&... args
 
 /// To a hundredth of a pixel. Nearly all of a large plot is these numbers, so they are not printed as reals.
 void appendPixels(std::string& out, double value) {
-    const long long hundredths = std::llround(std::abs(value) * 100);
+    // Far off any sheet. It keeps a huge value, or one that is not a number, within what can be rounded.
+    constexpr double kFarthest = 1e15;
+    const long long hundredths = std::llround(std::fmin(std::abs(value), kFarthest) * 100);
     if (value < 0) out += '-';
     out += fmt::format_int(hundredths / 100).c_str();
     out += {'.', static_cast<char>('0' + hundredths / 10 % 10), static_cast<char>('0' + hundredths % 10)};
