@@ -122,8 +122,8 @@ public:
 
     // Where its shots put their points.
 
-    /// For each point the mean of its shots, turned onto the direction reference to it when there is one. Null without
-    /// a network.
+    /// For each point the mean of its shots, turned onto the direction reference to it when there is one, and the
+    /// backsight onto the line that orients the setup when its coordinates do. Null without a network.
     const OxGePoint3dMap* buildSetupPointMap(Rebuild rebuild);
     void invalidatePointMap();
     std::optional<Point3d> getObservedPointCoordinates(PointNumber number, Rebuild rebuild = Rebuild::No);
@@ -185,6 +185,8 @@ private:
     void refreshBacksightPoint();
     bool contributesToMap(QorvSvObservation& shot);
     bool isMeasuredFirstElsewhere(PointNumber point);
+    /// The azimuth on which the setup places `point` whatever its shots read; unset when they decide.
+    double heldAzimuthTo(PointNumber point) const;
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
     QorvSvStatus writeRow();

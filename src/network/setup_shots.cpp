@@ -153,6 +153,14 @@ bool QorvSvSetup::contributesToMap(QorvSvObservation& shot) {
     return !shot.hasToleranceError();
 }
 
+double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
+    if (const double azimuth = referenceAzimuthTo(*this, point); isSet(azimuth)) return azimuth;
+    // A setup oriented by the coordinates of its backsight holds that point on the line to it. Turned by what its own
+    // shot reads off that line, the backsight would turn the orientation with it, a little further at every update.
+    const bool orientsBySight = point == values_.backsight && !values_.azimuthFlag && !values_.userAzimuth;
+    return orientsBySight ? values_.azimuth : kSvUnsetValue;
+}
+
 OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
     std::map<PointNumber, MeanPosition> means;
     for (const RecordId id : shotIds) {
@@ -171,7 +179,7 @@ OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
     OxGePoint3dMap points;
     for (const auto& [number, mean] : means) {
         Point2d position{mean.x.value(), mean.y.value()};
-        if (const double azimuth = referenceAzimuthTo(*this, number); isSet(azimuth))
+        if (const double azimuth = heldAzimuthTo(number); isSet(azimuth))
             position = pointAlongAzimuth(station, azimuth, station.distanceTo(position));
         points.addPoint(number, atElevation(position, mean.z.value()));
     }

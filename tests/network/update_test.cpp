@@ -143,6 +143,18 @@ TEST_F(Update, ThePointsOfALaterNetworkDoNotJoinTheOneThatSetOffItsUpdate) {
     EXPECT_FALSE(project.getListIdsOfOwner(kPointList, main).value.contains(stored(4).getId()));
 }
 
+TEST_F(Update, ABacksightThatOrientsTheSetupKeepsItsLineHoweverOftenItRuns) {
+    addPoint(10, {}, {1050, 2000, 100});
+    const auto setup = addSetup(1, 10);
+    setup->setOrientation(0);
+    ASSERT_OK(setup->write());
+    addShot(*setup, 10, 0.01, 49.9);
+    addShot(*setup, 11, 90, 20);
+    for (int run = 0; run < 3; ++run) ASSERT_OK(network().updateDrawing(nullptr));
+    EXPECT_TRUE(isAt(10, {1049.9, 2000, 100}));
+    EXPECT_TRUE(isAt(11, {1000, 1980, 100}));
+}
+
 TEST_F(Update, AnUpdateAfterATranslationLeavesThePointsWhereThatPutThem) {
     addShot(*addSetup(1, 2), 3, 90, 50);
     addDirection(3, 99, 90);
