@@ -141,8 +141,11 @@ void QorvSvTranslateDatabase::translateObservations() const {
         const bool isPosition = mask.has(Role::PlanCoordinates);
         // The record that gives a station its coordinates holds an azimuth in Std2.
         const bool hasAzimuth = isPosition && mask.hasAll({Role::Station, Role::CoordinateSource});
-        const bool isDirection = !isPosition && mask.has(Role::DirectionReference) &&
-                                 !ObservationTypes::fromBits(key(1)).hasAny(kFixedDirection);
+        // An azimuth or a bearing was read in the frame of the old coordinates, which the points leave with them:
+        // unturned, it would put its point elsewhere at the next update.
+        const auto type = ObservationTypes::fromBits(key(1));
+        const bool isDirection = !isPosition && !type.hasAny(kFixedDirection) &&
+                                 (mask.has(Role::DirectionReference) || type.hasAny(kAzimuthTypes));
         return anyOf({isPosition && move(data1, data0), hasAzimuth && turn(std2), isDirection && turn(data0),
                       mask.has(Role::Elevation) && raise(data2)});
     });

@@ -11,7 +11,7 @@ class QorvSvProject;
 /// Moves every coordinate, elevation and azimuth in the tables of a project; unset values stay unset. It leaves the
 /// records in memory alone, which `QorvSvProject::translateDatabase` reloads afterwards.
 ///
-/// A shot that was entered by azimuth or bearing is a measurement, and is not turned.
+/// Shots entered by azimuth or bearing turn with the rest, as do the setups' azimuths and the direction references.
 class QorvSvTranslateDatabase {
 public:
     explicit QorvSvTranslateDatabase(QorvSvProject* project) : project_(project) {}

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "network/means.h"
 #include "network_fixture.h"
 
@@ -163,6 +165,18 @@ TEST_F(Update, AnUpdateAfterATranslationLeavesThePointsWhereThatPutThem) {
     ASSERT_OK(network().updateDrawing(nullptr));
     EXPECT_TRUE(isAt(3, {1010, 1970, 101}));
     EXPECT_TRUE(isAt(4, {1010, 1950, 101}));
+}
+
+TEST_F(Update, AShotByAzimuthOrBearingTurnsWithTheProject) {
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 3, 90, 50, AngleKind::Azimuth);
+    addShot(*setup, 4, 45, 20, AngleKind::BearingSouthEast);
+    ASSERT_OK(network().updateDrawing(nullptr));
+    ASSERT_OK(project.translateDatabase({1000, 2000}, 0, 0, 0, degrees(90)));
+    ASSERT_OK(network().updateDrawing(nullptr));
+    const double leg = 20 * std::sqrt(0.5);
+    EXPECT_TRUE(isAt(3, {1000, 1950, 100}));
+    EXPECT_TRUE(isAt(4, {1000 - leg, 2000 - leg, 100}));
 }
 
 }  // namespace
