@@ -34,4 +34,24 @@ struct RowStamps {
     bool takeFromRow(const QorvSvDataObject& record);
 };
 
+/// Commits a record of `network` in one transaction, during which the network holds its automatic update. With
+/// nothing to write it never fails, even where it could not write. A failure leaves the record as unsaved as it was,
+/// dirty and, when it was new, without an id; `onFailure` then runs before the network may update.
+template <class Write, class OnFailure>
+QorvSvStatus commitMember(QorvSvDataObject& record, QorvSvNetwork* network, Write write, OnFailure onFailure) {
+    QorvSvProject* project = record.getOwner();
+    if (!project || !project->isWritable()) return record.isDirty() ? QorvSvStatus::NotWritable : QorvSvStatus::Ok;
+    if (!network) return record.isDirty() ? QorvSvStatus::DatabaseError : QorvSvStatus::Ok;
+
+    const QorvSvNetwork::AutomaticUpdateHold hold(*network);
+    const bool isNew = record.getId() == 0;
+    const QorvSvStatus status = project->transact(write);
+    if (failed(status)) {
+        if (isNew) record.setId(0);
+        record.setDirty();
+        onFailure();
+    }
+    return status;
+}
+
 }  // namespace qorv

@@ -155,23 +155,13 @@ QorvSvStatus QorvSvObservation::writeIfDirty(KeepNeedsUpdate keep) {
 
 QorvSvStatus QorvSvObservation::commit(Propagate propagate, KeepNeedsUpdate keep) {
     tolerancesStale_ = true;
-    if (!getOwner() || !getOwner()->isWritable()) return isDirty() ? QorvSvStatus::NotWritable : QorvSvStatus::Ok;
-    if (!network_) return isDirty() ? QorvSvStatus::DatabaseError : QorvSvStatus::Ok;
-
-    const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
-    const bool isNew = getId() == 0;
-    const QorvSvStatus status = getOwner()->transact([&] {
+    const auto write = [&] {
         return inSequence([&] { return writeIfDirty(keep); }, [&] { return handOverTexts(); },
                           [&] { return orientOwnSetup(keep); },
                           [&] { return propagate == Propagate::Yes ? carryOn(keep) : QorvSvStatus::Ok; });
-    });
-    if (failed(status)) {
-        // Nothing was written, so that another attempt starts where this one did.
-        if (isNew) setId(0);
-        setDirty();
-        tellSetup(getSetup(), [](QorvSvSetup& setup) { setup.noteShotsChanged(); });
-    }
-    return status;
+    };
+    return commitMember(*this, network_.get(), write,
+                        [&] { tellSetup(getSetup(), [](QorvSvSetup& setup) { setup.noteShotsChanged(); }); });
 }
 
 QorvSvStatus QorvSvObservation::followSetup() {

@@ -110,12 +110,8 @@ QorvSvStatus QorvSvSetup::writeRow() {
 
 QorvSvStatus QorvSvSetup::commit(Propagate propagate, KeepNeedsUpdate keep) {
     refreshDisplayPoints();
-    if (!getOwner() || !getOwner()->isWritable()) return isDirty() ? QorvSvStatus::NotWritable : QorvSvStatus::Ok;
-    if (!network_) return isDirty() ? QorvSvStatus::DatabaseError : QorvSvStatus::Ok;
-
-    const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
     const bool isNew = getId() == 0;
-    const QorvSvStatus status = getOwner()->transact([&] {
+    const auto write = [&] {
         if (isDirty()) {
             if (const QorvSvStatus written = writeRow(); failed(written)) return written;
             if (!isNew && keep == KeepNeedsUpdate::No) network_->setNeedsUpdate(true);
@@ -123,12 +119,8 @@ QorvSvStatus QorvSvSetup::commit(Propagate propagate, KeepNeedsUpdate keep) {
         }
         if (propagate == Propagate::No) return QorvSvStatus::Ok;
         return inSequence([&] { return maintainDirectionReference(); }, [&] { return maintainStationRecord(keep); });
-    });
-    if (failed(status)) {
-        if (isNew) setId(0);
-        setDirty();
-    }
-    return status;
+    };
+    return commitMember(*this, network_.get(), write, [] {});
 }
 
 QorvSvStatus QorvSvSetup::maintainDirectionReference() {
