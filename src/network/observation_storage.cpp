@@ -204,7 +204,7 @@ QorvSvStatus QorvSvObservation::propagateCoordinates(KeepNeedsUpdate keep) {
     const Point3d position{values_.data1, values_.data0, values_.data2};
     if (values_.mask.has(Role::CoordinateSource)) {
         bindWorkingPoint(Push::Yes);
-        workingPoint_->setCoordinates(position.x, position.y, position.z);
+        workingPoint_->setCoordinates(position.x, position.y, valueOr(position.z, workingPoint_->getElevation()));
         workingPoint_->setIsFakePoint(false);
         if (const QorvSvStatus status = flushWorkingPoint(); failed(status)) return status;
     } else {
@@ -213,7 +213,7 @@ QorvSvStatus QorvSvObservation::propagateCoordinates(KeepNeedsUpdate keep) {
     return forEachUntilFailure(network_->getSetupIds(0, values_.point), [&](RecordId id) {
         const Ref<QorvSvSetup> setup = network_->getSetup(id);
         if (!setup) return QorvSvStatus::Ok;
-        setup->setStationCoordinates(position);
+        setup->setStationCoordinates(atElevation(position.plan(), valueOr(position.z, setup->getElevation())));
         return setup->commitIfDirty(Propagate::No, keep);
     });
 }

@@ -94,7 +94,7 @@ QorvSvStatus QorvSvObservation::pushIntoStoredPoint() {
     if (point.getNetworkId() == networkId_ && mask.has(Role::PlanCoordinates)) {
         // Coordinates that a record lacks must not wipe those of the point.
         if (!mask.has(Role::CoordinateSource) && hasPlanPosition(Point2d{values_.data1, values_.data0})) {
-            point.setCoordinates(values_.data1, values_.data0, values_.data2);
+            point.setCoordinates(values_.data1, values_.data0, valueOr(values_.data2, point.getElevation()));
         }
         if (mask.hasAny({Role::Control, Role::CoordinateSource}))
             point.setIsControlPoint(true);

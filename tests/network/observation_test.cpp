@@ -119,6 +119,15 @@ TEST_F(Observation, AnEditedControlRecordMovesItsPointAndTheSetupsOnIt) {
     EXPECT_NEAR(setup->getAzimuth(), degrees(45), 1e-12);
 }
 
+TEST_F(Observation, ControlInPlanOnlyKeepsTheElevationOfThePointAndOfTheSetupsOnIt) {
+    addPoint(5, {}, {500, 600, 42.5});
+    const auto setup = addSetup(5, 1);
+    addKnownPoint(5, {501, 601, kSvUnsetValue});
+    EXPECT_TRUE(isAt(5, {501, 601, 42.5}));
+    ASSERT_OK(setup->reload());
+    EXPECT_TRUE(isNear(setup->getStationCoordinates(), {501, 601, 42.5}));
+}
+
 TEST_F(Observation, ANameWithoutANumberGetsAKeyOfItsOwn) {
     const auto setup = addSetup(1, 2);
     const auto shootAt = [&](std::string_view name) {
