@@ -184,10 +184,12 @@ public:
     /// Writes a shot whose row names another station or backsight than its setup does.
     QorvSvStatus followSetup();
 
-    /// A control, station or sideshot record takes its point with it, unless that is in a group.
-    QorvSvStatus erase() override;
+    /// Whether a control, station or sideshot record takes its point with it.
+    enum class PointFate { EraseUnlessGrouped, Keep };
+    QorvSvStatus erase() override { return erase(PointFate::EraseUnlessGrouped); }
+    QorvSvStatus erase(PointFate fate);
     /// `erase` without the log.
-    QorvSvStatus deleteRow();
+    QorvSvStatus deleteRow(PointFate fate = PointFate::EraseUnlessGrouped);
 
 private:
     friend class QorvSvObservationRecordBulkInsertCommand;

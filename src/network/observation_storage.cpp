@@ -243,21 +243,22 @@ QorvSvStatus QorvSvObservation::propagateShot(KeepNeedsUpdate keep) {
     });
 }
 
-QorvSvStatus QorvSvObservation::erase() {
+QorvSvStatus QorvSvObservation::erase(PointFate fate) {
     if (getId() == 0) return QorvSvStatus::ObservationNotFound;
     const Ref<QorvSvObservation> keepAlive(this);
-    const QorvSvStatus status = deleteRow();
+    const QorvSvStatus status = deleteRow(fate);
     if (succeeded(status)) getOwner()->logFormat(LogSource::Observation, Text::LogObservationErased, getId());
     return status;
 }
 
-QorvSvStatus QorvSvObservation::deleteRow() {
+QorvSvStatus QorvSvObservation::deleteRow(PointFate fate) {
     if (!network_) return QorvSvStatus::DatabaseError;
     const Ref<QorvSvObservation> keepAlive(this);
     const QorvSvNetwork::AutomaticUpdateHold hold(*network_);
     const QorvSvStatus status = getOwner()->transact([&] {
         if (!deleteFromTable()) return QorvSvStatus::ObservationNotFound;
-        const bool takesPoint = values_.mask.hasAny({Role::Control, Role::Station, Role::Sideshot}) &&
+        const bool takesPoint = fate == PointFate::EraseUnlessGrouped &&
+                                values_.mask.hasAny({Role::Control, Role::Station, Role::Sideshot}) &&
                                 workingPoint_->loadByNumber(values_.point) && !workingPoint_->isGroupMember();
         // A point that another network owns is only borrowed here.
         const bool isOwn = workingPoint_->getNetworkId() == 0 || workingPoint_->getNetworkId() == network_->getId();

@@ -190,6 +190,8 @@ private:
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
     QorvSvStatus writeRow();
+    /// Whether the network measures, stands on or sights the station other than from this setup.
+    bool isStationUsedElsewhere() const;
     QorvSvStatus maintainDirectionReference();
     QorvSvStatus maintainStationRecord(KeepNeedsUpdate keep);
 

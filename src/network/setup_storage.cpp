@@ -234,14 +234,28 @@ QorvSvStatus QorvSvSetup::deleteObservations() {
     return status;
 }
 
+bool QorvSvSetup::isStationUsedElsewhere() const {
+    const auto used = queryNumber(
+        *getOwner(),
+        "SELECT EXISTS(SELECT 1 FROM [Observation] WHERE [NetworkId]=?1 AND [SetupId] NOT IN (0,?3) AND "
+        "([Point]=?2 OR [StationPoint]=?2 OR [BacksightPoint]=?2)) OR "
+        "EXISTS(SELECT 1 FROM [Setup] WHERE [NetworkId]=?1 AND [Id]<>?3 AND ([Station]=?2 OR [Backsight]=?2))",
+        networkId_, values_.station, getId());
+    // When that cannot be told, the point stays.
+    return used.value != 0 || failed(used.status);
+}
+
 QorvSvStatus QorvSvSetup::deleteStationRecords() {
     if (!network_ || values_.station == 0) return QorvSvStatus::Ok;
+    // A station that other shots measure or other setups use outlives the setups that stood on it.
+    const auto fate = isStationUsedElsewhere() ? QorvSvObservation::PointFate::Keep
+                                               : QorvSvObservation::PointFate::EraseUnlessGrouped;
     return forEachUntilFailure(
         network_->getNetworkObservationIdsOfPoint(values_.station, Role::Station), [&](RecordId id) {
             const Ref<QorvSvObservation> record = network_->getObservation(id);
             const bool isOnlyStation =
                 record && !record->getMask().hasAny({Role::Control, Role::Sideshot, Role::DirectionReference});
-            return isOnlyStation ? record->erase() : QorvSvStatus::Ok;
+            return isOnlyStation ? record->erase(fate) : QorvSvStatus::Ok;
         });
 }
 

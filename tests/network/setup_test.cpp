@@ -133,6 +133,24 @@ TEST_F(Setups, ErasingTakesItsShotsOrNothingAndSparesControl) {
     EXPECT_EQ(setup->erase(), QorvSvStatus::SetupNotFound);
 }
 
+TEST_F(Setups, ErasingKeepsAStationThatOtherShotsMeasureAndTakesOneThatWasItsAlone) {
+    addShot(*addSetup(1, 2), 10, 90, 50);
+    const auto onMeasured = addSetup(10, 1);
+    addShot(*onMeasured, 11, 90, 20);
+    QorvSvSetup apart(&network());
+    apart.setStation(20);
+    apart.setBacksight(1);
+    apart.setStationCoordinates({1200, 2000, 100});
+    ASSERT_OK(apart.write());
+    ASSERT_TRUE(project.pointNumberExists(20));
+
+    ASSERT_OK(onMeasured->erase());
+    ASSERT_OK(network().getSetup(apart.getId())->erase());
+    EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
+    EXPECT_FALSE(project.pointNumberExists(20));
+    EXPECT_EQ(countRows("Observation WHERE Point IN (10,20) AND SetupId=0"), 0);
+}
+
 TEST_F(Setups, OneWithoutARowOrAStationTouchesNoRecordOfTheNetwork) {
     QorvSvSetup setup(&network());
     EXPECT_EQ(setup.deleteObservations(), QorvSvStatus::SetupNotFound);
