@@ -141,8 +141,8 @@ void QorvSvTranslateDatabase::translateObservations() const {
         const bool isPosition = mask.has(Role::PlanCoordinates);
         // The record that gives a station its coordinates holds an azimuth in Std2.
         const bool hasAzimuth = isPosition && mask.hasAll({Role::Station, Role::CoordinateSource});
-        // An azimuth or a bearing was read in the frame of the old coordinates, which the points leave with them:
-        // unturned, it would put its point elsewhere at the next update.
+        // An azimuth or a bearing is given in the frame of the coordinates. Left as it was, it would send its point
+        // elsewhere at the next update of its network.
         const auto type = ObservationTypes::fromBits(key(1));
         const bool isDirection = !isPosition && !type.hasAny(kFixedDirection) &&
                                  (mask.has(Role::DirectionReference) || type.hasAny(kAzimuthTypes));
