@@ -59,16 +59,43 @@ TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
     for (int number = 2; number < 5000; ++number) lines += fmt::format("{},1,2,3,NEW\n", number);
     folder.write("second.csv", lines);
 
-    {
+    folder.write("one.csv", "9000,1,2,3,ONE\n");
+
+    const auto importWithLittleRoom = [&](const std::string& files) {
         rlimit saved{};
         ::getrlimit(RLIMIT_FSIZE, &saved);
         const rlimit small{fileStamp(folder / "site/Survey.sqlite")->size + 100'000, saved.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &small);
         const ScopeExit restore([&] { ::setrlimit(RLIMIT_FSIZE, &saved); });
-        EXPECT_THAT(fails("-C site import second.csv"), HasSubstr("were not kept"));
-    }
+        return velmora("-C site import " + files);
+    };
+    const test::ProgramResult failed = importWithLittleRoom("second.csv");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_THAT(failed.err, HasSubstr("were not kept"));
+    // Nothing claims an import that was not kept.
+    EXPECT_EQ(failed.out, "");
     EXPECT_EQ(points() + ok("-C site event list") + ok("-C site group list"), before);
+
+    // Of several files, each that was saved is told of, and only those.
+    const test::ProgramResult partly = importWithLittleRoom("one.csv second.csv");
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_EQ(partly.out, "Imported 1 point from one.csv\n");
+    EXPECT_EQ(pointCount(), 2u);
+
     EXPECT_THAT(ok("-C site import second.csv"), HasSubstr("4,998 points"));
+}
+
+TEST_F(Import, AScriptTellsOfItsChangesOnlyOnceTheyAreSaved) {
+    create();
+    folder.write("one.csv", "1,10,20,30,ONE\n");
+    folder.write("two.csv", "2,10,20,30,TWO\n");
+    // The lines before the failing one are kept, and said in their order with the results between them.
+    const test::ProgramResult result =
+        velmora("-C site run -", "import one.csv\npoint list --csv\nimport two.csv\npoint delete 77\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, testing::StartsWith("Imported 1 point from one.csv\nnumber,"));
+    EXPECT_THAT(result.out, testing::EndsWith("Imported 1 point from two.csv\n"));
+    EXPECT_EQ(pointCount(), 2u);
 }
 
 TEST_F(Import, EachConflictDecisionAndItsDeletion) {
