@@ -35,7 +35,7 @@ std::string pointPrefix() {
 
 /// The property that a column stands for, without an id yet.
 QorvDbSvAttributeDefinition propertyOf(const UserAttribute& attribute, PropertyType declaredType) {
-    const std::optional<PackedId> packed = unpackIdGuid(attribute.guid);
+    const std::optional<PackedId> packed = decodePackedIdGuid(attribute.guid);
     const bool standard = packed && packed->subKind != SdxSubKind::UserDefined;
     std::string name = attribute.name;
     if (packed && name.starts_with(pointPrefix())) name.erase(0, pointPrefix().size());
