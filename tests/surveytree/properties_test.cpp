@@ -198,6 +198,18 @@ TEST_F(PropertiesTest, ValuesReachADrawingInItsUnit) {
     EXPECT_EQ(findTypedAttribute(drawing, drawingArea)->displayName, "Lot area");
 }
 
+TEST_F(PropertiesTest, AListGivesADrawingNoAttributes) {
+    const AttributeId title = define("Name", PropertyType::Text, 5001);
+    const AttributeId note = define("Note", PropertyType::Text, 5004);
+    Database drawing;
+    const QorvSvProjectSdxSchemaToDwgMapRef map(&project, &drawing, Kind::Figure, MappedProperties::All);
+    ASSERT_TRUE(map.lookupConversion(note));
+    EXPECT_FALSE(map.lookupConversion(title));
+    const auto node = QorvDbClassNode::open(classNodeId(drawing, *findClass("QorvDbSvFigure"), IfMissing::Fail));
+    ASSERT_TRUE(node);
+    EXPECT_THAT(node->getAttributeIds(), ElementsAre(map.lookupConversion(note)->drawingAttributeId));
+}
+
 TEST_F(PropertiesTest, PointsNodePointersShareTheNodeOfTheirOwnDrawing) {
     Database drawing;
     EXPECT_EQ(QorvDbSvPointsNodePointer(&project, &drawing, OpenMode::Read).status(), Status::Refused);
