@@ -85,6 +85,30 @@ TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
     EXPECT_THAT(ok("-C site import second.csv"), HasSubstr("4,998 points"));
 }
 
+TEST_F(Import, EachBuiltInLayoutPlacesItsColumns) {
+    create();
+    folder.write("first.csv", "1,0,0,0,A\n2,0,0,0,B\n5,0,0,0,C\n");
+    ok("-C site import first.csv");
+    const struct {
+        std::string format;
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"PENZD", "10,200,100,7,kerb", "10,100.0000,200.0000,7.000,kerb,"},
+        {"PNEZ", "11 100 200 7", "11,100.0000,200.0000,7.000,,"},
+        {"PENZ", "12\t200\t100\t7", "12,100.0000,200.0000,7.000,,"},
+        // Points without a number fill the gaps between the numbers in use.
+        {"NEZ", "100,200,7", "3,100.0000,200.0000,7.000,,"},
+        {"ENZ", "200,100,8", "4,100.0000,200.0000,8.000,,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        folder.write("next.txt", c.line + "\n");
+        EXPECT_THAT(ok("-C site import next.txt --format " + c.format), HasSubstr("Imported 1 point"));
+        EXPECT_THAT(points(), HasSubstr("\n" + c.shown));
+    }
+}
+
 TEST_F(Import, AScriptTellsOfItsChangesOnlyOnceTheyAreSaved) {
     create();
     folder.write("one.csv", "1,10,20,30,ONE\n");
