@@ -162,6 +162,18 @@ TEST_F(Import, FeetBecomeMetersInCoordinatesAndExtraColumns) {
     EXPECT_EQ(trim(ok("-C site property get point 2 Depth")), "");
 }
 
+TEST_F(Import, AnExtraValueThatCannotBeReadIsLeftOut) {
+    create();
+    folder.write("counts.txt", "1,0,0,12\n2,0,0,12.0\n3,0,0,n/a\n4,0,0,99999999999\n5,0,0,7 pipes\n6,0,0, -3 \n");
+    ok("format add Counts --columns P,N,E,Pipes:integer");
+    ok("-C site import counts.txt --format counts");
+    const std::pair<int, std::string> cases[] = {{1, "12"}, {2, "12"}, {3, ""}, {4, ""}, {5, ""}, {6, "-3"}};
+    for (const auto& [point, shown] : cases) {
+        SCOPED_TRACE(point);
+        EXPECT_EQ(trim(ok(fmt::format("-C site property get point {} Pipes", point))), shown);
+    }
+}
+
 TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {
     create("--zone EPSG:32631");
     // By cs2cs, 52 N 6 E is (5765288.2549, 705928.9189) in UTM 31 and mirrored about 500 km east in UTM 32.

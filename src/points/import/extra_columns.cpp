@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app/checks.h"
 #include "base/numbers.h"
@@ -61,6 +63,18 @@ bool isTrue(std::string_view text) {
     return leadingInteger(text) != 0 || equalsNoCase(text, "true") || equalsNoCase(text, "yes");
 }
 
+/// "12" and "12.0", but not "12 m", "n/a" or a number beyond 32 bits.
+std::optional<std::int32_t> wholeNumberOf(std::string_view text) {
+    if (const auto number = parseInteger<std::int32_t>(text)) return number;
+    const std::optional<double> real = parseDouble(text);
+    constexpr double kBeyondAnyCount = 1e10;
+    if (!real || std::abs(*real) > kBeyondAnyCount || *real != std::trunc(*real) ||
+        !std::in_range<std::int32_t>(static_cast<std::int64_t>(*real))) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*real);
+}
+
 bool hasDisplayName(const QorvDbSvAttributeDefinition& definition, std::string_view wanted) {
     std::string_view name = definition.getDisplayName();
     if (name == wanted) return true;
@@ -115,10 +129,12 @@ void QorvSvPointImportController::createAttributeDefinitions(const PointFileForm
     }
 }
 
-AttributeValue QorvSvPointImportController::convertExtraValue(std::string_view text, PropertyType type) const {
+std::optional<AttributeValue> QorvSvPointImportController::convertExtraValue(std::string_view text,
+                                                                             PropertyType type) const {
     if (type == PropertyType::Text) return std::string(text);
     if (type == PropertyType::Boolean) return isTrue(text);
-    if (type == PropertyType::Integer) return leadingInteger(text);
+    // A count that cannot be read is left out, not stored as some other number.
+    if (type == PropertyType::Integer) return wholeNumberOf(text);
 
     const std::optional<double> number = parseDouble(text);
     if (!number) return kSvUnsetValue;
@@ -135,7 +151,10 @@ bool QorvSvPointImportController::writeRecordExtendedProperties(const PointFileR
         written = found != columnDefinitions_.end();
         if (!written) continue;
         const QorvDbSvAttributeDefinition& definition = found->second;
-        const QorvAttribute value{definition.attributeId(), convertExtraValue(extra.text, definition.valueType())};
+        auto converted = convertExtraValue(extra.text, definition.valueType());
+        written = converted.has_value();
+        if (!written) continue;
+        const QorvAttribute value{definition.attributeId(), *std::move(converted)};
         written = writePointAttributeRecord(pointId, definition.key(), {&value, 1});
     }
     return written;
