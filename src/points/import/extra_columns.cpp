@@ -59,8 +59,13 @@ DrawingAngleUnit angleUnitOf(Database* drawing, PropertyType type) {
     return code ? static_cast<DrawingAngleUnit>(*code) : DrawingAngleUnit::Degrees;
 }
 
-bool isTrue(std::string_view text) {
-    return leadingInteger(text) != 0 || equalsNoCase(text, "true") || equalsNoCase(text, "yes");
+/// Nothing for a text that says neither.
+std::optional<bool> truthOf(std::string_view text) {
+    const std::string word = toLower(trim(text));
+    if (word == "true" || word == "yes" || word == "y" || word == "on") return true;
+    if (word == "false" || word == "no" || word == "n" || word == "off") return false;
+    const auto number = parseInteger<std::int64_t>(word);
+    return number ? std::optional(*number != 0) : std::nullopt;
 }
 
 /// "12" and "12.0", but not "12 m", "n/a" or a number beyond 32 bits.
@@ -132,8 +137,8 @@ void QorvSvPointImportController::createAttributeDefinitions(const PointFileForm
 std::optional<AttributeValue> QorvSvPointImportController::convertExtraValue(std::string_view text,
                                                                              PropertyType type) const {
     if (type == PropertyType::Text) return std::string(text);
-    if (type == PropertyType::Boolean) return isTrue(text);
-    // A count that cannot be read is left out, not stored as some other number.
+    // A value that cannot be read is left out, not stored as another.
+    if (type == PropertyType::Boolean) return truthOf(text);
     if (type == PropertyType::Integer) return wholeNumberOf(text);
 
     const std::optional<double> number = parseDouble(text);
