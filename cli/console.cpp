@@ -60,7 +60,17 @@ void Console::report(MessageLevel level, std::string_view caption, std::string_v
     warn(caption, text);
 }
 
+void Console::showSaved() {
+    std::vector<std::string> lines = std::exchange(held_, {});
+    finished_ = 0;
+    for (const std::string& line : lines) writeResult(line);
+}
+
 void Console::writeResult(std::string_view line) {
+    if (!held_.empty()) {
+        held_.emplace_back(line);
+        return;
+    }
     clearProgress();
     write(stdout, line);
     write(stdout, "\n");

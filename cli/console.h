@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -19,17 +20,25 @@ public:
     explicit Console(bool quiet);
     ~Console() override;
 
-    /// One line of a result.
+    /// One line of a result. It waits behind the lines of changes that are not yet saved, so that the order holds.
     template <typename... Args>
     void print(fmt::format_string<Args...> line, Args&&... args) {
         writeResult(fmt::format(line, std::forward<Args>(args)...));
     }
 
-    /// The line that says what a command changed; -q drops it.
+    /// The line that says what a command changed; -q drops it. It is shown only once the change is saved
+    /// (`showSaved`), and never when the command fails (`dropUnfinished`).
     template <typename... Args>
     void say(fmt::format_string<Args...> line, Args&&... args) {
-        if (!quiet_) print(line, std::forward<Args>(args)...);
+        if (!quiet_) held_.push_back(fmt::format(line, std::forward<Args>(args)...));
     }
+
+    /// The lines held so far belong to commands that succeeded; a later failure leaves them.
+    void finishCommand() { finished_ = held_.size(); }
+    /// Forgets the lines of the command that failed.
+    void dropUnfinished() { held_.resize(finished_); }
+    /// Shows the held lines, now that what they tell of is saved.
+    void showSaved();
 
     /// After the first twenty of a `kind`, warnings are only counted. The module's messages count by their caption.
     void warn(std::string_view kind, std::string_view text);
@@ -53,6 +62,8 @@ private:
     bool showsProgress_;
     int shownPercent_ = -1;
     std::uint64_t errorsReported_ = 0;
+    std::vector<std::string> held_;
+    std::size_t finished_ = 0;
     MessageSink* previousSink_;
     std::map<std::string, std::int64_t, std::less<>> warningCounts_;
 };

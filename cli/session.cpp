@@ -44,6 +44,7 @@ void Session::closeProject() {
     // The drawing goes first: when it cannot be saved, the project stays as it was too.
     if (openDrawing_) openDrawing_->save();
     if (open) open->saveAndClose();
+    console_.showSaved();
 }
 
 Database& Session::drawing() {
@@ -88,13 +89,19 @@ void Session::runLine(std::vector<std::string> words) {
 
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
-    if (openDrawing_) openDrawing_->beginCommand();
-    invocation.command->action()(*this, invocation.arguments);
-    // Some operations of the module carry on after the database has failed them. Half a command is never kept.
-    if (const std::string failure = takeStorageFailure(); !failure.empty())
-        throw Failure("the survey database failed, and the command was undone: {}", failure);
-    if (openProject_) openProject_->keepCommand();
-    if (openDrawing_) openDrawing_->keepCommand();
+    try {
+        if (openDrawing_) openDrawing_->beginCommand();
+        invocation.command->action()(*this, invocation.arguments);
+        // Some operations of the module carry on after the database has failed them. Half a command is never kept.
+        if (const std::string failure = takeStorageFailure(); !failure.empty())
+            throw Failure("the survey database failed, and the command was undone: {}", failure);
+        if (openProject_) openProject_->keepCommand();
+        if (openDrawing_) openDrawing_->keepCommand();
+    } catch (...) {
+        console_.dropUnfinished();
+        throw;
+    }
+    console_.finishCommand();
 }
 
 }  // namespace qorv::cli

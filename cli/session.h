@@ -42,7 +42,8 @@ public:
     QorvSvProject& projectForExchange();
     /// The units of `project()`. A command that writes takes them after `writableProject()`.
     Units units();
-    /// Saves what the earlier commands did and lets go of the project, for a command that handles its files.
+    /// Saves what the earlier commands did and lets go of the project, for a command that handles its files. Then the
+    /// lines that told of those changes are shown.
     void closeProject();
 
     /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the

@@ -65,9 +65,30 @@ void importInto(QorvSvProject& project, QorvSvTransientImportSettings settings) 
     ignore(importPointFiles(settings, nullptr, &project, nullptr, nullptr, events));
 }
 
+/// A first line "#layout COLUMNS [DELIMITER [ZONE]]" chooses the layout, and the zone of the project; as a comment, the
+/// reader passes over it. Without one the file is read as PNEZD.
 void feedPointFile(std::string_view bytes, const Path& scratch) {
+    constexpr std::string_view kLayout = "#layout ";
+    constexpr std::string_view kFormatName = "Fuzzed";
     ScratchProject project(scratch);
-    importInto(project, importSettings(write(scratch / "points.csv", bytes), PointFileFormats::kDefault));
+    std::string_view format = PointFileFormats::kDefault;
+    if (bytes.starts_with(kLayout)) {
+        const std::vector<std::string_view> words = splitWords(splitLines(bytes.substr(kLayout.size())).front(), " ");
+        const auto columns = words.empty() ? std::nullopt : parsePointFileColumns(words[0]);
+        auto formats = PointFileFormats::load();
+        if (!columns || !formats) return;
+        const std::string_view delimiter = words.size() > 1 ? words[1] : "";
+        ignore(formats->remove(kFormatName));
+        if (!formats->add({.name = std::string(kFormatName),
+                           .columns = *columns,
+                           .delimiter = delimiter.size() == 1 ? std::optional(delimiter[0]) : std::nullopt}) ||
+            !formats->save()) {
+            return;
+        }
+        if (words.size() > 2) project.getSettings()->setZone(std::string(words[2]));
+        format = kFormatName;
+    }
+    importInto(project, importSettings(write(scratch / "points.csv", bytes), format));
 }
 
 /// Form feeds divide the input into the point file, the table of point codes and the table of attribute texts.

@@ -65,7 +65,8 @@ void QorvSvImportEvent::resetPropertySet() {
 void QorvSvImportEvent::mapColumns(ColumnMap& column) {
     column("Name", source_.name);
     column("Description", source_.description);
-    column.property("DateTimeStamp", formatLocalTime(currentTime(), kTimeStampPattern),
+    // The time of the import, which renaming or reordering the event must not move.
+    column.property("DateTimeStamp", formatLocalTime(source_.dateTimeStamp, kTimeStampPattern),
                     [&](const std::string& text) { source_.dateTimeStamp = parseTimeStamp(text); });
     column("FilePath", source_.filePath);
     column("ImportType", source_.importType);

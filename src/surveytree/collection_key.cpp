@@ -1,6 +1,7 @@
 #include "surveytree/collection_key.h"
 
 #include "base/flags.h"
+#include "engineering/property_type.h"
 
 namespace qorv {
 namespace {
@@ -44,10 +45,12 @@ Guid makePackedIdGuid(QorvSvSdxObjectKind kind, SdxSubKind subKind, PropertyType
     return guid;
 }
 
-std::optional<PackedId> unpackIdGuid(const Guid& guid) {
+std::optional<PackedId> decodePackedIdGuid(const Guid& guid) {
     const PackedId id{QorvSvSdxObjectKind{guid.bytes[kKindByte]}, SdxSubKind{guid.bytes[kSubKindByte]},
                       PropertyType{guid.bytes[kTypeByte]}};
-    if (makePackedIdGuid(id.kind, id.subKind, id.type) != guid) return std::nullopt;
+    const bool known = isValid(id.kind) && id.subKind >= SdxSubKind::Standard &&
+                       id.subKind <= SdxSubKind::UserDefined && isValid(id.type);
+    if (!known || makePackedIdGuid(id.kind, id.subKind, id.type) != guid) return std::nullopt;
     return id;
 }
 

@@ -92,7 +92,7 @@ struct PackedId {
 };
 
 Guid makePackedIdGuid(QorvSvSdxObjectKind kind, SdxSubKind subKind, PropertyType type);
-/// Nothing for a GUID that `makePackedIdGuid` did not make.
-std::optional<PackedId> unpackIdGuid(const Guid& guid);
+/// Nothing for a GUID that `makePackedIdGuid` did not make, or that names no kind, sub-kind or type.
+std::optional<PackedId> decodePackedIdGuid(const Guid& guid);
 
 }  // namespace qorv

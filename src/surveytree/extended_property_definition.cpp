@@ -15,7 +15,7 @@ struct Decoded {
 
 Decoded decode(AttributeId id) {
     const UserAttribute* attribute = findUserAttribute(id);
-    const auto packed = attribute ? unpackIdGuid(attribute->guid) : std::nullopt;
+    const auto packed = attribute ? decodePackedIdGuid(attribute->guid) : std::nullopt;
     if (!packed) return {};
     const CollectionKeyId collection = collectionKeyIdOf({packed->kind, packed->subKind});
     return collection != 0 && isValid(packed->type) ? Decoded{collection, packed->type} : Decoded();

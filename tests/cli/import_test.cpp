@@ -59,16 +59,67 @@ TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
     for (int number = 2; number < 5000; ++number) lines += fmt::format("{},1,2,3,NEW\n", number);
     folder.write("second.csv", lines);
 
-    {
+    folder.write("one.csv", "9000,1,2,3,ONE\n");
+
+    const auto importWithLittleRoom = [&](const std::string& files) {
         rlimit saved{};
         ::getrlimit(RLIMIT_FSIZE, &saved);
         const rlimit small{fileStamp(folder / "site/Survey.sqlite")->size + 100'000, saved.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &small);
         const ScopeExit restore([&] { ::setrlimit(RLIMIT_FSIZE, &saved); });
-        EXPECT_THAT(fails("-C site import second.csv"), HasSubstr("were not kept"));
-    }
+        return velmora("-C site import " + files);
+    };
+    const test::ProgramResult failed = importWithLittleRoom("second.csv");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_THAT(failed.err, HasSubstr("were not kept"));
+    // Nothing claims an import that was not kept.
+    EXPECT_EQ(failed.out, "");
     EXPECT_EQ(points() + ok("-C site event list") + ok("-C site group list"), before);
+
+    // Of several files, each that was saved is told of, and only those.
+    const test::ProgramResult partly = importWithLittleRoom("one.csv second.csv");
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_EQ(partly.out, "Imported 1 point from one.csv\n");
+    EXPECT_EQ(pointCount(), 2u);
+
     EXPECT_THAT(ok("-C site import second.csv"), HasSubstr("4,998 points"));
+}
+
+TEST_F(Import, EachBuiltInLayoutPlacesItsColumns) {
+    create();
+    folder.write("first.csv", "1,0,0,0,A\n2,0,0,0,B\n5,0,0,0,C\n");
+    ok("-C site import first.csv");
+    const struct {
+        std::string format;
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"PENZD", "10,200,100,7,kerb", "10,100.0000,200.0000,7.000,kerb,"},
+        {"PNEZ", "11 100 200 7", "11,100.0000,200.0000,7.000,,"},
+        {"PENZ", "12\t200\t100\t7", "12,100.0000,200.0000,7.000,,"},
+        // Points without a number fill the gaps between the numbers in use.
+        {"NEZ", "100,200,7", "3,100.0000,200.0000,7.000,,"},
+        {"ENZ", "200,100,8", "4,100.0000,200.0000,8.000,,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        folder.write("next.txt", c.line + "\n");
+        EXPECT_THAT(ok("-C site import next.txt --format " + c.format), HasSubstr("Imported 1 point"));
+        EXPECT_THAT(points(), HasSubstr("\n" + c.shown));
+    }
+}
+
+TEST_F(Import, AScriptTellsOfItsChangesOnlyOnceTheyAreSaved) {
+    create();
+    folder.write("one.csv", "1,10,20,30,ONE\n");
+    folder.write("two.csv", "2,10,20,30,TWO\n");
+    // The lines before the failing one are kept, and said in their order with the results between them.
+    const test::ProgramResult result =
+        velmora("-C site run -", "import one.csv\npoint list --csv\nimport two.csv\npoint delete 77\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, testing::StartsWith("Imported 1 point from one.csv\nnumber,"));
+    EXPECT_THAT(result.out, testing::EndsWith("Imported 1 point from two.csv\n"));
+    EXPECT_EQ(pointCount(), 2u);
 }
 
 TEST_F(Import, EachConflictDecisionAndItsDeletion) {
@@ -109,6 +160,24 @@ TEST_F(Import, FeetBecomeMetersInCoordinatesAndExtraColumns) {
     EXPECT_THAT(ok("-C site property get point 1 Depth"), HasSubstr("1.2"));
     EXPECT_EQ(ok("-C site property get point 1 Lid"), "cast iron\n");
     EXPECT_EQ(trim(ok("-C site property get point 2 Depth")), "");
+}
+
+TEST_F(Import, AnExtraValueThatCannotBeReadIsLeftOut) {
+    create();
+    folder.write("counts.txt",
+                 "1,0,0,12,Y\n2,0,0,12.0,off\n3,0,0,n/a,maybe\n4,0,0,99999999999,2\n"
+                 "5,0,0,7 pipes,No\n6,0,0, -3 ,\n");
+    ok("format add Counts --columns P,N,E,Pipes:integer,Open:boolean");
+    ok("-C site import counts.txt --format counts");
+    const struct {
+        int point;
+        std::string pipes, open;
+    } cases[] = {{1, "12", "true"}, {2, "12", "false"}, {3, "", ""}, {4, "", "true"}, {5, "", "false"}, {6, "-3", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        EXPECT_EQ(trim(ok(fmt::format("-C site property get point {} Pipes", c.point))), c.pipes);
+        EXPECT_EQ(trim(ok(fmt::format("-C site property get point {} Open", c.point))), c.open);
+    }
 }
 
 TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {

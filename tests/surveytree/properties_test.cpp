@@ -21,6 +21,23 @@ TEST(CollectionKeys, TheRegistryMapsBothWays) {
               "{B7E50064-0004-0012-B7E5-01000000B7E5}");
 }
 
+TEST(CollectionKeys, OnlyAPackedGuidOfKnownPartsDecodes) {
+    const auto decoded = decodePackedIdGuid(*Guid::parse("{B7E50064-0007-0013-B7E5-04000000B7E5}"));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->kind, Kind::PointGroup);
+    EXPECT_EQ(decoded->subKind, SdxSubKind::UserDefined);
+    EXPECT_EQ(decoded->type, PropertyType::Volume);
+    // A user may type any GUID in front of a column name.
+    for (const std::string_view text :
+         {"{B7E50064-0000-0012-B7E5-01000000B7E5}", "{B7E50064-0008-0012-B7E5-01000000B7E5}",
+          "{B7E50064-0004-0000-B7E5-01000000B7E5}", "{B7E50064-0004-0014-B7E5-01000000B7E5}",
+          "{B7E50064-0004-0012-B7E5-00000000B7E5}", "{B7E50064-0004-0012-B7E5-05000000B7E5}",
+          "{B7E50064-0104-0012-B7E5-01000000B7E5}", "{B7E50064-0004-0012-B7E5-01000000B7E6}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(decodePackedIdGuid(*Guid::parse(text)));
+    }
+}
+
 TEST(DefinitionCollections, AreFiledInOrderAndStopAtADamagedCount) {
     const CollectionKey key = collectionKeyForId(3001);
     QorvDbSvNamedAttributeCollectionMap map;
@@ -179,6 +196,18 @@ TEST_F(PropertiesTest, ValuesReachADrawingInItsUnit) {
                   ->modifyAttributeDefinition(area, {.displayName = "Lot area"}));
     EXPECT_TRUE(mapsUnused());
     EXPECT_EQ(findTypedAttribute(drawing, drawingArea)->displayName, "Lot area");
+}
+
+TEST_F(PropertiesTest, AListGivesADrawingNoAttributes) {
+    const AttributeId title = define("Name", PropertyType::Text, 5001);
+    const AttributeId note = define("Note", PropertyType::Text, 5004);
+    Database drawing;
+    const QorvSvProjectSdxSchemaToDwgMapRef map(&project, &drawing, Kind::Figure, MappedProperties::All);
+    ASSERT_TRUE(map.lookupConversion(note));
+    EXPECT_FALSE(map.lookupConversion(title));
+    const auto node = QorvDbClassNode::open(classNodeId(drawing, *findClass("QorvDbSvFigure"), IfMissing::Fail));
+    ASSERT_TRUE(node);
+    EXPECT_THAT(node->getAttributeIds(), ElementsAre(map.lookupConversion(note)->drawingAttributeId));
 }
 
 TEST_F(PropertiesTest, PointsNodePointersShareTheNodeOfTheirOwnDrawing) {

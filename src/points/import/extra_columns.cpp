@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app/checks.h"
 #include "base/numbers.h"
@@ -35,7 +37,7 @@ std::string pointPrefix() {
 
 /// The property that a column stands for, without an id yet.
 QorvDbSvAttributeDefinition propertyOf(const UserAttribute& attribute, PropertyType declaredType) {
-    const std::optional<PackedId> packed = unpackIdGuid(attribute.guid);
+    const std::optional<PackedId> packed = decodePackedIdGuid(attribute.guid);
     const bool standard = packed && packed->subKind != SdxSubKind::UserDefined;
     std::string name = attribute.name;
     if (packed && name.starts_with(pointPrefix())) name.erase(0, pointPrefix().size());
@@ -57,8 +59,25 @@ DrawingAngleUnit angleUnitOf(Database* drawing, PropertyType type) {
     return code ? static_cast<DrawingAngleUnit>(*code) : DrawingAngleUnit::Degrees;
 }
 
-bool isTrue(std::string_view text) {
-    return leadingInteger(text) != 0 || equalsNoCase(text, "true") || equalsNoCase(text, "yes");
+/// Nothing for a text that says neither.
+std::optional<bool> truthOf(std::string_view text) {
+    const std::string word = toLower(trim(text));
+    if (word == "true" || word == "yes" || word == "y" || word == "on") return true;
+    if (word == "false" || word == "no" || word == "n" || word == "off") return false;
+    const auto number = parseInteger<std::int64_t>(word);
+    return number ? std::optional(*number != 0) : std::nullopt;
+}
+
+/// "12" and "12.0", but not "12 m", "n/a" or a number beyond 32 bits.
+std::optional<std::int32_t> wholeNumberOf(std::string_view text) {
+    if (const auto number = parseInteger<std::int32_t>(text)) return number;
+    const std::optional<double> real = parseDouble(text);
+    constexpr double kBeyondAnyCount = 1e10;
+    if (!real || std::abs(*real) > kBeyondAnyCount || *real != std::trunc(*real) ||
+        !std::in_range<std::int32_t>(static_cast<std::int64_t>(*real))) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*real);
 }
 
 bool hasDisplayName(const QorvDbSvAttributeDefinition& definition, std::string_view wanted) {
@@ -115,10 +134,12 @@ void QorvSvPointImportController::createAttributeDefinitions(const PointFileForm
     }
 }
 
-AttributeValue QorvSvPointImportController::convertExtraValue(std::string_view text, PropertyType type) const {
+std::optional<AttributeValue> QorvSvPointImportController::convertExtraValue(std::string_view text,
+                                                                             PropertyType type) const {
     if (type == PropertyType::Text) return std::string(text);
-    if (type == PropertyType::Boolean) return isTrue(text);
-    if (type == PropertyType::Integer) return leadingInteger(text);
+    // A value that cannot be read is left out, not stored as another.
+    if (type == PropertyType::Boolean) return truthOf(text);
+    if (type == PropertyType::Integer) return wholeNumberOf(text);
 
     const std::optional<double> number = parseDouble(text);
     if (!number) return kSvUnsetValue;
@@ -135,7 +156,10 @@ bool QorvSvPointImportController::writeRecordExtendedProperties(const PointFileR
         written = found != columnDefinitions_.end();
         if (!written) continue;
         const QorvDbSvAttributeDefinition& definition = found->second;
-        const QorvAttribute value{definition.attributeId(), convertExtraValue(extra.text, definition.valueType())};
+        auto converted = convertExtraValue(extra.text, definition.valueType());
+        written = converted.has_value();
+        if (!written) continue;
+        const QorvAttribute value{definition.attributeId(), *std::move(converted)};
         written = writePointAttributeRecord(pointId, definition.key(), {&value, 1});
     }
     return written;

@@ -101,7 +101,8 @@ private:
     };
 
     QorvSvStatus writeFileGroup();
-    AttributeValue convertExtraValue(std::string_view text, PropertyType type) const;
+    /// Nothing for a text that is not a value of the type.
+    std::optional<AttributeValue> convertExtraValue(std::string_view text, PropertyType type) const;
     const std::optional<Separators>& separators();
 
     Database* drawing_;
