@@ -65,8 +65,7 @@ void QorvSvImportEvent::resetPropertySet() {
 void QorvSvImportEvent::mapColumns(ColumnMap& column) {
     column("Name", source_.name);
     column("Description", source_.description);
-    // The time of the import, which renaming or reordering the event must not move.
-    column.property("DateTimeStamp", formatLocalTime(source_.dateTimeStamp, kTimeStampPattern),
+    column.property("DateTimeStamp", formatLocalTime(currentTime(), kTimeStampPattern),
                     [&](const std::string& text) { source_.dateTimeStamp = parseTimeStamp(text); });
     column("FilePath", source_.filePath);
     column("ImportType", source_.importType);

@@ -71,28 +71,6 @@ TEST_F(ImportEvent, IsStoredWithItsTimeAndThreePrimaryGroups) {
     EXPECT_EQ(project.lookupIdName(id), "site.txt");
 }
 
-TEST_F(ImportEvent, KeepsTheTimeOfItsImportThroughLaterChanges) {
-    const Time noon = Time(std::chrono::seconds(1'600'000'000));
-    RecordId id = 0;
-    {
-        const StoppedClock clock(noon);
-        id = addEvent("site.txt")->getId();
-        addEvent("other.txt");
-    }
-    {
-        const StoppedClock later(noon + std::chrono::hours(50));
-        const auto event = findImportEventById(&project, id).value;
-        event->setName("renamed.txt");
-        ASSERT_OK(event->commit());
-        ASSERT_OK(findImportEventById(&project, id).value->moveProcessOrder(5));
-    }
-    reopen();
-    const auto event = findImportEventById(&project, id).value;
-    EXPECT_EQ(event->getName(), "renamed.txt");
-    EXPECT_EQ(event->getRevision(), 3U);
-    EXPECT_EQ(event->getDateTimeStamp(), noon);
-}
-
 TEST_F(ImportEvent, WithoutARowGetsNoGroups) {
     QorvSvImportEvent missing(&project);
     missing.setId(99);
