@@ -1,6 +1,7 @@
 #include "base/xsl_transform.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
