@@ -176,9 +176,14 @@ void QorvSvUserSettings::setRuntimeText(std::string text) {
     modified_ = true;
 }
 
-void QorvSvUserSettings::setReuseSurveyPoints(bool reuse) {
+bool QorvSvUserSettings::getRuntimeFlag() const {
     ensureLoaded();
-    reuseSurveyPoints_ = reuse;
+    return reuseSurveyPoints_;
+}
+
+void QorvSvUserSettings::setRuntimeFlag(bool reuseSurveyPoints) {
+    ensureLoaded();
+    reuseSurveyPoints_ = reuseSurveyPoints;
     modified_ = true;
 }
 
