@@ -3,6 +3,7 @@
 #include "project/project.h"
 #include "settings/logger.h"
 #include "settings/project_settings.h"
+#include "settings/user_settings.h"
 
 namespace qorv::cli {
 namespace {
@@ -12,7 +13,18 @@ void makeReport(Session& session, const Arguments&) {
     if (!project.getSettings()->getLoggingEnabled())
         session.console().warn("log",
                                "changes are not being logged; 'velmora settings set LoggingEnabled true' starts that");
-    check(QorvSvLogger::showLogReport(project.getFolder(), project.getName()), "make the change report");
+    const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName());
+    // The module words these two as it does two statuses of an import, which would only puzzle here.
+    if (status == QorvSvStatus::LogFileNotFound)
+        throw Failure("cannot make the change report: {} has no change log yet", project.getFolder().string());
+    if (status == QorvSvStatus::StyleSheetNotFound) {
+        const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
+        throw Failure(
+            "cannot make the change report: there is no style sheet for it in {}; put one there, or name another "
+            "folder with 'velmora settings --user set LoggingXslPath FOLDER'",
+            user ? user->getLoggingXslPath() : std::string());
+    }
+    check(status, "make the change report");
     session.console().print("{}", QorvSvLogger::getLogReportPath(project.getFolder(), project.getName()).string());
 }
 

@@ -1,10 +1,13 @@
 #include "base/xsl_transform.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include <libxml/entities.h>
+#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
@@ -86,6 +89,21 @@ Document apply(xsltStylesheet& style, xmlDoc& source) {
     return result;
 }
 
+/// Once an entity has been put in place of its reference, the parser keeps a second copy of its content with the
+/// entity itself. That copy is never read again, and for a large external entity it would double the memory of the
+/// document, so it goes. Content that is shared with the document tree stays.
+void dropEntityCopies(xmlDoc& document) {
+    const auto drop = [](void* payload, void* /*data*/, const xmlChar* /*name*/) {
+        auto* entity = static_cast<xmlEntity*>(payload);
+        for (const xmlNode* node = entity->children; node; node = node->next)
+            if (node->parent != reinterpret_cast<xmlNode*>(entity)) return;
+        xmlFreeNodeList(entity->children);
+        entity->children = entity->last = nullptr;
+    };
+    for (const xmlDtd* subset : {document.intSubset, document.extSubset})
+        if (subset && subset->entities) xmlHashScan(static_cast<xmlHashTable*>(subset->entities), drop, nullptr);
+}
+
 }  // namespace
 
 std::string fileUri(const std::filesystem::path& file) {
@@ -104,8 +122,11 @@ bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::f
 
     // The entity may be far larger than the parser's default limits allow.
     constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS;
-    const Document source(xmlReadFile(fileUri(document).c_str(), nullptr, kOptions));
-    const Document result = source ? apply(*style, *source) : nullptr;
+    Document source(xmlReadFile(fileUri(document).c_str(), nullptr, kOptions));
+    if (!source) return false;
+    dropEntityCopies(*source);
+    const Document result = apply(*style, *source);
+    source.reset();  // the text of the page takes its place
     if (!result) return false;
 
     xmlChar* bytes = nullptr;

@@ -64,6 +64,8 @@ protected:
 
 private:
     friend class CatalogTable;
+    template <class, class>
+    friend class CatalogTableOf;
 
     QorvSvMemoryDbField value(std::string_view column) const;
     /// The table's row, unless it is gone or no longer has the columns of the working copy.
@@ -74,6 +76,18 @@ private:
     CatalogTable* table_;
     std::uint32_t recordId_;  ///< 0 for a new row.
     QorvSvMemoryDbRecordPtr workingCopy_;
+};
+
+/// A view of the rows of the catalogue table `MemDb`.
+template <class MemDb>
+class CatalogRecordOf : public CatalogRecord {
+public:
+    /// Unbound.
+    CatalogRecordOf() : CatalogRecord(MemDb::kind()) {}
+    CatalogRecordOf(MemDb& database, std::uint32_t id) : CatalogRecord(MemDb::kind(), &database, id) {}
+    /// Over a copy of a new row, which `save` adds to the database.
+    CatalogRecordOf(MemDb& database, const QorvSvMemoryDbRecord& row)
+        : CatalogRecord(MemDb::kind(), &database, 0, row.create()) {}
 };
 
 }  // namespace qorv

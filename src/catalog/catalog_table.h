@@ -62,4 +62,26 @@ private:
     std::uint32_t lastReservedId_ = 0;
 };
 
+/// A catalogue table `Derived` whose rows are seen through views of type `RecordType`.
+template <class Derived, class RecordType>
+class CatalogTableOf : public CatalogTable {
+public:
+    using Record = RecordType;
+
+    CatalogTableOf() : CatalogTable(Derived::kind()) {}
+
+    /// A record over a copy of one of the table's rows.
+    Record makeRecord(const QorvSvMemoryDbRecord& row) {
+        Record record(static_cast<Derived&>(*this), row);
+        record.bindToStoredRow();
+        return record;
+    }
+
+    /// The row of exactly that name, ignoring case; unbound when there is none.
+    Record findRecordByName(std::string_view name) {
+        const QorvSvMemoryDbRecordPtr row = findRowByName(name);
+        return row ? makeRecord(*row) : Record();
+    }
+};
+
 }  // namespace qorv

@@ -44,14 +44,6 @@ std::string_view columnOf(double SvEquipmentValues::*member) {
 
 }  // namespace
 
-QorvSvEquipmentRecord::QorvSvEquipmentRecord() : CatalogRecord(QorvSvEquipmentMemDb::kind()) {}
-
-QorvSvEquipmentRecord::QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, std::uint32_t id)
-    : CatalogRecord(QorvSvEquipmentMemDb::kind(), &database, id) {}
-
-QorvSvEquipmentRecord::QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, const QorvSvMemoryDbRecord& row)
-    : CatalogRecord(QorvSvEquipmentMemDb::kind(), &database, 0, row.create()) {}
-
 std::vector<CatalogColumn> QorvSvEquipmentRecord::columns() {
     const Values defaults;
     std::vector<CatalogColumn> columns{{kIdColumn, 0},
@@ -113,21 +105,6 @@ const CatalogKind& QorvSvEquipmentMemDb::kind() {
         .currentName = []() -> std::string { return QorvSvUserSettings::getCurrent()->getEquipmentDbName(); },
     };
     return kKind;
-}
-
-QorvSvEquipmentRecord QorvSvEquipmentMemDb::makeRecord(const QorvSvMemoryDbRecord& row) {
-    Record record(*this, row);
-    record.bindToStoredRow();
-    return record;
-}
-
-QorvSvEquipmentRecord QorvSvEquipmentMemDb::findRecordByName(std::string_view name) {
-    const QorvSvMemoryDbRecordPtr row = findRowByName(name);
-    return row ? makeRecord(*row) : Record();
-}
-
-bool QorvSvEquipmentMemDb::hasEquipmentNamed(std::string_view name, std::uint32_t excludedId) const {
-    return hasRowNamed(name, excludedId);
 }
 
 QorvSvEquipmentMemDbCol* QorvSvEquipmentMemDbCol::getInstance() {

@@ -16,15 +16,10 @@ namespace qorv {
 class QorvSvEquipmentMemDb;
 
 /// One instrument of an equipment database. `SvEquipmentValues` explains the values and their units.
-class QorvSvEquipmentRecord : public CatalogRecord {
+class QorvSvEquipmentRecord : public CatalogRecordOf<QorvSvEquipmentMemDb> {
 public:
     using Values = SvEquipmentValues;
-
-    /// Unbound.
-    QorvSvEquipmentRecord();
-    QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, std::uint32_t id);
-    /// Over a copy of a new row, which `save` adds to the database.
-    QorvSvEquipmentRecord(QorvSvEquipmentMemDb& database, const QorvSvMemoryDbRecord& row);
+    using CatalogRecordOf::CatalogRecordOf;
 
     static void resetValues(Values& values) { values.setDefaults(); }
 
@@ -112,21 +107,16 @@ private:
 };
 
 /// A named table of instruments.
-class QorvSvEquipmentMemDb : public CatalogTable {
+class QorvSvEquipmentMemDb : public CatalogTableOf<QorvSvEquipmentMemDb, QorvSvEquipmentRecord> {
 public:
-    using Record = QorvSvEquipmentRecord;
-
     static const CatalogKind& kind();
-
-    QorvSvEquipmentMemDb() : CatalogTable(kind()) {}
 
     /// A new row, not yet in the table: make a record over it and save that.
     QorvSvMemoryDbRecordPtr addEquipment() { return newRow(); }
-    /// A record over a copy of one of the table's rows.
-    Record makeRecord(const QorvSvMemoryDbRecord& row);
-    /// Ignores case; unbound when there is no such equipment.
-    Record findRecordByName(std::string_view name);
-    bool hasEquipmentNamed(std::string_view name, std::uint32_t excludedId = 0) const;
+    /// Ignores case.
+    bool hasEquipmentNamed(std::string_view name, std::uint32_t excludedId = 0) const {
+        return hasRowNamed(name, excludedId);
+    }
 };
 
 using QorvSvEquipmentMemDbList = std::vector<std::unique_ptr<QorvSvEquipmentMemDb>>;

@@ -40,21 +40,6 @@ const CatalogKind& QorvSvFigurePrefixMemDb::kind() {
     return kKind;
 }
 
-QorvSvFigurePrefixRecord QorvSvFigurePrefixMemDb::makeRecord(const QorvSvMemoryDbRecord& row) {
-    Record record(*this, row);
-    record.bindToStoredRow();
-    return record;
-}
-
-QorvSvFigurePrefixRecord QorvSvFigurePrefixMemDb::findRecordByName(std::string_view name) {
-    const QorvSvMemoryDbRecordPtr row = findRowByName(name);
-    return row ? makeRecord(*row) : Record();
-}
-
-bool QorvSvFigurePrefixMemDb::hasFigurePrefixNamed(std::string_view name, std::uint32_t excludedId) const {
-    return hasRowNamed(name, excludedId);
-}
-
 QorvSvStatus QorvSvFigurePrefixMemDb::matchPrefix(std::string_view figureName, Record& record) {
     std::vector<std::string> prefixes;
     for (const QorvSvMemoryDbRecordPtr& row : records()) prefixes.push_back(nameOf(*row));
@@ -63,14 +48,6 @@ QorvSvStatus QorvSvFigurePrefixMemDb::matchPrefix(std::string_view figureName, R
     record = makeRecord(*records()[*best]);
     return QorvSvStatus::Ok;
 }
-
-QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord() : CatalogRecord(QorvSvFigurePrefixMemDb::kind()) {}
-
-QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, std::uint32_t id)
-    : CatalogRecord(QorvSvFigurePrefixMemDb::kind(), &database, id) {}
-
-QorvSvFigurePrefixRecord::QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, const QorvSvMemoryDbRecord& row)
-    : CatalogRecord(QorvSvFigurePrefixMemDb::kind(), &database, 0, row.create()) {}
 
 QorvSvFigurePrefixMemDbCol* QorvSvFigurePrefixMemDbCol::getInstance() {
     return QorvSvUserSettings::getFigurePrefixDbCollection();

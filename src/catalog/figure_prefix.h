@@ -15,13 +15,9 @@ namespace qorv {
 class QorvSvFigurePrefixMemDb;
 
 /// A figure prefix: a pattern for figure names, and the defaults that a figure of such a name takes.
-class QorvSvFigurePrefixRecord : public CatalogRecord {
+class QorvSvFigurePrefixRecord : public CatalogRecordOf<QorvSvFigurePrefixMemDb> {
 public:
-    /// Unbound.
-    QorvSvFigurePrefixRecord();
-    QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, std::uint32_t id);
-    /// Over a copy of a new row, which `save` adds to the database.
-    QorvSvFigurePrefixRecord(QorvSvFigurePrefixMemDb& database, const QorvSvMemoryDbRecord& row);
+    using CatalogRecordOf::CatalogRecordOf;
 
     bool getBreakline() const { return get<bool>(kBreakline); }
     bool getLotLine() const { return get<bool>(kLotLine); }
@@ -46,21 +42,16 @@ private:
 };
 
 /// A named table of figure prefixes.
-class QorvSvFigurePrefixMemDb : public CatalogTable {
+class QorvSvFigurePrefixMemDb : public CatalogTableOf<QorvSvFigurePrefixMemDb, QorvSvFigurePrefixRecord> {
 public:
-    using Record = QorvSvFigurePrefixRecord;
-
     static const CatalogKind& kind();
-
-    QorvSvFigurePrefixMemDb() : CatalogTable(kind()) {}
 
     /// A new row, not yet in the table: make a record over it and save that.
     QorvSvMemoryDbRecordPtr addFigurePrefix() { return newRow(); }
-    /// A record over a copy of one of the table's rows.
-    Record makeRecord(const QorvSvMemoryDbRecord& row);
-    /// The prefix of exactly that name, ignoring case; unbound when there is none.
-    Record findRecordByName(std::string_view name);
-    bool hasFigurePrefixNamed(std::string_view name, std::uint32_t excludedId = 0) const;
+    /// Ignores case.
+    bool hasFigurePrefixNamed(std::string_view name, std::uint32_t excludedId = 0) const {
+        return hasRowNamed(name, excludedId);
+    }
 
     /// Sets `record` to the prefix that matches most characters of `figureName`, ignoring case; the first such one
     /// wins. A prefix without `*` or `?` matches every name that begins with it. With no match `record` stays as it

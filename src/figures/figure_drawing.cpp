@@ -185,7 +185,7 @@ QorvSvStatus QorvSvFigure::updateFromEntity(QorvDbSvFigure* entity) {
     if (!settings) return QorvSvStatus::NotOpen;
     settings->setEchoSuppressed(true);
     const ScopeExit echoAgain([&] { settings->setEchoSuppressed(false); });
-    if (QorvSvUserSettings* user = QorvSvUserSettings::getCurrent()) user->setReuseSurveyPoints(true);
+    if (QorvSvUserSettings* user = QorvSvUserSettings::getCurrent()) user->setRuntimeFlag(true);
 
     const auto before = std::tuple(fields_, polyline_, nodes_, geometryChanged_);
     const QorvSvStatus status =

@@ -16,7 +16,7 @@ namespace {
 
 ReusePoints userReuse() {
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
-    return !user || user->reuseSurveyPoints() ? ReusePoints::Yes : ReusePoints::No;
+    return !user || user->getRuntimeFlag() ? ReusePoints::Yes : ReusePoints::No;
 }
 
 BoundPosition bind(const SurveyPoints& points, Point3d drawingPosition, ReusePoints reuse) {

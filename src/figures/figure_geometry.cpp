@@ -99,10 +99,10 @@ bool QorvSvFigure::hasInvalidPolyline() const {
 QorvSvStatus QorvSvFigure::offsetToFeatureLine(const std::function<bool(const BulgePath&)>& consumer,
                                                double distance) const {
     QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
-    const bool reused = user && user->reuseSurveyPoints();
-    if (reused) user->setReuseSurveyPoints(false);
+    const bool reused = user && user->getRuntimeFlag();
+    if (reused) user->setRuntimeFlag(false);
     const ScopeExit restore([&] {
-        if (reused) user->setReuseSurveyPoints(true);
+        if (reused) user->setRuntimeFlag(true);
     });
     const auto parallel = offsetPath(polyline_.fillDrawingPolyline(getOwner()), distance);
     return parallel && consumer(*parallel) ? QorvSvStatus::Ok : QorvSvStatus::FigureNotFound;

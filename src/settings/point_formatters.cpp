@@ -1,4 +1,6 @@
 #include <chrono>
+#include <ctime>
+#include <optional>
 
 #include "base/clock.h"
 #include "points/import_event.h"
@@ -11,12 +13,26 @@ namespace {
 
 using namespace field_rules;
 
+constexpr const char* kShownTime = "%m/%d/%Y %H:%M:%S";
+
 /// Seconds since 1970.
 std::string dateTime(const Field& field) {
     constexpr auto kLatest = std::chrono::duration_cast<std::chrono::seconds>(Time::duration::max());
     const std::chrono::seconds seconds(field.integer());
     if (seconds.count() < 0 || seconds > kLatest) return field.plain();
-    return formatLocalTime(Time(seconds), "%m/%d/%Y %H:%M:%S");
+    return formatLocalTime(Time(seconds), kShownTime);
+}
+
+/// The ImportEvent table keeps its time stamp as a local time in text, which the log shows like any other time.
+/// Nothing for a text of another form.
+std::optional<std::string> storedDateTime(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    std::tm fields{};
+    const char* rest = text ? ::strptime(text->c_str(), "%Y-%m-%dT%H:%M:%S", &fields) : nullptr;
+    if (!rest || *rest != '\0') return std::nullopt;
+    std::string shown(std::size("mm/dd/yyyy hh:mm:ss") + 8, '\0');
+    shown.resize(std::strftime(shown.data(), shown.size(), kShownTime, &fields));
+    return shown.empty() ? std::nullopt : std::optional(shown);
 }
 
 std::string importType(const Field& field) {
@@ -50,6 +66,8 @@ std::string QorvSvPointFieldFormatter::format(const QorvSvLoggerFieldPairCollect
 
 std::string QorvSvImportEventFieldFormatter::format(const QorvSvLoggerFieldPairCollection* record,
                                                     std::string_view field, const SqlValue& value) const {
+    if (record && field == "DateTimeStamp")
+        if (auto shown = storedDateTime(value)) return std::move(*shown);
     return formatByRules(kImportEventRules, record, field, value);
 }
 

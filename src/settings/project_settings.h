@@ -51,7 +51,7 @@ public:
     /// A setting that the database lacks keeps the value it has.
     QorvSvStatus load();
 
-    /// Writes all the settings or none, and raises the revision. The change log gets what differs from the last load.
+    /// Writes all the settings or none, and raises the revision. The change log gets what differs from what was stored.
     QorvSvStatus save();
 
     QorvSvProject* getProject() const { return project_; }
@@ -65,7 +65,7 @@ public:
     SettingValue getValue(const ProjectSetting& setting) const;
     void setValue(const ProjectSetting& setting, SettingValue value);
 
-    /// The values of the last load.
+    /// The values of the last load or save.
     const QorvSvLoggerFieldPairCollection& getFieldPairs() const { return *loadedFields_; }
     void fillFieldPairs(QorvSvLoggerFieldPairCollection& fields) const;
 

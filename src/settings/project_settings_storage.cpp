@@ -62,6 +62,8 @@ QorvSvStatus QorvSvProjectSettings::save() {
     if (QorvSvLogger* logger = project_->getLogger(); logger && current)
         logger->followLoggingEnabled(current->getLoggingEnabled());
     logChanges();
+    // What is stored now is what the next save is compared with, or that save would report these changes again.
+    fillFieldPairs(*loadedFields_);
 
     if (std::exchange(correctionsChanged_, false)) refreshNetworkObservations();
     fire(SettingsEvent::Saved);

@@ -28,9 +28,19 @@ Path contentFolderOf(const Profile& profile) {
     return folder;
 }
 
-UserSettingValues readValues(const Profile& profile) {
+/// A profile that lacks one of these leaves the user interface showing what it showed.
+constexpr bool UserSettingValues::*kPropertyGroups[] = {
+    &UserSettingValues::showControlPointProperties, &UserSettingValues::showNonControlPointProperties,
+    &UserSettingValues::showDirectionProperties,    &UserSettingValues::showEquipmentProperties,
+    &UserSettingValues::showFigureProperties,       &UserSettingValues::showFigurePrefixProperties,
+    &UserSettingValues::showNetworkProperties,      &UserSettingValues::showProjectProperties,
+    &UserSettingValues::showSetupProperties,        &UserSettingValues::showTraverseProperties,
+};
+
+UserSettingValues readValues(const Profile& profile, const UserSettingValues& previous) {
     const std::string contentFolder = contentFolderOf(profile).string();
     UserSettingValues values;
+    for (bool UserSettingValues::*shown : kPropertyGroups) values.*shown = previous.*shown;
     values.loggingXslPath = contentFolder;
     profile.read(Profile::kMachineSection, "TextEditor", values.externalEditor);
 
@@ -74,7 +84,7 @@ QorvSvStatus QorvSvUserSettings::load() {
 
     loaded_ = true;
     modified_ = false;
-    values_ = readValues(*profile);
+    values_ = readValues(*profile, values_);
     resolveLoggingXslFile();
     runtimeText_ = loadText(Text::DefaultRuntimeText);
     reuseSurveyPoints_ = true;
@@ -166,9 +176,14 @@ void QorvSvUserSettings::setRuntimeText(std::string text) {
     modified_ = true;
 }
 
-void QorvSvUserSettings::setReuseSurveyPoints(bool reuse) {
+bool QorvSvUserSettings::getRuntimeFlag() const {
     ensureLoaded();
-    reuseSurveyPoints_ = reuse;
+    return reuseSurveyPoints_;
+}
+
+void QorvSvUserSettings::setRuntimeFlag(bool reuseSurveyPoints) {
+    ensureLoaded();
+    reuseSurveyPoints_ = reuseSurveyPoints;
     modified_ = true;
 }
 

@@ -94,9 +94,10 @@ public:
     std::string getRuntimeText() const;
     void setRuntimeText(std::string text);
 
-    /// Whether a figure's vertices take over survey points that already lie there; true after every load.
-    bool reuseSurveyPoints() const { return reuseSurveyPoints_; }
-    void setReuseSurveyPoints(bool reuse);
+    /// Whether a figure's vertices take over survey points that already lie there; true after every load. Never
+    /// stored, though setting it marks the settings modified.
+    bool getRuntimeFlag() const;
+    void setRuntimeFlag(bool reuseSurveyPoints);
 
     // Colours
 

@@ -83,5 +83,14 @@ TEST_F(SettingsCommands, TheReportShowsOldAndNewValuesWhateverTheFolderIsCalled)
                 HasSubstr("<td>LinearPrecision</td><td class=\"old\">3</td><td class=\"new\">5</td>"));
 }
 
+TEST_F(SettingsCommands, SaysWhatAChangeReportLacks) {
+    folder.write("styles/readme.txt", "no style sheet here");
+    settings("--user set LoggingXslPath " + (folder / "styles").string());
+    EXPECT_THAT(fails("-C site log report"), HasSubstr("no style sheet for it in " + (folder / "styles").string()));
+
+    ASSERT_TRUE(removeFile(folder / "site/site.log"));
+    EXPECT_THAT(fails("-C site log report"), HasSubstr("has no change log yet"));
+}
+
 }  // namespace
 }  // namespace qorv

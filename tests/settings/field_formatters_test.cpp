@@ -47,6 +47,8 @@ TEST_F(FieldFormatters, PointsAndImportEvents) {
                 {
                     {"DateTimeStamp", stamp.count(), formatLocalTime(Time(stamp), "09/%d/2001 %H:%M:40")},
                     {"DateTimeStamp", -5, "-5"},
+                    {"DateTimeStamp", "2001-09-09T01:46:40", "09/09/2001 01:46:40"},
+                    {"DateTimeStamp", "2001-09-09T01:46:40Z", "2001-09-09T01:46:40Z"},
                     {"ImportType", 8, "Point file"},
                     {"ImportType", 3, "3"},
                 });

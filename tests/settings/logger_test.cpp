@@ -87,6 +87,25 @@ TEST_F(ChangeLog, SwitchingOffInsideAScopeHoldsAfterIt) {
     EXPECT_FALSE(QorvSvLogger::getLoggingLevel());
 }
 
+TEST_F(ChangeLog, EachSaveOfTheSettingsReportsItsOwnChanges) {
+    QorvSvProjectSettings& settings = *project.getSettings();
+    settings.setAnglePrecision(2);
+    ASSERT_EQ(settings.save(), Ok);
+    settings.setLinearPrecision(1);
+    ASSERT_EQ(settings.save(), Ok);
+    ASSERT_EQ(settings.save(), Ok);
+
+    const std::string log = logged();
+    const auto count = [&](std::string_view text) {
+        std::size_t found = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("<QorvSvLogEvent"), 2u);
+    EXPECT_EQ(count("\"AnglePrecision\""), 1u);
+    EXPECT_THAT(log, HasSubstr("field=\"LinearPrecision\" oldvalue=\"3\" newvalue=\"1\""));
+}
+
 TEST_F(ChangeLog, ProjectsMayCloseInAnyOrder) {
     const test::TempFolder elsewhere;
     auto second = std::make_unique<QorvSvLogger>(elsewhere.path(), "Second");

@@ -61,6 +61,14 @@ TEST_F(UserSettings, FillsTheGapsOfAStoredProfile) {
     EXPECT_EQ(user().getExternalEditor(), "ed");
     EXPECT_EQ(user().getBacksightLineColorRgb(), 0x004C0099u);
 
+    // A load drops what was not saved, but a property group that the profile does not name stays as it is shown.
+    user().setFiguresSite("Elsewhere");
+    user().setShowFigureProperties(true);
+    ASSERT_EQ(user().load(), Ok);
+    EXPECT_NE(user().getFiguresSite(), "Elsewhere");
+    EXPECT_TRUE(user().getShowFigureProperties());
+    EXPECT_FALSE(user().isModified());
+
     user().setShowBaseline(false);
     EXPECT_EQ(user().save(), Ok);
     EXPECT_EQ(user().getRevision(), 6u);
