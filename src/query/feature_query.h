@@ -70,7 +70,8 @@ public:
 
     /// The columns, by their place in the order in which they are offered.
     QorvQssPropertyIdentifierMap getStandardProperties() const;
-    /// The columns and the extended properties that are displayed. A query on the drawing has none to add.
+    /// The columns and the extended properties that are displayed, but for those whose names hold a colon, which a
+    /// condition cannot name. A query on the drawing has none to add.
     QueryStatus getPropertyCategories(QorvQssPropertyCategoryList& categories) const;
     /// Without a side database the answer is `Unbound`, and the list has the columns alone.
     QueryStatus getSurveyPropertyCategories(QorvQssPropertyCategoryList& categories) const;

@@ -81,6 +81,16 @@ TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
     expectCases({"0:2:13:Deleted"}, {{Equal, "1", {1, 2, 3, 4, 5, 6, 7, 8}}});
 }
 
+TEST_F(Execution, APropertyWhoseNameHasAColonIsNeverTakenForAnother) {
+    const QorvSvSdxTransactionRef transaction(&project);
+    const AttributeId old = define("Code:Old", PropertyType::Integer);
+    const AttributeId code = define("Code", PropertyType::Integer);
+    EXPECT_OK(properties().setValue(project.getPointIdByNumber(1), {old, 5}));
+    EXPECT_OK(properties().setValue(project.getPointIdByNumber(2), {code, 5}));
+
+    expectCases({"Code"}, {{Equal, "5", {2}}});
+}
+
 TEST_F(Execution, SubQueriesFoldFromTheLeftAndConditionsOnOnePropertyAreAlternatives) {
     where("Number", Less, "3", Operation::Or);
     where("Tag", Equal, "6", Operation::Or);
