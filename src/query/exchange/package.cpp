@@ -55,6 +55,17 @@ void PackageVersion::requireUnderstood(const DxContext& context) const {
     if (objMajor > PackageVersion().objMajor) context.raiseError(context.name(), DxError::NewerVersion, objMajor);
 }
 
+bool PackageVersion::readUnderstood(const DxContext& context, PackageVersion& version) {
+    return context.attempt(Severity::Warning, [&] {
+        version = read(context);
+        version.requireUnderstood(context);
+    });
+}
+
+bool PackageVersion::writeReported(const DxContext& context) const {
+    return context.attempt(Severity::Error, [&] { write(context); });
+}
+
 bool QorvSvDxPackage::read(const DxContext& context, QorvSvDxPackageData& data) {
     context.expectName(kPackageElement);
     return context.attempt(Severity::Error, [&] {

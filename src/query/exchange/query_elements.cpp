@@ -130,15 +130,12 @@ std::size_t Collection::write(const DxContext& context, QorvQssHighLevelQueryLis
 
 bool Collection::readVersion(const DxContext& context, PackageVersion& version) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Warning, [&] {
-        version = PackageVersion::read(context);
-        version.requireUnderstood(context);
-    });
+    return PackageVersion::readUnderstood(context, version);
 }
 
 bool Collection::writeVersion(const DxContext& context) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Error, [&] { PackageVersion().write(context); });
+    return PackageVersion().writeReported(context);
 }
 
 }  // namespace qorv
