@@ -94,7 +94,7 @@ public:
         return passExtendedGroups(categories, {id}).empty();
     }
 
-    /// The sum of the bytes of the criteria and of the selected ids. It runs the whole query.
+    /// The sum of the bytes of the criteria and of the ids that they select now, for which it runs.
     QueryStatus computeChangeSignature(std::uint64_t& signature) const;
 
 protected:
@@ -104,7 +104,7 @@ protected:
 private:
     QueryStatus initializeNew();
     void loadSubQueries();
-    QueryStatus executeOnTable(QorvQssQueryResultsMap& results) const;
+    QueryStatus executeSurvey(QorvQssQueryResultsMap& results) const;
     QueryStatus selectMatching(QorvSvIdList& ids) const;
     std::optional<std::string> buildCriteriaSql() const;
     QorvSvIdList passExtendedGroups(const QorvQssPropertyCategoryList& categories, QorvSvIdList ids) const;
