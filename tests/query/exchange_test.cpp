@@ -96,6 +96,23 @@ TEST_F(Exchange, ABadElementCancelsUnlessTheHandlerGoesOn) {
     EXPECT_EQ(import(file), ExchangeStatus::ReadFailed);
 }
 
+TEST_F(Exchange, AConditionThatIsReadOnlyInPartTakesNoPart) {
+    add(where("Number", Comparator::Less, "5"), "Elevation", Comparator::Greater, "1");
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    rewrite(R"(comparator="2" )", "");
+    rewrite(R"( value="1.000000000")", "");
+    rewrite(R"( value="1")", "");
+
+    handler.continueOnError = true;
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    EXPECT_EQ(handler.errors, 1U);
+    const QorvQssSubQuery& subQuery = *pointsOf(read.front()).getSubQueries().at(0);
+    ASSERT_EQ(subQuery.getConditions().size(), 2U);
+    EXPECT_EQ(subQuery.getConditions()[1]->getComparator(), Comparator::Greater);
+    EXPECT_FALSE(subQuery.hasValidCondition()) << "neither may come to life as a test of 0";
+}
+
 TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
