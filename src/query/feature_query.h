@@ -102,7 +102,9 @@ protected:
         : QueryElement(query, {}), table_(table) {}
 
 private:
+    /// Gives a new element the default criteria.
     QueryStatus initializeNew();
+    QueryStatus initializeExisting();
     void loadSubQueries();
     QueryStatus executeSurvey(QorvQssQueryResultsMap& results) const;
     QueryStatus selectMatching(QorvSvIdList& ids) const;
