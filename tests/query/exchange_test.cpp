@@ -250,6 +250,9 @@ TEST(ExchangeContext, ElementsAreFoundAtAnyDepthAndEmptyTextsAreNotWritten) {
     EXPECT_FALSE(project.attributeInt32("name", SvDx::Presence::Optional));
     project.setAttributeText("name", "abc", SvDx::Presence::Optional);
     EXPECT_EQ(codeOf([&] { project.attributeInt32("name", SvDx::Presence::Optional); }), SvDx::DxError::ValueMalformed);
+    EXPECT_EQ(codeOf([&] { project.setAttributeCode("option", QueryOption{40000}); }), SvDx::DxError::ValueMalformed)
+        << "a file must not hold what it cannot give back";
+    EXPECT_THAT(project.describe(), testing::Not(testing::HasSubstr("option")));
     EXPECT_EQ(SvDx::exchangeErrorText(SvDx::DxError{14}), "");
 }
 

@@ -47,8 +47,8 @@ PackageVersion PackageVersion::read(const DxContext& context) {
 }
 
 void PackageVersion::write(const DxContext& context) const {
-    context.setAttributeInteger("obj_major", objMajor);
-    context.setAttributeInteger("obj_minor", objMinor);
+    context.setAttributeInt32("obj_major", objMajor);
+    context.setAttributeInt32("obj_minor", objMinor);
 }
 
 void PackageVersion::requireUnderstood(const DxContext& context) const {

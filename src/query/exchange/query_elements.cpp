@@ -35,12 +35,12 @@ void writeHeader(const DxContext& context, const Query& query) {
     context.setAttributeText("name", query.getName(), Required);
     context.setAttributeText("description", query.getDescription(), Optional);
     context.setAttributeCode("target", query.getTarget());
-    context.setAttributeInteger("time-create", queryTimeToNumber(query.getTimeCreate()));
-    context.setAttributeInteger("time-modify", queryTimeToNumber(query.getTimeModify()));
+    context.setAttributeUInt64("time-create", queryTimeToNumber(query.getTimeCreate()));
+    context.setAttributeUInt64("time-modify", queryTimeToNumber(query.getTimeModify()));
     context.setAttributeText("user-create", query.getUserCreate(), Optional);
     context.setAttributeText("user-modify", query.getUserModify(), Optional);
-    context.setAttributeInteger("version-major", query.getVersionMajor());
-    context.setAttributeInteger("version-minor", query.getVersionMinor());
+    context.setAttributeInt32("version-major", query.getVersionMajor());
+    context.setAttributeInt32("version-minor", query.getVersionMinor());
 }
 
 void readCondition(const DxContext& context, QorvQssCondition& condition) {
