@@ -106,6 +106,9 @@ QorvQssPropertyIdentifier findQueryProperty(const QorvQssFeatureQuery& featureQu
         }
     }
     if (similar) return *similar;
+    if (name.find(':') != name.npos)
+        throw Failure("a query cannot test {}: a condition names its property in a text of fields that colons separate",
+                      name);
     throw Failure("{0} have no property '{1}' to query; 'velmora query properties {0}' shows those there are",
                   toLower(featureQuery.getDisplayName()), name);
 }

@@ -14,10 +14,11 @@ void addConjunct(std::string& sql, const std::string& term) {
 
 QueryStatus QorvQssFeatureQuery::execute(QorvQssQueryResultsMap& results) const {
     if (!getQuery()) return QueryStatus::Unbound;
-    return getQuery()->getTarget() == QorvQssQueryTarget::Survey ? executeOnTable(results) : QueryStatus::Ok;
+    // Nothing of a drawing can be queried: a query on one selects nothing.
+    return getQuery()->getTarget() == QorvQssQueryTarget::Survey ? executeSurvey(results) : QueryStatus::Ok;
 }
 
-QueryStatus QorvQssFeatureQuery::executeOnTable(QorvQssQueryResultsMap& results) const {
+QueryStatus QorvQssFeatureQuery::executeSurvey(QorvQssQueryResultsMap& results) const {
     if (getOption() == QueryOption::None || !hasCriteria()) return QueryStatus::Ok;
     QorvQssQueryResults& selected = results.getOrCreate(getFeatureType());
     selected.clear();

@@ -93,6 +93,9 @@ void QorvQssFeatureQuery::addExtendedPropertyCategory(const QorvDbSvSdxSchemaPoi
         if (!attribute.isDisplayed()) continue;
         QorvQssPropertyDefinition definition(
             {getFeatureType(), id, attribute.valueType(), attribute.xmlName(), attribute.getDisplayName()}, attribute);
+        // An identifier cannot hold a name with a colon: "a:b" would read back as "a", and a condition on it would
+        // test whichever property came first of those that read so.
+        if (definition.getIdentifier().columnName() != attribute.xmlName()) continue;
         if (attribute.valueType() == Type::Text) definition.getChoices() = attribute.choices();
         category.add(definition);
     }

@@ -20,15 +20,24 @@ QueryStatus QorvQssFeatureQuery::attachToDocument() {
 
     clear();
     const std::vector<XmlElement> existing = root.descendants(getElementName());
-    bind(existing.empty() ? root.appendChild(getElementName()) : existing.front());
-    loadSubQueries();
-    return existing.empty() ? initializeNew() : QueryStatus::Ok;
+    if (existing.empty()) {
+        bind(root.appendChild(getElementName()));
+        return initializeNew();
+    }
+    bind(existing.front());
+    return initializeExisting();
 }
 
 QueryStatus QorvQssFeatureQuery::initializeNew() {
     if (const QueryStatus status = setOption(QueryOption::Matching); failed(status)) return status;
     if (const QueryStatus status = setOrderBy(getDefaultOrderBy()); failed(status)) return status;
-    return setOrderAscending(true);
+    if (const QueryStatus status = setOrderAscending(true); failed(status)) return status;
+    return initializeExisting();
+}
+
+QueryStatus QorvQssFeatureQuery::initializeExisting() {
+    loadSubQueries();
+    return QueryStatus::Ok;
 }
 
 void QorvQssFeatureQuery::loadSubQueries() {

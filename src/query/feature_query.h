@@ -70,7 +70,8 @@ public:
 
     /// The columns, by their place in the order in which they are offered.
     QorvQssPropertyIdentifierMap getStandardProperties() const;
-    /// The columns and the extended properties that are displayed. A query on the drawing has none to add.
+    /// The columns and the extended properties that are displayed, but for those whose names hold a colon, which a
+    /// condition cannot name. A query on the drawing has none to add.
     QueryStatus getPropertyCategories(QorvQssPropertyCategoryList& categories) const;
     /// Without a side database the answer is `Unbound`, and the list has the columns alone.
     QueryStatus getSurveyPropertyCategories(QorvQssPropertyCategoryList& categories) const;
@@ -93,7 +94,7 @@ public:
         return passExtendedGroups(categories, {id}).empty();
     }
 
-    /// The sum of the bytes of the criteria and of the selected ids. It runs the whole query.
+    /// The sum of the bytes of the criteria and of the ids that they select now, for which it runs.
     QueryStatus computeChangeSignature(std::uint64_t& signature) const;
 
 protected:
@@ -101,9 +102,11 @@ protected:
         : QueryElement(query, {}), table_(table) {}
 
 private:
+    /// Gives a new element the default criteria.
     QueryStatus initializeNew();
+    QueryStatus initializeExisting();
     void loadSubQueries();
-    QueryStatus executeOnTable(QorvQssQueryResultsMap& results) const;
+    QueryStatus executeSurvey(QorvQssQueryResultsMap& results) const;
     QueryStatus selectMatching(QorvSvIdList& ids) const;
     std::optional<std::string> buildCriteriaSql() const;
     QorvSvIdList passExtendedGroups(const QorvQssPropertyCategoryList& categories, QorvSvIdList ids) const;

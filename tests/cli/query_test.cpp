@@ -67,6 +67,8 @@ TEST_F(QueryCommands, MistakesAreExplained) {
     EXPECT_THAT(fails("-C site query create a:b", 2), HasSubstr("none of"));
     EXPECT_THAT(fails("-C site query where High points Colour = red"), HasSubstr("query properties points"));
     EXPECT_THAT(fails("-C site query where High points Elevation contains 1", 2), HasSubstr("does not apply"));
+    ok("-C site property define point Pipe:Size --type text");
+    EXPECT_THAT(fails("-C site query where High points Pipe:Size = 1"), HasSubstr("colons"));
 }
 
 TEST_F(QueryCommands, PropertyDefinitionsTravelAsXml) {

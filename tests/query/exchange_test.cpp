@@ -96,6 +96,23 @@ TEST_F(Exchange, ABadElementCancelsUnlessTheHandlerGoesOn) {
     EXPECT_EQ(import(file), ExchangeStatus::ReadFailed);
 }
 
+TEST_F(Exchange, AConditionThatIsReadOnlyInPartTakesNoPart) {
+    add(where("Number", Comparator::Less, "5"), "Elevation", Comparator::Greater, "1");
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    rewrite(R"(comparator="2" )", "");
+    rewrite(R"( value="1.000000000")", "");
+    rewrite(R"( value="1")", "");
+
+    handler.continueOnError = true;
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    EXPECT_EQ(handler.errors, 1U);
+    const QorvQssSubQuery& subQuery = *pointsOf(read.front()).getSubQueries().at(0);
+    ASSERT_EQ(subQuery.getConditions().size(), 2U);
+    EXPECT_EQ(subQuery.getConditions()[1]->getComparator(), Comparator::Greater);
+    EXPECT_FALSE(subQuery.hasValidCondition()) << "neither may come to life as a test of 0";
+}
+
 TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
@@ -130,12 +147,113 @@ TEST_F(Exchange, DefinitionsThatCannotBeSavedAreAFailure) {
               QorvSvStatus::SdxUnavailable);
 }
 
+TEST_F(Exchange, APackageSaysWhereItWasWrittenAndAnOlderReaderIsRefused) {
+    store("Trees");
+    ASSERT_EQ(query.saveToFile(folder / "Trees"), QueryStatus::Ok);
+    ASSERT_TRUE(fileExists(folder / "Trees.xml"));
+    const std::string first = *readFile(folder / "Trees.xml");
+    ASSERT_EQ(query.saveToFile(file), QueryStatus::Ok);
+    const XmlDocument package = XmlDocument::load(file);
+    const XmlElement root = package.root();
+    const XmlElement header = root.child("Project");
+    EXPECT_EQ(root.attribute("original_name"), "Trees");
+    EXPECT_EQ(Path(root.attribute("original_path")), file);
+    EXPECT_THAT(first, testing::Not(testing::HasSubstr(root.attribute("external_id"))));
+    for (const XmlElement element : {root, header})
+        EXPECT_EQ(element.attribute("obj_major") + element.attribute("obj_minor"), "10") << element.name();
+    EXPECT_EQ(header.attribute("external_id"), project.getProjectGuid().toString());
+    EXPECT_EQ(root.descendants("Extended_Property_Definitions").size(), 0U);
+
+    rewrite("<Project", "<Project obj_major=\"2\" obj_minor=\"0\"/><Ignored");
+    rewrite("Survey_Data_Package", "survey_data_package");
+    ASSERT_EQ(import(file), ExchangeStatus::Done);
+    rewrite("obj_major=\"1\"", "obj_major=\"2\"");
+    EXPECT_EQ(import(file), ExchangeStatus::Cancelled);
+}
+
+TEST_F(Exchange, OneQueryIsLoadedOfSeveralAndNoneIsAFailure) {
+    add(where("Number", Comparator::Less, "5"), "Number", Comparator::Greater, "9");
+    ASSERT_EQ(query.setName("Trees"), QueryStatus::Ok);
+    QorvQssHighLevelQuery other;
+    other.setProject(&project);
+    ASSERT_EQ(other.setName("Other"), QueryStatus::Ok);
+    QorvQssHighLevelQueryList both{query, other};
+    ASSERT_EQ(Queries::writeQueryPackageFile(&project, file, both, handler), ExchangeStatus::Done);
+    EXPECT_EQ(handler.added, 2U);
+
+    QorvQssHighLevelQuery loaded;
+    ASSERT_EQ(Queries::readQueryPackageFile(&project, file, loaded, handler), ExchangeStatus::Done);
+    EXPECT_EQ(loaded.getExternalId(), query.getExternalId());
+    EXPECT_EQ(pointsOf(loaded).getSubQueries().at(0)->getConditions().size(), 2U);
+    handler.answerSeveral = Action::actCancel;
+    EXPECT_EQ(Queries::readQueryPackageFile(&project, file, loaded, handler), ExchangeStatus::Cancelled);
+
+    rewrite("meta-query", "not-a-query");
+    EXPECT_EQ(import(file), ExchangeStatus::Cancelled);
+    EXPECT_EQ(loaded.loadFromFile(file), QueryStatus::Failed);
+    EXPECT_EQ(loaded.getExternalId(), query.getExternalId());
+}
+
+TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {
+    const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
+    EXPECT_THAT(*readFile(file), testing::HasSubstr(R"(Display_Name="Girth")"));
+    ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
+    EXPECT_EQ(handler.added + handler.updated + handler.errors, 0U) << "identical definitions change nothing";
+
+    rewrite("Xml_Name=\"Owner\"", "Xml_Name=\"Keeper\"");
+    rewrite("Feature=\"4\" Required=\"false\" Source=\"4\" Value_Type=\"8\"",
+            "Feature=\"9\" Required=\"false\" Source=\"4\" Value_Type=\"8\"");
+    EXPECT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Cancelled);
+    EXPECT_EQ(idOf("Keeper"), 0U);
+    handler.continueOnWarning = true;
+    ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
+    EXPECT_EQ(handler.added, 1U);
+    EXPECT_EQ(handler.errors, 1U);
+    EXPECT_NE(idOf("Keeper"), 0U);
+}
+
 TEST(ExchangeValues, NumbersAreReadFromTheStartAndWithinTheirRange) {
     EXPECT_EQ(SvDx::parseInt32(" 12abc"), 12);
     EXPECT_EQ(SvDx::parseBool(" TRUE "), true);
     EXPECT_FALSE(SvDx::parseInt32("2147483647") || SvDx::parseInt16("40000") || SvDx::parseUInt8("-1") ||
                  SvDx::parseDouble("inf") || SvDx::parseFloat("1e39") || SvDx::parseBool("yes"));
     EXPECT_EQ(SvDx::XmlUnescapeText(SvDx::XmlEscapeText("&lt; <50%>")), "&lt; <50%>");
+    EXPECT_EQ(SvDx::parseInt64("2147483647"), 2147483647);
+    EXPECT_EQ(SvDx::parseUInt8(" 12abc"), 12);
+    EXPECT_EQ(SvDx::formatDouble(3.14159265), "3.141593");
+}
+
+TEST(ExchangeContext, ElementsAreFoundAtAnyDepthAndEmptyTextsAreNotWritten) {
+    const XmlDocument document("Survey_Data_Package");
+    const SvDx::DxContext root(nullptr, document.root());
+    root.createChild("Survey_Queries").createChild("Project");
+    const SvDx::DxContext project = root.createChild("Project");
+    EXPECT_FALSE(root.child("Project"));
+    EXPECT_EQ(root.children("Project").size(), 2U);
+
+    project.setAttributeText("name", " Site ", SvDx::Presence::Optional);
+    EXPECT_EQ(project.describe(), "Project {[name='Site']}");
+    project.setAttributeText("name", "  ", SvDx::Presence::Optional);
+    EXPECT_EQ(project.describe(), "Project");
+    const auto codeOf = [](const auto& operation) {
+        try {
+            operation();
+        } catch (const SvDx::DxException& problem) {
+            return problem.code;
+        }
+        return SvDx::DxError{0};
+    };
+    EXPECT_EQ(codeOf([&] { project.setAttributeText("name", "", SvDx::Presence::Required); }),
+              SvDx::DxError::ValueMissing);
+    EXPECT_EQ(codeOf([&] { project.attributeInt32("name", SvDx::Presence::Required); }), SvDx::DxError::ValueMissing);
+    EXPECT_FALSE(project.attributeInt32("name", SvDx::Presence::Optional));
+    project.setAttributeText("name", "abc", SvDx::Presence::Optional);
+    EXPECT_EQ(codeOf([&] { project.attributeInt32("name", SvDx::Presence::Optional); }), SvDx::DxError::ValueMalformed);
+    EXPECT_EQ(codeOf([&] { project.setAttributeCode("option", QueryOption{40000}); }), SvDx::DxError::ValueMalformed)
+        << "a file must not hold what it cannot give back";
+    EXPECT_THAT(project.describe(), testing::Not(testing::HasSubstr("option")));
+    EXPECT_EQ(SvDx::exchangeErrorText(SvDx::DxError{14}), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "drawing/database.h"
+#include "engineering/working_folder.h"
 #include "figures/figure.h"
 #include "geometry/extents.h"
 #include "land/surface_query_provider.h"
@@ -81,6 +82,16 @@ TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
     expectCases({"0:2:13:Deleted"}, {{Equal, "1", {1, 2, 3, 4, 5, 6, 7, 8}}});
 }
 
+TEST_F(Execution, APropertyWhoseNameHasAColonIsNeverTakenForAnother) {
+    const QorvSvSdxTransactionRef transaction(&project);
+    const AttributeId old = define("Code:Old", PropertyType::Integer);
+    const AttributeId code = define("Code", PropertyType::Integer);
+    EXPECT_OK(properties().setValue(project.getPointIdByNumber(1), {old, 5}));
+    EXPECT_OK(properties().setValue(project.getPointIdByNumber(2), {code, 5}));
+
+    expectCases({"Code"}, {{Equal, "5", {2}}});
+}
+
 TEST_F(Execution, SubQueriesFoldFromTheLeftAndConditionsOnOnePropertyAreAlternatives) {
     where("Number", Less, "3", Operation::Or);
     where("Tag", Equal, "6", Operation::Or);
@@ -92,6 +103,28 @@ TEST_F(Execution, SubQueriesFoldFromTheLeftAndConditionsOnOnePropertyAreAlternat
     add(last, "Description", Contains, "X");
     ASSERT_EQ(pointsOf(query).setOrderAscending(false), QueryStatus::Ok);
     EXPECT_EQ(selected(), (Numbers{6, 4, 2}));
+}
+
+TEST_F(Execution, TheOptionSaysWhetherTheSubQueriesCount) {
+    where("Number", Greater, "5");
+    QorvQssFeatureQuery& figures =
+        *query.getNativeQuery()->getFeatureQueries().findByFeatureType(QueryFeatureType::Figure);
+    ASSERT_EQ(figures.setOption(QueryOption::All), QueryStatus::Ok);
+    EXPECT_EQ(selected(), (Numbers{6, 7}));
+
+    ASSERT_EQ(pointsOf(query).setOption(QueryOption::All), QueryStatus::Ok);
+    EXPECT_EQ(selected(), (Numbers{1, 2, 3, 4, 5, 6, 7}));
+
+    ASSERT_EQ(pointsOf(query).setOption(QueryOption::None), QueryStatus::Ok);
+    QorvQssQueryResultsMap results;
+    ASSERT_EQ(query.execute(results), QueryStatus::Ok);
+    EXPECT_EQ(results.find(QueryFeatureType::Point), nullptr);
+    ASSERT_NE(results.find(QueryFeatureType::Figure), nullptr) << "the table has no figures, and that is a result";
+    EXPECT_TRUE(results.find(QueryFeatureType::Figure)->getIds().empty());
+
+    ASSERT_EQ(query.setTarget(QorvQssQueryTarget::Drawing), QueryStatus::Ok);
+    EXPECT_EQ(query.execute(results), QueryStatus::Failed);
+    EXPECT_TRUE(results.empty());
 }
 
 TEST_F(Execution, AFailedSubQueryFailsTheQueryInsteadOfWideningIt) {
@@ -139,6 +172,34 @@ TEST_F(Surface, TheProviderFollowsTheSelectionAndRefusesAnotherProject) {
     EXPECT_EQ(provider->queryExists(site, Guid::generate()), SurfaceQueryStatus::QueryNotFound);
     EXPECT_EQ(provider->queryExists(Guid::generate(), id), SurfaceQueryStatus::OtherProjectOpen);
     EXPECT_EQ(QorvSvProjectCol::getCurrentProject(), &project);
+}
+
+TEST_F(Surface, AQueryOpensItsProjectWhenNoneIsOpenAndKeepsItOpen) {
+    addPoint(1, {10, 20, 30}, "G");
+    where("Description", Equal, "G");
+    const Guid id = store("Ground");
+    const Guid site = project.getProjectGuid();
+    setSurveyWorkingFolder(folder.path());
+    const ScopeExit forget(closeSurveyWorkingFolder);
+    project.close();
+    const auto provider = makeSurfaceQueryProvider();
+
+    std::string name;
+    ASSERT_EQ(provider->getQueryName(site, id, name), SurfaceQueryStatus::Ok);
+    EXPECT_EQ(name, "Ground");
+    ASSERT_NE(QorvSvProjectCol::getCurrentProject(), nullptr);
+    EXPECT_EQ(provider->getCurrentProjectGuid(), site);
+    bool isOpen = false;
+    ASSERT_EQ(provider->isProjectOpen(site, isOpen), SurfaceQueryStatus::Ok);
+    EXPECT_TRUE(isOpen);
+
+    Database drawing;
+    std::vector<Point3d> points;
+    ASSERT_EQ(provider->getQueryPoints(site, id, &drawing, points), SurfaceQueryStatus::Ok);
+    EXPECT_EQ(points, (std::vector<Point3d>{{10, 20, 30}}));
+    EXPECT_EQ(provider->getQueryPoints(site, Guid::generate(), &drawing, points), SurfaceQueryStatus::Failed);
+    EXPECT_EQ(provider->getProjectName(Guid::generate(), name), SurfaceQueryStatus::Failed);
+    EXPECT_EQ(provider->isProjectOpen(Guid::generate(), isOpen), SurfaceQueryStatus::ProjectNotFound);
 }
 
 TEST_F(Surface, APointWithoutElevationWidensTheExtentsInPlanOnly) {

@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "project/project_collection.h"
 #include "query/meta_query.h"
 #include "query/simple_query.h"
@@ -33,6 +36,70 @@ TEST_F(Storage, ARefusedSaveLeavesNoTraceAndCanBeRepeated) {
     record.setName("Oaks");
     EXPECT_OK(record.save());
     EXPECT_EQ(record.getRevision(), 1U);
+    takeStorageFailure();
+}
+
+TEST_F(Storage, TheDocumentCleansNamesAndIsDirtyOnlyAfterAChange) {
+    EXPECT_EQ(query.setName("Points: north"), QueryStatus::Ok);
+    EXPECT_EQ(query.getName(), "Points");
+    EXPECT_EQ(query.setName(":north"), QueryStatus::Empty);
+    EXPECT_EQ(query.getName(), "");
+
+    query.setDirty(false);
+    ASSERT_EQ(query.setDescription(""), QueryStatus::Ok);
+    ASSERT_EQ(query.setTarget(QorvQssQueryTarget::Survey), QueryStatus::Ok);
+    EXPECT_FALSE(query.isDirty());
+    ASSERT_EQ(query.setUserModify("someone else"), QueryStatus::Ok);
+    EXPECT_TRUE(query.isDirty());
+
+    const Guid id = store("Trees");
+    EXPECT_FALSE(query.isDirty());
+    ASSERT_EQ(query.setDescription("Oaks and ashes"), QueryStatus::Ok);
+    ASSERT_EQ(query.saveToFile(folder / "Trees.qml"), QueryStatus::Ok);
+    EXPECT_TRUE(query.isDirty());
+    const QorvQssHighLevelQuery copy(query);
+    EXPECT_FALSE(copy.isDirty());
+    EXPECT_EQ(copy.getSource(), QuerySource::File);
+    EXPECT_EQ(copy.getPath(), folder / "Trees.qml");
+    EXPECT_EQ(copy.getStoredId(), query.getStoredId());
+
+    QorvQssHighLevelQuery fresh;
+    ASSERT_EQ(fresh.loadStored({}), QueryStatus::Ok);
+    EXPECT_EQ(fresh.getName(), makeNewQueryName(&project));
+    EXPECT_EQ(fresh.getStoredId(), 0U);
+    EXPECT_EQ(fresh.loadStored(id), QueryStatus::UnsavedChanges) << "a new query is not saved yet";
+    fresh.setDirty(false);
+    ASSERT_EQ(fresh.loadStored(id), QueryStatus::Ok);
+    EXPECT_EQ(fresh.getDescription(), "") << "the file is not the project";
+}
+
+TEST_F(Storage, TargetsOtherThanTheDrawingAreTheSurvey) {
+    for (const auto& [text, target] : {std::pair{"", QorvQssQueryTarget::Drawing},
+                                       {R"(target="0")", QorvQssQueryTarget::Drawing},
+                                       {R"(target="2")", QorvQssQueryTarget::Survey},
+                                       {R"(target="x1")", QorvQssQueryTarget::Drawing}}) {
+        ASSERT_EQ(query.parseBuffer(fmt::format("<meta-query {}/>", text)), QueryStatus::Ok);
+        EXPECT_EQ(query.getTarget(), target) << text;
+    }
+}
+
+TEST_F(Storage, ARecordCountsItsRevisionsAndFailsWhenItsRowIsGone) {
+    QorvSvMetaQuery record(&project);
+    record.setName(std::string(300, 'x') + " ");
+    EXPECT_EQ(characterCount(record.getName()), QorvSvMetaQuery::kMaxNameLength);
+    record.setName(" Trees ");
+    EXPECT_EQ(record.getName(), "Trees");
+    record.setExtId(Guid::generate());
+    record.setMetaQueryXML(std::string(8000, ' '));
+    ASSERT_OK(record.save());
+    ASSERT_OK(record.save());
+    EXPECT_EQ(record.getRevision(), 2U);
+    EXPECT_EQ(QorvSvMetaQuery::findByExternalId(&project, {}).status, QorvSvStatus::QueryNotFound);
+
+    Guid copy;
+    EXPECT_EQ(copyStoredQuery(record.getExtId(), copy), QueryStatus::TooLong);
+    project.executeStatement("DELETE FROM [MetaQuery]");
+    EXPECT_EQ(record.save(), QorvSvStatus::DatabaseError);
     takeStorageFailure();
 }
 

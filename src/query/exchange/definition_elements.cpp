@@ -91,15 +91,12 @@ std::size_t Collection::write(const DxContext& context, const QorvSvAttributeDef
 
 bool Collection::readVersion(const DxContext& context, PackageVersion& version) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Warning, [&] {
-        version = PackageVersion::read(context);
-        version.requireUnderstood(context);
-    });
+    return PackageVersion::readUnderstood(context, version);
 }
 
 bool Collection::writeVersion(const DxContext& context, PackageVersion version) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Error, [&] { version.write(context); });
+    return version.writeReported(context);
 }
 
 }  // namespace qorv

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/xml.h"
@@ -73,10 +75,22 @@ public:
     void setAttributeDouble(std::string_view name, double value) const {
         setAttributeVerbatim(name, formatDouble(value));
     }
-    void setAttributeInteger(std::string_view name, std::integral auto value) const {
+    void setAttributeInt16(std::string_view name, std::int16_t value) const {
         setAttributeVerbatim(name, std::to_string(value));
     }
-    void setAttributeCode(std::string_view name, auto code) const { setAttributeInteger(name, toUnderlying(code)); }
+    void setAttributeInt32(std::string_view name, std::int32_t value) const {
+        setAttributeVerbatim(name, std::to_string(value));
+    }
+    void setAttributeUInt64(std::string_view name, std::uint64_t value) const {
+        setAttributeVerbatim(name, std::to_string(value));
+    }
+    /// As `attributeCode` reads it. A code that 16 bits cannot hold is `ValueMalformed`, and nothing is written.
+    template <class Enum>
+    void setAttributeCode(std::string_view name, Enum code) const {
+        const auto value = toUnderlying(code);
+        if (!std::in_range<std::int16_t>(value)) raiseError(name, DxError::ValueMalformed);
+        setAttributeInt16(name, static_cast<std::int16_t>(value));
+    }
 
 private:
     XmlElement element_;

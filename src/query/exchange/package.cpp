@@ -47,12 +47,23 @@ PackageVersion PackageVersion::read(const DxContext& context) {
 }
 
 void PackageVersion::write(const DxContext& context) const {
-    context.setAttributeInteger("obj_major", objMajor);
-    context.setAttributeInteger("obj_minor", objMinor);
+    context.setAttributeInt32("obj_major", objMajor);
+    context.setAttributeInt32("obj_minor", objMinor);
 }
 
 void PackageVersion::requireUnderstood(const DxContext& context) const {
     if (objMajor > PackageVersion().objMajor) context.raiseError(context.name(), DxError::NewerVersion, objMajor);
+}
+
+bool PackageVersion::readUnderstood(const DxContext& context, PackageVersion& version) {
+    return context.attempt(Severity::Warning, [&] {
+        version = read(context);
+        version.requireUnderstood(context);
+    });
+}
+
+bool PackageVersion::writeReported(const DxContext& context) const {
+    return context.attempt(Severity::Error, [&] { write(context); });
 }
 
 bool QorvSvDxPackage::read(const DxContext& context, QorvSvDxPackageData& data) {

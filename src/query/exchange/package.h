@@ -21,6 +21,11 @@ struct PackageVersion {
     static PackageVersion read(const SvDx::DxContext& context);
     void write(const SvDx::DxContext& context) const;
     void requireUnderstood(const SvDx::DxContext& context) const;
+
+    // For the elements that carry a version of their own. The handler hears of a problem in reading as a warning, and
+    // of one in writing as an error; then these give false, or cancel.
+    static bool readUnderstood(const SvDx::DxContext& context, PackageVersion& version);
+    bool writeReported(const SvDx::DxContext& context) const;
 };
 
 /// Where and by whom a package was written.

@@ -35,12 +35,12 @@ void writeHeader(const DxContext& context, const Query& query) {
     context.setAttributeText("name", query.getName(), Required);
     context.setAttributeText("description", query.getDescription(), Optional);
     context.setAttributeCode("target", query.getTarget());
-    context.setAttributeInteger("time-create", queryTimeToNumber(query.getTimeCreate()));
-    context.setAttributeInteger("time-modify", queryTimeToNumber(query.getTimeModify()));
+    context.setAttributeUInt64("time-create", queryTimeToNumber(query.getTimeCreate()));
+    context.setAttributeUInt64("time-modify", queryTimeToNumber(query.getTimeModify()));
     context.setAttributeText("user-create", query.getUserCreate(), Optional);
     context.setAttributeText("user-modify", query.getUserModify(), Optional);
-    context.setAttributeInteger("version-major", query.getVersionMajor());
-    context.setAttributeInteger("version-minor", query.getVersionMinor());
+    context.setAttributeInt32("version-major", query.getVersionMajor());
+    context.setAttributeInt32("version-minor", query.getVersionMinor());
 }
 
 void readCondition(const DxContext& context, QorvQssCondition& condition) {
@@ -130,15 +130,12 @@ std::size_t Collection::write(const DxContext& context, QorvQssHighLevelQueryLis
 
 bool Collection::readVersion(const DxContext& context, PackageVersion& version) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Warning, [&] {
-        version = PackageVersion::read(context);
-        version.requireUnderstood(context);
-    });
+    return PackageVersion::readUnderstood(context, version);
 }
 
 bool Collection::writeVersion(const DxContext& context) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Error, [&] { PackageVersion().write(context); });
+    return PackageVersion().writeReported(context);
 }
 
 }  // namespace qorv
