@@ -1,10 +1,16 @@
 #include "figures/drawing_figures.h"
 
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "app/database_reactor.h"
 #include "app/services.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "drawing/transaction.h"
 #include "entities/figure/figure_entity.h"
 #include "figures/figure.h"
@@ -102,12 +108,11 @@ QorvSvStatus QorvSvProject::insertAllFiguresIntoDrawing(Database* drawing) {
     return ids.empty() ? status : insertFiguresIntoDrawing(ids, drawing);
 }
 
-StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
-    const auto [listed, ids] = project.getFigureIdsByName();
-    if (failed(listed)) return listed;
-    DrawingRun run(project, drawing);
-    eraseOrphans(project, ids, drawing);
+namespace {
 
+/// Makes or updates the entities of the figures, and gives how many of them cannot be drawn.
+StatusOr<std::size_t> drawFigures(QorvSvProject& project, Database& drawing, std::span<const RecordId> ids,
+                                  DrawingRun& run) {
     std::size_t undrawable = 0;
     QorvSvIdList toRecompute;
     {
@@ -124,6 +129,77 @@ StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& dra
     const QorvSvStatus status = run.finish(project.insertFiguresIntoDrawing(toRecompute, &drawing));
     if (failed(status)) return status;
     return undrawable;
+}
+
+std::optional<std::string> nameOf(ObjectId entityId) {
+    const auto entity = QorvDbSvFigure::open(entityId);
+    return entity ? std::optional<std::string>(entity->name()) : std::nullopt;
+}
+
+/// The map of figure entities does not follow an entity whose record changes.
+void refileFigureEntities(Database& drawing) {
+    if (QorvSvDatabaseReactor* reactor = QorvSvDatabaseReactor::find(&drawing))
+        reactor->rebuildFigureMaps(QorvSvDatabaseReactor::Force::Yes);
+}
+
+}  // namespace
+
+StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
+    const auto [listed, ids] = project.getFigureIdsByName();
+    if (failed(listed)) return listed;
+    DrawingRun run(project, drawing);
+    eraseOrphans(project, ids, drawing);
+    return drawFigures(project, drawing, std::vector<RecordId>(ids.begin(), ids.end()), run);
+}
+
+ReplacedFigureEntities::ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId)
+    : project_(project), drawing_(drawing) {
+    if (!drawing_) return;
+    const auto replaced = project.queryColumn<RecordId>(
+        "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
+    for (const RecordId id : replaced) {
+        std::vector<ObjectId> entities = QorvSvFigure::findDrawingEntityIds(id, project, drawing_);
+        std::erase_if(entities, [](ObjectId entityId) {
+            const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write);
+            if (entity) entity->setFigureId(0);
+            return !entity;
+        });
+        if (!entities.empty()) kept_.push_back(std::move(entities));
+    }
+    if (!kept_.empty()) refileFigureEntities(*drawing_);
+}
+
+StatusOr<std::size_t> ReplacedFigureEntities::handOver(std::span<const RecordId> newFigureIds) {
+    if (kept_.empty()) return std::size_t{0};
+    // Names repeat, as those of trees do; a run over the same points makes its figures in the same order.
+    std::map<std::string, std::deque<RecordId>, LessNoCase> byName;
+    for (const RecordId id : newFigureIds) {
+        if (const Ref<QorvSvFigure> figure = project_.getFigureCache().getObject(id))
+            byName[figure->name()].push_back(id);
+    }
+    std::vector<RecordId> handedOver;
+    for (const std::vector<ObjectId>& entities : std::exchange(kept_, {})) {
+        const auto name = nameOf(entities.front());
+        std::deque<RecordId>* successors = name ? &byName[*name] : nullptr;
+        const RecordId successor = successors && !successors->empty() ? successors->front() : 0;
+        if (successor != 0) {
+            successors->pop_front();
+            handedOver.push_back(successor);
+        }
+        for (const ObjectId entityId : entities) {
+            if (successor == 0) {
+                static_cast<void>(eraseObject(entityId));
+            } else if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {
+                entity->setFigureId(successor);
+            }
+        }
+    }
+    refileFigureEntities(*drawing_);
+    if (handedOver.empty()) return std::size_t{0};
+    DrawingRun run(project_, *drawing_);
+    const auto drawn = drawFigures(project_, *drawing_, handedOver, run);
+    if (failed(drawn.status)) return drawn.status;
+    return handedOver.size();
 }
 
 }  // namespace qorv
