@@ -25,8 +25,8 @@ public:
     /// deleting those leaves the entities in the drawing. Keeps none without a drawing.
     ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId);
 
-    /// Gives each kept entity to the new figure of its name, and shows that figure in it. Erases those whose name no
-    /// new figure has. Gives how many were handed over.
+    /// Gives each kept entity to a new figure of its name, the one that begins where it does when there are several,
+    /// and shows that figure in it. Erases those that no new figure takes. Gives how many were handed over.
     StatusOr<std::size_t> handOver(std::span<const RecordId> newFigureIds);
 
 private:

@@ -112,6 +112,21 @@ TEST_F(DrawnLinework, LabelsStayOnTheFiguresOfTheirNamesWhenLineworkRunsAgain) {
     EXPECT_THAT(ok("drawing label list"), testing::AllOf(Not(HasSubstr("WALL")), HasSubstr("12.000")));
     EXPECT_TRUE(handlesOf("WALL").empty());
     EXPECT_EQ(handlesOf("FENCE").size(), 2U);
+
+    // Of two fences the first goes: the label that stays is the one that was on the second.
+    const auto labelOfTheSecond = [&] {
+        const std::string rows = ok("drawing label list --csv");
+        for (const std::string_view row : splitLines(rows)) {
+            if (row.find("12.000") != std::string_view::npos) return std::string(row.substr(0, row.find(',')));
+        }
+        return std::string();
+    };
+    const std::string label = labelOfTheSecond();
+    ok("point delete 1 2");
+    ok("linework");
+    EXPECT_EQ(handlesOf("FENCE").size(), 1U);
+    EXPECT_THAT(ok("drawing label list"), Not(HasSubstr("9.000")));
+    EXPECT_EQ(labelOfTheSecond(), label);
 }
 
 }  // namespace
