@@ -5,8 +5,10 @@
 
 #include "app/services.h"
 #include "cli/failure.h"
+#include "cli/records.h"
 #include "cli/session.h"
 #include "cli/units.h"
+#include "figures/drawing_figures.h"
 #include "figures/figure.h"
 #include "linework/code_definition.h"
 #include "linework/description_parser.h"
@@ -89,8 +91,9 @@ bool process(QorvSvProject& project, QorvSvImportEvent* event, const QorvSvLwCod
 void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes) {
     QorvSvProject& project = session.project();
     const std::uint32_t before = QorvSvFigure::countGeneratedFigures(&project);
-    // The figures that are replaced leave the drawing too.
-    if (before > 0) session.existingDrawing();
+    // The entities of the figures that are replaced, and the labels on them, go to the new figures of their names.
+    ReplacedFigureEntities entities(project, before > 0 ? session.existingDrawing() : nullptr,
+                                    event ? event->getId() : 0);
     check(QorvSvFigure::deleteGeneratedFigures(&project, event ? event->getId() : 0),
           "delete the figures of the last run");
     const std::uint32_t replaced = before - QorvSvFigure::countGeneratedFigures(&project);
@@ -105,6 +108,7 @@ void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeD
     }
     if (reporter.unsavedFigures > 0)
         throw Failure("{} could not be saved, so nothing was changed", counted(reporter.unsavedFigures, "figure"));
+    static_cast<void>(checked(entities.handOver(output.figureIds()), "show the new figures in the drawing"));
 
     session.console().say("Made {} from {}{}{}", counted(output.figureIds().size(), "figure"),
                           counted(reporter.points, "point"),

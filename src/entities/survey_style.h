@@ -4,8 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "base/guid.h"
+#include "base/resource_text.h"
 #include "engineering/attribute_metadata.h"
 #include "engineering/style.h"
+#include "texts/entities.h"
 
 // What the network style and the figure style have in common. Each lists its attributes once, in a table of
 // `StyleAttribute`, which drives their registration, defaults and audit.
@@ -82,5 +85,51 @@ DrawingStatus auditStyleAttribute(const QorvDbStyle& style, StyleAttributes attr
 /// filer these do nothing.
 void writeMarkerStyleReferences(const QorvDbStyle& style, FilerWriter& filer, std::span<const AttributeId> ids);
 void skipMarkerStyleReferences(FilerReader& filer, std::size_t count);
+
+/// What the network style and the figure style do alike, driven by the class's attribute table. `Self` gives
+/// `attributeTable()`, `markerReferencesAt(version)` (the marker styles that a copy files at that version, in order),
+/// `setDefaultDisplayProps()`, `kClassIdText` and `kTypeNameText`, and supplies in `upgradeOlderLayout` what a style
+/// read from an older version lacks.
+template <class Self, class Parent = QorvDbStyle>
+class SurveyStyleClass : public StyleClass<Self, Parent> {
+public:
+    static constexpr std::string_view kDefaultStyleName = Text::DefaultStyleName.wording;
+
+    static constexpr int classVersion() { return 100; }
+    static void registerAttributes() { registerStyleAttributes(Self::attributeTable()); }
+    static void registerAttributeInfo() { registerStyleAttributeInfo(Self::attributeTable()); }
+
+    std::optional<Guid> subGetClassID() const override { return Guid::parse(Self::kClassIdText.wording); }
+    /// Answers the kind of style itself.
+    std::optional<AttributeValue> getAttribute(AttributeId id, const AttributeAccess& access = {}) const override {
+        if (id == kStyleTypeNameAttribute) return loadText(Self::kTypeNameText);
+        return Parent::getAttribute(id, access);
+    }
+    DrawingStatus auditAttribute(AuditInfo& info, QorvAttribute& attribute) override {
+        return auditStyleAttribute(*this, Self::attributeTable(), info, attribute);
+    }
+
+protected:
+    void initAttributeDefaults() override { setInitialValues(*this, Self::attributeTable()); }
+    void initDatabaseDefaults() override {
+        self().setDefaultDisplayProps();
+        setStandardMarkerStyles(*this, Self::attributeTable());
+    }
+
+    DrawingStatus downgradeForSave(FilerWriter& filer, ObjectVersion version) const override {
+        writeMarkerStyleReferences(*this, filer, Self::markerReferencesAt(version));
+        return Parent::downgradeForSave(filer, version);
+    }
+    DrawingStatus upgradeAfterRead(FilerReader& filer, ObjectVersion version) override {
+        skipMarkerStyleReferences(filer, Self::markerReferencesAt(version).size());
+        if (Parent::upgradeAfterRead(filer, version) == DrawingStatus::Ok) upgradeOlderLayout(version);
+        return filer.status();
+    }
+    /// Runs only when the read succeeded.
+    virtual void upgradeOlderLayout(ObjectVersion version) = 0;
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+};
 
 }  // namespace qorv

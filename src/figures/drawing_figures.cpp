@@ -1,10 +1,17 @@
 #include "figures/drawing_figures.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "app/database_reactor.h"
 #include "app/services.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "drawing/transaction.h"
 #include "entities/figure/figure_entity.h"
 #include "figures/figure.h"
@@ -102,12 +109,11 @@ QorvSvStatus QorvSvProject::insertAllFiguresIntoDrawing(Database* drawing) {
     return ids.empty() ? status : insertFiguresIntoDrawing(ids, drawing);
 }
 
-StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
-    const auto [listed, ids] = project.getFigureIdsByName();
-    if (failed(listed)) return listed;
-    DrawingRun run(project, drawing);
-    eraseOrphans(project, ids, drawing);
+namespace {
 
+/// Makes or updates the entities of the figures, and gives how many of them cannot be drawn.
+StatusOr<std::size_t> drawFigures(QorvSvProject& project, Database& drawing, std::span<const RecordId> ids,
+                                  DrawingRun& run) {
     std::size_t undrawable = 0;
     QorvSvIdList toRecompute;
     {
@@ -124,6 +130,142 @@ StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& dra
     const QorvSvStatus status = run.finish(project.insertFiguresIntoDrawing(toRecompute, &drawing));
     if (failed(status)) return status;
     return undrawable;
+}
+
+/// Where a figure or an entity begins, in plan in the drawing; unknown for one without vertices.
+struct Place {
+    RecordId id = 0;
+    std::optional<Point2d> start;
+};
+
+std::optional<Point2d> startInDrawing(QorvSvFigure& figure, const QorvSvPointCoordSysConverter& converter) {
+    if (figure.nodes().empty()) return std::nullopt;
+    const QorvSvFigureNode& first = figure.nodes().front();
+    const auto start = converter.toDrawing({first.x(), first.y(), 0});
+    return start ? std::optional(start->plan()) : std::nullopt;
+}
+
+std::optional<Point2d> startOf(const QorvDbSvFigure& entity) {
+    const std::vector<PathVertex>& vertices = entity.path().vertices();
+    return vertices.empty() ? std::nullopt : std::optional(vertices.front().position.plan());
+}
+
+/// Pairs the entities of one name with the new figures of that name: each first with a figure that begins where it
+/// does, which after a run over the same points is the one in its place, and those left over in their order. Gives the
+/// id chosen for each entity, 0 for none.
+std::vector<RecordId> pairByPlace(std::span<const Place> earlier, std::span<const Place> later) {
+    // Closer than this, two figures of one name stand in one place anyway.
+    constexpr double kSamePlace = 1e-3;
+    std::vector<std::size_t> byEasting;
+    for (std::size_t j = 0; j < later.size(); ++j) {
+        if (later[j].start) byEasting.push_back(j);
+    }
+    const auto easting = [&](std::size_t j) { return later[j].start->x; };
+    std::ranges::sort(byEasting, {}, easting);
+
+    std::vector<bool> taken(later.size());
+    std::vector<RecordId> chosen(earlier.size(), 0);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        if (!earlier[i].start) continue;
+        const Point2d start = *earlier[i].start;
+        for (auto j = std::ranges::lower_bound(byEasting, start.x - kSamePlace, {}, easting);
+             j != byEasting.end() && easting(*j) <= start.x + kSamePlace; ++j) {
+            if (taken[*j] || later[*j].start->distanceTo(start) > kSamePlace) continue;
+            chosen[i] = later[*j].id;
+            taken[*j] = true;
+            break;
+        }
+    }
+    std::size_t next = 0;
+    for (RecordId& id : chosen) {
+        while (next < later.size() && taken[next]) ++next;
+        if (id != 0 || next == later.size()) continue;
+        id = later[next].id;
+        taken[next] = true;
+    }
+    return chosen;
+}
+
+/// The map of figure entities does not follow an entity whose record changes.
+void refileFigureEntities(Database& drawing) {
+    if (QorvSvDatabaseReactor* reactor = QorvSvDatabaseReactor::find(&drawing))
+        reactor->rebuildFigureMaps(QorvSvDatabaseReactor::Force::Yes);
+}
+
+}  // namespace
+
+StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
+    const auto [listed, ids] = project.getFigureIdsByName();
+    if (failed(listed)) return listed;
+    DrawingRun run(project, drawing);
+    eraseOrphans(project, ids, drawing);
+    return drawFigures(project, drawing, std::vector<RecordId>(ids.begin(), ids.end()), run);
+}
+
+ReplacedFigureEntities::ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId)
+    : project_(project), drawing_(drawing) {
+    if (!drawing_) return;
+    const auto replaced = project.queryColumn<RecordId>(
+        "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
+    for (const RecordId id : replaced) {
+        std::vector<ObjectId> entities = QorvSvFigure::findDrawingEntityIds(id, project, drawing_);
+        std::erase_if(entities, [](ObjectId entityId) {
+            const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write);
+            if (entity) entity->setFigureId(0);
+            return !entity;
+        });
+        if (!entities.empty()) kept_.push_back(std::move(entities));
+    }
+    if (!kept_.empty()) refileFigureEntities(*drawing_);
+}
+
+StatusOr<std::size_t> ReplacedFigureEntities::handOver(std::span<const RecordId> newFigureIds) {
+    if (kept_.empty()) return std::size_t{0};
+    // Names repeat, as those of trees do.
+    struct Namesakes {
+        std::vector<std::size_t> kept;
+        std::vector<Place> earlier;
+        std::vector<Place> later;
+    };
+    std::map<std::string, Namesakes, LessNoCase> byName;
+    {
+        const QorvSvPointCoordSysConverter converter(&project_, drawing_);
+        for (const RecordId id : newFigureIds) {
+            if (const Ref<QorvSvFigure> figure = project_.getFigureCache().getObject(id))
+                byName[figure->name()].later.push_back({id, startInDrawing(*figure, converter)});
+        }
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (const auto entity = QorvDbSvFigure::open(kept_[i].front())) {
+            Namesakes& namesakes = byName[entity->name()];
+            namesakes.kept.push_back(i);
+            namesakes.earlier.push_back({0, startOf(*entity)});
+        }
+    }
+    std::vector<RecordId> successors(kept_.size(), 0);
+    for (const auto& [name, namesakes] : byName) {
+        const std::vector<RecordId> chosen = pairByPlace(namesakes.earlier, namesakes.later);
+        for (std::size_t k = 0; k < chosen.size(); ++k) successors[namesakes.kept[k]] = chosen[k];
+    }
+
+    std::vector<RecordId> handedOver;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (successors[i] != 0) handedOver.push_back(successors[i]);
+        for (const ObjectId entityId : kept_[i]) {
+            if (successors[i] == 0) {
+                static_cast<void>(eraseObject(entityId));
+            } else if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {
+                entity->setFigureId(successors[i]);
+            }
+        }
+    }
+    kept_.clear();
+    refileFigureEntities(*drawing_);
+    if (handedOver.empty()) return std::size_t{0};
+    DrawingRun run(project_, *drawing_);
+    const auto drawn = drawFigures(project_, *drawing_, handedOver, run);
+    if (failed(drawn.status)) return drawn.status;
+    return handedOver.size();
 }
 
 }  // namespace qorv

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <vector>
 
+#include "drawing/object_id.h"
+#include "project/records.h"
 #include "project/status_or.h"
 
 namespace qorv {
@@ -12,5 +16,24 @@ class QorvSvProject;
 /// Makes the drawing show each figure of the project once and as it now is: those entered by hand follow their points,
 /// and the entities of figures that are gone are erased. Gives the number of figures that cannot be drawn.
 StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing);
+
+/// Keeps the entities of the generated figures that a linework run replaces, with the labels on them and the styles
+/// that the user gave them, for the figures of the same names that the run makes.
+class ReplacedFigureEntities {
+public:
+    /// Takes the entities of the generated figures of one import event, or of all for 0, from their figures, so that
+    /// deleting those leaves the entities in the drawing. Keeps none without a drawing.
+    ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId);
+
+    /// Gives each kept entity to a new figure of its name, the one that begins where it does when there are several,
+    /// and shows that figure in it. Erases those that no new figure takes. Gives how many were handed over.
+    StatusOr<std::size_t> handOver(std::span<const RecordId> newFigureIds);
+
+private:
+    QorvSvProject& project_;
+    Database* drawing_;
+    /// Those of each replaced figure, in the order of the figures.
+    std::vector<std::vector<ObjectId>> kept_;
+};
 
 }  // namespace qorv

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include "base/files.h"
+#include "base/text.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -67,6 +70,63 @@ TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
        "drawing insert traverses\ncontrol add --network Main 10 0 700\ncontrol add --network Main 11 100 700\n"
        "drawing insert\n");
     EXPECT_THAT(ok("drawing show Loop"), HasSubstr("770.000"));
+}
+
+class DrawnLinework : public ProgramTest {
+protected:
+    DrawnLinework() {
+        ok("project create . --units meter");
+        // Two fences of one name, which a second run must not swap.
+        folder.write("day.csv",
+                     "1,0,0,0,FENCE B\n2,0,9,0,FENCE E\n3,10,0,0,FENCE B\n4,10,12,0,FENCE E\n"
+                     "5,20,0,0,WALL B\n6,20,7,0,WALL E\n");
+        ok("import day.csv --linework");
+        ok("drawing insert figures");
+    }
+
+    std::vector<std::string> handlesOf(std::string_view name) const {
+        std::vector<std::string> handles;
+        const std::string rows = ok("drawing list --csv");
+        for (const std::string_view row : splitLines(rows)) {
+            if (row.find(fmt::format(",{},", name)) != std::string_view::npos)
+                handles.emplace_back(row.substr(0, row.find(',')));
+        }
+        return handles;
+    }
+};
+
+TEST_F(DrawnLinework, LabelsStayOnTheFiguresOfTheirNamesWhenLineworkRunsAgain) {
+    ok("drawing label add WALL");
+    for (const std::string& fence : handlesOf("FENCE")) ok("drawing label add --segments " + fence);
+    const std::string labels = ok("drawing label list");
+    ASSERT_THAT(labels, testing::AllOf(HasSubstr("WALL"), HasSubstr("9.000"), HasSubstr("12.000")));
+
+    EXPECT_THAT(ok("linework"), HasSubstr("in place of 3 earlier figures"));
+    EXPECT_EQ(ok("drawing label list"), labels);
+    EXPECT_THAT(ok("drawing insert figures"), HasSubstr("3 figures"));
+    EXPECT_EQ(ok("drawing label list"), labels);
+
+    // A figure that the new run does not make goes, and takes its labels along.
+    ok("point delete 5 6");
+    ok("linework");
+    EXPECT_THAT(ok("drawing label list"), testing::AllOf(Not(HasSubstr("WALL")), HasSubstr("12.000")));
+    EXPECT_TRUE(handlesOf("WALL").empty());
+    EXPECT_EQ(handlesOf("FENCE").size(), 2U);
+
+    // Of two fences the first goes: the label that stays is the one that was on the second.
+    const auto labelOfTheSecond = [&] {
+        const std::string rows = ok("drawing label list --csv");
+        for (const std::string_view row : splitLines(rows)) {
+            if (row.find("12.000") != std::string_view::npos) return std::string(row.substr(0, row.find(',')));
+        }
+        return std::string();
+    };
+    const std::string label = labelOfTheSecond();
+    ok("point delete 1 2");
+    ok("linework");
+    EXPECT_EQ(handlesOf("FENCE").size(), 1U);
+    EXPECT_THAT(ok("drawing label list"), Not(HasSubstr("9.000")));
+    EXPECT_EQ(labelOfTheSecond(), label);
 }
 
 }  // namespace

@@ -54,19 +54,6 @@ DisplayProperties propertiesOf(const ComponentDefault& standard) {
     return byBlockComponent(standard.visible, standard.index == Line ? Color::Cyan : Color::ByBlock);
 }
 
-/// In the order in which a copy into another drawing files them.
-std::span<const AttributeId> markerReferencesAt(ObjectVersion version) {
-    static constexpr std::array kIds{SvFigureStyleVertexMarkerStyle,          SvFigureStyleAdditionalMarkerStyle,
-                                     SvFigureStyleMidpointMarkerStyle,        SvFigureStyleStartpointMarkerStyle,
-                                     SvFigureStyleEndpointMarkerStyle,        SvFigureStyleSectionMarkerStyle,
-                                     SvFigureStyleBeginningVertexMarkerStyle, SvFigureStyleInternalVertexMarkerStyle,
-                                     SvFigureStyleEndingVertexMarkerStyle};
-    constexpr std::size_t kInPlan = 5;
-    if (version >= kProfileMarkersVersion) return kIds;
-    if (version < kMarkerReferencesVersion) return {};
-    return {kIds.data(), version < kSectionVersion ? kInPlan : kInPlan + 1};
-}
-
 }  // namespace
 
 std::span<const AttributeId> figureMarkerStyleAttributes() {
@@ -78,17 +65,20 @@ std::span<const AttributeId> figureMarkerStyleAttributes() {
     return kIds;
 }
 
-std::optional<AttributeValue> QorvDbSvFigureStyle::getAttribute(AttributeId id, const AttributeAccess& access) const {
-    if (id == kStyleTypeNameAttribute) return loadText(Text::FigureStyleTypeName);
-    return QorvDbStyle::getAttribute(id, access);
+std::span<const AttributeId> QorvDbSvFigureStyle::markerReferencesAt(ObjectVersion version) {
+    static constexpr std::array kIds{SvFigureStyleVertexMarkerStyle,          SvFigureStyleAdditionalMarkerStyle,
+                                     SvFigureStyleMidpointMarkerStyle,        SvFigureStyleStartpointMarkerStyle,
+                                     SvFigureStyleEndpointMarkerStyle,        SvFigureStyleSectionMarkerStyle,
+                                     SvFigureStyleBeginningVertexMarkerStyle, SvFigureStyleInternalVertexMarkerStyle,
+                                     SvFigureStyleEndingVertexMarkerStyle};
+    constexpr std::size_t kInPlan = 5;
+    if (version >= kProfileMarkersVersion) return kIds;
+    if (version < kMarkerReferencesVersion) return {};
+    return {kIds.data(), version < kSectionVersion ? kInPlan : kInPlan + 1};
 }
 
 std::string QorvDbSvFigureStyle::componentName(int index) const {
     return index < 0 || index >= Count ? "" : loadText(kComponentNames[static_cast<std::size_t>(index)]);
-}
-
-DrawingStatus QorvDbSvFigureStyle::auditAttribute(AuditInfo& info, QorvAttribute& attribute) {
-    return auditStyleAttribute(*this, attributeTable(), info, attribute);
 }
 
 void QorvDbSvFigureStyle::registerDisplayComponents() {
@@ -99,15 +89,6 @@ void QorvDbSvFigureStyle::setDefaultDisplayProps() {
     for (const ComponentDefault& each : kComponents) {
         if (component(each.index, each.view)) setComponent(each.index, each.view, propertiesOf(each));
     }
-}
-
-void QorvDbSvFigureStyle::initAttributeDefaults() {
-    setInitialValues(*this, attributeTable());
-}
-
-void QorvDbSvFigureStyle::initDatabaseDefaults() {
-    setDefaultDisplayProps();
-    setStandardMarkerStyles(*this, attributeTable());
 }
 
 QorULongList QorvDbSvFigureStyle::attributesUnknownAt(ObjectVersion version) const {
@@ -125,20 +106,11 @@ QorULongList QorvDbSvFigureStyle::attributesUnknownAt(ObjectVersion version) con
     return unknown;
 }
 
-DrawingStatus QorvDbSvFigureStyle::downgradeForSave(FilerWriter& filer, ObjectVersion version) const {
-    writeMarkerStyleReferences(*this, filer, markerReferencesAt(version));
-    return QorvDbStyle::downgradeForSave(filer, version);
-}
-
-DrawingStatus QorvDbSvFigureStyle::upgradeAfterRead(FilerReader& filer, ObjectVersion version) {
-    skipMarkerStyleReferences(filer, markerReferencesAt(version).size());
-    if (QorvDbStyle::upgradeAfterRead(filer, version) != DrawingStatus::Ok) return filer.status();
-
+void QorvDbSvFigureStyle::upgradeOlderLayout(ObjectVersion version) {
     if (version < kEndMarkersVersion) supplyMidpointAndEndMarkers();
     if (version < kSectionVersion) supplyProfileAndSection();
     if (version < kProfileMarkersVersion) supplyProfileVertexMarkers();
     if (version < kLotLineSwitchVersion) setAttribute({SvFigureStyleDrawLotLineFiguresInPlan, false});
-    return filer.status();
 }
 
 void QorvDbSvFigureStyle::supplyComponent(int index, ViewKind kind, const DisplayProperties& properties) {

@@ -58,7 +58,7 @@ enum Index : int {
 }  // namespace FigureComponent
 
 /// How figure entities are drawn.
-class QorvDbSvFigureStyle : public StyleClass<QorvDbSvFigureStyle, QorvDbFeatureLineStyle> {
+class QorvDbSvFigureStyle : public SurveyStyleClass<QorvDbSvFigureStyle, QorvDbFeatureLineStyle> {
 public:
     static constexpr ClassInfo kClassInfo{.name = "QorvDbSvFigureStyle",
                                           .dxfName = "QORV_SVFIGURE_STYLE",
@@ -66,30 +66,24 @@ public:
                                           .displayName = &Text::FigureStyleClass,
                                           .description = &Text::FigureStyleDescription};
     static constexpr std::string_view kCollectionName = Text::FigureStyleCollection.wording;
-    static constexpr std::string_view kDefaultStyleName = Text::DefaultStyleName.wording;
+    static constexpr ResourceText kClassIdText = Text::FigureStyleClassId;
+    static constexpr ResourceText kTypeNameText = Text::FigureStyleTypeName;
 
-    static constexpr int classVersion() { return 100; }
     static StyleAttributes attributeTable();
+    /// The marker styles that a copy into another drawing files at that version, in their order.
+    static std::span<const AttributeId> markerReferencesAt(ObjectVersion version);
 
     /// A missing value counts as null, or as off.
     ObjectId markerStyleId(AttributeId id) const { return attribute<ObjectId>(id).value_or(ObjectId()); }
     bool isOn(AttributeId id) const { return attribute<bool>(id).value_or(false); }
 
-    std::optional<Guid> subGetClassID() const override { return Guid::parse(Text::FigureStyleClassId.wording); }
-    std::optional<AttributeValue> getAttribute(AttributeId id, const AttributeAccess& access = {}) const override;
     std::string componentName(int index) const override;
-    DrawingStatus auditAttribute(AuditInfo& info, QorvAttribute& attribute) override;
-
     void setDefaultDisplayProps();
 
 protected:
     void registerDisplayComponents() override;
-    void initAttributeDefaults() override;
-    void initDatabaseDefaults() override;
-
-    DrawingStatus downgradeForSave(FilerWriter& filer, ObjectVersion version) const override;
-    DrawingStatus upgradeAfterRead(FilerReader& filer, ObjectVersion version) override;
     QorULongList attributesUnknownAt(ObjectVersion version) const override;
+    void upgradeOlderLayout(ObjectVersion version) override;
 
 private:
     void supplyComponent(int index, ViewKind kind, const DisplayProperties& properties);

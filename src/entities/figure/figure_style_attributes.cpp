@@ -124,11 +124,11 @@ StyleAttributes QorvDbSvFigureStyle::attributeTable() {
 }
 
 void registerSvFigureStyleAttributes() {
-    registerStyleAttributes(QorvDbSvFigureStyle::attributeTable());
+    QorvDbSvFigureStyle::registerAttributes();
 }
 
 void registerSvFigureStyleAttributeInfo() {
-    registerStyleAttributeInfo(QorvDbSvFigureStyle::attributeTable());
+    QorvDbSvFigureStyle::registerAttributeInfo();
 }
 
 }  // namespace qorv

@@ -56,15 +56,6 @@ std::unique_ptr<QorvAttributeTypeInfoEnum> makeDisplayModeDescriptor() {
                                         SvNetworkStyleExaggerateElevationsScaleFactor);
 }
 
-std::span<const AttributeId> markerReferencesAt(ObjectVersion version) {
-    static constexpr std::array kIds{SvNetworkStyleKnownControlPointsMarkerStyle,
-                                     SvNetworkStyleUnknownControlPointsMarkerStyle,
-                                     SvNetworkStyleSideshotPointsMarkerStyle, SvNetworkStyleNonControlPointsMarkerStyle,
-                                     SvNetworkStyleToleranceErrorPointsMarkerStyle};
-    if (version < kMarkerReferencesVersion) return {};
-    return {kIds.data(), version < kToleranceMarkerVersion ? kIds.size() - 1 : kIds.size()};
-}
-
 }  // namespace
 
 StyleAttributes QorvDbSvNetworkStyle::attributeTable() {
@@ -111,26 +102,26 @@ StyleAttributes QorvDbSvNetworkStyle::attributeTable() {
     return table;
 }
 
+std::span<const AttributeId> QorvDbSvNetworkStyle::markerReferencesAt(ObjectVersion version) {
+    static constexpr std::array kIds{SvNetworkStyleKnownControlPointsMarkerStyle,
+                                     SvNetworkStyleUnknownControlPointsMarkerStyle,
+                                     SvNetworkStyleSideshotPointsMarkerStyle, SvNetworkStyleNonControlPointsMarkerStyle,
+                                     SvNetworkStyleToleranceErrorPointsMarkerStyle};
+    if (version < kMarkerReferencesVersion) return {};
+    return {kIds.data(), version < kToleranceMarkerVersion ? kIds.size() - 1 : kIds.size()};
+}
+
 void registerSvNetworkStyleAttributes() {
-    registerStyleAttributes(QorvDbSvNetworkStyle::attributeTable());
+    QorvDbSvNetworkStyle::registerAttributes();
 }
 
 void registerSvNetworkStyleAttributeInfo() {
-    registerStyleAttributeInfo(QorvDbSvNetworkStyle::attributeTable());
-}
-
-std::optional<AttributeValue> QorvDbSvNetworkStyle::getAttribute(AttributeId id, const AttributeAccess& access) const {
-    if (id == kStyleTypeNameAttribute) return loadText(Text::NetworkStyleTypeName);
-    return QorvDbStyle::getAttribute(id, access);
+    QorvDbSvNetworkStyle::registerAttributeInfo();
 }
 
 std::string QorvDbSvNetworkStyle::componentName(int index) const {
     if (index < 0 || index >= NetworkComponent::Count) return {};
     return loadText(kComponents[static_cast<std::size_t>(index)].name);
-}
-
-DrawingStatus QorvDbSvNetworkStyle::auditAttribute(AuditInfo& info, QorvAttribute& attribute) {
-    return auditStyleAttribute(*this, attributeTable(), info, attribute);
 }
 
 void QorvDbSvNetworkStyle::registerDisplayComponents() {
@@ -150,15 +141,6 @@ void QorvDbSvNetworkStyle::setDefaultDisplayProps() {
     }
 }
 
-void QorvDbSvNetworkStyle::initAttributeDefaults() {
-    setInitialValues(*this, attributeTable());
-}
-
-void QorvDbSvNetworkStyle::initDatabaseDefaults() {
-    setDefaultDisplayProps();
-    setStandardMarkerStyles(*this, attributeTable());
-}
-
 QorULongList QorvDbSvNetworkStyle::attributesUnknownAt(ObjectVersion version) const {
     QorULongList unknown;
     if (version < kNonControlVersion) unknown.push_back(SvNetworkStyleNonControlPointsMarkerStyle);
@@ -166,21 +148,12 @@ QorULongList QorvDbSvNetworkStyle::attributesUnknownAt(ObjectVersion version) co
     return unknown;
 }
 
-DrawingStatus QorvDbSvNetworkStyle::downgradeForSave(FilerWriter& filer, ObjectVersion version) const {
-    writeMarkerStyleReferences(*this, filer, markerReferencesAt(version));
-    return QorvDbStyle::downgradeForSave(filer, version);
-}
-
-DrawingStatus QorvDbSvNetworkStyle::upgradeAfterRead(FilerReader& filer, ObjectVersion version) {
-    skipMarkerStyleReferences(filer, markerReferencesAt(version).size());
-    if (QorvDbStyle::upgradeAfterRead(filer, version) != DrawingStatus::Ok) return filer.status();
-
+void QorvDbSvNetworkStyle::upgradeOlderLayout(ObjectVersion version) {
     if (version < kNonControlVersion) {
         setAttribute({SvNetworkStyleNonControlPointsMarkerStyle, standardMarkerStyleId(homeDatabase())});
         for (const ViewKind kind : kViewKinds) insertNonControlComponent(kind);
     }
     if (version < kToleranceComponentsVersion) supplyToleranceErrorDisplay();
-    return filer.status();
 }
 
 void QorvDbSvNetworkStyle::insertNonControlComponent(ViewKind kind) {

@@ -34,7 +34,7 @@ enum Index : int {
 }  // namespace NetworkComponent
 
 /// How network entities are drawn.
-class QorvDbSvNetworkStyle : public StyleClass<QorvDbSvNetworkStyle> {
+class QorvDbSvNetworkStyle : public SurveyStyleClass<QorvDbSvNetworkStyle> {
 public:
     static constexpr ClassInfo kClassInfo{.name = "QorvDbSvNetworkStyle",
                                           .dxfName = "QORV_SVNETWORK_STYLE",
@@ -42,26 +42,20 @@ public:
                                           .displayName = &Text::NetworkStyleClass,
                                           .description = &Text::SurveyStyleDescription};
     static constexpr std::string_view kCollectionName = Text::NetworkStyleCollection.wording;
-    static constexpr std::string_view kDefaultStyleName = Text::DefaultStyleName.wording;
+    static constexpr ResourceText kClassIdText = Text::NetworkStyleClassId;
+    static constexpr ResourceText kTypeNameText = Text::NetworkStyleTypeName;
 
-    static constexpr int classVersion() { return 100; }
     static StyleAttributes attributeTable();
+    /// The marker styles that a copy into another drawing files at that version, in their order.
+    static std::span<const AttributeId> markerReferencesAt(ObjectVersion version);
 
-    std::optional<Guid> subGetClassID() const override { return Guid::parse(Text::NetworkStyleClassId.wording); }
-    std::optional<AttributeValue> getAttribute(AttributeId id, const AttributeAccess& access = {}) const override;
     std::string componentName(int index) const override;
-    DrawingStatus auditAttribute(AuditInfo& info, QorvAttribute& attribute) override;
-
     void setDefaultDisplayProps();
 
 protected:
     void registerDisplayComponents() override;
-    void initAttributeDefaults() override;
-    void initDatabaseDefaults() override;
-
-    DrawingStatus downgradeForSave(FilerWriter& filer, ObjectVersion version) const override;
-    DrawingStatus upgradeAfterRead(FilerReader& filer, ObjectVersion version) override;
     QorULongList attributesUnknownAt(ObjectVersion version) const override;
+    void upgradeOlderLayout(ObjectVersion version) override;
 
 private:
     void insertNonControlComponent(ViewKind kind);
