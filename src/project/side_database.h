@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/files.h"
 #include "surveytree/database_ref.h"
@@ -40,7 +41,9 @@ public:
 
 private:
     QorvSvStatus create();
-    QorvSvStatus read();
+    QorvSvStatus read(const Path& file);
+    QorvSvStatus stage();
+    Path settleStagedFiles() const;
     void discard();
 
     QorvSvProject& project_;
@@ -55,5 +58,8 @@ private:
 
 /// The create, read and save hooks are all set.
 bool hasSdxDatabaseHooks();
+
+/// The files that saves of `sdxFile` have left beside it, to take its place once the survey database has committed.
+std::vector<Path> stagedSdxFiles(const Path& sdxFile);
 
 }  // namespace qorv
