@@ -52,6 +52,12 @@ std::vector<Path> stagedSdxFiles(const Path& sdxFile) {
     return staged;
 }
 
+Path committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
+    const std::optional<std::string> committed = committedStagedFile(connection);
+    const Path staged = committed ? sdxFile.parent_path() / *committed : Path();
+    return committed && isStagedFileOf(staged, sdxFile) && fileExists(staged) ? staged : sdxFile;
+}
+
 bool hasSdxDatabaseHooks() {
     return createHook && readHook && saveHook;
 }

@@ -10,6 +10,7 @@
 namespace qorv {
 
 class QorvSvProjectSdxSchemaToDwgMap;
+class SqlConnection;
 
 /// A project's "Survey.sdxx", the drawing database of its extended properties, with the handles into it. The host
 /// creates, reads and saves it through the hooks of `QorvSvProject`.
@@ -61,5 +62,8 @@ bool hasSdxDatabaseHooks();
 
 /// The files that saves of `sdxFile` have left beside it, to take its place once the survey database has committed.
 std::vector<Path> stagedSdxFiles(const Path& sdxFile);
+/// The side file that belongs to the survey database of `connection`: the staged file that its last commit names, while
+/// that has not been moved into place yet, else `sdxFile`.
+Path committedSdxFile(SqlConnection& connection, const Path& sdxFile);
 
 }  // namespace qorv

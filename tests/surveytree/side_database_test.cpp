@@ -150,8 +150,11 @@ TEST_F(SideDatabaseTest, ASaveTakesThePlaceOfTheFileOnlyWhenTheSurveyDatabaseCom
     ASSERT_OK(project.open());
     EXPECT_TRUE(isDefined("Kept"));
     EXPECT_EQ(stagedFiles().size(), 2U);
-
     project.close();
+    ASSERT_TRUE(project.refreshMasterSnapshot(false));
+    EXPECT_EQ(readFile(project.getSdxFilePath()), after);
+    ASSERT_TRUE(project.refreshMasterSnapshot(true));
+
     project.setReadOnly(false);
     ASSERT_OK(project.open());
     EXPECT_TRUE(isDefined("Kept"));
