@@ -58,6 +58,9 @@ FoundProject::FoundProject(const Path& folder)
     DatabaseHeader header;
     const bool hasHeader = succeeded(readHeaderValuesOf(header, *this)) && header != DatabaseHeader();
     closeDatabase();
+    if (!hasHeader && isUnfinishedDatabaseFile(getDatabasePath()))
+        throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
+                      folder.string());
     if (!hasHeader) throw Failure("{} is not a survey database; restore it from a backup", file);
 }
 
