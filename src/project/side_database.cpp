@@ -33,8 +33,9 @@ bool isStagedFileOf(const Path& staged, const Path& file) {
            name.ends_with(kStagedSuffix);
 }
 
-/// The staged file that the survey database names; none also when it cannot be read.
-std::optional<std::string> committedStagedFile(SqlConnection& connection) {
+/// The staged file that the survey database names, as far as the work open on `connection` sees; none also when it
+/// cannot be read.
+std::optional<std::string> namedStagedFile(SqlConnection& connection) {
     try {
         if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
         return connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?")
@@ -53,7 +54,7 @@ std::vector<Path> stagedSdxFiles(const Path& sdxFile) {
 }
 
 Path committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
-    const std::optional<std::string> committed = committedStagedFile(connection);
+    const std::optional<std::string> committed = namedStagedFile(connection);
     const Path staged = committed ? sdxFile.parent_path() / *committed : Path();
     return committed && isStagedFileOf(staged, sdxFile) && fileExists(staged) ? staged : sdxFile;
 }
@@ -138,7 +139,7 @@ QorvSvStatus SideDatabase::stage() {
         }
         // A later save of the same work, or a rollback to before this one, names another file. What cannot be
         // decided or moved now is left to the next open.
-        const std::optional<std::string> named = committedStagedFile(settled);
+        const std::optional<std::string> named = namedStagedFile(settled);
         if (named == staged.filename().string()) {
             static_cast<void>(replaceWithFile(file, staged));
         } else if (named) {
@@ -151,14 +152,17 @@ QorvSvStatus SideDatabase::stage() {
 Path SideDatabase::settleStagedFiles() const {
     const std::vector<Path> staged = stagedSdxFiles(path_);
     if (staged.empty()) return path_;
-    const std::optional<std::string> committed = committedStagedFile(*project_.getConnection());
+    SqlConnection& connection = *project_.getConnection();
+    const std::optional<std::string> named = namedStagedFile(connection);
+    // Only a writer outside work of its own may finish what a stopped program left: a reader has no lock, and within
+    // open work the name may not be committed yet. The others read the named file where it lies.
+    const bool mayMove = project_.acceptsChanges() && !connection.inTransaction();
     Path source = path_;
     for (const Path& file : staged) {
-        const bool isCommitted = committed == file.filename().string();
-        // Without the lock of a writer, the others may belong to work that is still open.
-        if (!project_.acceptsChanges()) {
-            if (isCommitted) source = file;
-        } else if (!isCommitted) {
+        const bool isNamed = named == file.filename().string();
+        if (!mayMove) {
+            if (isNamed) source = file;
+        } else if (!isNamed) {
             removeFile(file);
         } else if (!replaceWithFile(path_, file)) {
             source = file;

@@ -130,6 +130,21 @@ TEST_F(SideDatabaseTest, ASaveTakesThePlaceOfTheFileOnlyWhenTheSurveyDatabaseCom
     EXPECT_EQ(readFile(file()), before);
     EXPECT_THAT(stagedFiles(), testing::IsEmpty());
 
+    {
+        // Read again within the work, the side database has its edits; the file stays the old one.
+        SqlTransaction work = project.beginTransaction();
+        QorvSvSdxTransactionRef edit(&project);
+        define("Reread");
+        ASSERT_OK(edit.end());
+        ASSERT_OK(project.closeSdxDatabase());
+        ASSERT_OK(project.getSdxDatabase().status);
+        EXPECT_TRUE(isDefined("Reread"));
+        EXPECT_EQ(stagedFiles().size(), 1U);
+    }
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_THAT(stagedFiles(), testing::IsEmpty());
+    reopen();
+
     saveInTransaction("Kept", true);
     const auto after = readFile(file());
     EXPECT_NE(after, before);
