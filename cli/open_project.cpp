@@ -58,6 +58,9 @@ FoundProject::FoundProject(const Path& folder)
     DatabaseHeader header;
     const bool hasHeader = succeeded(readHeaderValuesOf(header, *this)) && header != DatabaseHeader();
     closeDatabase();
+    if (!hasHeader && isUnfinishedDatabaseFile(getDatabasePath()))
+        throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
+                      folder.string());
     if (!hasHeader) throw Failure("{} is not a survey database; restore it from a backup", file);
 }
 
@@ -126,16 +129,10 @@ void OpenProject::releaseSideDatabase() {
     sideRun_.reset();
 }
 
-/// No transaction spans the two files. The side database goes first and is put back when the survey database refuses.
+/// The side database is saved beside its file, which it replaces only once the survey database has committed.
 void OpenProject::commitBoth() {
-    const Path sideFile = project_.getSdxFilePath();
-    const auto sideBefore = sideRun_ && hasUnsavedProperties(project_) ? readFile(sideFile) : std::nullopt;
-    if (sideRun_) check(sideRun_->end(), "save " + sideFile.string());
-    ScopeExit putBack([&] {
-        if (sideBefore) static_cast<void>(replaceFile(sideFile, *sideBefore));
-    });
+    if (sideRun_) check(sideRun_->end(), "save " + project_.getSdxFilePath().string());
     run_->commit();
-    putBack.dismiss();
 }
 
 void OpenProject::saveAndClose() {

@@ -46,6 +46,11 @@ void createProject(Session& session, const Arguments& arguments) {
     session.closeProject();
     if (!createFolders(folder) || isReadOnly(folder)) throw Failure("cannot make a project in {}", folder.string());
     const FileLock lock = lockProject(folder);
+    // A creation that was cut short leaves a database without tables, which holds nothing to lose.
+    if (const Path database = findIgnoringCase(folder / kDatabaseFileName); isUnfinishedDatabaseFile(database)) {
+        removeFile(database);
+        removeFile(database.string() + "-journal");
+    }
     for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName})
         if (pathExists(findIgnoringCase(folder / name)))
             throw Failure("there is already a project in {}", folder.string());

@@ -171,6 +171,12 @@ bool copyFile(const Path& source, const Path& target) {
     });
 }
 
+bool replaceWithFile(const Path& path, const Path& replacement) {
+    if (isReadOnly(folderOf(path)) || ::rename(replacement.c_str(), path.c_str()) != 0) return false;
+    if (const FileHandle folder = openForReading(folderOf(path))) ::fsync(folder.get());
+    return true;
+}
+
 bool createFolders(const Path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);

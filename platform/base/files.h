@@ -50,6 +50,8 @@ std::optional<std::string> readTextFile(const Path& path);
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
 /// Replaces `target` by a copy of `source`, with the same guarantees. False when the two are one file.
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
+/// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
+[[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
 
 /// Makes the folder and its missing parents. True when it exists afterwards.
 [[nodiscard]] bool createFolders(const Path& folder);

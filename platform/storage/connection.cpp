@@ -67,6 +67,7 @@ void SqlConnection::close() {
     if (!handle_) return;
     // A reader that is still open keeps the handle alive, and would keep the transaction with it.
     if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    settle(false);
     tableCommands_.clear();
     for (const auto& [sql, pool] : pools_) pool->disconnect();
     pools_.clear();
@@ -142,6 +143,7 @@ void SqlConnection::commit() {
         prepare("COMMIT").execute();
     }
     transactions_.pop_back();
+    if (transactions_.empty()) settle(true);
 }
 
 void SqlConnection::rollBack() noexcept {
@@ -149,6 +151,16 @@ void SqlConnection::rollBack() noexcept {
     transactions_.pop_back();
     const char* sql = transactions_.empty() ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
     if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+    if (transactions_.empty()) settle(false);
+}
+
+void SqlConnection::whenSettled(std::function<void(SqlConnection&, bool)> settle) {
+    if (transactions_.empty()) return settle(*this, true);
+    settlers_.push_back(std::move(settle));
+}
+
+void SqlConnection::settle(bool committed) noexcept {
+    for (const auto& settle : std::exchange(settlers_, {})) settle(*this, committed);
 }
 
 SqlTransaction::SqlTransaction(std::shared_ptr<SqlConnection> connection) : connection_(std::move(connection)) {

@@ -57,6 +57,12 @@ public:
     /// Grows with every rollback that may have undone a change to the watched table.
     unsigned rollbackCount() const { return rollbackCount_; }
 
+    bool inTransaction() const { return !transactions_.empty(); }
+    /// Has `settle` told, once, how the work that is open now ends: with true after the outermost transaction was
+    /// committed, with false after it was rolled back or the connection closed first. Without an open transaction
+    /// that is at once, with true. It may query the connection, and must not throw.
+    void whenSettled(std::function<void(SqlConnection&, bool committed)> settle);
+
 private:
     friend class SqlTransaction;
     friend class StatementPool;
@@ -66,6 +72,7 @@ private:
     void begin();
     void commit();
     void rollBack() noexcept;
+    void settle(bool committed) noexcept;
 
     sqlite3* handle_ = nullptr;
     bool writable_ = false;
@@ -77,6 +84,7 @@ private:
     std::unordered_map<const TableDefinition*, TableCommands> tableCommands_;
     std::string_view watchedTable_;
     std::function<void(RecordId)> watcher_;
+    std::vector<std::function<void(SqlConnection&, bool)>> settlers_;
 };
 
 /// All or nothing: whatever is not committed when the guard ends is rolled back. Guards nest; an inner one is a

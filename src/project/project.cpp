@@ -75,6 +75,7 @@ QorvSvStatus QorvSvProject::readInfoFile() {
 void QorvSvProject::deleteDatabaseFiles() {
     for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kInfoFileName})
         deleteFolderFile(folder_, name);
+    for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName)) deleteFolderFile(folder_, staged.filename());
 }
 
 void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {

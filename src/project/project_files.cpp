@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "storage/data_source.h"
 
 namespace qorv {
 
@@ -22,6 +23,17 @@ std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile) {
     for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
         if (ProjectFiles files = buildProjectFilePaths(folder, state); fileExists(files.database)) return files;
     return std::nullopt;
+}
+
+bool isUnfinishedDatabaseFile(const Path& database) {
+    QorvSvDataSource source(database);
+    if (!fileExists(database) || !source.connect()) return false;
+    try {
+        return source.isEmptyDatabase();
+    } catch (const QorvMgdException&) {
+        // Not a database, or one that cannot be read: not ours to remove.
+        return false;
+    }
 }
 
 Path infoFilePathOf(const Path& database) {

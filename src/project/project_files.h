@@ -30,6 +30,10 @@ ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state)
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
 
+/// True for a database file that holds no table of records, as a creation that was cut short leaves it. It is opened
+/// for writing, so that a rollback that the cut left undone is finished first.
+bool isUnfinishedDatabaseFile(const Path& database);
+
 /// The information file that belongs to a database file.
 Path infoFilePathOf(const Path& database);
 

@@ -3,6 +3,7 @@
 #include "base/environment.h"
 #include "project/info_file.h"
 #include "project/project.h"
+#include "project/side_database.h"
 
 // A snapshot is a private, read-only copy of a project's files in the user's temporary folder.
 
@@ -52,11 +53,12 @@ QorvSvStatus copyToSnapshot(const QorvSvProject& project, const Path& folder, Qo
     removeSnapshotFiles(folder);
     if (!copyReadOnly(findIgnoringCase(project.getDatabasePath()), folder / kDatabaseSnapshot))
         return QorvSvStatus::DatabaseInUse;
-    if (!copyReadOnly(masterSdxFile(project), folder / kSdxSnapshot)) return QorvSvStatus::SnapshotFailed;
-
     QorvSvDataSource copy(folder / kDatabaseSnapshot);
     if (!copy.connect())
         return copy.getLastError() == SqlError::Busy ? QorvSvStatus::DatabaseInUse : QorvSvStatus::DatabaseNotFound;
+    // A program may have stopped before it moved the side file of its last commit into place.
+    const Path sideFile = committedSdxFile(*copy.getConnection(), masterSdxFile(project));
+    if (!copyReadOnly(sideFile, folder / kSdxSnapshot)) return QorvSvStatus::SnapshotFailed;
     if (const QorvSvStatus status = info.fillFromDataSource(copy); failed(status)) return status;
 
     // Without its information file the snapshot can be used, but not used again.

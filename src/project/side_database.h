@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/files.h"
 #include "surveytree/database_ref.h"
@@ -9,6 +10,7 @@
 namespace qorv {
 
 class QorvSvProjectSdxSchemaToDwgMap;
+class SqlConnection;
 
 /// A project's "Survey.sdxx", the drawing database of its extended properties, with the handles into it. The host
 /// creates, reads and saves it through the hooks of `QorvSvProject`.
@@ -40,7 +42,9 @@ public:
 
 private:
     QorvSvStatus create();
-    QorvSvStatus read();
+    QorvSvStatus read(const Path& file);
+    QorvSvStatus stage();
+    Path settleStagedFiles() const;
     void discard();
 
     QorvSvProject& project_;
@@ -55,5 +59,11 @@ private:
 
 /// The create, read and save hooks are all set.
 bool hasSdxDatabaseHooks();
+
+/// The files that saves of `sdxFile` have left beside it, to take its place once the survey database has committed.
+std::vector<Path> stagedSdxFiles(const Path& sdxFile);
+/// The side file that belongs to the survey database of `connection`: the staged file that its last commit names, while
+/// that has not been moved into place yet, else `sdxFile`.
+Path committedSdxFile(SqlConnection& connection, const Path& sdxFile);
 
 }  // namespace qorv

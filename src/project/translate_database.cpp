@@ -37,8 +37,9 @@ struct TablePass {
 };
 
 /// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
+/// `InvalidArgument` when a value would leave the range of numbers, which the caller's rollback undoes.
 template <std::size_t ValueCount, class Rule>
-void run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
+QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
     const bool hasRevision = std::ranges::count(pass.table.columns, "Revision", &ColumnDefinition::name) > 0;
     const SqlCommand update =
@@ -54,8 +55,11 @@ void run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule r
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
         const auto key = [&](int index) { return row.get<std::uint32_t>(kIdPosition + 1 + index); };
         if (!rule(values, key)) continue;
+        if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
+            return QorvSvStatus::InvalidArgument;
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
     }
+    return QorvSvStatus::Ok;
 }
 
 /// Unlike `||`, this has evaluated them all.
@@ -81,11 +85,12 @@ QorvSvStatus QorvSvTranslateDatabase::translate(Point2d base, double dx, double 
 QorvSvStatus QorvSvTranslateDatabase::translate() {
     if (!project_) return QorvSvStatus::InvalidArgument;
     return project_->transact([&] {
-        translateSetups();
-        translateObservations();
-        translatePoints();
-        translateFigures();
-        translateFigureNodes();
+        for (const auto pass :
+             {&QorvSvTranslateDatabase::translateSetups, &QorvSvTranslateDatabase::translateObservations,
+              &QorvSvTranslateDatabase::translatePoints, &QorvSvTranslateDatabase::translateFigures,
+              &QorvSvTranslateDatabase::translateFigureNodes})
+            if (const QorvSvStatus status = (this->*pass)(); failed(status)) return status;
+        return QorvSvStatus::Ok;
     });
 }
 
@@ -120,21 +125,21 @@ bool QorvSvTranslateDatabase::turn(double& azimuth) const {
     return true;
 }
 
-void QorvSvTranslateDatabase::translateSetups() const {
+QorvSvStatus QorvSvTranslateDatabase::translateSetups() const {
     const TablePass<5> pass{
         SvDb::Setup, Text::TranslatingSetups, {"Easting", "Northing", "Elevation", "Instrument", "Azimuth"}};
-    run(*project_, pass, [&](auto& values, auto) {
+    return run(*project_, pass, [&](auto& values, auto) {
         auto& [easting, northing, elevation, instrumentElevation, azimuth] = values;
         return anyOf({move(easting, northing), raise(elevation), raise(instrumentElevation), turn(azimuth)});
     });
 }
 
-void QorvSvTranslateDatabase::translateObservations() const {
+QorvSvStatus QorvSvTranslateDatabase::translateObservations() const {
     const TablePass<4> pass{SvDb::Observation,
                             Text::TranslatingObservations,
                             {"Data0", "Data1", "Data2", "Std2"},
                             "[Mask],[ObservationType]"};
-    run(*project_, pass, [&](auto& values, auto key) {
+    return run(*project_, pass, [&](auto& values, auto key) {
         using Role = ObservationRole;
         auto& [data0, data1, data2, std2] = values;
         const auto mask = ObservationMask::fromBits(key(0));
@@ -151,29 +156,29 @@ void QorvSvTranslateDatabase::translateObservations() const {
     });
 }
 
-void QorvSvTranslateDatabase::translatePoints() const {
+QorvSvStatus QorvSvTranslateDatabase::translatePoints() const {
     const TablePass<3> pass{SvDb::Point, Text::TranslatingPoints, {"Easting", "Northing", "Elevation"}};
-    run(*project_, pass, [&](auto& values, auto) {
+    return run(*project_, pass, [&](auto& values, auto) {
         auto& [easting, northing, elevation] = values;
         return anyOf({move(easting, northing), raise(elevation)});
     });
 }
 
-void QorvSvTranslateDatabase::translateFigures() const {
+QorvSvStatus QorvSvTranslateDatabase::translateFigures() const {
     const TablePass<5> pass{
         SvDb::Figure, Text::TranslatingFigures, {"FirstPtX", "FirstPtY", "LastPtX", "LastPtY", "LastAz"}};
-    run(*project_, pass, [&](auto& values, auto) {
+    return run(*project_, pass, [&](auto& values, auto) {
         auto& [firstX, firstY, lastX, lastY, lastAzimuth] = values;
         return anyOf({move(firstX, firstY), move(lastX, lastY), turn(lastAzimuth)});
     });
 }
 
-void QorvSvTranslateDatabase::translateFigureNodes() const {
+QorvSvStatus QorvSvTranslateDatabase::translateFigureNodes() const {
     const TablePass<6> pass{SvDb::FigureNode,
                             Text::TranslatingFigureNodes,
                             {"X", "Y", "Z", "Double0", "Double1", "Double3"},
                             "[NodeNumber],[Code]"};
-    run(*project_, pass, [&](auto& values, auto key) {
+    return run(*project_, pass, [&](auto& values, auto key) {
         using enum FigureNodeCode;
         auto& [x, y, z, double0, double1, double3] = values;
         const bool isFirst = key(0) == 0;

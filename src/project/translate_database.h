@@ -17,7 +17,8 @@ public:
     explicit QorvSvTranslateDatabase(QorvSvProject* project) : project_(project) {}
 
     /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or
-    /// none. `InvalidArgument` for a value that is unset or not finite, and when nothing would move.
+    /// none. `InvalidArgument` for a value that is unset or not finite, when nothing would move, and when a moved
+    /// value would not be finite.
     QorvSvStatus translate(Point2d base, double dx, double dy, double dz, double rotation);
     /// Again, with the values of the last call.
     QorvSvStatus translate();
@@ -31,12 +32,12 @@ private:
     bool raise(double& elevation) const;
     bool turn(double& azimuth) const;
 
-    // These throw what the storage layer throws.
-    void translateSetups() const;
-    void translateObservations() const;
-    void translatePoints() const;
-    void translateFigures() const;
-    void translateFigureNodes() const;
+    // These throw what the storage layer throws, and refuse to store a value that is no longer finite.
+    QorvSvStatus translateSetups() const;
+    QorvSvStatus translateObservations() const;
+    QorvSvStatus translatePoints() const;
+    QorvSvStatus translateFigures() const;
+    QorvSvStatus translateFigureNodes() const;
 
     QorvSvProject* project_;
     Vector3d shift_;

@@ -54,6 +54,19 @@ TEST_F(ProjectCommands, OnlyASoundCreateMakesAProject) {
     EXPECT_FALSE(pathExists(folder / "new"));
 }
 
+TEST_F(ProjectCommands, ACreateCutShortCanBeRepeatedButNoOtherFileIsTaken) {
+    // What a creation killed before its commit leaves, once the engine has rolled it back.
+    folder.write("half/Survey.sqlite", "");
+    EXPECT_THAT(fails("-C half point list"), HasSubstr("'velmora project create half' makes it again"));
+    ok("project create half --units meter");
+    ok("-C half point add 1 10 20");
+    EXPECT_THAT(ok("-C half point list"), HasSubstr("10.000"));
+
+    folder.write("other/Survey.sqlite", "notes that happen to have this name");
+    EXPECT_THAT(fails("project create other"), HasSubstr("already a project"));
+    EXPECT_EQ(readFile(folder / "other/Survey.sqlite"), "notes that happen to have this name");
+}
+
 TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     {
         const auto lock = FileLock::tryLock(folder / "site");
@@ -78,6 +91,8 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     folder.write("site/Survey.sqlite", std::string(2000, 'x'));
     expectRefusal(write, "not a database");
     folder.write("site/Survey.sqlite", "");
+    expectRefusal(write, "never finished");
+    alter("CREATE TABLE Notes (Text)");
     expectRefusal(write, "not a survey database");
     std::filesystem::rename(database, folder / "site/Survey.sdb");
     expectRefusal("project upgrade", "legacy format");

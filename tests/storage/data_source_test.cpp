@@ -54,6 +54,35 @@ TEST_F(Storage, AFailureInAnInnerTransactionLeavesTheOuterOneIntact) {
     EXPECT_FALSE(db.tableExists("Figure"));
 }
 
+TEST_F(Storage, WorkIsSettledOnceWhenTheOutermostTransactionEnds) {
+    std::vector<std::string> settled;
+    const auto note = [&](std::string name) {
+        db.getConnection()->whenSettled([&settled, name](SqlConnection&, bool committed) {
+            settled.push_back(name + (committed ? " kept" : " dropped"));
+        });
+    };
+    note("alone");
+    {
+        SqlTransaction outer = db.beginTransaction();
+        note("committed");
+        {
+            const SqlTransaction inner = db.beginTransaction();
+            note("in a savepoint");
+        }
+        EXPECT_THAT(settled, ElementsAre("alone kept"));
+        outer.commit();
+    }
+    {
+        const SqlTransaction abandoned = db.beginTransaction();
+        note("rolled back");
+    }
+    SqlTransaction cut = db.beginTransaction();
+    note("closed");
+    db.getConnection()->close();
+    EXPECT_THAT(settled, ElementsAre("alone kept", "committed kept", "in a savepoint kept", "rolled back dropped",
+                                     "closed dropped"));
+}
+
 TEST_F(Storage, NothingIsWrittenOnceTheEngineHasAbandonedTheTransaction) {
     {
         SqlTransaction transaction = db.beginTransaction();

@@ -1,3 +1,5 @@
+#include "project/side_database.h"
+
 #include "properties_fixture.h"
 
 namespace qorv::test {
@@ -109,6 +111,70 @@ TEST_F(SideDatabaseTest, AReadOnlyOneRefusesEditsAndFollowsItsFileWhenNobodyHold
         EXPECT_TRUE(isDefined("Owner"));
     }
     EXPECT_FALSE(isDefined("Owner"));
+}
+
+TEST_F(SideDatabaseTest, ASaveTakesThePlaceOfTheFileOnlyWhenTheSurveyDatabaseCommits) {
+    const auto before = readFile(file());
+    const auto stagedFiles = [&] { return stagedSdxFiles(file()); };
+    const auto saveInTransaction = [&](std::string_view name, bool commit) {
+        SqlTransaction work = project.beginTransaction();
+        QorvSvSdxTransactionRef edit(&project);
+        define(name);
+        ASSERT_OK(edit.end());
+        EXPECT_EQ(readFile(file()), before);
+        EXPECT_EQ(stagedFiles().size(), 1U);
+        if (commit) work.commit();
+    };
+
+    saveInTransaction("Dropped", false);
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_THAT(stagedFiles(), testing::IsEmpty());
+
+    {
+        // Read again within the work, the side database has its edits; the file stays the old one.
+        SqlTransaction work = project.beginTransaction();
+        QorvSvSdxTransactionRef edit(&project);
+        define("Reread");
+        ASSERT_OK(edit.end());
+        ASSERT_OK(project.closeSdxDatabase());
+        ASSERT_OK(project.getSdxDatabase().status);
+        EXPECT_TRUE(isDefined("Reread"));
+        EXPECT_EQ(stagedFiles().size(), 1U);
+    }
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_THAT(stagedFiles(), testing::IsEmpty());
+    reopen();
+
+    saveInTransaction("Kept", true);
+    const auto after = readFile(file());
+    EXPECT_NE(after, before);
+    EXPECT_THAT(stagedFiles(), testing::IsEmpty());
+
+    // As a program stopped between the commit and the move leaves it, beside a file of work that never committed.
+    project.close();
+    const Path committed = folder / "Site/Survey.sdxx.1.staged";
+    ASSERT_TRUE(replaceFile(committed, *after));
+    ASSERT_TRUE(replaceFile(folder / "Site/Survey.sdxx.2.staged", "unfinished"));
+    ASSERT_TRUE(replaceFile(file(), *before));
+    {
+        QorvSvDataSource database(project.getDatabasePath());
+        ASSERT_TRUE(database.connect());
+        database.setNamedValue("SdxxStagedFile", committed.filename().string());
+    }
+    project.setReadOnly(true);
+    ASSERT_OK(project.open());
+    EXPECT_TRUE(isDefined("Kept"));
+    EXPECT_EQ(stagedFiles().size(), 2U);
+    project.close();
+    ASSERT_TRUE(project.refreshMasterSnapshot(false));
+    EXPECT_EQ(readFile(project.getSdxFilePath()), after);
+    ASSERT_TRUE(project.refreshMasterSnapshot(true));
+
+    project.setReadOnly(false);
+    ASSERT_OK(project.open());
+    EXPECT_TRUE(isDefined("Kept"));
+    EXPECT_EQ(readFile(file()), after);
+    EXPECT_THAT(stagedFiles(), testing::IsEmpty());
 }
 
 TEST_F(SideDatabaseTest, HandlesOutliveTheirProject) {
