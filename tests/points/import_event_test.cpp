@@ -103,6 +103,15 @@ TEST_F(ImportEvent, MovesWithItsPrimaryGroups) {
         EXPECT_THAT(namesInOrder(table), ElementsAre("b", "c", "a")) << table;
 }
 
+TEST_F(ImportEvent, RenumberingClosesTheGapsOfDeletedEventsInTheirOrder) {
+    const auto a = addEvent("a"), b = addEvent("b"), c = addEvent("c");
+    ASSERT_OK(project.moveImportEvent(*c, nullptr));
+    ASSERT_OK(a->erase());
+    ASSERT_OK(project.renumberImportEventOrder());
+    EXPECT_THAT(project.queryColumn<std::string>("SELECT Name || ProcessOrder FROM ImportEvent ORDER BY Name"),
+                ElementsAre("b1", "c0"));
+}
+
 TEST_F(ImportEvent, ScopesNestAndStampWhatIsWritten) {
     const auto outer = addEvent("outer"), inner = addEvent("inner");
     QorvSvImportConflictHandler handler(&project);
