@@ -93,6 +93,24 @@ bool onSameCircle(const Arc2d& a, const Arc2d& b) {
     return a.centre().isEqualTo(b.centre(), kJointTolerance) && std::abs(a.radius() - b.radius()) <= kJointTolerance;
 }
 
+/// Of the places where an offset arc meets its neighbour, the one nearer to the gap between them. At a cusp, where the
+/// figure turns back on itself, the two lie equally far from the gap, and rounding must not choose: the figure would
+/// change shape when the site is turned. Such a tie goes to the place nearer to the middle of both legs, which cuts the
+/// legs short rather than looping the offset round the cusp, whichever way the figure runs.
+Point2d nearestToGap(const std::vector<Point2d>& crossings, const Arc2d& first, const Arc2d& second) {
+    const Point2d gap = Segment2d{first.end, second.start}.pointAt(0.5);
+    const auto toMiddles = [&](Point2d crossing) {
+        return crossing.distanceTo(first.pointAt(0.5)) + crossing.distanceTo(second.pointAt(0.5));
+    };
+    Point2d best = crossings.front();
+    for (const Point2d crossing : crossings) {
+        const double nearer = best.distanceTo(gap) - crossing.distanceTo(gap);
+        if (nearer > kJointTolerance || (nearer >= -kJointTolerance && toMiddles(crossing) < toMiddles(best)))
+            best = crossing;
+    }
+    return best;
+}
+
 /// Where `first` and `second` meet when extended; of two places, the one nearer to the gap between them.
 std::optional<Point2d> findJoint(const Arc2d& first, const Arc2d& second) {
     if (first.end.isEqualTo(second.start, kJointTolerance)) return first.end;
@@ -104,8 +122,7 @@ std::optional<Point2d> findJoint(const Arc2d& first, const Arc2d& second) {
 
     const std::vector<Point2d> crossings = intersectExtended(first, second);
     if (crossings.empty()) return std::nullopt;
-    const Point2d gap = Segment2d{first.end, second.start}.pointAt(0.5);
-    return std::ranges::min(crossings, {}, [gap](Point2d crossing) { return crossing.distanceTo(gap); });
+    return nearestToGap(crossings, first, second);
 }
 
 /// Joins two offset legs that miss each other by giving up an arc for its chord: the second, the first, or both.

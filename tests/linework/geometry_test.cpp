@@ -31,6 +31,7 @@ double right(double degrees) {
 }
 
 const double kRoot3 = std::sqrt(3.0);
+const double kRoot5 = std::sqrt(5.0);
 const double kCos45 = std::sqrt(0.5);
 
 struct Corner {
@@ -179,6 +180,21 @@ const std::vector<WorkedExample> kOffsets{
      {{0, 0, "K B HO1"}, {0, 0, "K"}, {0, 5, "K"}, {0, 5, "K"}, {5, 5, "K"}},
      {{"K", {{0, 0}, {0, 0}, {0, 5}, {0, 5}, {5, 5}}}, {"K.1", {{1, 0}, {1, 0}, {1, 4}, {1, 4}, {5, 4}}}},
      {{OffsetLegHasNoLength, "K.1", 1}, {OffsetLegHasNoLength, "K.1", 4}}},
+    // At a cusp the offsets of the two legs cross twice, equally far from the gap between them; the crossing that
+    // cuts both legs short is taken, whichever way the figure runs.
+    {"an arc that turns back into a leg",
+     {{0, -5, "K B HO-1"}, {0, 0, "K CB"}, {5, 5, "K"}, {10, 0, "K CE"}, {10, 8, "K"}},
+     {{"K", {{0, -5}, {0, 0, right(90)}, {5, 5, right(90)}, {10, 0}, {10, 8}}},
+      {"K.1", {{-1, -5}, {-1, 0, right(90)}, {5, 6, right(41.8103149)}, {9, 2 * kRoot5}, {9, 8}}}}},
+    {"a leg that turns back into an arc",
+     {{10, 8, "K B HO1"}, {10, 0, "K CB"}, {5, 5, "K"}, {0, 0, "K CE"}, {0, -5, "K"}},
+     {{"K", {{10, 8}, {10, 0, left(90)}, {5, 5, left(90)}, {0, 0}, {0, -5}}},
+      {"K.1", {{9, 8}, {9, 2 * kRoot5, left(41.8103149)}, {5, 6, left(90)}, {-1, 0}, {-1, -5}}}}},
+    {"an arc that turns back into an arc",
+     {{0, 0, "K B CB HO-1"}, {5, 5, "K"}, {10, 0, "K CE CB"}, {12, 2, "K"}, {14, 0, "K CE"}},
+     {{"K", {{0, 0, right(90)}, {5, 5, right(90)}, {10, 0, right(90)}, {12, 2, right(90)}, {14, 0}}},
+      {"K.1", {{-1, 0, right(90)}, {5, 6, right(64.7912347)}, {73.0 / 7, 8 * kRoot5 / 7, right(31.5881355)}, {12, 3, right(90)},
+               {15, 0}}}}},
     {"a leg that doubles back",
      {{0, 0, "K B HO1"}, {0, 5, "K"}, {0, 2, "K"}},
      {{"K", {{0, 0}, {0, 5}, {0, 2}}}, {"K.1", {{1, 0}, {-1, 5}, {-1, 2}}}},
