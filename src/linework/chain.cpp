@@ -83,9 +83,12 @@ bool QorvSvLwChain::syncWithPoints(const LwPointLookup& findPoint) {
     bool changed = false;
     for (QorvSvLwVertex& vertex : vertices()) {
         if (vertex.pointNumber() == 0 || isExtraCurvePoint(vertex)) continue;
+        // A vertex that an extend moved off its shot keeps the move; the other moves are fitted again.
         const std::optional<Point3d> position = findPoint(vertex.pointNumber());
-        if (position && !position->isEqualTo(vertex.offsetPoint(), kLwPositionTolerance)) {
+        if (position && !position->isEqualTo(vertex.point(), kLwPositionTolerance)) {
+            const Vector3d move = vertex.firstOffset();
             vertex.setPoint(*position);
+            if (vertex.hasFlags(LwVertexFlag::Extended)) vertex.setFirstOffset(move);
             changed = true;
         } else if (!position && vertex.hasFlags(LwVertexFlag::ElevationComputed)) {
             vertex.setElevation(kSvUnsetValue);

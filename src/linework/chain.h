@@ -68,7 +68,7 @@ public:
 
     /// Takes back what the fitting of curves and elevations added, and returns the number of vertices removed.
     std::size_t resetFinishing();
-    /// Moves each vertex onto its survey point; true when any moved.
+    /// Moves each vertex onto its survey point, keeping the move of an extend; true when any point moved.
     bool syncWithPoints(const LwPointLookup& findPoint);
 
     /// Inserts a copy without a point number before or after `vertex`; with a null vertex and `End`, appends one of the

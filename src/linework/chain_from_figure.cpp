@@ -19,12 +19,18 @@ QorvSvLwVertex vertexAt(const Record& record) {
     return vertex;
 }
 
-/// The vertex that linework stored in `record`.
-QorvSvLwVertex storedVertex(const Record& record) {
+/// The vertex that linework stored in `record`. A vertex that linework moved off its shot, onto a tangent point or by
+/// an extend, stands on the shot again and holds the move as its first offset, as it did in the run.
+QorvSvLwVertex storedVertex(const Record& record, const SurveyPoints& points) {
     QorvSvLwVertex vertex = vertexAt(record);
     vertex.setCodeFlags(LwCodeFlags::fromBits(record.codesEx));
     vertex.setFlags(LwVertexFlags::fromBits(record.flagsEx));
-    if (vertex.hasFlags(kLwMovedFlags) && record.point0 == 0) vertex.setPointNumber(record.point1);
+    if (!vertex.hasFlags(kLwMovedFlags) || record.point0 != 0) return vertex;
+    vertex.setPointNumber(record.point1);
+    if (const auto shot = points.position(record.point1)) {
+        vertex.setPoint(*shot);
+        vertex.setOffsetPosition(record.position);
+    }
     return vertex;
 }
 
@@ -128,7 +134,8 @@ LwStatus QorvSvLwChain::setFromFigure(const QorvSvFigure* figure) {
 
     const VertexList& records = figure->polyline().vertices;
     if (figure->isReversed()) {
-        for (const Record& record : records) vertices().push_back(storedVertex(record));
+        const SurveyPoints points(figure->getDataSource());
+        for (const Record& record : records) vertices().push_back(storedVertex(record, points));
     } else {
         CurveCoder(vertices(), figure->getDataSource()).code(records);
     }

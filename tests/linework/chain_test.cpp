@@ -61,6 +61,17 @@ TEST(Chain, FollowsPointsThatMoved) {
     EXPECT_TRUE(isNear(chain.segments().at(0).geometry()->centre(), {5, 0}));
 }
 
+TEST(Chain, AnExtendedVertexMovesWithItsPoint) {
+    QorvSvLwChain chain = chainOf({{0, 0, "W B"}, {0, 10, "W EXT5"}, {10, 15, "W"}});
+    const LwPointLookup points = [](std::uint32_t number) {
+        return number == 2 ? std::optional(Point3d{1, 10, 0}) : std::nullopt;
+    };
+    EXPECT_TRUE(chain.syncWithPoints(points));
+    EXPECT_FALSE(chain.syncWithPoints(points));
+    EXPECT_EQ(QorvSvLwChainEngine(nullptr).runChain(chain, LwPointSync::Skip), LwStatus::Ok);
+    EXPECT_EQ(vertexAt(chain, 1)->position(), (Point3d{1, 15, 0}));
+}
+
 TEST(Chain, ReportsABeginCurveOnItsLastVertex) {
     QorvSvLwChain chain = chainOf(kFourShots);
     chain.vertices().back().addCodeFlags(LwCodeFlag::BeginCurve);

@@ -158,6 +158,28 @@ TEST_F(ProjectLinework, AFigureMarkedAsAChainFollowsItsPoints) {
     EXPECT_NEAR(figure(0).polyline().toPath().length(), 5 * std::numbers::pi, 1e-9);
 }
 
+TEST_F(ProjectLinework, RunningAFigureAgainKeepsItsExtendsAndTangentPoints) {
+    const double kCos45 = std::sqrt(0.5);
+    addSite({{0, -30, "W B", 1},
+             {0, -25, "W EXT5", 2},
+             {0, -15, "W", 3},
+             {10 - 10 * kCos45, 10 * kCos45 - 10, "W CV", 4},
+             {15, 0, "W", 5},
+             {20, 0, "W", 6}});
+    ASSERT_TRUE(run());
+    const auto positions = [&] {
+        std::vector<Point3d> corners;
+        for (const auto& record : figure(0).polyline().vertices) corners.push_back(record.position);
+        return corners;
+    };
+    const std::vector<Point3d> made = positions();
+    ASSERT_EQ(made.at(1), (Point3d{0, -20, 3}));
+    ASSERT_TRUE(isNear(made.at(2), {0, -10, 3}));
+
+    ASSERT_EQ(QorvSvLwChainEngine(&project).processFigure(figure(0)), LwStatus::Ok);
+    EXPECT_EQ(positions(), made);
+}
+
 TEST_F(ProjectLinework, AFigureEnteredByHandGetsTheCodesOfItsArcs) {
     addPoint(7, {}, {25, 5, 0});
     using enum FigureNodeCode;
