@@ -102,9 +102,13 @@ TEST_F(ProjectLinework, ASequenceInMemoryTakesAFiguresPointsAndFallsBackOnThePro
 
 TEST_F(ProjectLinework, StoresEveryFigureOfTheStreetAsTheEngineShapedIt) {
     Site site = exampleStreet();
-    // A right turn that is extended, and an arc that ends beside another shot.
+    // A right turn that is extended, right turns after an arc, and an arc that ends beside another shot.
     site.insert(site.end(), {{0, 0, "X B"},
                              {0, 9, "X RT 10 EXT5 RT 3 E"},
+                             {40, 0, "Z B HO1"},
+                             {40, 10, "Z CB"},
+                             {45, 15, "Z"},
+                             {50, 10, "Z CE RT 4 3 E"},
                              {20, 0, "Y B CB", 1},
                              {25, 2, "Y", 2},
                              {30, 0, "Y CE E", kSvUnsetValue},
