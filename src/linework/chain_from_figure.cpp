@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -25,13 +26,19 @@ QorvSvLwVertex storedVertex(const Record& record, const SurveyPoints& points) {
     QorvSvLwVertex vertex = vertexAt(record);
     vertex.setCodeFlags(LwCodeFlags::fromBits(record.codesEx));
     vertex.setFlags(LwVertexFlags::fromBits(record.flagsEx));
-    if (!vertex.hasFlags(kLwMovedFlags) || record.point0 != 0) return vertex;
-    vertex.setPointNumber(record.point1);
-    if (const auto shot = points.position(record.point1)) {
+    if (!vertex.hasFlags(kLwMovedFlags)) return vertex;
+    // A member of a curve of many points keeps its shot as its first point even when it was moved.
+    if (record.point0 == 0) vertex.setPointNumber(record.point1);
+    if (const auto shot = points.position(vertex.pointNumber())) {
         vertex.setPoint(*shot);
         vertex.setOffsetPosition(record.position);
     }
     return vertex;
+}
+
+/// Linework gave a circle its arcs when it made the ring, which no later step changes.
+bool isOnCircle(const QorvSvLwVertex& vertex) {
+    return vertex.kind() == LwVertexKind::CirclePoint || vertex.hasCodeFlags(LwCodeFlag::OnCircle);
 }
 
 /// Gives the vertices of a figure that was entered by hand the curve codes that would draw its arcs.
@@ -136,6 +143,7 @@ LwStatus QorvSvLwChain::setFromFigure(const QorvSvFigure* figure) {
     if (figure->isReversed()) {
         const SurveyPoints points(figure->getDataSource());
         for (const Record& record : records) vertices().push_back(storedVertex(record, points));
+        setCircle(std::ranges::any_of(vertices(), isOnCircle));
     } else {
         CurveCoder(vertices(), figure->getDataSource()).code(records);
     }

@@ -162,26 +162,38 @@ TEST_F(ProjectLinework, AFigureMarkedAsAChainFollowsItsPoints) {
     EXPECT_NEAR(figure(0).polyline().toPath().length(), 5 * std::numbers::pi, 1e-9);
 }
 
-TEST_F(ProjectLinework, RunningAFigureAgainKeepsItsExtendsAndTangentPoints) {
+TEST_F(ProjectLinework, RunningAFigureAgainChangesNothingThatLineworkMade) {
     const double kCos45 = std::sqrt(0.5);
-    addSite({{0, -30, "W B", 1},
+    addSite({// an extend before a fillet
+             {0, -30, "W B", 1},
              {0, -25, "W EXT5", 2},
              {0, -15, "W", 3},
              {10 - 10 * kCos45, 10 * kCos45 - 10, "W CV", 4},
              {15, 0, "W", 5},
-             {20, 0, "W", 6}});
+             {20, 0, "W E", 6},
+             // a circle through three shots
+             {40, 0, "T CI"},
+             {45, 5, "T"},
+             {50, 0, "T"},
+             // a curve of many shots that ends in an extend
+             {60, 0, "P B CB"},
+             {62, 3, "P"},
+             {66, 4, "P"},
+             {70, 2, "P CE EXT2"},
+             {75, 2, "P E"}});
     ASSERT_TRUE(run());
-    const auto positions = [&] {
-        std::vector<Point3d> corners;
-        for (const auto& record : figure(0).polyline().vertices) corners.push_back(record.position);
-        return corners;
-    };
-    const std::vector<Point3d> made = positions();
-    ASSERT_EQ(made.at(1), (Point3d{0, -20, 3}));
-    ASSERT_TRUE(isNear(made.at(2), {0, -10, 3}));
-
-    ASSERT_EQ(QorvSvLwChainEngine(&project).processFigure(figure(0)), LwStatus::Ok);
-    EXPECT_EQ(positions(), made);
+    ASSERT_EQ(output.figureIds().size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const VertexList made = figure(i).polyline().vertices;
+        SCOPED_TRACE(figure(i).name());
+        ASSERT_EQ(QorvSvLwChainEngine(&project).processFigure(figure(i)), LwStatus::Ok);
+        const VertexList& again = figure(i).polyline().vertices;
+        EXPECT_EQ(again.size(), made.size());
+        for (std::size_t k = 0; k < std::min(made.size(), again.size()); ++k) {
+            EXPECT_TRUE(isNear(again[k].position, made[k].position, 1e-9)) << k;
+            EXPECT_NEAR(again[k].bulge, made[k].bulge, 1e-9) << k;
+        }
+    }
 }
 
 TEST_F(ProjectLinework, AFigureEnteredByHandGetsTheCodesOfItsArcs) {
