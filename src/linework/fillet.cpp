@@ -88,6 +88,8 @@ bool leadsAwayFrom(const Segment2d& line, Point2d point) {
 std::optional<double> tangentArcBulge(Point2d start, Vector2d direction, Point2d end) {
     const Vector2d chord = end - start;
     if (coincide(start, end) || (direction.dot(chord) <= 0 && areParallel(direction, chord))) return std::nullopt;
+    // Straight ahead, the rounding of grid coordinates would make a hair of an arc, and offsets treat arcs otherwise.
+    if (areParallel(direction, chord)) return 0.0;
     return bulgeOfSweep(2 * turnBetween(direction, chord));
 }
 
