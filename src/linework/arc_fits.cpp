@@ -58,14 +58,20 @@ std::pair<double, double> splitBulges(const Arc2d& fillet, Point2d point) {
     return {bulgeTo(fillet.start), bulgeTo(fillet.end)};
 }
 
+/// True when `a` lies farther from `point` than `b`. Distances that only rounding tells apart are equal, so that a tie
+/// is decided the same way wherever the site lies.
+bool isFarther(Point2d a, Point2d b, Point2d point) {
+    return a.distanceTo(point) > b.distanceTo(point) + kLwPositionTolerance;
+}
+
 /// Which end of a two-point curve its fillet passes through: the one that lies farther along its leg towards the other.
 Point2d keptEnd(const Segment2d& before, const Segment2d& after) {
     const Point2d begin = before.end;
     const Point2d end = after.start;
     const auto corner = areParallel(before.direction(), after.direction()) ? std::nullopt : intersect(before, after);
     if (!corner) return end.distanceTo(before.start) > begin.distanceTo(after.footOf(before.start)) ? end : begin;
-    if (end.distanceTo(*corner) > begin.distanceTo(*corner)) return leadsAwayFrom(before, *corner) ? end : begin;
-    return leadsAwayFrom(after, *corner) ? end : begin;
+    if (isFarther(end, begin, *corner)) return isFarther(before.end, before.start, *corner) ? end : begin;
+    return isFarther(after.start, after.end, *corner) ? begin : end;
 }
 
 LwStatus fitArcThroughVertex(const Segment& prev, Group& group, const Segment& next) {

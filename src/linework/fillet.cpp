@@ -82,7 +82,8 @@ std::optional<Arc2d> cornerFillet(const Segment2d& line1, const Segment2d& line2
 }  // namespace
 
 bool leadsAwayFrom(const Segment2d& line, Point2d point) {
-    return line.fractionOf(point) < 0.5;
+    // Ends that only rounding tells apart are as far: a tie goes the same way wherever the site lies.
+    return line.end.distanceTo(point) > line.start.distanceTo(point) + kLwPositionTolerance;
 }
 
 std::optional<double> tangentArcBulge(Point2d start, Vector2d direction, Point2d end) {
