@@ -50,8 +50,10 @@ std::pair<double, double> splitBulges(const Arc2d& fillet, Point2d point) {
         const auto [first, second] = fillet.splitAt(point);
         return {first.bulge, second.bulge};
     }
-    // Of a near fit only the radius can be kept, since the figure has to pass through the point.
-    const double sign = Segment2d{fillet.start, fillet.end}.offsetOf(point) > 0 ? 1 : -1;
+    // Of a near fit only the radius can be kept, since the figure has to pass through the point. A point on the line of
+    // the chord leaves rounding to say on which side, so it bends the way the fillet does.
+    const double across = Segment2d{fillet.start, fillet.end}.offsetOf(point);
+    const double sign = std::abs(across) > kLwPositionTolerance ? (across > 0 ? 1 : -1) : (fillet.bulge < 0 ? -1 : 1);
     const auto bulgeTo = [&](Point2d end) {
         return sign * std::tan(std::asin(std::min(point.distanceTo(end) / (2 * fillet.radius()), 1.0)) / 2);
     };
