@@ -28,7 +28,7 @@ bool isHairpin(Vector2d before, Vector2d after) {
 
 /// The turn at each inner point, counter-clockwise. Where the points double back on themselves rounding alone would
 /// say which way, and the curve would change when the points are turned; it turns as it does at the nearest point
-/// before the hairpin that is no hairpin, else after it, else to the left.
+/// before the hairpin that turns at all, else after it, else to the left.
 std::vector<double> turnsAt(const std::vector<Vector2d>& chords) {
     std::vector<double> turns;
     std::vector<std::size_t> hairpins;
@@ -36,7 +36,10 @@ std::vector<double> turnsAt(const std::vector<Vector2d>& chords) {
         if (isHairpin(chords[i - 1], chords[i])) hairpins.push_back(turns.size());
         turns.push_back(turnBetween(chords[i - 1], chords[i]));
     }
-    const auto isOrdinary = [&](std::size_t i) { return std::ranges::find(hairpins, i) == hairpins.end(); };
+    // Neither a hairpin nor a straight run says which way to turn.
+    const auto isOrdinary = [&](std::size_t i) {
+        return std::abs(std::sin(turns[i])) > kHairpin && std::ranges::find(hairpins, i) == hairpins.end();
+    };
     const auto sideNear = [&](std::size_t hairpin) {
         for (std::size_t i = hairpin; i-- > 0;) {
             if (isOrdinary(i)) return turns[i] < 0 ? -1.0 : 1.0;

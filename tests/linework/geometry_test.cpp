@@ -218,8 +218,9 @@ const std::vector<WorkedExample> kOffsets{
      {{OffsetLinesMiss, "K.1", 2}}},
 };
 
-/// A curve that runs out and back along one line, between turns to the left.
-const Site kHairpin{{10, 0, "P B CB"}, {25, 5, "P"}, {10, 15, "P"}, {25, 5, "P"}, {20, 10, "P CE"}};
+/// Curves that run out and back along one line: between turns to the left, and before a straight run and a turn.
+const Site kHairpins[]{{{10, 0, "P B CB"}, {25, 5, "P"}, {10, 15, "P"}, {25, 5, "P"}, {20, 10, "P CE"}},
+                       {{5, 25, "P B CB"}, {14, 25, "P"}, {10, 25, "P"}, {5, 25, "P"}, {0, 10, "P CE"}}};
 
 /// A leg, a winding curve of six shots, and a three-point arc that starts where the curve ends.
 const Site kWindingPath{{-10, 0, "P B HO0.5"}, {0, 0, "P CB", 1}, {10, 4, "P", 2}, {18, 13, "P", 3}, {30, 15, "P", 4},
@@ -378,7 +379,7 @@ TEST(LineworkGeometry, IsTheSameWhenTheSiteIsTurnedMirroredOrMoved) {
         }
     }
     for (const LwCurveFitMethod method : kMethods) expectSameWhereverPlaced(kWindingPath, method);
-    expectSameWhereverPlaced(kHairpin, LwCurveFitMethod::TwoArcs);
+    for (const Site& hairpin : kHairpins) expectSameWhereverPlaced(hairpin, LwCurveFitMethod::TwoArcs);
     expectSameWhereverPlaced(exampleStreet(), LwCurveFitMethod::TwoArcs);
 }
 
