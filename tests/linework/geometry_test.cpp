@@ -208,13 +208,14 @@ const std::vector<WorkedExample> kOffsets{
      {{"K", {{0, 0, right(90)}, {5, 5, right(90)}, {10, 0, right(90)}, {12, 2, right(90)}, {14, 0}}},
       {"K.1", {{-1, 0, right(90)}, {5, 6, right(64.7912347)}, {73.0 / 7, 8 * kRoot5 / 7, right(31.5881355)}, {12, 3, right(90)},
                {15, 0}}}}},
+    // Where a figure doubles back on one line, its offset turns across from one side to the other.
     {"a curve point where a closed figure doubles back, its arc straight ahead",
      {{5, 0, "K B HO2"}, {25, 0, "K CV"}, {10, 0, "K C"}},
-     {{"K", {{5, 0}, {25, 0}, {10, 0}}, kClosed}, {"K.1", {{5, 2}, {25, 2}, {10, 2}}, kClosed}},
+     {{"K", {{5, 0}, {25, 0}, {10, 0}}, kClosed}, {"K.1", {{5, -2}, {25, -2}, {25, 2}, {10, 2}, {5, 2}}, kClosed}},
      {{OffsetLinesMiss, "K.1", 2}, {OffsetLinesMiss, "K.1", 1}}},
     {"a leg that doubles back",
      {{0, 0, "K B HO1"}, {0, 5, "K"}, {0, 2, "K"}},
-     {{"K", {{0, 0}, {0, 5}, {0, 2}}}, {"K.1", {{1, 0}, {-1, 5}, {-1, 2}}}},
+     {{"K", {{0, 0}, {0, 5}, {0, 2}}}, {"K.1", {{1, 0}, {1, 5}, {-1, 5}, {-1, 2}}}},
      {{OffsetLinesMiss, "K.1", 2}}},
 };
 
