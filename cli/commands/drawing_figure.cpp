@@ -55,14 +55,16 @@ void moveFigure(Session& session, const Arguments& arguments) {
         throw Failure("{} has changed since it was drawn; run 'velmora drawing insert figures' first", figure->name());
 
     const Vector3d shift = shiftTyped(session, arguments, drawing);
+    const std::vector<Point3d> before = entity->getFeaturePoints();
     if (arguments.has("--vertex")) {
         moveVertex(*entity, arguments.unsignedInteger("--vertex"), shift);
     } else {
         moveWhole(*entity, shift);
     }
-    if (!entity->isGeometryModified()) return session.console().say("{} stays where it is", figure->name());
-
+    // The entity's own mark of a changed shape is a checksum, which a move can leave as it was.
     const std::vector<Point3d> moved = entity->getFeaturePoints();
+    if (moved == before) return session.console().say("{} stays where it is", figure->name());
+
     check(figure->updateFromEntity(entity.get()), "update the figure");
     figure->updateDrawingEntity(*entity, drawing);
     warnOfSnaps(session.console(), moved, entity->getFeaturePoints());

@@ -1,6 +1,8 @@
 #include "geometry/curve_fit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace qorv {
@@ -15,10 +17,47 @@ struct SpanAngles {
     double arriving = 0;
 };
 
+/// The sine below which two opposite chords make a hairpin.
+constexpr double kHairpin = 1e-9;
+
+bool isHairpin(Vector2d before, Vector2d after) {
+    const Vector2d a = before.normalized();
+    const Vector2d b = after.normalized();
+    return a.dot(b) < 0 && std::abs(a.cross(b)) <= kHairpin;
+}
+
+/// The turn at each inner point, counter-clockwise. Where the points double back on themselves rounding alone would
+/// say which way, and the curve would change when the points are turned; it turns as it does at the nearest point
+/// before the hairpin that turns at all, else after it, else to the left.
+std::vector<double> turnsAt(const std::vector<Vector2d>& chords) {
+    std::vector<double> turns;
+    std::vector<std::size_t> hairpins;
+    for (std::size_t i = 1; i < chords.size(); ++i) {
+        if (isHairpin(chords[i - 1], chords[i])) hairpins.push_back(turns.size());
+        turns.push_back(turnBetween(chords[i - 1], chords[i]));
+    }
+    // Neither a hairpin nor a straight run says which way to turn.
+    const auto isOrdinary = [&](std::size_t i) {
+        return std::abs(std::sin(turns[i])) > kHairpin && std::ranges::find(hairpins, i) == hairpins.end();
+    };
+    const auto sideNear = [&](std::size_t hairpin) {
+        for (std::size_t i = hairpin; i-- > 0;) {
+            if (isOrdinary(i)) return turns[i] < 0 ? -1.0 : 1.0;
+        }
+        for (std::size_t i = hairpin + 1; i < turns.size(); ++i) {
+            if (isOrdinary(i)) return turns[i] < 0 ? -1.0 : 1.0;
+        }
+        return 1.0;
+    };
+    for (const std::size_t hairpin : hairpins) turns[hairpin] = sideNear(hairpin) * std::numbers::pi;
+    return turns;
+}
+
 std::vector<SpanAngles> tangentAngles(const std::vector<Vector2d>& chords) {
     std::vector<SpanAngles> spans(chords.size());
+    const std::vector<double> turns = turnsAt(chords);
     for (std::size_t i = 1; i < chords.size(); ++i) {
-        const double turn = turnBetween(chords[i - 1], chords[i]);
+        const double turn = turns[i - 1];
         const double before = chords[i - 1].length();
         // The tangent of the circle through the point and its two neighbours, or the bisector at a hairpin.
         const double share = std::abs(turn) > kSharpTurn

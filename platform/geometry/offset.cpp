@@ -9,6 +9,8 @@ namespace {
 
 /// Ends this close already meet, as they do where the path is tangent.
 constexpr double kJoinTolerance = 1e-6;
+/// Distances that differ by less are equal: rounding of grid coordinates lies well below.
+constexpr double kTieTolerance = 1e-6;
 
 /// One segment moved sideways, and the ends to which its neighbours cut or extend it.
 struct Piece {
@@ -34,12 +36,23 @@ std::vector<Piece> shiftedPieces(const BulgePath& path, double distance) {
     return pieces;
 }
 
+/// Of the places where two pieces meet, the one nearer to their ends. Where the path turns back on itself the two lie
+/// equally near, and rounding must not choose, or the parallel would change when the path is turned: the place nearer
+/// to the middles of both pieces is taken then, which cuts them short rather than looping round the cusp.
 std::optional<Point2d> meetingPoint(const Arc2d& first, const Arc2d& second) {
     if ((second.start - first.end).length() <= kJoinTolerance) return first.end;
     const std::vector<Point2d> points = intersectExtended(first, second);
     if (points.empty()) return std::nullopt;
-    return std::ranges::min(points, {},
-                            [&](Point2d p) { return (p - first.end).length() + (p - second.start).length(); });
+    const auto toEnds = [&](Point2d p) { return (p - first.end).length() + (p - second.start).length(); };
+    const auto toMiddles = [&](Point2d p) {
+        return p.distanceTo(first.pointAt(0.5)) + p.distanceTo(second.pointAt(0.5));
+    };
+    Point2d best = points.front();
+    for (const Point2d p : points) {
+        const double nearer = toEnds(best) - toEnds(p);
+        if (nearer > kTieTolerance || (nearer >= -kTieTolerance && toMiddles(p) < toMiddles(best))) best = p;
+    }
+    return best;
 }
 
 void joinNeighbours(std::vector<Piece>& pieces, bool ring) {

@@ -50,12 +50,20 @@ std::pair<double, double> splitBulges(const Arc2d& fillet, Point2d point) {
         const auto [first, second] = fillet.splitAt(point);
         return {first.bulge, second.bulge};
     }
-    // Of a near fit only the radius can be kept, since the figure has to pass through the point.
-    const double sign = Segment2d{fillet.start, fillet.end}.offsetOf(point) > 0 ? 1 : -1;
+    // Of a near fit only the radius can be kept, since the figure has to pass through the point. A point on the line of
+    // the chord leaves rounding to say on which side, so it bends the way the fillet does.
+    const double across = Segment2d{fillet.start, fillet.end}.offsetOf(point);
+    const double sign = std::abs(across) > kLwPositionTolerance ? (across > 0 ? 1 : -1) : (fillet.bulge < 0 ? -1 : 1);
     const auto bulgeTo = [&](Point2d end) {
         return sign * std::tan(std::asin(std::min(point.distanceTo(end) / (2 * fillet.radius()), 1.0)) / 2);
     };
     return {bulgeTo(fillet.start), bulgeTo(fillet.end)};
+}
+
+/// True when `a` lies farther from `point` than `b`. Distances that only rounding tells apart are equal, so that a tie
+/// is decided the same way wherever the site lies.
+bool isFarther(Point2d a, Point2d b, Point2d point) {
+    return a.distanceTo(point) > b.distanceTo(point) + kLwPositionTolerance;
 }
 
 /// Which end of a two-point curve its fillet passes through: the one that lies farther along its leg towards the other.
@@ -64,8 +72,8 @@ Point2d keptEnd(const Segment2d& before, const Segment2d& after) {
     const Point2d end = after.start;
     const auto corner = areParallel(before.direction(), after.direction()) ? std::nullopt : intersect(before, after);
     if (!corner) return end.distanceTo(before.start) > begin.distanceTo(after.footOf(before.start)) ? end : begin;
-    if (end.distanceTo(*corner) > begin.distanceTo(*corner)) return leadsAwayFrom(before, *corner) ? end : begin;
-    return leadsAwayFrom(after, *corner) ? end : begin;
+    if (isFarther(end, begin, *corner)) return isFarther(before.end, before.start, *corner) ? end : begin;
+    return isFarther(after.start, after.end, *corner) ? begin : end;
 }
 
 LwStatus fitArcThroughVertex(const Segment& prev, Group& group, const Segment& next) {

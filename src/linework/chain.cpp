@@ -21,17 +21,19 @@ bool isExtraCurvePoint(const QorvSvLwVertex& vertex) {
     return vertex.kind() == LwVertexKind::ExtraCurvePoint;
 }
 
-/// True when there was anything to take back.
-bool unfinish(QorvSvLwVertex& vertex) {
-    const bool wasFinished = vertex.hasFlags(kFinishingFlags) || vertex.bulge() != 0;
+/// True when there was anything to take back. The arcs of a circle come from its ring, not from the finishing.
+bool unfinish(QorvSvLwVertex& vertex, bool onCircle) {
+    const bool wasFinished = vertex.hasFlags(kFinishingFlags) || (!onCircle && vertex.bulge() != 0);
     if (vertex.hasFlags(LwVertexFlag::ElevationComputed)) vertex.setElevation(kSvUnsetValue);
     if (vertex.hasFlags(LwVertexFlag::MovedToTangent)) {
-        vertex.setFirstOffset({});
+        // A figure keeps only where a vertex ended up, so one that was extended and then moved along its leg onto the
+        // tangent point stays there: the same fit puts it there again.
+        if (!vertex.hasFlags(LwVertexFlag::Extended)) vertex.setFirstOffset({});
         // The ends of a split fillet had no curve code until the fit gave them one.
         if (vertex.hasFlags(LwVertexFlag::SplitFillet)) vertex.removeCodeFlags(kLwCurveCodes);
     }
     vertex.removeFlags(kFinishingFlags);
-    vertex.setBulge(0);
+    if (!onCircle) vertex.setBulge(0);
     return wasFinished;
 }
 
@@ -75,7 +77,7 @@ std::size_t QorvSvLwChain::resetFinishing() {
     segments().clear();
     const std::size_t removed = vertices().remove_if(isExtraCurvePoint);
     modified_ |= removed > 0;
-    for (QorvSvLwVertex& vertex : vertices()) modified_ |= unfinish(vertex);
+    for (QorvSvLwVertex& vertex : vertices()) modified_ |= unfinish(vertex, isCircle());
     return removed;
 }
 
@@ -83,9 +85,12 @@ bool QorvSvLwChain::syncWithPoints(const LwPointLookup& findPoint) {
     bool changed = false;
     for (QorvSvLwVertex& vertex : vertices()) {
         if (vertex.pointNumber() == 0 || isExtraCurvePoint(vertex)) continue;
+        // A vertex that an extend moved off its shot keeps the move; the other moves are fitted again.
         const std::optional<Point3d> position = findPoint(vertex.pointNumber());
-        if (position && !position->isEqualTo(vertex.offsetPoint(), kLwPositionTolerance)) {
+        if (position && !position->isEqualTo(vertex.point(), kLwPositionTolerance)) {
+            const Vector3d move = vertex.firstOffset();
             vertex.setPoint(*position);
+            if (vertex.hasFlags(LwVertexFlag::Extended)) vertex.setFirstOffset(move);
             changed = true;
         } else if (!position && vertex.hasFlags(LwVertexFlag::ElevationComputed)) {
             vertex.setElevation(kSvUnsetValue);

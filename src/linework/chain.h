@@ -48,7 +48,8 @@ public:
     ~QorvSvLwChain() override;
 
     /// Replaces the vertices by those of the figure; `Failed` for null. A figure that linework shaped has kept its
-    /// codes. Any other gets curve codes from its arcs, and a vertex in the middle of each arc that stands alone.
+    /// codes, and is a circle when linework made it one. Any other gets curve codes from its arcs, and a vertex in the
+    /// middle of each arc that stands alone.
     LwStatus setFromFigure(const QorvSvFigure* figure);
     LwStatus assignFigure(const QorvSvFigure* figure) { return setFromFigure(figure); }
     LwStatus conversionStatus() const { return conversionStatus_; }
@@ -66,9 +67,10 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
 
-    /// Takes back what the fitting of curves and elevations added, and returns the number of vertices removed.
+    /// Takes back what the fitting of curves and elevations added, and returns the number of vertices removed. A circle
+    /// keeps its arcs.
     std::size_t resetFinishing();
-    /// Moves each vertex onto its survey point; true when any moved.
+    /// Moves each vertex onto its survey point, keeping the move of an extend; true when any point moved.
     bool syncWithPoints(const LwPointLookup& findPoint);
 
     /// Inserts a copy without a point number before or after `vertex`; with a null vertex and `End`, appends one of the

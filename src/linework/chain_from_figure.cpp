@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -19,13 +20,25 @@ QorvSvLwVertex vertexAt(const Record& record) {
     return vertex;
 }
 
-/// The vertex that linework stored in `record`.
-QorvSvLwVertex storedVertex(const Record& record) {
+/// The vertex that linework stored in `record`. A vertex that linework moved off its shot, onto a tangent point or by
+/// an extend, stands on the shot again and holds the move as its first offset, as it did in the run.
+QorvSvLwVertex storedVertex(const Record& record, const SurveyPoints& points) {
     QorvSvLwVertex vertex = vertexAt(record);
     vertex.setCodeFlags(LwCodeFlags::fromBits(record.codesEx));
     vertex.setFlags(LwVertexFlags::fromBits(record.flagsEx));
-    if (vertex.hasFlags(kLwMovedFlags) && record.point0 == 0) vertex.setPointNumber(record.point1);
+    if (!vertex.hasFlags(kLwMovedFlags)) return vertex;
+    // A member of a curve of many points keeps its shot as its first point even when it was moved.
+    if (record.point0 == 0) vertex.setPointNumber(record.point1);
+    if (const auto shot = points.position(vertex.pointNumber())) {
+        vertex.setPoint(*shot);
+        vertex.setOffsetPosition(record.position);
+    }
     return vertex;
+}
+
+/// Linework gave a circle its arcs when it made the ring, which no later step changes.
+bool isOnCircle(const QorvSvLwVertex& vertex) {
+    return vertex.kind() == LwVertexKind::CirclePoint || vertex.hasCodeFlags(LwCodeFlag::OnCircle);
 }
 
 /// Gives the vertices of a figure that was entered by hand the curve codes that would draw its arcs.
@@ -128,7 +141,9 @@ LwStatus QorvSvLwChain::setFromFigure(const QorvSvFigure* figure) {
 
     const VertexList& records = figure->polyline().vertices;
     if (figure->isReversed()) {
-        for (const Record& record : records) vertices().push_back(storedVertex(record));
+        const SurveyPoints points(figure->getDataSource());
+        for (const Record& record : records) vertices().push_back(storedVertex(record, points));
+        setCircle(std::ranges::any_of(vertices(), isOnCircle));
     } else {
         CurveCoder(vertices(), figure->getDataSource()).code(records);
     }

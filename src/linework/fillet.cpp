@@ -82,12 +82,15 @@ std::optional<Arc2d> cornerFillet(const Segment2d& line1, const Segment2d& line2
 }  // namespace
 
 bool leadsAwayFrom(const Segment2d& line, Point2d point) {
-    return line.fractionOf(point) < 0.5;
+    // Ends that only rounding tells apart are as far: a tie goes the same way wherever the site lies.
+    return line.end.distanceTo(point) > line.start.distanceTo(point) + kLwPositionTolerance;
 }
 
 std::optional<double> tangentArcBulge(Point2d start, Vector2d direction, Point2d end) {
     const Vector2d chord = end - start;
     if (coincide(start, end) || (direction.dot(chord) <= 0 && areParallel(direction, chord))) return std::nullopt;
+    // Straight ahead, the rounding of grid coordinates would make a hair of an arc, and offsets treat arcs otherwise.
+    if (areParallel(direction, chord)) return 0.0;
     return bulgeOfSweep(2 * turnBetween(direction, chord));
 }
 

@@ -26,7 +26,7 @@ std::optional<std::array<Circle2d, 2>> circlesThroughPointTangentToLines(const S
 /// a near fit: the fillet of its mirror image in line 2 or, failing that, an arc from line 1's end to line 2's start.
 std::optional<Arc2d> filletArc(const Segment2d& line1, const Segment2d& line2, Point2d point);
 
-/// True when the end of `line` is farther from `point` than its start.
+/// True when the end of `line` is farther from `point` than its start, by more than rounding.
 bool leadsAwayFrom(const Segment2d& line, Point2d point);
 
 }  // namespace qorv

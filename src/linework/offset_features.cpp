@@ -93,6 +93,24 @@ bool onSameCircle(const Arc2d& a, const Arc2d& b) {
     return a.centre().isEqualTo(b.centre(), kJointTolerance) && std::abs(a.radius() - b.radius()) <= kJointTolerance;
 }
 
+/// Of the places where an offset arc meets its neighbour, the one nearer to the gap between them. At a cusp, where the
+/// figure turns back on itself, the two lie equally far from the gap, and rounding must not choose: the figure would
+/// change shape when the site is turned. Such a tie goes to the place nearer to the middle of both legs, which cuts the
+/// legs short rather than looping the offset round the cusp, whichever way the figure runs.
+Point2d nearestToGap(const std::vector<Point2d>& crossings, const Arc2d& first, const Arc2d& second) {
+    const Point2d gap = Segment2d{first.end, second.start}.pointAt(0.5);
+    const auto toMiddles = [&](Point2d crossing) {
+        return crossing.distanceTo(first.pointAt(0.5)) + crossing.distanceTo(second.pointAt(0.5));
+    };
+    Point2d best = crossings.front();
+    for (const Point2d crossing : crossings) {
+        const double nearer = best.distanceTo(gap) - crossing.distanceTo(gap);
+        if (nearer > kJointTolerance || (nearer >= -kJointTolerance && toMiddles(crossing) < toMiddles(best)))
+            best = crossing;
+    }
+    return best;
+}
+
 /// Where `first` and `second` meet when extended; of two places, the one nearer to the gap between them.
 std::optional<Point2d> findJoint(const Arc2d& first, const Arc2d& second) {
     if (first.end.isEqualTo(second.start, kJointTolerance)) return first.end;
@@ -104,8 +122,7 @@ std::optional<Point2d> findJoint(const Arc2d& first, const Arc2d& second) {
 
     const std::vector<Point2d> crossings = intersectExtended(first, second);
     if (crossings.empty()) return std::nullopt;
-    const Point2d gap = Segment2d{first.end, second.start}.pointAt(0.5);
-    return std::ranges::min(crossings, {}, [gap](Point2d crossing) { return crossing.distanceTo(gap); });
+    return nearestToGap(crossings, first, second);
 }
 
 /// Joins two offset legs that miss each other by giving up an arc for its chord: the second, the first, or both.
@@ -122,14 +139,18 @@ std::optional<Point2d> findJointOfChords(Segment& first, Segment& second) {
     return findJoint(chordOf(a), chordOf(b));
 }
 
-void join(Segment& first, Segment& second, const LwProblemReporter& report) {
+/// False when the two are straight legs whose offsets never meet: the figure doubles back on one line there.
+bool join(Segment& first, Segment& second, const LwProblemReporter& report) {
     const bool firstIsLine = first.offsetGeometryType() == LwGeometryType::Line;
     const bool secondIsLine = second.offsetGeometryType() == LwGeometryType::Line;
     auto joint = findJoint(*first.offsetGeometry(), *second.offsetGeometry());
     if (!joint) {
-        if (firstIsLine && secondIsLine) return report(LwStatus::OffsetLinesMiss, first.endVertex());
+        if (firstIsLine && secondIsLine) {
+            report(LwStatus::OffsetLinesMiss, first.endVertex());
+            return false;
+        }
         joint = findJointOfChords(first, second);
-        if (!joint) return;
+        if (!joint) return true;
         report(firstIsLine    ? LwStatus::OffsetLineMissesArc
                : secondIsLine ? LwStatus::OffsetArcMissesLine
                               : LwStatus::OffsetArcsMiss,
@@ -137,6 +158,7 @@ void join(Segment& first, Segment& second, const LwProblemReporter& report) {
     }
     first.setEndShift(*joint - first.endVertex().offsetPoint2d());
     second.setStartShift(*joint - second.startVertex().offsetPoint2d());
+    return true;
 }
 
 void place(QorvSvLwVertex& vertex, Vector2d shift) {
@@ -157,6 +179,20 @@ void placeOnJoints(Segment& segment) {
     const double share = staysArc ? leg.fractionOf(end.position2d()) - leg.fractionOf(start.position2d()) : 0;
     start.setBulge(bulgeOfSweep(leg.sweep() * share));
     segment.setOffsetGeometry(buildGeometry(start, end));
+}
+
+/// Where a figure doubles back on one line, the parallels of its two legs lie on either side and never meet. The offset
+/// figure then keeps both, and turns across from the end of the one to the start of the other.
+void crossCusp(QorvSvLwFeature& figure, const Segment& first, const Segment& second) {
+    QorvSvLwVertex& cusp = first.endVertex();
+    if (&cusp != &second.startVertex()) return;  // a leg without length lies between, and crosses already
+    LwVertexList& vertices = figure.vertices();
+    const auto at = std::ranges::find_if(vertices, [&](const QorvSvLwVertex& vertex) { return &vertex == &cusp; });
+    // At the first vertex of a closed figure the closing leg turns across.
+    QorvSvLwVertex& across = *vertices.insert(at == vertices.begin() ? vertices.end() : at, cusp);
+    across.setBulge(0);
+    place(across, first.endShift());
+    place(cusp, second.startShift());
 }
 
 /// A leg without length has no direction to be offset from, so its free end follows the nearest leg that has one.
@@ -185,10 +221,15 @@ bool placeOffsetFigure(QorvSvLwFeature& figure, const QorvSvLwEventSource& event
     if (legs.empty()) return false;
 
     for (Segment* leg : legs) offsetSegment(*leg, report);
-    for (std::size_t i = 1; i < legs.size(); ++i) join(*legs[i - 1], *legs[i], report);
-    if (figure.isClosed() && legs.size() > 1) join(*legs.back(), *legs.front(), report);
+    std::vector<std::pair<Segment*, Segment*>> cusps;
+    const auto joinLegs = [&](Segment* first, Segment* second) {
+        if (!join(*first, *second, report)) cusps.emplace_back(first, second);
+    };
+    for (std::size_t i = 1; i < legs.size(); ++i) joinLegs(legs[i - 1], legs[i]);
+    if (figure.isClosed() && legs.size() > 1) joinLegs(legs.back(), legs.front());
     for (Segment* leg : legs) placeOnJoints(*leg);
     repairZeroLengthLegs(figure.segments(), *legs.front(), report);
+    for (const auto& [first, second] : cusps) crossCusp(figure, *first, *second);
     for (QorvSvLwVertex& vertex : figure.vertices()) vertex.setPointNumber(0);
     return true;
 }

@@ -1,9 +1,12 @@
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
+#include "geometry/arc.h"
 #include "linework/curve_fits.h"
 #include "linework/finishing.h"
 #include "linework/problem_reporter.h"
+#include "linework/tolerances.h"
 #include "linework/vertex_groups.h"
 
 namespace qorv {
@@ -72,6 +75,27 @@ private:
     QorvSvLwFeatureSegmentVertexGroupVector groups_;
 };
 
+/// The right turns were laid out along the chords, before the curves were fitted. Each is square to the direction in
+/// which the figure reaches its corner, which at the end of an arc is the arc's tangent, and this is how the stored
+/// figure lays it out again; the turns after it follow. True when any moved.
+bool squareRightTurns(LwVertexList& vertices) {
+    bool moved = false;
+    for (auto turn = vertices.begin(); turn != vertices.end(); ++turn) {
+        if (turn == vertices.begin() || std::prev(turn) == vertices.begin()) continue;
+        const QorvSvLwVertex& corner = *std::prev(turn);
+        const QorvSvLwVertex& before = *std::prev(turn, 2);
+        if (turn->kind() != LwVertexKind::RightTurn || turn->rightTurnDistance() == 0 ||
+            turn->hasFlags(kLwMovedFlags) || corner.bulge() != 0 || coincide(before.position2d(), corner.position2d()))
+            continue;
+        const Vector2d along = Arc2d{before.position2d(), corner.position2d(), before.bulge()}.tangentAt(1);
+        const Point2d square = corner.position2d() + Vector2d{along.y, -along.x} * turn->rightTurnDistance();
+        if (coincide(square, turn->position2d())) continue;
+        turn->setPoint({square.x, square.y, turn->point().z});
+        moved = true;
+    }
+    return moved;
+}
+
 }  // namespace
 
 void buildSegmentGeometry(QorvSvLwFeature& feature, LwCurveFitMethod method, const QorvSvLwEventSource& events) {
@@ -79,6 +103,10 @@ void buildSegmentGeometry(QorvSvLwFeature& feature, LwCurveFitMethod method, con
     const LwProblemReporter report{events, feature, LwFinishingStep::SegmentGeometry};
     normalizeCurveCodes(feature, report);
     feature.setSegments(GroupFitter(feature, report).fit(method));
+    if (squareRightTurns(feature.vertices())) {
+        for (QorvSvLwFeatureSegment& segment : feature.segments())
+            segment = QorvSvLwFeatureSegment(segment.startVertex(), segment.endVertex());
+    }
 }
 
 }  // namespace qorv

@@ -38,6 +38,17 @@ TEST_F(DrawingFigureCommands, TheDrawingAndTheProjectFollowEachOther) {
     EXPECT_THAT(ok("drawing list"), Not(HasSubstr("Figure")));
 }
 
+TEST_F(DrawingFigureCommands, EveryMoveReachesTheProject) {
+    ok("run -", "figure add W ne=31,31 ne=40,40 ne=40,50 --closed\ndrawing insert figures\n");
+    std::string shown = ok("figure show W");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_THAT(ok("drawing move W --by 0,0.5"), HasSubstr("Moved W"));
+        const std::string now = ok("figure show W");
+        EXPECT_NE(now, shown);
+        shown = now;
+    }
+}
+
 TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     ok("drawing view profile Road --along CL");
     ok("drawing view section A --along CL --station 25 --width 40");

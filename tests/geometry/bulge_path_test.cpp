@@ -76,6 +76,22 @@ TEST(Offset, KeepsArcsAndMitresCorners) {
     EXPECT_FALSE(offsetPath(track(), -6));
 }
 
+TEST(Offset, CutsACuspShortWhereverThePathLies) {
+    // A half circle, and a leg straight back along its end: the parallels meet twice, equally far from the cusp.
+    for (const double heading : {0.0, 13.0, 90.0, 137.0}) {
+        SCOPED_TRACE(heading);
+        const Vector2d turn = Vector2d{1, 0}.rotated(heading * pi / 180);
+        const Point2d origin{-2'512'345.678, 9'876'543.21};
+        const auto placed = [&](double x, double y) {
+            return atElevation(origin + (turn * x + turn.perpendicular() * y), 0);
+        };
+        const BulgePath path({{placed(0, -5)}, {placed(0, 0), -1}, {placed(10, 0)}, {placed(10, 8)}});
+        const std::vector<Point3d> parallel = offsetPath(path, -1)->points();
+        ASSERT_EQ(parallel.size(), 4u);
+        EXPECT_TRUE(isNear(parallel[2], placed(9, 2 * std::sqrt(5.0)), 1e-6));
+    }
+}
+
 TEST(Offset, LeavesOutASwallowedChamfer) {
     const BulgePath corner({{{0, 0, 0}}, {{9, 0, 0}}, {{10, 1, 0}}, {{10, 10, 0}}});
     const std::vector<Point3d> inner = offsetPath(corner, -3)->points();

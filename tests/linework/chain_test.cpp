@@ -51,14 +51,16 @@ TEST(Chain, FinishingAgainGivesTheSameFigure) {
 }
 
 TEST(Chain, FollowsPointsThatMoved) {
-    QorvSvLwChain chain = chainOf({{0, 0, "K B CB"}, {5, 2, "K"}, {10, 0, "K CE"}});
+    QorvSvLwChain chain = chainOf({{0, 0, "K B CB"}, {5, 2, "K"}, {10, 0, "K CE"}, {10, -10, "K EXT5"}});
     const LwPointLookup points = [](std::uint32_t number) {
-        return number == 2 ? std::optional(Point3d{5, 5, 1}) : std::nullopt;
+        if (number == 2) return std::optional(Point3d{5, 5, 1});
+        return number == 4 ? std::optional(Point3d{11, -10, 0}) : std::nullopt;
     };
     EXPECT_TRUE(chain.syncWithPoints(points));
     EXPECT_FALSE(chain.syncWithPoints(points));
     EXPECT_EQ(QorvSvLwChainEngine(nullptr).runChain(chain, LwPointSync::Skip), LwStatus::Ok);
     EXPECT_TRUE(isNear(chain.segments().at(0).geometry()->centre(), {5, 0}));
+    EXPECT_EQ(chain.lastVertex()->position(), (Point3d{11, -15, 0})) << "the extend moves with its point";
 }
 
 TEST(Chain, ReportsABeginCurveOnItsLastVertex) {

@@ -31,6 +31,7 @@ double right(double degrees) {
 }
 
 const double kRoot3 = std::sqrt(3.0);
+const double kRoot5 = std::sqrt(5.0);
 const double kCos45 = std::sqrt(0.5);
 
 struct Corner {
@@ -60,6 +61,9 @@ const std::vector<WorkedExample> kLegs{
     {"right turns, graded back to the first shot",
      {{0, 0, "H B", 10}, {0, 10, "H RT 8 4 -2 6 C", 13}},
      {{"H", {{0, 0, 0, 10}, {0, 10, 0, 13}, {8, 10, 0, 12.2}, {8, 6, 0, 11.8}, {10, 6, 0, 11.6}, {10, 0, 0, 11}}, kClosed}}},
+    {"right turns square to the arc before them",
+     {{0, 0, "H B"}, {0, 10, "H CB"}, {5, 15, "H"}, {10, 10, "H CE RT 4 3"}},
+     {{"H", {{0, 0}, {0, 10, right(90)}, {5, 15, right(90)}, {10, 10}, {6, 10}, {6, 13}}}}},
     {"rectangle of a width, to the left",
      {{0, 0, "H B"}, {0, 10, "H RE-5"}},
      {{"H", {{0, 0}, {0, 10}, {-5, 10}, {-5, 0}}, kClosed}}},
@@ -100,9 +104,15 @@ const std::vector<WorkedExample> kCurves{
     {"two-point fillet keeps its second shot",
      {{0, -30, "K B"}, {0, -14, "K CV"}, {10, 0, "K CV"}, {30, 0, "K"}},
      {{"K", {{0, -30}, {0, -10, right(90)}, {10, 0}, {30, 0}}}}},
+    {"two-point fillet whose corner lies halfway along the leg after it",
+     {{20, 5, "K B"}, {25, 0, "K CB"}, {0, 10, "K CE"}, {25, 15, "K"}},
+     {{"K", {{20, 5}, {21.5138781887, 3.4861218113, -3.9877990746}, {0, 10}, {25, 15}}}}},
     {"fillet shot just across its leg",
      {{0, -20, "K B"}, {0, -15, "K"}, {6, 2, "K CV"}, {15, 0, "K"}, {20, 0, "K"}},
      {{"K", {{0, -20}, {0, -8 - std::sqrt(24.0), right(77.0121239)}, {6, 2, right(32.3335307)}, {8 + std::sqrt(24.0), 0}, {20, 0}}}}},
+    {"near fit through a shot on the line of its chord",
+     {{20, 20, "K B"}, {25, 25, "K"}, {25, 5, "K CV"}, {25, 10, "K"}, {5, 15, "K"}},
+     {{"K", {{20, 20}, {25, 25, 0.37454416384}, {25, 5, 0.08267778584}, {25, 10}, {5, 15}}}}},
     {"nose between parallel legs, by one shot",
      {{0, -10, "K B"}, {0, -5, "K"}, {3, 3, "K CV"}, {6, -4, "K"}, {6, -10, "K"}},
      {{"K", {{0, -10}, {0, 0, right(90)}, {3, 3, right(90)}, {6, 0}, {6, -10}}}}},
@@ -162,6 +172,10 @@ const std::vector<WorkedExample> kOffsets{
      {{0, -20, "K B HO8"}, {0, 0, "K CB"}, {1, 2 - kRoot3, "K"}, {2, 2, "K CE"}},
      {{"K", {{0, -20}, {0, 0, left(30)}, {1, 2 - kRoot3, left(60)}, {2, 2}}},
       {"K.1", {{8, -20}, {8, -4, right(23.1301024)}, {5, 2 - 5 * kRoot3, left(60)}, {10, 2}}}}},
+    {"a right turn after an arc",
+     {{0, 0, "K B HO1"}, {0, 10, "K CB"}, {5, 15, "K"}, {10, 10, "K CE RT 4 3"}},
+     {{"K", {{0, 0}, {0, 10, right(90)}, {5, 15, right(90)}, {10, 10}, {6, 10}, {6, 13}}},
+      {"K.1", {{1, 0}, {1, 10, right(90)}, {5, 14, right(75.5224878)}, {5 + std::sqrt(15.0), 11}, {7, 11}, {7, 13}}}}},
     {"a leg that misses the arc meets its chord",
      {{0, -20, "K B HO2"}, {0, 0, "K CB"}, {3, -3, "K"}, {0, -6, "K CE"}},
      {{"K", {{0, -20}, {0, 0, right(90)}, {3, -3, right(90)}, {0, -6}}}, {"K.1", {{2, -20}, {2, -4}, {1, -3, right(90)}, {0, -4}}}},
@@ -179,11 +193,35 @@ const std::vector<WorkedExample> kOffsets{
      {{0, 0, "K B HO1"}, {0, 0, "K"}, {0, 5, "K"}, {0, 5, "K"}, {5, 5, "K"}},
      {{"K", {{0, 0}, {0, 0}, {0, 5}, {0, 5}, {5, 5}}}, {"K.1", {{1, 0}, {1, 0}, {1, 4}, {1, 4}, {5, 4}}}},
      {{OffsetLegHasNoLength, "K.1", 1}, {OffsetLegHasNoLength, "K.1", 4}}},
+    // At a cusp the offsets of the two legs cross twice, equally far from the gap between them; the crossing that
+    // cuts both legs short is taken, whichever way the figure runs.
+    {"an arc that turns back into a leg",
+     {{0, -5, "K B HO-1"}, {0, 0, "K CB"}, {5, 5, "K"}, {10, 0, "K CE"}, {10, 8, "K"}},
+     {{"K", {{0, -5}, {0, 0, right(90)}, {5, 5, right(90)}, {10, 0}, {10, 8}}},
+      {"K.1", {{-1, -5}, {-1, 0, right(90)}, {5, 6, right(41.8103149)}, {9, 2 * kRoot5}, {9, 8}}}}},
+    {"a leg that turns back into an arc",
+     {{10, 8, "K B HO1"}, {10, 0, "K CB"}, {5, 5, "K"}, {0, 0, "K CE"}, {0, -5, "K"}},
+     {{"K", {{10, 8}, {10, 0, left(90)}, {5, 5, left(90)}, {0, 0}, {0, -5}}},
+      {"K.1", {{9, 8}, {9, 2 * kRoot5, left(41.8103149)}, {5, 6, left(90)}, {-1, 0}, {-1, -5}}}}},
+    {"an arc that turns back into an arc",
+     {{0, 0, "K B CB HO-1"}, {5, 5, "K"}, {10, 0, "K CE CB"}, {12, 2, "K"}, {14, 0, "K CE"}},
+     {{"K", {{0, 0, right(90)}, {5, 5, right(90)}, {10, 0, right(90)}, {12, 2, right(90)}, {14, 0}}},
+      {"K.1", {{-1, 0, right(90)}, {5, 6, right(64.7912347)}, {73.0 / 7, 8 * kRoot5 / 7, right(31.5881355)}, {12, 3, right(90)},
+               {15, 0}}}}},
+    // Where a figure doubles back on one line, its offset turns across from one side to the other.
+    {"a curve point where a closed figure doubles back, its arc straight ahead",
+     {{5, 0, "K B HO2"}, {25, 0, "K CV"}, {10, 0, "K C"}},
+     {{"K", {{5, 0}, {25, 0}, {10, 0}}, kClosed}, {"K.1", {{5, -2}, {25, -2}, {25, 2}, {10, 2}, {5, 2}}, kClosed}},
+     {{OffsetLinesMiss, "K.1", 2}, {OffsetLinesMiss, "K.1", 1}}},
     {"a leg that doubles back",
      {{0, 0, "K B HO1"}, {0, 5, "K"}, {0, 2, "K"}},
-     {{"K", {{0, 0}, {0, 5}, {0, 2}}}, {"K.1", {{1, 0}, {-1, 5}, {-1, 2}}}},
+     {{"K", {{0, 0}, {0, 5}, {0, 2}}}, {"K.1", {{1, 0}, {1, 5}, {-1, 5}, {-1, 2}}}},
      {{OffsetLinesMiss, "K.1", 2}}},
 };
+
+/// Curves that run out and back along one line: between turns to the left, and before a straight run and a turn.
+const Site kHairpins[]{{{10, 0, "P B CB"}, {25, 5, "P"}, {10, 15, "P"}, {25, 5, "P"}, {20, 10, "P CE"}},
+                       {{5, 25, "P B CB"}, {14, 25, "P"}, {10, 25, "P"}, {5, 25, "P"}, {0, 10, "P CE"}}};
 
 /// A leg, a winding curve of six shots, and a three-point arc that starts where the curve ends.
 const Site kWindingPath{{-10, 0, "P B HO0.5"}, {0, 0, "P CB", 1}, {10, 4, "P", 2}, {18, 13, "P", 3}, {30, 15, "P", 4},
@@ -342,6 +380,7 @@ TEST(LineworkGeometry, IsTheSameWhenTheSiteIsTurnedMirroredOrMoved) {
         }
     }
     for (const LwCurveFitMethod method : kMethods) expectSameWhereverPlaced(kWindingPath, method);
+    for (const Site& hairpin : kHairpins) expectSameWhereverPlaced(hairpin, LwCurveFitMethod::TwoArcs);
     expectSameWhereverPlaced(exampleStreet(), LwCurveFitMethod::TwoArcs);
 }
 

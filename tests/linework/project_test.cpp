@@ -102,9 +102,13 @@ TEST_F(ProjectLinework, ASequenceInMemoryTakesAFiguresPointsAndFallsBackOnThePro
 
 TEST_F(ProjectLinework, StoresEveryFigureOfTheStreetAsTheEngineShapedIt) {
     Site site = exampleStreet();
-    // A right turn that is extended, and an arc that ends beside another shot.
+    // A right turn that is extended, right turns after an arc, and an arc that ends beside another shot.
     site.insert(site.end(), {{0, 0, "X B"},
                              {0, 9, "X RT 10 EXT5 RT 3 E"},
+                             {40, 0, "Z B HO1"},
+                             {40, 10, "Z CB"},
+                             {45, 15, "Z"},
+                             {50, 10, "Z CE RT 4 3 E"},
                              {20, 0, "Y B CB", 1},
                              {25, 2, "Y", 2},
                              {30, 0, "Y CE E", kSvUnsetValue},
@@ -156,6 +160,40 @@ TEST_F(ProjectLinework, AFigureMarkedAsAChainFollowsItsPoints) {
     ASSERT_OK(figure(0).computePolylineFromNodes());
     reopen();
     EXPECT_NEAR(figure(0).polyline().toPath().length(), 5 * std::numbers::pi, 1e-9);
+}
+
+TEST_F(ProjectLinework, RunningAFigureAgainChangesNothingThatLineworkMade) {
+    const double kCos45 = std::sqrt(0.5);
+    addSite({// an extend before a fillet
+             {0, -30, "W B", 1},
+             {0, -25, "W EXT5", 2},
+             {0, -15, "W", 3},
+             {10 - 10 * kCos45, 10 * kCos45 - 10, "W CV", 4},
+             {15, 0, "W", 5},
+             {20, 0, "W E", 6},
+             // a circle through three shots
+             {40, 0, "T CI"},
+             {45, 5, "T"},
+             {50, 0, "T"},
+             // a curve of many shots that ends in an extend
+             {60, 0, "P B CB"},
+             {62, 3, "P"},
+             {66, 4, "P"},
+             {70, 2, "P CE EXT2"},
+             {75, 2, "P E"}});
+    ASSERT_TRUE(run());
+    ASSERT_EQ(output.figureIds().size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const VertexList made = figure(i).polyline().vertices;
+        SCOPED_TRACE(figure(i).name());
+        ASSERT_EQ(QorvSvLwChainEngine(&project).processFigure(figure(i)), LwStatus::Ok);
+        const VertexList& again = figure(i).polyline().vertices;
+        EXPECT_EQ(again.size(), made.size());
+        for (std::size_t k = 0; k < std::min(made.size(), again.size()); ++k) {
+            EXPECT_TRUE(isNear(again[k].position, made[k].position, 1e-9)) << k;
+            EXPECT_NEAR(again[k].bulge, made[k].bulge, 1e-9) << k;
+        }
+    }
 }
 
 TEST_F(ProjectLinework, AFigureEnteredByHandGetsTheCodesOfItsArcs) {
