@@ -22,10 +22,6 @@ constexpr std::string_view kLegHelp =
     "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or "
     "smooth=POINT,POINT,POINT...";
 
-std::string yesOrNo(bool value) {
-    return value ? "yes" : "no";
-}
-
 struct Size {
     double length = 0;
     double area = kSvUnsetValue;  ///< Unset for an open figure.
