@@ -142,15 +142,8 @@ void addFigure(Session& session, const Arguments& arguments) {
     report(session, "Added", figure);
 }
 
-/// The project, with its drawing loaded so that the figures' entities follow what is done to them.
-QorvSvProject& projectWithDrawing(Session& session) {
-    QorvSvProject& project = session.writableProject();
-    session.existingDrawing();
-    return project;
-}
-
 void continueFigure(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const RecordId id = findFigure(project, arguments.text("NAME"))->getId();
     QorvSvFigure& figure =
         enter(project, arguments,
@@ -161,7 +154,7 @@ void continueFigure(Session& session, const Arguments& arguments) {
 }
 
 void editFigure(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const Ref<QorvSvFigure> figure = findFigure(project, arguments.text("NAME"));
     if (arguments.has("--name")) figure->setName(arguments.text("--name"));
     if (arguments.has("--description")) figure->setDescription(arguments.text("--description"));
@@ -178,7 +171,7 @@ void editFigure(Session& session, const Arguments& arguments) {
 }
 
 void recomputeFigures(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     std::uint64_t recomputed = 0;
     std::uint64_t fromLinework = 0;
     const auto recompute = [&](QorvSvFigure& figure) {
@@ -218,7 +211,7 @@ void offsetFigure(Session& session, const Arguments& arguments) {
 void deleteFigures(Session& session, const Arguments& arguments) {
     if (arguments.texts("NAME").empty() != arguments.has("--linework"))
         throw UsageError("give either names or --linework");
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const std::uint32_t before = project.countFigures().value;
     if (arguments.has("--linework")) check(QorvSvFigure::deleteGeneratedFigures(&project, 0), "delete the figures");
 
