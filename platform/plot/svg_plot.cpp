@@ -62,10 +62,6 @@ std::string hexOf(Color color) {
     return fmt::format("#{:02x}{:02x}{:02x}", ink.red, ink.green, ink.blue);
 }
 
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
-
 double widthOf(std::string_view text, double fontSize) {
     return static_cast<double>(characterCount(text)) * kCharacterWidth * fontSize;
 }
@@ -121,7 +117,7 @@ public:
     void ellipse(const Ellipse3d& ellipse) override {
         std::string& data = beginLine();
         const double major = ellipse.majorAxis.length() * sheet_.scale();
-        const double tilt = -degrees(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x));
+        const double tilt = -inDegrees(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x));
         const Vector2d a = ellipse.majorAxis;
         const Vector2d b = ellipse.minorAxis();
         appendStep(data, 'M', sheet_.place(ellipse.centre.plan() + a));
@@ -149,7 +145,7 @@ public:
         const Point2d at = makeRoomFor(text, lines, size);
         append(texts_,
                R"svg(<text transform="translate({:.1f} {:.1f}) rotate({:.2f})" font-size="{:.1f}" fill="{}")svg", at.x,
-               at.y, -degrees(text.rotation), size, hexOf(colors_.colorOf(traits())));
+               at.y, -inDegrees(text.rotation), size, hexOf(colors_.colorOf(traits())));
         append(texts_, " text-anchor=\"{}\">",
                text.anchor == TextAnchor::Left    ? "start"
                : text.anchor == TextAnchor::Right ? "end"
