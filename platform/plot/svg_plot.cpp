@@ -7,12 +7,14 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "base/text.h"
 #include "drawing/database.h"
 #include "drawing/draw_recorder.h"
+#include "plot/occupancy.h"
 #include "plot/palette.h"
 #include "plot/plot.h"
 #include "plot/sheet.h"
