@@ -22,17 +22,6 @@ constexpr std::string_view kLegHelp =
     "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or "
     "smooth=POINT,POINT,POINT...";
 
-struct Size {
-    double length = 0;
-    double area = kSvUnsetValue;  ///< Unset for an open figure.
-};
-
-Size sizeOf(const QorvSvFigure& figure) {
-    const BulgePath path = figure.polyline().toPath();
-    const bool ring = figure.isClosed() || (path.segmentCount() > 1 && endsMeet(figure.polyline().vertices));
-    return {path.length(), ring ? std::abs(path.signedArea()) : kSvUnsetValue};
-}
-
 void listFigures(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const Units units(*project.getSettings());
@@ -45,7 +34,7 @@ void printSummary(Console& console, const Units& units, const QorvSvFigure& figu
     const auto line = [&](std::string_view label, const std::string& value) {
         if (!value.empty()) console.print("{:<13}{}", label, value);
     };
-    const Size size = sizeOf(figure);
+    const FigureSize size = sizeOf(figure);
     line("Figure", fmt::format("{} (id:{})", figure.name(), figure.getId()));
     line("Description", figure.description());
     line("Layer", figure.layer());
@@ -231,22 +220,6 @@ Command& withLegs(Command& command) {
 }
 
 }  // namespace
-
-Table figureTable(Console& console, const Arguments& arguments) {
-    return {console, arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"}};
-}
-
-Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
-    const Size size = sizeOf(figure);
-    return {figure.name(),
-            std::to_string(figure.getId()),
-            std::to_string(figure.vertexCount()),
-            yesOrNo(figure.isClosed()),
-            units.formatLength(size.length),
-            units.formatArea(size.area),
-            figure.layer(),
-            figure.description()};
-}
 
 void addFigureCommands(Command& root) {
     Command& group =
