@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <fmt/core.h>
 
 #include "app/status.h"
+#include "project/status_or.h"
 
 namespace qorv::cli {
 
@@ -25,5 +27,12 @@ public:
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
 void check(QorvSvStatus status, std::string_view action);
+
+/// The value, after `check`.
+template <class T>
+T checked(StatusOr<T> result, std::string_view action) {
+    check(result.status, action);
+    return std::move(result.value);
+}
 
 }  // namespace qorv::cli

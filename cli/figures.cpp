@@ -9,8 +9,10 @@
 #include "cli/failure.h"
 #include "cli/units.h"
 #include "figures/current_polyline.h"
+#include "figures/curves.h"
 #include "figures/multi_point_curve.h"
 #include "figures/survey_points.h"
+#include "geometry/bulge_path.h"
 #include "project/project.h"
 
 namespace qorv::cli {
@@ -163,6 +165,28 @@ void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure
 
 void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs) {
     for (const std::string& leg : legs) enterLeg(Leg(project, units, leg));
+}
+
+FigureSize sizeOf(const QorvSvFigure& figure) {
+    const BulgePath path = figure.polyline().toPath();
+    const bool ring = figure.isClosed() || (path.segmentCount() > 1 && endsMeet(figure.polyline().vertices));
+    return {path.length(), ring ? std::abs(path.signedArea()) : kSvUnsetValue};
+}
+
+Table figureTable(Console& console, const Arguments& arguments) {
+    return {console, arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"}};
+}
+
+Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
+    const FigureSize size = sizeOf(figure);
+    return {figure.name(),
+            std::to_string(figure.getId()),
+            std::to_string(figure.vertexCount()),
+            yesOrNo(figure.isClosed()),
+            units.formatLength(size.length),
+            units.formatArea(size.area),
+            figure.layer(),
+            figure.description()};
 }
 
 }  // namespace qorv::cli

@@ -8,6 +8,7 @@
 #include "base/ref.h"
 #include "cli/table.h"
 #include "project/records.h"
+#include "project/util/unset.h"
 
 namespace qorv::cli {
 
@@ -21,6 +22,13 @@ Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word);
 
 /// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache.
 void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit);
+
+struct FigureSize {
+    double length = 0;
+    double area = kSvUnsetValue;  ///< Unset for an open figure.
+};
+/// In plan. An open figure whose ends meet has an area too.
+FigureSize sizeOf(const QorvSvFigure& figure);
 
 Table figureTable(Console& console, const Arguments& arguments);
 Table::Row figureRow(const QorvSvFigure& figure, const Units& units);

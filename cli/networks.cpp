@@ -22,12 +22,6 @@ Command& networkCommand(Command& group, std::string name, std::string summary, s
         .requiredOption("--network", "NAME", "The network");
 }
 
-QorvSvProject& projectForNetwork(Session& session) {
-    QorvSvProject& project = session.writableProject();
-    session.existingDrawing();
-    return project;
-}
-
 PointNumber pointNumberOf(QorvSvProject& project, std::string_view text) {
     if (const auto number = typedPointNumber(text)) return *number;
     return findPoint(project, text)->getNumber();

@@ -30,9 +30,6 @@ private:
 /// Adds a command to `group` that needs `--network`.
 Command& networkCommand(Command& group, std::string name, std::string summary, std::string example);
 
-/// The project for a command that changes a network, with its drawing loaded for an automatic update to reach.
-QorvSvProject& projectForNetwork(Session& session);
-
 /// Of a stored point by its name, or any number that a point could have.
 PointNumber pointNumberOf(QorvSvProject& project, std::string_view text);
 

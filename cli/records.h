@@ -9,18 +9,10 @@
 #include "cli/table.h"
 #include "cli/units.h"
 #include "points/group.h"
-#include "project/status_or.h"
 
 // From what a surveyor types to the records of a project, and back. What is not there throws a `Failure`.
 
 namespace qorv::cli {
-
-/// The value, after `check`.
-template <class T>
-T checked(StatusOr<T> result, std::string_view action) {
-    check(result.status, action);
-    return std::move(result.value);
-}
 
 /// Nothing for a name; a `UsageError` for a number that no point can have.
 std::optional<PointNumber> typedPointNumber(std::string_view text);

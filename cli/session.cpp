@@ -28,6 +28,12 @@ QorvSvProject& Session::writableProject() {
     return openProject_->project();
 }
 
+QorvSvProject& Session::writableProjectWithDrawing() {
+    QorvSvProject& project = writableProject();
+    existingDrawing();
+    return project;
+}
+
 QorvSvProject& Session::projectForExchange() {
     closeProject();
     QorvSvProject& project = writableProject();

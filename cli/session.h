@@ -37,6 +37,8 @@ public:
     /// The project, locked against other writers; what the command changes in its database is undone if it fails.
     /// A project that was open for reading is opened anew, so a command that writes asks for this first.
     QorvSvProject& writableProject();
+    /// Likewise, with the drawing loaded when there is one, so that its entities follow what the command changes.
+    QorvSvProject& writableProjectWithDrawing();
     /// Likewise, for an exchange import, which runs its own transaction on the side database and may abort it. What the
     /// earlier commands did is saved first, so that an abort cannot take it along.
     QorvSvProject& projectForExchange();

@@ -26,4 +26,9 @@ private:
     std::vector<Row> rows_;
 };
 
+/// How a table shows a flag.
+inline std::string yesOrNo(bool value) {
+    return value ? "yes" : "no";
+}
+
 }  // namespace qorv::cli

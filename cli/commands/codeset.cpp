@@ -62,8 +62,8 @@ void showCodeSet(Session& session, const Arguments& arguments) {
     table.add({"Description", codeSet.description()});
     table.add({"Delimiter", codeSet.delimiter() == " " ? "blank" : codeSet.delimiter()});
     table.add({"Escape", codeSet.fieldCodeEscape()});
-    table.add({"Start in comment", codeSet.startInCommentMode() ? "yes" : "no"});
-    table.add({"Auto begin", codeSet.allowAutoBegin() ? "yes" : "no"});
+    table.add({"Start in comment", yesOrNo(codeSet.startInCommentMode())});
+    table.add({"Auto begin", yesOrNo(codeSet.allowAutoBegin())});
     for (const KeywordOption& entry : kKeywords) table.add({std::string(entry.label), codeSet.keyword(entry.keyword)});
     table.print();
 }

@@ -10,7 +10,7 @@ namespace qorv::cli {
 namespace {
 
 void addControl(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     const Units units = session.units();
     const std::string& label = arguments.text("NUMBER");
@@ -45,7 +45,7 @@ Ref<QorvSvObservation> lookUpDirection(QorvSvNetwork& network, PointNumber from,
 
 void setDirection(Session& session, const Arguments& arguments) {
     if (!arguments.oneOf({"--azimuth", "--delete"})) throw UsageError("give --azimuth ANGLE or --delete");
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     const PointNumber from = pointNumberOf(project, arguments.text("FROM"));
     const PointNumber to = pointNumberOf(project, arguments.text("TO"));
@@ -88,7 +88,7 @@ void listControl(Session& session, const Arguments& arguments) {
 }
 
 void deleteControl(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     QorvSvIdList ids;
     for (const std::string& label : arguments.texts("NUMBER")) {

@@ -3,7 +3,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
-#include "cli/records.h"
+#include "cli/failure.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "drawing/audit.h"

@@ -2,8 +2,10 @@
 
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
-#include "cli/records.h"
+#include "cli/failure.h"
 #include "cli/session.h"
+#include "cli/table.h"
+#include "cli/units.h"
 #include "engineering/base_services.h"
 #include "entities/figure/figure_labels.h"
 #include "figures/figure.h"

@@ -83,7 +83,7 @@ std::string formatValue(const QorvAttribute& attribute) {
                                                                : std::to_string(value);
     };
     return std::visit(Overloaded{integer, [](double value) { return fmt::format("{}", value); },
-                                 [](bool value) { return std::string(value ? "yes" : "no"); },
+                                 [](bool value) { return yesOrNo(value); },
                                  [](ObjectId style) { return style ? nameOf(style) : "none"; },
                                  [](const auto&) { return std::string(); }},
                       attribute.value);
@@ -156,7 +156,7 @@ void showStyle(Session& session, const Arguments& arguments) {
         const auto view = static_cast<std::size_t>(key.first);
         const int weight = static_cast<int>(part.lineweight);
         parts.add({style->componentName(key.second), std::string(view < kViewWords.size() ? kViewWords[view] : ""),
-                   part.visible ? "yes" : "no", formatColor(part.color), part.layer,
+                   yesOrNo(part.visible), formatColor(part.color), part.layer,
                    weight > 0 ? fmt::format("{:.2f}", weight / kLineweightsPerMillimetre) : ""});
     }
     parts.print();

@@ -168,7 +168,7 @@ void showEquipment(Session& session, const Arguments& arguments) {
     table.add({"Angles", wordFor(equipment.getLeftAngles(), kLeftAngles)});
     table.add({"Vertical angles", wordFor(equipment.getVerticalAngleType(), kVerticalAngles)});
     table.add({"EDM", wordFor(equipment.getEdm(), kMountings)});
-    table.add({"Tilted prism", equipment.getTiltedPrism() ? "yes" : "no"});
+    table.add({"Tilted prism", yesOrNo(equipment.getTiltedPrism())});
     for (const ConstantOption& entry : kConstants)
         table.add({entry.label, constantText(equipment, entry.constant, entry.quantity)});
     table.print();

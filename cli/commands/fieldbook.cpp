@@ -33,7 +33,7 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     if (!arguments.has("--network") && !arguments.has("--figures"))
         throw UsageError("say what to write: --network NAME, --figures or both");
     // A network may have to be updated first.
-    QorvSvProject& project = arguments.has("--network") ? projectForNetwork(session) : session.project();
+    QorvSvProject& project = arguments.has("--network") ? session.writableProjectWithDrawing() : session.project();
     std::ostringstream fieldBook;
     project.getSettings()->writeFieldBookHeader(fieldBook);
 

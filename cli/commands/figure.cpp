@@ -22,21 +22,6 @@ constexpr std::string_view kLegHelp =
     "radius turns left); or through points by arc=START,MIDDLE,END, curve=START,END (tangent) or "
     "smooth=POINT,POINT,POINT...";
 
-std::string yesOrNo(bool value) {
-    return value ? "yes" : "no";
-}
-
-struct Size {
-    double length = 0;
-    double area = kSvUnsetValue;  ///< Unset for an open figure.
-};
-
-Size sizeOf(const QorvSvFigure& figure) {
-    const BulgePath path = figure.polyline().toPath();
-    const bool ring = figure.isClosed() || (path.segmentCount() > 1 && endsMeet(figure.polyline().vertices));
-    return {path.length(), ring ? std::abs(path.signedArea()) : kSvUnsetValue};
-}
-
 void listFigures(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const Units units(*project.getSettings());
@@ -49,7 +34,7 @@ void printSummary(Console& console, const Units& units, const QorvSvFigure& figu
     const auto line = [&](std::string_view label, const std::string& value) {
         if (!value.empty()) console.print("{:<13}{}", label, value);
     };
-    const Size size = sizeOf(figure);
+    const FigureSize size = sizeOf(figure);
     line("Figure", fmt::format("{} (id:{})", figure.name(), figure.getId()));
     line("Description", figure.description());
     line("Layer", figure.layer());
@@ -146,15 +131,8 @@ void addFigure(Session& session, const Arguments& arguments) {
     report(session, "Added", figure);
 }
 
-/// The project, with its drawing loaded so that the figures' entities follow what is done to them.
-QorvSvProject& projectWithDrawing(Session& session) {
-    QorvSvProject& project = session.writableProject();
-    session.existingDrawing();
-    return project;
-}
-
 void continueFigure(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const RecordId id = findFigure(project, arguments.text("NAME"))->getId();
     QorvSvFigure& figure =
         enter(project, arguments,
@@ -165,7 +143,7 @@ void continueFigure(Session& session, const Arguments& arguments) {
 }
 
 void editFigure(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const Ref<QorvSvFigure> figure = findFigure(project, arguments.text("NAME"));
     if (arguments.has("--name")) figure->setName(arguments.text("--name"));
     if (arguments.has("--description")) figure->setDescription(arguments.text("--description"));
@@ -182,7 +160,7 @@ void editFigure(Session& session, const Arguments& arguments) {
 }
 
 void recomputeFigures(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     std::uint64_t recomputed = 0;
     std::uint64_t fromLinework = 0;
     const auto recompute = [&](QorvSvFigure& figure) {
@@ -222,7 +200,7 @@ void offsetFigure(Session& session, const Arguments& arguments) {
 void deleteFigures(Session& session, const Arguments& arguments) {
     if (arguments.texts("NAME").empty() != arguments.has("--linework"))
         throw UsageError("give either names or --linework");
-    QorvSvProject& project = projectWithDrawing(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const std::uint32_t before = project.countFigures().value;
     if (arguments.has("--linework")) check(QorvSvFigure::deleteGeneratedFigures(&project, 0), "delete the figures");
 
@@ -242,22 +220,6 @@ Command& withLegs(Command& command) {
 }
 
 }  // namespace
-
-Table figureTable(Console& console, const Arguments& arguments) {
-    return {console, arguments, {"Name", "Id", "Vertices", "Closed", "Length", "Area", "Layer", "Description"}};
-}
-
-Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
-    const Size size = sizeOf(figure);
-    return {figure.name(),
-            std::to_string(figure.getId()),
-            std::to_string(figure.vertexCount()),
-            yesOrNo(figure.isClosed()),
-            units.formatLength(size.length),
-            units.formatArea(size.area),
-            figure.layer(),
-            figure.description()};
-}
 
 void addFigureCommands(Command& root) {
     Command& group =

@@ -75,12 +75,6 @@ void deleteFormat(Session& session, const Arguments& arguments) {
 
 }  // namespace
 
-PointFileFormats loadPointFileFormats() {
-    if (auto formats = PointFileFormats::load()) return *std::move(formats);
-    throw Failure("cannot read the point file formats in {}; mend or remove that file",
-                  PointFileFormats::file().string());
-}
-
 void addFormatCommands(Command& root) {
     Command& group = root.group("format", "List and define the layouts of point files", "format list");
     group.command("list", "List the point file formats", "format list").csvFlag().run(listFormats);

@@ -42,7 +42,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
 }
 
 void editNetwork(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments.text("NAME"));
     const std::string action = "change the network " + network->getName();
     if (arguments.has("--name")) rename(*network, arguments.text("--name"));
@@ -142,13 +142,13 @@ void checkNetwork(Session& session, const Arguments& arguments) {
 }
 
 void clearNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments.text("NAME"));
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"));
     check(network->clearNetwork(true), "clear the network " + network->getName());
     session.console().say("Cleared the network {}", network->getName());
 }
 
 void deleteNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments.text("NAME"));
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"));
     const std::string name = network->getName();
     check(network->erase(), "delete the network " + name);
     session.console().say("Deleted the network {}", name);

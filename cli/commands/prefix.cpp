@@ -13,7 +13,6 @@ Table prefixTable(Session& session, const Arguments& arguments) {
 }
 
 Table::Row rowOf(const Prefix& prefix) {
-    const auto yesOrNo = [](bool value) { return value ? "yes" : "no"; };
     return {prefix.getName(),
             prefix.getLayer(),
             prefix.getStyle(),

@@ -126,7 +126,6 @@ void defineProperty(Session& session, const Arguments& arguments) {
 
 void listProperties(Session& session, const Arguments& arguments) {
     const Subject* only = arguments.has("KIND") ? &subjectOf(arguments) : nullptr;
-    const auto yesNo = [](bool flag) { return flag ? "yes" : "no"; };
     QorvSvProject& project = session.project();
     const QorvDbSvSdxSchemaPointer schema(&project, OpenMode::Read);
 
@@ -136,8 +135,8 @@ void listProperties(Session& session, const Arguments& arguments) {
         if (only && only != &subject) continue;
         for (const Definition& definition : definitionsOf(project, subject)) {
             table.add({std::string(subject.word), definition.qualifiedName(),
-                       std::string(wordOf(definition.valueType())), yesNo(definition.isRequired()),
-                       yesNo(definition.isDisplayed()), yesNo(schema->isAttributeInUse(definition.attributeId())),
+                       std::string(wordOf(definition.valueType())), yesOrNo(definition.isRequired()),
+                       yesOrNo(definition.isDisplayed()), yesOrNo(schema->isAttributeInUse(definition.attributeId())),
                        definition.description(), fmt::format("{}", fmt::join(definition.choices(), "; "))});
         }
     }

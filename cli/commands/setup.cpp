@@ -48,7 +48,7 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
 }
 
 void addSetup(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     const Units units = session.units();
     const std::string& station = arguments.text("STATION");
@@ -66,7 +66,7 @@ void addSetup(Session& session, const Arguments& arguments) {
 }
 
 void editSetup(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const Ref<QorvSvSetup> setup = findSetup(*network, arguments.text("ID"));
     orient(*setup, arguments, session.units());
     check(setup->write(), "change the setup");
@@ -91,7 +91,7 @@ void listSetups(Session& session, const Arguments& arguments) {
 }
 
 void deleteSetups(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     QorvSvIdList ids;
     for (const std::string& id : arguments.texts("ID")) ids.addUnique(findSetup(*network, id)->getId());
     check(network->deleteSetups(ids), "delete the setups");

@@ -90,7 +90,7 @@ std::string describePosition(const QorvSvObservation& shot, const Units& units) 
 }
 
 void addShot(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     const Units units = session.units();
     const Ref<QorvSvSetup> setup = chosenSetup(*network, arguments);
@@ -121,7 +121,7 @@ void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Unit
 }
 
 void editShot(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const Units units = session.units();
     const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
     takeReadings(*shot, arguments, units);
@@ -183,7 +183,7 @@ void listShots(Session& session, const Arguments& arguments) {
 }
 
 void deleteShots(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     QorvSvIdList ids;
     for (const std::string& id : arguments.texts("ID")) ids.addUnique(findShot(*network, id)->getId());
     check(network->deleteGivenObservations(ids), "delete the shots");

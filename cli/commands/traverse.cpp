@@ -17,7 +17,7 @@ Ref<QorvSvTraverse> lookUpTraverse(QorvSvNetwork& network, std::string_view name
 }
 
 void addTraverse(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = projectForNetwork(session);
+    QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
     const std::string_view name = trim(arguments.text("NAME"));
     if (name.empty()) throw UsageError("a traverse needs a name");
@@ -52,7 +52,7 @@ void listTraverses(Session& session, const Arguments& arguments) {
 }
 
 void deleteTraverse(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(projectForNetwork(session), arguments);
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const std::string& name = arguments.text("NAME");
     const Ref<QorvSvTraverse> traverse = lookUpTraverse(*network, name);
     if (!traverse) throw Failure("{} has no traverse {}", network->getName(), name);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "drawing/draw_context.h"
@@ -28,6 +29,11 @@ struct Plot {
     /// Marker labels that were left out because they had no room.
     std::size_t crowdedLabels = 0;
 };
+
+/// Both forms write turns in degrees, where the drawing has radians.
+constexpr double inDegrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
 
 /// North up and fitted to what is drawn, with markers and text of a readable size. `database` gives the layers' colours
 /// and the unit.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -41,11 +42,6 @@ bool canBeFitted(const Extents& ground) {
     if (ground.isEmpty()) return false;
     const Vector2d span = ground.max().plan() - ground.min().plan();
     return std::isfinite(span.x) && std::isfinite(span.y);
-}
-
-/// The pixel from `low` to `high` that is nearest to `position`. Unlike `std::clamp`, it has one for a NaN too.
-std::size_t nearestPixel(double position, double low, double high) {
-    return static_cast<std::size_t>(std::fmin(std::fmax(position, low), high));
 }
 
 /// The multiples of `step` that lie well within `reach` of `centre`.
@@ -141,31 +137,6 @@ std::string Sheet::northArrow() const {
 </g>
 )svg",
                        frame_.right - 36, frame_.bottom + kFooter / 2);
-}
-
-Occupancy::Occupancy(const Sheet& sheet)
-    : frame_(sheet.frame()),
-      width_(static_cast<std::size_t>(sheet.width())),
-      taken_(width_ * static_cast<std::size_t>(sheet.height())) {}
-
-void Occupancy::take(const Box& box) {
-    const auto column = [&](double x) { return nearestPixel(x, frame_.left, frame_.right); };
-    const auto row = [&](double y) { return nearestPixel(y, frame_.top, frame_.bottom); };
-    for (std::size_t y = row(box.top); y <= row(box.bottom); ++y) {
-        for (std::size_t x = column(box.left); x <= column(box.right); ++x) taken_[y * width_ + x] = true;
-    }
-}
-
-bool Occupancy::isFree(const Box& box) const {
-    if (!(box.left > frame_.left && box.right < frame_.right && box.top > frame_.top && box.bottom < frame_.bottom)) {
-        return false;
-    }
-    for (auto y = static_cast<std::size_t>(box.top); y <= static_cast<std::size_t>(box.bottom); ++y) {
-        for (auto x = static_cast<std::size_t>(box.left); x <= static_cast<std::size_t>(box.right); ++x) {
-            if (taken_[y * width_ + x]) return false;
-        }
-    }
-    return true;
 }
 
 std::string escapeForSvg(std::string_view text) {

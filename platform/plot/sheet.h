@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/units.h"
 #include "geometry/extents.h"
@@ -51,21 +50,6 @@ private:
     Box frame_;
     double width_ = 0;
     double height_ = 0;
-};
-
-/// Which pixels of a sheet are taken by markers and text.
-class Occupancy {
-public:
-    explicit Occupancy(const Sheet& sheet);
-
-    void take(const Box& box);
-    /// Within the frame, and clear of all that was taken.
-    bool isFree(const Box& box) const;
-
-private:
-    Box frame_;
-    std::size_t width_;
-    std::vector<bool> taken_;
 };
 
 /// As XML character data. Control characters become blanks.

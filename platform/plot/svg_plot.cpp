@@ -7,12 +7,14 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "base/text.h"
 #include "drawing/database.h"
 #include "drawing/draw_recorder.h"
+#include "plot/occupancy.h"
 #include "plot/palette.h"
 #include "plot/plot.h"
 #include "plot/sheet.h"
@@ -60,10 +62,6 @@ void appendStep(std::string& out, char command, Point2d to) {
 std::string hexOf(Color color) {
     const RgbColor ink = inkOf(color);
     return fmt::format("#{:02x}{:02x}{:02x}", ink.red, ink.green, ink.blue);
-}
-
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
 }
 
 double widthOf(std::string_view text, double fontSize) {
@@ -121,7 +119,7 @@ public:
     void ellipse(const Ellipse3d& ellipse) override {
         std::string& data = beginLine();
         const double major = ellipse.majorAxis.length() * sheet_.scale();
-        const double tilt = -degrees(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x));
+        const double tilt = -inDegrees(std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x));
         const Vector2d a = ellipse.majorAxis;
         const Vector2d b = ellipse.minorAxis();
         appendStep(data, 'M', sheet_.place(ellipse.centre.plan() + a));
@@ -149,7 +147,7 @@ public:
         const Point2d at = makeRoomFor(text, lines, size);
         append(texts_,
                R"svg(<text transform="translate({:.1f} {:.1f}) rotate({:.2f})" font-size="{:.1f}" fill="{}")svg", at.x,
-               at.y, -degrees(text.rotation), size, hexOf(colors_.colorOf(traits())));
+               at.y, -inDegrees(text.rotation), size, hexOf(colors_.colorOf(traits())));
         append(texts_, " text-anchor=\"{}\">",
                text.anchor == TextAnchor::Left    ? "start"
                : text.anchor == TextAnchor::Right ? "end"

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <iterator>
-#include <numbers>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,10 +12,6 @@
 
 namespace qorv {
 namespace {
-
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
 
 class TextPlotter : public DrawContext {
 public:
@@ -44,7 +39,7 @@ public:
         begin("marker");
         point(marker.position);
         write(" shape={} size={:g} angle={:.2f}", shapeName(marker.shape).wording, marker.size,
-              degrees(marker.rotation));
+              inDegrees(marker.rotation));
         if (!marker.label.empty()) write(" {}", quote(marker.label));
         write("\n");
     }
@@ -52,7 +47,7 @@ public:
     void text(const TextGlyph& text) override {
         begin("text");
         point(text.position);
-        write(" size={:g} angle={:.2f} {}\n", text.size, degrees(text.rotation), quote(text.text));
+        write(" size={:g} angle={:.2f} {}\n", text.size, inDegrees(text.rotation), quote(text.text));
     }
 
 private:
