@@ -1,7 +1,6 @@
 #include "base/units.h"
 
 #include <cmath>
-#include <numeric>
 
 namespace qorv {
 namespace {
@@ -36,11 +35,11 @@ Measure measureOf(HostUnit unit) {
     return {0, 1, 1};
 }
 
-/// `value` times `numerator` over `denominator`, rounded once at the end but for the last addition.
+/// `value` times `numerator` over `denominator`, rounded once at the end but for the last addition. Both are whole
+/// numbers far below 2^53, and so exact as doubles.
 double scaled(double value, std::int64_t numerator, std::int64_t denominator) {
-    const std::int64_t common = std::gcd(numerator, denominator);
-    const auto times = static_cast<double>(numerator / common);
-    const auto by = static_cast<double>(denominator / common);
+    const auto times = static_cast<double>(numerator);
+    const auto by = static_cast<double>(denominator);
     const double product = value * times;
     if (!std::isfinite(product)) return product / by;
     const double productError = std::fma(value, times, -product);
