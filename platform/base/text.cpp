@@ -30,6 +30,12 @@ std::string changeCase(std::string_view text, char (*changeAscii)(char), UChar32
     return fromUtf32(wide);
 }
 
+/// The text with every character in the form that case-blind comparisons use: lower case, and one form for letters
+/// that have several, such as the two small sigmas or the micro sign and the small mu.
+std::string foldCase(std::string_view text) {
+    return changeCase(text, asciiLower, [](UChar32 c) { return u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT); });
+}
+
 std::size_t byteOffset(std::string_view text, std::size_t character) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (startsCharacter(text[i]) && character-- == 0) return i;
@@ -61,7 +67,7 @@ std::string toLower(std::string_view text) {
 int compareNoCase(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (!isAscii(a[i]) || !isAscii(b[i])) return toLower(a.substr(i)).compare(toLower(b.substr(i)));
+        if (!isAscii(a[i]) || !isAscii(b[i])) return foldCase(a.substr(i)).compare(foldCase(b.substr(i)));
         if (const int difference = asciiLower(a[i]) - asciiLower(b[i])) return difference;
     }
     return (a.size() > common) - (b.size() > common);
@@ -72,7 +78,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-    return toLower(text).ends_with(toLower(suffix));
+    return foldCase(text).ends_with(foldCase(suffix));
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

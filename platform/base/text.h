@@ -26,7 +26,8 @@ std::string_view trimRight(std::string_view text, std::string_view characters = 
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 
-/// Negative, zero or positive as `a` sorts before, with or after `b` when both are in lower case.
+/// Negative, zero or positive as `a` sorts before, with or after `b` when both are in lower case. Letters with two
+/// small forms, such as the sigma, count as one.
 int compareNoCase(std::string_view a, std::string_view b);
 inline bool equalsNoCase(std::string_view a, std::string_view b) {
     return compareNoCase(a, b) == 0;

@@ -1,47 +1,66 @@
 #include "base/units.h"
 
+#include <cmath>
+
 namespace qorv {
 namespace {
 
+/// A unit's size as the exact fraction that defines it, so that a foot is twelve inches to the last bit.
 struct Measure {
-    int dimension;  ///< 1 length, 2 area, 3 volume; 0 for an unknown unit.
-    double size;    ///< In metres to that power.
+    int dimension;           ///< 1 length, 2 area, 3 volume; 0 for an unknown unit.
+    std::int64_t numerator;  ///< In metres to that power.
+    std::int64_t denominator;
 };
 
 Measure measureOf(HostUnit unit) {
     using enum HostUnit;
     switch (unit) {
-    case Meter: return {1, 1};
-    case Kilometer: return {1, 1000};
-    case Decimeter: return {1, 0.1};
-    case Centimeter: return {1, 0.01};
-    case Millimeter: return {1, 0.001};
-    case Foot: return {1, kMetersPerFoot};
-    case Inch: return {1, 0.0254};
-    case Yard: return {1, 0.9144};
-    case Mile: return {1, 1609.344};
-    case UsSurveyFoot: return {1, kMetersPerUsSurveyFoot};
-    case UsSurveyInch: return {1, kMetersPerUsSurveyFoot / 12};
-    case SquareMeter: return {2, 1};
-    case SquareFoot: return {2, kMetersPerFoot * kMetersPerFoot};
-    case CubicMeter: return {3, 1};
-    case CubicFoot: return {3, kMetersPerFoot * kMetersPerFoot * kMetersPerFoot};
+    case Meter: return {1, 1, 1};
+    case Kilometer: return {1, 1000, 1};
+    case Decimeter: return {1, 1, 10};
+    case Centimeter: return {1, 1, 100};
+    case Millimeter: return {1, 1, 1000};
+    case Foot: return {1, 3048, 10000};
+    case Inch: return {1, 254, 10000};
+    case Yard: return {1, 9144, 10000};
+    case Mile: return {1, 1609344, 1000};
+    case UsSurveyFoot: return {1, 1200, 3937};
+    case UsSurveyInch: return {1, 100, 3937};
+    case SquareMeter: return {2, 1, 1};
+    case SquareFoot: return {2, 3048 * 3048, 10000 * 10000};
+    case CubicMeter: return {3, 1, 1};
+    case CubicFoot: return {3, 381 * 381 * 381, 1250 * 1250 * 1250};
     case None: break;
     }
-    return {0, 1};
+    return {0, 1, 1};
+}
+
+/// `value` times `numerator` over `denominator`, rounded once at the end but for the last addition. Both are whole
+/// numbers far below 2^53, and so exact as doubles.
+double scaled(double value, std::int64_t numerator, std::int64_t denominator) {
+    const auto times = static_cast<double>(numerator);
+    const auto by = static_cast<double>(denominator);
+    const double product = value * times;
+    if (!std::isfinite(product)) return product / by;
+    const double productError = std::fma(value, times, -product);
+    const double quotient = product / by;
+    const double remainder = std::fma(-quotient, by, product);
+    return quotient + (remainder + productError) / by;
 }
 
 }  // namespace
 
 std::optional<double> metersPerUnit(HostUnit unit) {
     const Measure measure = measureOf(unit);
-    return measure.dimension == 1 ? std::optional(measure.size) : std::nullopt;
+    if (measure.dimension != 1) return std::nullopt;
+    return static_cast<double>(measure.numerator) / static_cast<double>(measure.denominator);
 }
 
 double convertUnit(double value, HostUnit from, HostUnit to) {
     const Measure source = measureOf(from);
     const Measure target = measureOf(to);
-    return from == to || source.dimension != target.dimension ? value : value * source.size / target.size;
+    if (from == to || source.dimension != target.dimension || !std::isfinite(value)) return value;
+    return scaled(value, source.numerator * target.denominator, source.denominator * target.numerator);
 }
 
 }  // namespace qorv

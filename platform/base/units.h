@@ -25,7 +25,6 @@ enum class HostUnit : std::int32_t {
     UsSurveyInch = 334,
 };
 
-inline constexpr double kMetersPerFoot = 0.3048;
 inline constexpr double kMetersPerUsSurveyFoot = 1200.0 / 3937.0;
 
 /// The length of one `unit` in metres; nothing when it is not a unit of length.

@@ -66,7 +66,8 @@ DrawingStatus QorvDbDispRep::dxfInFieldsVer(DxfFiler& filer, ObjectVersion /*ver
     if (!item) return filer.status();
     const auto* own = item->group == GroupCode::kClassVersion ? std::get_if<std::int16_t>(&item->value) : nullptr;
     if (!own) filer.pushBackItem();
-    return own && *own > kCurrentObjectVersion ? DrawingStatus::UnsupportedVersion : filer.status();
+    return own && (*own < kOldestVersion || *own > kCurrentObjectVersion) ? DrawingStatus::UnsupportedVersion
+                                                                          : filer.status();
 }
 
 DisplayDispatcher::DisplayDispatcher(std::vector<RepresentationKind> kinds) : kinds_(std::move(kinds)) {

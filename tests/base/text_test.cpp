@@ -22,6 +22,15 @@ TEST(Text, CaseAndLengthGoByCharacter) {
     EXPECT_EQ(characters("Ø", 5), "");
 }
 
+TEST(Text, AWordEqualsItsOwnCapitalsIgnoringCase) {
+    // The final sigma and the micro sign lose their own forms in capitals.
+    for (const std::string_view word : {"Mäst", "οδός", "5 µm", "İzmir"}) {
+        EXPECT_TRUE(equalsNoCase(word, toUpper(word))) << word;
+        EXPECT_TRUE(endsWithNoCase(toUpper(word), word)) << word;
+        EXPECT_TRUE(equalsNoCase(toLower(word), word)) << word;
+    }
+}
+
 TEST(Text, Splits) {
     EXPECT_THAT(split("a,,b,", ','), ElementsAre("a", "", "b", ""));
     EXPECT_THAT(splitWords(" EP \t B "), ElementsAre("EP", "B"));

@@ -175,6 +175,10 @@ TEST_F(NetworkEntityTest, ExchangeFilesAreRefused) {
     ASSERT_EQ(QorvDbViewSvNetwork().dwgOut(tooOld, 126), DrawingStatus::Ok);
     FilerReader reader(tooOld.bytes());
     EXPECT_EQ(QorvDbViewSvNetwork().dwgIn(reader), DrawingStatus::UnsupportedVersion);
+    DxfFiler tooOldCopy(DxfFilerType::Copy);
+    ASSERT_EQ(QorvDbViewSvNetwork().dxfOutFieldsVer(tooOldCopy, 126), DrawingStatus::Ok);
+    DxfFiler copyReader(DxfFilerType::Copy, tooOldCopy.items());
+    EXPECT_EQ(QorvDbViewSvNetwork().dxfInFieldsVer(copyReader, 126), DrawingStatus::UnsupportedVersion);
 }
 
 TEST_F(NetworkEntityTest, AuditReportsAndThenRepairs) {
