@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "support/program.h"
 
 namespace qorv {
@@ -12,6 +14,22 @@ TEST_F(Usage, MistakesExitWithTwoAndPointToTheHelp) {
     EXPECT_THAT(fails("frobnicate", 2), HasSubstr("velmora --help"));
     EXPECT_THAT(fails("run", 2), HasSubstr("velmora run --help"));
     EXPECT_THAT(fails("run a --fast", 2), HasSubstr("--fast"));
+}
+
+TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
+    std::filesystem::create_directory(folder / "site");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pont list", "there is no command \"pont\"; did you mean 'velmora point'?"},
+        {"point ad 5 1 2", "did you mean 'velmora point add'?"},
+        {"site point list", "name it with -C: 'velmora -C site COMMAND'"},
+        {"point add 1 2 3 4 5 6", "2 words too many: 5 6; see 'velmora point add --help'"},
+        {"point add 1 2 3 4 -5", "one word too many: -5;"},
+        {"setup add --network N 1 --backsight 2 --heigth 1.5", "there is no option --heigth;"},
+        {"setup add --network N 1 --backsite 2", "there is no option --backsite;"},
+        {"setup add --network N 1 --backsight", "--backsight needs POINT;"},
+        {"point list --event 1 --event 2", "--event is given more than once;"},
+    };
+    for (const auto& [arguments, message] : cases) EXPECT_THAT(fails(arguments, 2), HasSubstr(message)) << arguments;
 }
 
 TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
