@@ -44,6 +44,14 @@ TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreName
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
 }
 
+TEST_F(LineworkCommand, CornersThatWereTapedAreGradedBetweenTheShots) {
+    ok("project create site --units meter");
+    folder.write("day.csv", "1,0,0,10,HOUSE B\n2,10,0,12,HOUSE RT 10 10 C\n");
+    ok("-C site import day.csv --linework");
+    EXPECT_THAT(ok("-C site figure show HOUSE"),
+                testing::ContainsRegex("10.0000 +10.0000 +11.333 .*\n.* 0.0000 +10.0000 +10.667 "));
+}
+
 TEST_F(LineworkCommand, TheProjectChoosesTheCurveFit) {
     ok("project create site --units meter");
     folder.write("day.csv", "1,0,0,0,K B CB\n2,3,10,0,K\n3,9,15,0,K\n4,20,16,0,K CE E\n");
