@@ -1,6 +1,7 @@
 #include "cli/open_project.h"
 
 #include "cli/failure.h"
+#include "cli/host.h"
 #include "drawing/database.h"
 #include "project/project_files.h"
 
@@ -71,6 +72,12 @@ void FoundProject::checkOpened(QorvSvStatus status) const {
     if (status == QorvSvStatus::NeedsUpgrade && getState() == QorvSvProjectState::Older)
         throw Failure("the project {} was made by an older version; 'velmora project upgrade' brings it up to date",
                       getName());
+    if (const std::string problem = Host::takeSideDatabaseProblem();
+        status == QorvSvStatus::SdxUnavailable && !problem.empty())
+        throw Failure(
+            "cannot open the project {}: {}, which holds its extended properties, cannot be read: {}; "
+            "restore it from a backup, or move it away to go on without them",
+            getName(), getSdxFilePath().string(), problem);
     if (failed(status) && getState() == QorvSvProjectState::OlderTransitional)
         status = QorvSvStatus::TransitionalVersion;
     check(status, "open the project " + getName());

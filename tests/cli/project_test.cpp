@@ -75,6 +75,13 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));
     ok("-C site " + write);
 
+    const Path properties = folder / "site/Survey.sdxx";
+    const std::string sound = readFile(properties).value();
+    folder.write("site/Survey.sdxx", sound.substr(0, sound.size() - 8));
+    expectRefusal(write, "Survey.sdxx, which holds its extended properties, cannot be read: it is damaged; restore");
+    folder.write("site/Survey.sdxx", sound);
+    ok("-C site " + write);
+
     folder.write("site/Survey.sqlite", std::string(2000, 'x'));
     expectRefusal(write, "not a database");
     folder.write("site/Survey.sqlite", "");
