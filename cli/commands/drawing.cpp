@@ -170,7 +170,8 @@ void auditDrawing(Session& session, const Arguments& arguments) {
                                 fix ? "replaced by" : "--fix sets", line.remedy);
     }
     const std::string found = counted(info.lines.size(), "error");
-    if (!fix && info.errorsFound > 0) throw Failure("the drawing has {}; 'drawing audit --fix' repairs it", found);
+    if (!fix && info.errorsFound > 0)
+        throw Failure("the drawing has {}; 'velmora drawing audit --fix' repairs it", found);
     session.console().say("Found {}{}", found, info.errorsFound > 0 ? fmt::format(", fixed {}", info.errorsFixed) : "");
 }
 

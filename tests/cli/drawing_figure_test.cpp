@@ -50,7 +50,9 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(plot(""), Not(HasSubstr("Station")));
 
     ok("drawing view delete A");
-    EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A"));
+    EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A; 'velmora drawing view list'"));
+    EXPECT_THAT(fails("drawing style set figure Standard colour 3"),
+                HasSubstr("'velmora drawing style show figure Standard' lists its settings"));
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
