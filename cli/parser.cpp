@@ -95,6 +95,13 @@ std::string unknownCommand(const std::string& word, const Command& group, const 
     const std::string unknown = fmt::format("there is no command \"{}\"", word);
     if (const std::string likely = likelyCommand(word, group); !likely.empty())
         return fmt::format("{}; did you mean '{} {}'?", unknown, path, likely);
+    // A command of a group, typed without the group.
+    std::vector<std::string> owners;
+    for (const Command& child : group.commands()) {
+        if (std::ranges::find(child.commands(), word, &Command::name) != child.commands().end())
+            owners.push_back(child.name());
+    }
+    if (owners.size() == 1) return fmt::format("{}; did you mean '{} {} {}'?", unknown, path, owners.front(), word);
     std::error_code error;
     if (atTop && std::filesystem::is_directory(word, error))
         return fmt::format("{}; to work in the project {}, name it with -C: 'velmora -C {} COMMAND'", unknown, word,

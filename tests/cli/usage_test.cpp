@@ -21,6 +21,7 @@ TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"pont list", "there is no command \"pont\"; did you mean 'velmora point'?"},
         {"point ad 5 1 2", "did you mean 'velmora point add'?"},
+        {"translate --base 0,0", "did you mean 'velmora project translate'?"},
         {"site point list", "name it with -C: 'velmora -C site COMMAND'"},
         {"point add 1 2 3 4 5 6", "2 words too many: 5 6; see 'velmora point add --help'"},
         {"point add 1 2 3 4 -5", "one word too many: -5;"},
