@@ -15,4 +15,26 @@ void check(QorvSvStatus status, std::string_view action) {
                   cause.empty() ? "" : " (" + cause + ")");
 }
 
+namespace {
+
+/// The folder that `file` would be written in, or nothing when it may be written there.
+std::string folderProblem(const Path& file) {
+    const Path folder = std::filesystem::absolute(file).parent_path();
+    if (!folderExists(folder)) return fmt::format("there is no folder {}", folder.string());
+    if (isReadOnly(folder)) return fmt::format("the folder {} is read-only", folder.string());
+    return {};
+}
+
+}  // namespace
+
+Failure writeFailure(const Path& file) {
+    const std::string problem = folderProblem(file);
+    return problem.empty() ? Failure("cannot write {}", file.string())
+                           : Failure("cannot write {}: {}", file.string(), problem);
+}
+
+void requireWritableFolder(const Path& file) {
+    if (!folderProblem(file).empty()) throw writeFailure(file);
+}
+
 }  // namespace qorv::cli

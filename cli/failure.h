@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "app/status.h"
+#include "base/files.h"
 
 namespace qorv::cli {
 
@@ -25,5 +26,11 @@ public:
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
 void check(QorvSvStatus status, std::string_view action);
+
+/// A `Failure` that `file` could not be written, with the reason where it lies in its folder.
+Failure writeFailure(const Path& file);
+
+/// Throws `writeFailure` when `file` cannot be written for a reason that its folder shows.
+void requireWritableFolder(const Path& file);
 
 }  // namespace qorv::cli

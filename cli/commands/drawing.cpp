@@ -134,7 +134,7 @@ void plotDrawing(Session& session, const Arguments& arguments) {
         paint = drawGraphView;
     }
     const Plot plot = asText ? plotAsText(drawing, paint, options) : plotAsSvg(drawing, paint, options);
-    if (!replaceFile(file, plot.contents)) throw Failure("cannot write {}", file);
+    if (!replaceFile(file, plot.contents)) throw writeFailure(file);
 
     if (plot.primitives == 0) session.console().warn("plot", "the drawing shows nothing");
     if (plot.crowdedLabels > 0) {

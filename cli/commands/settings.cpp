@@ -57,7 +57,7 @@ std::string textOf(const SettingValue& value) {
 }
 
 void writeFile(const Path& file, const std::vector<std::string>& lines) {
-    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw Failure("cannot write {}", file.string());
+    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw writeFailure(file);
 }
 
 // Project settings

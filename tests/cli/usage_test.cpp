@@ -33,6 +33,18 @@ TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
     for (const auto& [arguments, message] : cases) EXPECT_THAT(fails(arguments, 2), HasSubstr(message)) << arguments;
 }
 
+TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
+    ok("project create site --units meter");
+    ok("-C site query create Q");
+    const std::string missing = (folder / "missing").string();
+    for (const std::string command :
+         {"settings export", "property export", "query export Q", "fieldbook --figures -o", "drawing plot -o"}) {
+        const std::string file = missing + (command.starts_with("drawing") ? "/plan.svg" : "/out.txt");
+        if (command.starts_with("drawing")) ok("-C site drawing insert");
+        EXPECT_THAT(fails("-C site " + command + " " + file), HasSubstr(": there is no folder " + missing)) << command;
+    }
+}
+
 TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
     folder.write("job.txt", "# a comment\r\n\r\n'no such' command # another\r\nworse\r\n");
     EXPECT_THAT(fails("run job.txt", 2), HasSubstr("job.txt, line 3: there is no command \"no such\""));
