@@ -58,6 +58,12 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     }
     EXPECT_THAT(fails("-C site import words.csv --format XYZ"), HasSubstr("format list"));
     EXPECT_THAT(fails("-C site import words.csv --format PLLZD"), HasSubstr("zone"));
+    folder.write("notepad.csv", std::string("\xFF\xFE"
+                                            "1\0,\0"
+                                            "2\0,\0"
+                                            "3\0",
+                                            12));
+    EXPECT_THAT(fails("-C site import notepad.csv"), HasSubstr("notepad.csv is UTF-16 text; save it as UTF-8"));
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
 }
 
