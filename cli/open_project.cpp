@@ -9,6 +9,11 @@ namespace qorv::cli {
 namespace {
 
 void requireFolder(const Path& folder) {
+    if (fileExists(folder)) {
+        const std::string example =
+            folder.has_parent_path() ? fmt::format(", such as {}", folder.parent_path().string()) : "";
+        throw Failure("{} is a file; -C names the folder of a project{}", folder.string(), example);
+    }
     if (!folderExists(folder))
         throw Failure("there is no folder {0}; 'velmora project create {0}' makes a project", folder.string());
 }

@@ -51,6 +51,9 @@ TEST_F(ProjectCommands, OnlyASoundCreateMakesAProject) {
     EXPECT_THAT(fails("project create new --zone nowhere"), HasSubstr("no coordinate zone"));
     for (const std::string& command : {write, std::string("project upgrade"), std::string("project list new")})
         EXPECT_THAT(fails("-C new " + command), HasSubstr("no folder new"));
+    EXPECT_THAT(fails("-C site/Survey.sqlite " + write),
+                HasSubstr("site/Survey.sqlite is a file; -C names the folder of a project, such as site"));
+    EXPECT_THAT(fails("project create site/Survey.sqlite"), HasSubstr("it is a file; name a folder"));
     EXPECT_FALSE(pathExists(folder / "new"));
 }
 
