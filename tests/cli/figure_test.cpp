@@ -34,6 +34,13 @@ TEST_F(FigureCommands, ARecomputedVertexTakesTheElevationOfItsOwnPoint) {
                 AllOf(HasSubstr("1,2,0.0000,0.0000,3.000,"), HasSubstr("2,3,0.0000,60.0000,14.000,")));
 }
 
+TEST_F(FigureCommands, ARenameKeepsNamesApart) {
+    ok("figure add WALL ne=0,0 ne=0,10");
+    EXPECT_THAT(fails("figure edit WALL --name lot"), HasSubstr("there is a figure LOT already"));
+    ok("figure edit WALL --name fence");
+    EXPECT_THAT(ok("figure list --csv"), AllOf(HasSubstr("\nFENCE,"), HasSubstr("\nLOT,")));
+}
+
 TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
     ok("prefix add FN --layer FENCES");
     ok("figure add fn1 ne=0,0 az=N90E,10");
