@@ -11,6 +11,7 @@
 #include "engineering/display_rep.h"
 #include "engineering/engineering_entity.h"
 #include "entities/figure/figure_entity.h"
+#include "entities/network/network_entity.h"
 #include "figures/drawing_figures.h"
 #include "land/graph_view.h"
 #include "land/points_node.h"
@@ -158,7 +159,11 @@ void listEntities(Session& session, const Arguments& arguments) {
 }
 
 void showEntity(Session& session, const Arguments& arguments) {
-    Entity::open(findEntity(requireDrawing(session), arguments.text("ENTITY")))->subList();
+    const auto entity = Entity::open(findEntity(requireDrawing(session), arguments.text("ENTITY")));
+    // The host lists a network's points as x, y and z, not northing first.
+    if (QorvDbSvNetwork::cast(entity.get()))
+        session.console().print("Points are listed by number, easting, northing and elevation");
+    entity->subList();
 }
 
 void auditDrawing(Session& session, const Arguments& arguments) {

@@ -69,6 +69,9 @@ TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
        "drawing insert traverses\ncontrol add --network Main 10 0 700\ncontrol add --network Main 11 100 700\n"
        "drawing insert\n");
     EXPECT_THAT(ok("drawing show Loop"), HasSubstr("770.000"));
+    EXPECT_THAT(ok("drawing show Main"),
+                testing::ContainsRegex("^Points are listed by number, easting, northing and elevation\n(.*\n)*"
+                                       "Backsight\n +11 +700.000 +100.000\n"));
 }
 
 }  // namespace
