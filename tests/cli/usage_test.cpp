@@ -50,6 +50,7 @@ TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
     EXPECT_THAT(fails("run job.txt", 2), HasSubstr("job.txt, line 3: there is no command \"no such\""));
     EXPECT_THAT(velmora("run -", "point add \"open").err, HasSubstr("line 1: the closing \" is missing"));
     EXPECT_THAT(fails("run missing.txt"), HasSubstr("missing.txt"));
+    EXPECT_THAT(velmora("run -", "velmora point list\n").err, HasSubstr("a line of a script leaves out 'velmora'"));
 }
 
 }  // namespace
