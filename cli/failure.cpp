@@ -6,12 +6,15 @@
 
 namespace qorv::cli {
 
+std::string asClause(std::string_view sentence) {
+    const std::string_view text = trimRight(trim(sentence), ".");
+    return toLower(characters(text, 0, 1)) + std::string(characters(text, 1));
+}
+
 void check(QorvSvStatus status, std::string_view action) {
     if (succeeded(status)) return;
-    const std::string sentence = QorvSv::getStatusMessage(status);
-    const std::string_view reason = trimRight(sentence, ".");
     const std::string cause = takeStorageFailure();
-    throw Failure("cannot {}: {}{}{}", action, toLower(characters(reason, 0, 1)), characters(reason, 1),
+    throw Failure("cannot {}: {}{}", action, asClause(QorvSv::getStatusMessage(status)),
                   cause.empty() ? "" : " (" + cause + ")");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <fmt/core.h>
@@ -23,6 +24,9 @@ class UsageError : public Failure {
 public:
     using Failure::Failure;
 };
+
+/// A sentence of the module as a part of a message: in lower case at first, without its full stop.
+std::string asClause(std::string_view sentence);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
 void check(QorvSvStatus status, std::string_view action);

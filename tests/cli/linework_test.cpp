@@ -40,7 +40,7 @@ TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreName
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Made 2 figures from 3 points; 2 warnings"));
     EXPECT_THAT(result.err, AllOf(HasSubstr("point 1001, figure SHED, code RT: "),
-                                  HasSubstr("point 1003, figure WALL, code RP: The point was not found")));
+                                  HasSubstr("point 1003, figure WALL, code RP: the point was not found")));
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
 }
 
