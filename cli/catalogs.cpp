@@ -92,7 +92,7 @@ void createDefaultDatabase() {
 
 std::string_view reasonOf(LwStatus status) {
     switch (status) {
-    case LwStatus::NotFound: return "there is no such code set; 'codeset list' shows them";
+    case LwStatus::NotFound: return "there is no such code set; 'velmora codeset list' shows them";
     case LwStatus::FileError: return "the file is damaged or read-only, or a text holds a control character";
     case LwStatus::ForeignFile: return "the file is not a code set";
     case LwStatus::FileLocked: return "the file is in use by another program";

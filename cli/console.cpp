@@ -1,6 +1,7 @@
 #include "cli/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include <unistd.h>
@@ -45,7 +46,12 @@ void Console::warn(std::string_view kind, std::string_view text) {
 void Console::summarizeWarnings() {
     for (const auto& [kind, count] : warningCounts_) {
         if (count <= kWarningsShown) continue;
-        writeTrouble(fmt::format("warning: {} not shown ({})", counted(count - kWarningsShown, "more warning"), kind));
+        // The module names its kinds as captions: "Point import".
+        std::string shown = kind;
+        if (shown.size() > 1 && std::isupper(static_cast<unsigned char>(shown[0])) &&
+            std::islower(static_cast<unsigned char>(shown[1])))
+            shown[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(shown[0])));
+        writeTrouble(fmt::format("warning: {} not shown ({})", counted(count - kWarningsShown, "more warning"), shown));
     }
     warningCounts_.clear();
 }

@@ -36,11 +36,12 @@ ObjectId findEntity(Database& drawing, std::string_view nameOrHandle) {
         if (!dynamic_cast<const SurveyRecordLink*>(entity.get()) || !equalsNoCase(entity->name(), nameOrHandle))
             continue;
         if (found)
-            throw Failure("several entities are named {}; give the handle that 'drawing list' shows", nameOrHandle);
+            throw Failure("several entities are named {}; give the handle that 'velmora drawing list' shows",
+                          nameOrHandle);
         found = id;
     }
     if (!found) found = Entity::open(drawing.idOf(parseInteger<Handle>(nameOrHandle).value_or(0))).id();
-    if (!found) throw Failure("the drawing has no entity {}; 'drawing list' shows what it holds", nameOrHandle);
+    if (!found) throw Failure("the drawing has no entity {}; 'velmora drawing list' shows what it holds", nameOrHandle);
     return found;
 }
 
@@ -59,7 +60,7 @@ std::vector<ObjectId> findFigureEntities(Database& drawing, const std::vector<st
 
 ObjectId findView(Database& drawing, std::string_view name) {
     const ObjectId id = GraphView::open(drawing.findChild(drawing.modelSpaceId(), ObjectKey::named(name))).id();
-    if (!id) throw Failure("the drawing has no view {}; 'drawing view list' shows its views", name);
+    if (!id) throw Failure("the drawing has no view {}; 'velmora drawing view list' shows its views", name);
     return id;
 }
 

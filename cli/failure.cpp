@@ -6,13 +6,38 @@
 
 namespace qorv::cli {
 
+std::string asClause(std::string_view sentence) {
+    const std::string_view text = trimRight(trim(sentence), ".");
+    return toLower(characters(text, 0, 1)) + std::string(characters(text, 1));
+}
+
 void check(QorvSvStatus status, std::string_view action) {
     if (succeeded(status)) return;
-    const std::string sentence = QorvSv::getStatusMessage(status);
-    const std::string_view reason = trimRight(sentence, ".");
     const std::string cause = takeStorageFailure();
-    throw Failure("cannot {}: {}{}{}", action, toLower(characters(reason, 0, 1)), characters(reason, 1),
+    throw Failure("cannot {}: {}{}", action, asClause(QorvSv::getStatusMessage(status)),
                   cause.empty() ? "" : " (" + cause + ")");
+}
+
+namespace {
+
+/// The folder that `file` would be written in, or nothing when it may be written there.
+std::string folderProblem(const Path& file) {
+    const Path folder = std::filesystem::absolute(file).parent_path();
+    if (!folderExists(folder)) return fmt::format("there is no folder {}", folder.string());
+    if (isReadOnly(folder)) return fmt::format("the folder {} is read-only", folder.string());
+    return {};
+}
+
+}  // namespace
+
+Failure writeFailure(const Path& file) {
+    const std::string problem = folderProblem(file);
+    return problem.empty() ? Failure("cannot write {}", file.string())
+                           : Failure("cannot write {}: {}", file.string(), problem);
+}
+
+void requireWritableFolder(const Path& file) {
+    if (!folderProblem(file).empty()) throw writeFailure(file);
 }
 
 }  // namespace qorv::cli

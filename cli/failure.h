@@ -1,12 +1,14 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include <fmt/core.h>
 
 #include "app/status.h"
+#include "base/files.h"
 #include "project/status_or.h"
 
 namespace qorv::cli {
@@ -25,6 +27,9 @@ public:
     using Failure::Failure;
 };
 
+/// A sentence of the module as a part of a message: in lower case at first, without its full stop.
+std::string asClause(std::string_view sentence);
+
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
 void check(QorvSvStatus status, std::string_view action);
 
@@ -34,5 +39,11 @@ T checked(StatusOr<T> result, std::string_view action) {
     check(result.status, action);
     return std::move(result.value);
 }
+
+/// A `Failure` that `file` could not be written, with the reason where it lies in its folder.
+Failure writeFailure(const Path& file);
+
+/// Throws `writeFailure` when `file` cannot be written for a reason that its folder shows.
+void requireWritableFolder(const Path& file);
 
 }  // namespace qorv::cli

@@ -15,6 +15,9 @@ namespace {
 
 constexpr ApplicationId kSurveyModule = 1;
 
+/// Told by the project when it cannot open, in place of a bare status.
+std::string sideDatabaseProblem;
+
 /// A failure is left for whatever needs the file to tell of.
 void createContentFile(std::string_view name) {
     const Path file = QorvSvUserSettings::getSurveyContentFolder() / name;
@@ -26,10 +29,8 @@ void setDrawingHooks() {
     QorvSvProject::setReadSdxDatabaseHook([](const Path& file, bool& readOnly) {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
-        if (const DrawingStatus status = Database::load(file, database); status != DrawingStatus::Ok) {
-            reportMessage(MessageLevel::Error, "Side database",
-                          fmt::format("cannot load {}: {}", file.string(), describe(status)));
-        }
+        const DrawingStatus status = Database::load(file, database);
+        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : describe(status);
         return database;
     });
     QorvSvProject::setSaveSdxDatabaseHook(
@@ -38,6 +39,10 @@ void setDrawingHooks() {
 }
 
 }  // namespace
+
+std::string Host::takeSideDatabaseProblem() {
+    return std::exchange(sideDatabaseProblem, {});
+}
 
 Host::Host() {
     DllMain(AttachReason::ProcessAttach);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/scope.h"
 
 namespace qorv {
@@ -16,6 +18,9 @@ public:
 
     /// Makes `drawing` the working drawing, and tells the module that it has been loaded.
     static void makeWorkingDrawing(Database& drawing);
+
+    /// Why the last project's side database could not be read, or nothing; then nothing until it is read again.
+    static std::string takeSideDatabaseProblem();
 };
 
 }  // namespace qorv::cli

@@ -46,8 +46,9 @@ private:
 
     void onCommandInterpreterEvent(const QorvSvLwCommandInterpreterEvent& event, const QorvSvLwEventSource&) override {
         ++warnings;
-        session_.console().warn("wrong field codes", fmt::format("{}, figure {}{}: {}", placeOf(event),
-                                                                 event.featureName, codeOf(event), event.message));
+        session_.console().warn("wrong field codes",
+                                fmt::format("{}, figure {}{}: {}", placeOf(event), event.featureName, codeOf(event),
+                                            asClause(event.message)));
     }
 
     void onOutputHandlerEvent(const QorvSvLwOutputHandlerEvent& event, const QorvSvLwEventSource&) override {
@@ -55,7 +56,7 @@ private:
         if (!written || succeeded(written->status)) return;
         ++unsavedFigures;
         session_.console().warn("unsaved figures", fmt::format("cannot save the figure {}: {}", event.feature.name(),
-                                                               QorvSv::getStatusMessage(written->status)));
+                                                               asClause(QorvSv::getStatusMessage(written->status))));
     }
 
     std::string placeOf(const QorvSvLwCommandInterpreterEvent& event) const {

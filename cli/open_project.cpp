@@ -1,6 +1,7 @@
 #include "cli/open_project.h"
 
 #include "cli/failure.h"
+#include "cli/host.h"
 #include "drawing/database.h"
 #include "project/project_files.h"
 
@@ -8,6 +9,11 @@ namespace qorv::cli {
 namespace {
 
 void requireFolder(const Path& folder) {
+    if (fileExists(folder)) {
+        const std::string example =
+            folder.has_parent_path() ? fmt::format(", such as {}", folder.parent_path().string()) : "";
+        throw Failure("{} is a file; -C names the folder of a project{}", folder.string(), example);
+    }
     if (!folderExists(folder))
         throw Failure("there is no folder {0}; 'velmora project create {0}' makes a project", folder.string());
 }
@@ -74,6 +80,12 @@ void FoundProject::checkOpened(QorvSvStatus status) const {
     if (status == QorvSvStatus::NeedsUpgrade && getState() == QorvSvProjectState::Older)
         throw Failure("the project {} was made by an older version; 'velmora project upgrade' brings it up to date",
                       getName());
+    if (const std::string problem = Host::takeSideDatabaseProblem();
+        status == QorvSvStatus::SdxUnavailable && !problem.empty())
+        throw Failure(
+            "cannot open the project {}: {}, which holds its extended properties, cannot be read: {}; "
+            "restore it from a backup, or move it away to go on without them",
+            getName(), getSdxFilePath().string(), problem);
     if (failed(status) && getState() == QorvSvProjectState::OlderTransitional)
         status = QorvSvStatus::TransitionalVersion;
     check(status, "open the project " + getName());

@@ -1,9 +1,12 @@
 #include "cli/parser.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace qorv::cli {
 namespace {
@@ -12,6 +15,34 @@ using Parameter = Command::Parameter;
 
 bool isOption(std::string_view word) {
     return word.size() > 1 && word.front() == '-';
+}
+
+/// An option as it is typed, and not a negative number.
+bool looksLikeOption(std::string_view word) {
+    return isOption(word) && !isDigit(word[1]) && word[1] != '.';
+}
+
+/// How many letters must be added, dropped or changed to turn one word into the other, ignoring case.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    const std::string a = toLower(from), b = toLower(to);
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = std::exchange(row[0], i);
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            diagonal = std::exchange(row[j], std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])}));
+    }
+    return row.back();
+}
+
+/// The only command whose name `word` may be a slip of the hand for, or else nothing.
+std::string likelyCommand(std::string_view word, const Command& group) {
+    const std::size_t allowed = std::clamp<std::size_t>(word.size() / 3, 1, 2);
+    std::vector<std::string> near;
+    for (const Command& child : group.commands()) {
+        if (editDistance(word, child.name()) <= allowed) near.push_back(child.name());
+    }
+    return near.size() == 1 ? near.front() : std::string();
 }
 
 bool takesValue(const Command& command, std::string_view word) {
@@ -60,31 +91,74 @@ std::string helpFor(const Command& command, const std::string& path) {
     return help + fmt::format("\nExample:\n  velmora {}\n", command.example());
 }
 
+std::string unknownCommand(const std::string& word, const Command& group, const std::string& path, bool atTop) {
+    const std::string unknown = fmt::format("there is no command \"{}\"", word);
+    if (atTop && word == group.name()) return fmt::format("{}; a line of a script leaves out '{}'", unknown, word);
+    if (const std::string likely = likelyCommand(word, group); !likely.empty())
+        return fmt::format("{}; did you mean '{} {}'?", unknown, path, likely);
+    // A command of a group, typed without the group.
+    std::vector<std::string> owners;
+    for (const Command& child : group.commands()) {
+        if (std::ranges::find(child.commands(), word, &Command::name) != child.commands().end())
+            owners.push_back(child.name());
+    }
+    if (owners.size() == 1) return fmt::format("{}; did you mean '{} {} {}'?", unknown, path, owners.front(), word);
+    std::error_code error;
+    if (atTop && std::filesystem::is_directory(word, error))
+        return fmt::format("{}; to work in the project {}, name it with -C: 'velmora -C {} COMMAND'", unknown, word,
+                           word);
+    return fmt::format("{}; see '{} --help'", unknown, path);
+}
+
 }  // namespace
 
 class Parser::Grammar {
 public:
     Grammar(const Command& root, const Command& command) {
         app_.set_help_flag();
+        app_.allow_extras();
         for (const Parameter& parameter : command.parameters()) declare(parameter);
         for (const Parameter& parameter : root.parameters()) {
             if (!app_.get_option_no_throw(parameter.name)) declare(parameter);
         }
     }
 
+    /// Throws `CLI::ParseError`.
     Arguments parse(std::vector<std::string> words) {
         for (std::string& word : words) {
             // Only a dash before a digit passes for a negative number.
             if (word.starts_with("-.") && isDigit(word[2])) word.insert(1, "0");
         }
         std::ranges::reverse(words);
-        app_.parse(words);
+        try {
+            app_.parse(words);
+        } catch (const CLI::RequiredError&) {
+            // A misspelt option is the likelier cause of a missing one.
+            refuseExtras();
+            throw;
+        }
+        refuseExtras();
 
         Arguments arguments;
         for (const auto& [name, option] : options_) {
             if (option->count() > 0) arguments.set(name, option->results());
         }
         return arguments;
+    }
+
+    /// The message of `error`, in the words of the other messages.
+    std::string explain(const CLI::ParseError& error) const {
+        const std::string what = error.what();
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+            const std::string name = what.substr(0, what.find(':'));
+            const auto parameter = std::ranges::find(parameters_, name, &Parameter::name);
+            if (parameter != parameters_.end() && what.find(" missing") != std::string::npos)
+                return fmt::format("{} needs {}", name,
+                                   parameter->valueName.empty() ? "a value" : parameter->valueName);
+            if (parameter != parameters_.end() && what.find("At Most") != std::string::npos)
+                return fmt::format("{} is given more than once", name);
+        }
+        return what;
     }
 
 private:
@@ -96,10 +170,23 @@ private:
             if (!isOption(parameter.name)) option->expected(1, -1)->allow_extra_args();
         }
         options_.emplace_back(parameter.name, option->required(parameter.required));
+        parameters_.push_back(parameter);
+    }
+
+    void refuseExtras() const {
+        const std::vector<std::string> extras = app_.remaining();
+        if (extras.empty()) return;
+        if (const auto option = std::ranges::find_if(extras, looksLikeOption); option != extras.end())
+            throw CLI::ExtrasError(fmt::format("there is no option {}", *option), CLI::ExitCodes::ExtrasError);
+        if (extras.size() == 1)
+            throw CLI::ExtrasError(fmt::format("one word too many: {}", extras.front()), CLI::ExitCodes::ExtrasError);
+        throw CLI::ExtrasError(fmt::format("{} words too many: {}", extras.size(), fmt::join(extras, " ")),
+                               CLI::ExitCodes::ExtrasError);
     }
 
     CLI::App app_;
     std::vector<std::pair<std::string, const CLI::Option*>> options_;
+    std::vector<Parameter> parameters_;
 };
 
 Parser::Parser(const Command& root) : root_(root) {}
@@ -117,7 +204,7 @@ const Command& Parser::takeCommand(std::vector<std::string>& words, std::string&
         const auto child = std::ranges::find(command->commands(), *word, &Command::name);
         if (child == command->commands().end()) {
             if (command->action()) break;
-            throw UsageError("there is no command \"{}\"; see '{} --help'", *word, path);
+            throw UsageError("{}", unknownCommand(*word, *command, path, command == &root_));
         }
         command = &*child;
         path += ' ' + *word;
@@ -139,7 +226,7 @@ Invocation Parser::parse(std::vector<std::string> words) {
     try {
         return {&command, grammar->parse(std::move(words))};
     } catch (const CLI::ParseError& error) {
-        throw UsageError("{}; see '{} --help'", error.what(), path);
+        throw UsageError("{}; see '{} --help'", grammar->explain(error), path);
     }
 }
 

@@ -72,7 +72,7 @@ void createCodeSet(Session& session, const Arguments& arguments) {
     const std::string name(trim(arguments.text("NAME")));
     if (name.empty()) throw UsageError("a code set needs a name");
     const Path file = codeSetPath(name);
-    if (pathExists(file)) throw Failure("the code set {} exists already; 'codeset edit' changes it", name);
+    if (pathExists(file)) throw Failure("the code set {0} exists already; 'velmora codeset edit {0}' changes it", name);
 
     CodeSetFile codeSet = arguments.has("--from") ? loadCodeSet(arguments.text("--from")) : CodeSetFile();
     applyOptions(codeSet, arguments);

@@ -11,6 +11,7 @@
 #include "engineering/display_rep.h"
 #include "engineering/engineering_entity.h"
 #include "entities/figure/figure_entity.h"
+#include "entities/network/network_entity.h"
 #include "figures/drawing_figures.h"
 #include "land/graph_view.h"
 #include "land/points_node.h"
@@ -134,7 +135,7 @@ void plotDrawing(Session& session, const Arguments& arguments) {
         paint = drawGraphView;
     }
     const Plot plot = asText ? plotAsText(drawing, paint, options) : plotAsSvg(drawing, paint, options);
-    if (!replaceFile(file, plot.contents)) throw Failure("cannot write {}", file);
+    if (!replaceFile(file, plot.contents)) throw writeFailure(file);
 
     if (plot.primitives == 0) session.console().warn("plot", "the drawing shows nothing");
     if (plot.crowdedLabels > 0) {
@@ -158,7 +159,11 @@ void listEntities(Session& session, const Arguments& arguments) {
 }
 
 void showEntity(Session& session, const Arguments& arguments) {
-    Entity::open(findEntity(requireDrawing(session), arguments.text("ENTITY")))->subList();
+    const auto entity = Entity::open(findEntity(requireDrawing(session), arguments.text("ENTITY")));
+    // The host lists a network's points as x, y and z, not northing first.
+    if (QorvDbSvNetwork::cast(entity.get()))
+        session.console().print("Points are listed by number, easting, northing and elevation");
+    entity->subList();
 }
 
 void auditDrawing(Session& session, const Arguments& arguments) {
@@ -170,7 +175,8 @@ void auditDrawing(Session& session, const Arguments& arguments) {
                                 fix ? "replaced by" : "--fix sets", line.remedy);
     }
     const std::string found = counted(info.lines.size(), "error");
-    if (!fix && info.errorsFound > 0) throw Failure("the drawing has {}; 'drawing audit --fix' repairs it", found);
+    if (!fix && info.errorsFound > 0)
+        throw Failure("the drawing has {}; 'velmora drawing audit --fix' repairs it", found);
     session.console().say("Found {}{}", found, info.errorsFound > 0 ? fmt::format(", fixed {}", info.errorsFixed) : "");
 }
 

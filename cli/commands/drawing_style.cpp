@@ -61,7 +61,8 @@ const StyleKind& kindTyped(const Arguments& arguments) {
 ObjectId findStyle(Database& drawing, const StyleKind& kind, std::string_view name, IfMissing standard) {
     const ObjectId style = equalsNoCase(name, kStandardStyleName) ? kind.find(kStandardStyleName, drawing, standard)
                                                                   : kind.find(name, drawing, IfMissing::Fail);
-    if (!style) throw Failure("the drawing has no {} style {}; 'drawing style list' shows its styles", kind.word, name);
+    if (!style)
+        throw Failure("the drawing has no {} style {}; 'velmora drawing style list' shows its styles", kind.word, name);
     return style;
 }
 
@@ -187,7 +188,8 @@ void setStyleValue(Session& session, const Arguments& arguments) {
         style->setAttribute(attribute);
         return session.console().say("Set {} of {} to {}", info->displayName, style->name(), formatValue(attribute));
     }
-    throw Failure("the style has no setting '{}'; 'drawing style show' lists its settings", typed);
+    throw Failure("the style has no setting '{}'; 'velmora drawing style show {} {}' lists its settings", typed,
+                  arguments.text("KIND"), arguments.text("NAME"));
 }
 
 void applyPartOptions(DisplayProperties& part, const Arguments& arguments) {
@@ -214,8 +216,8 @@ void changeStylePart(Session& session, const Arguments& arguments) {
         style->setComponent(key.second, view, part);
         return session.console().say("Changed {} of {}", name, style->name());
     }
-    throw Failure("the style has no part '{}' in that view; 'drawing style show' lists its parts",
-                  arguments.text("PART"));
+    throw Failure("the style has no part '{}' in that view; 'velmora drawing style show {} {}' lists its parts",
+                  arguments.text("PART"), arguments.text("KIND"), arguments.text("NAME"));
 }
 
 void makeDefaultStyle(Session& session, const Arguments& arguments) {

@@ -84,8 +84,8 @@ void fill(Session& session, GraphView& view, const std::vector<ObjectId>& figure
     layout.verticalScale = scale;
     layout.origin = {layout.distances.low, layout.elevations.low * scale};
     view.setLayout(layout);
-    session.console().say("{} shows {}; 'drawing plot --view' plots it", describeObject(view.objectId()),
-                          counted(projected, "figure"));
+    session.console().say("{} shows {}; 'velmora drawing plot --view {} -o FILE.svg' plots it",
+                          describeObject(view.objectId()), counted(projected, "figure"), arguments.text("NAME"));
 }
 
 void makeProfile(Session& session, const Arguments& arguments) {

@@ -205,7 +205,8 @@ void deleteEquipment(Session& session, const Arguments& arguments) {
     check(equipment.remove(), "delete " + name);
     session.console().say("Deleted equipment {} from {}", name, database->getName());
     if (wasDefault)
-        session.console().warn("equipment", "that was the default equipment; choose another with 'equipment use'");
+        session.console().warn("equipment",
+                               "that was the default equipment; choose another with 'velmora equipment use'");
 }
 
 void useEquipment(Session& session, const Arguments& arguments) {

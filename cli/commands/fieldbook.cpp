@@ -48,7 +48,7 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     if (arguments.has("--figures")) written.push_back(counted(writeFigures(fieldBook, project, networkId), "figure"));
 
     const std::string& file = arguments.text("-o");
-    if (!replaceFile(file, fieldBook.view())) throw Failure("cannot write {}", file);
+    if (!replaceFile(file, fieldBook.view())) throw writeFailure(file);
     session.console().say("Wrote {} to {}", fmt::join(written, " and "), file);
 }
 

@@ -145,7 +145,11 @@ void continueFigure(Session& session, const Arguments& arguments) {
 void editFigure(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
     const Ref<QorvSvFigure> figure = findFigure(project, arguments.text("NAME"));
-    if (arguments.has("--name")) figure->setName(arguments.text("--name"));
+    if (const std::string& typed = arguments.textOr("--name", ""); arguments.has("--name")) {
+        // Another figure of the name would take its place in every command that names it.
+        figure->setName(equalsNoCase(trim(typed), figure->name()) ? toUpper(trim(typed))
+                                                                  : newFigureName(project, typed));
+    }
     if (arguments.has("--description")) figure->setDescription(arguments.text("--description"));
     if (arguments.has("--layer")) figure->setLayer(arguments.text("--layer"));
     if (arguments.has("--style")) figure->setStyle(arguments.text("--style"));

@@ -16,7 +16,15 @@ GroupKind kindOf(const Arguments& arguments) {
 }
 
 Ref<QorvSvGroup> namedGroup(QorvSvProject& project, const Arguments& arguments) {
-    return findGroup(project, kindOf(arguments), arguments.text("NAME"));
+    const GroupKind kind = kindOf(arguments);
+    const std::string& name = arguments.text("NAME");
+    if (auto group = lookUpGroup(project, kind, name)) return group;
+    for (const GroupKind other : kGroupKinds) {
+        if (other != kind && lookUpGroup(project, other, name))
+            throw Failure("there is no {} group {}, but a {} group; add --of {}s", wordOf(kind), name, wordOf(other),
+                          wordOf(other));
+    }
+    return findGroup(project, kind, name);
 }
 
 /// Empty for a record that is gone.

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "app/survey_app.h"
 #include "base/input.h"
 #include "cli/catalogs.h"
@@ -170,6 +172,11 @@ void importFiles(Session& session, const Arguments& arguments) {
     const std::vector<std::string>& files = arguments.texts("FILE");
     for (const std::string& file : files) {
         if (!fileExists(file)) throw Failure("there is no file {}", file);
+        // Point files are read as UTF-8 or Windows-1252, where every second byte of UTF-16 would be a zero.
+        std::string start(2, '\0');
+        std::ifstream(file, std::ios::binary).read(start.data(), 2);
+        if (start == "\xFF\xFE" || start == "\xFE\xFF")
+            throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", file);
     }
     for (const std::string& file : files) {
         try {

@@ -44,6 +44,7 @@ void createProject(Session& session, const Arguments& arguments) {
     applyOptions(trial, arguments);
 
     session.closeProject();
+    if (fileExists(folder)) throw Failure("cannot make a project in {}: it is a file; name a folder", folder.string());
     if (!createFolders(folder) || isReadOnly(folder)) throw Failure("cannot make a project in {}", folder.string());
     const FileLock lock = lockProject(folder);
     // A creation that was cut short leaves a database without tables, which holds nothing to lose.

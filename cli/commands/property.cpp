@@ -220,10 +220,11 @@ void importFromPackage(Session& session, const std::string& file) {
 
 void exportDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
+    requireWritableFolder(file);
     if (isPackage(file)) return exportAsPackage(session, file);
     std::vector<std::string> lines;
     check(session.project().writeExtendedPropertyDefinitions(lines), "export the property definitions");
-    if (!replaceFile(file, fmt::format("{}", fmt::join(lines, "")))) throw Failure("cannot write {}", file);
+    if (!replaceFile(file, fmt::format("{}", fmt::join(lines, "")))) throw writeFailure(file);
     session.console().say("Exported {} to {}", counted(countDefinitions(session.project()), "property definition"),
                           file);
 }

@@ -184,6 +184,7 @@ void exportQueries(Session& session, const Arguments& arguments) {
     for (const std::string& name : arguments.texts("--with")) queries.push_back(findQuery(project, name));
 
     const Path file = queryFileOf(arguments);
+    requireWritableFolder(file);
     Packages::Handler handler;
     if (failed(Packages::writeQueryPackageFile(&project, file, queries, handler)))
         throw Failure("cannot export to {}", file.string());

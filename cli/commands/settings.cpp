@@ -57,7 +57,7 @@ std::string textOf(const SettingValue& value) {
 }
 
 void writeFile(const Path& file, const std::vector<std::string>& lines) {
-    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw Failure("cannot write {}", file.string());
+    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw writeFailure(file);
 }
 
 // Project settings
@@ -193,6 +193,23 @@ bool namesAProjectSetting(std::string_view text) {
     });
 }
 
+/// The reader passes over a key that it does not know, which is most often a slip of the hand.
+void warnOfUnknownKeys(Session& session, const std::string& file, std::string_view text) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string_view line = lines[number - 1];
+        const std::string_view key =
+            trim(line.substr(0, line.find_first_of("\t,")), std::string(kWhiteSpace) + "\xEF\xBB\xBF");
+        if (key.empty() || equalsNoCase(key, "SvUiSettingsType")) continue;
+        const bool known = std::ranges::any_of(
+            projectSettingTable(), [&](const ProjectSetting& setting) { return equalsNoCase(setting.textKey(), key); });
+        if (!known)
+            session.console().warn(
+                "unknown settings",
+                fmt::format("{}, line {}: there is no setting {}; the line was passed over", file, number, key));
+    }
+}
+
 void importProjectSettings(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
@@ -205,6 +222,7 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
         throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
 
     check(settings.importFromFile(file), "import " + file);
+    warnOfUnknownKeys(session, file, readTextFile(file).value_or(""));
     settings.updateCoordinateSystem();
     check(settings.save(), "save the settings");
     session.console().say("Imported the project settings from {}", file);

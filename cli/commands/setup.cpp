@@ -100,7 +100,9 @@ void deleteSetups(Session& session, const Arguments& arguments) {
 }
 
 Command& addOrientationOptions(Command& command) {
-    return command.option("--orientation", "ANGLE", "The circle reading to the backsight")
+    return command
+        .option("--orientation", "ANGLE",
+                "The circle reading to the backsight, which --angle and --deflection of its shots are read against")
         .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
         .option("--height", "H", "The instrument's height above the station");
 }

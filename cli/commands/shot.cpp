@@ -21,7 +21,8 @@ struct Reading {
 };
 
 constexpr Reading kAngles[] = {
-    {"angle", ObservationType::Angle, "Turned from the backsight"},
+    {"angle", ObservationType::Angle,
+     "Turned from the backsight, or the circle reading when the setup has an --orientation"},
     {"deflection", ObservationType::Deflection, "From the backsight's line carried on; negative to the left"},
     {"azimuth", ObservationType::Azimuth, "The direction itself"},
     {"bearing", ObservationType::Bearing, "The direction as a quadrant bearing, such as N45.3000E"},

@@ -1,6 +1,7 @@
 // The drawing file; docs/formats/drawing.md describes it.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -62,7 +63,10 @@ std::unique_ptr<DbObject> createObject(std::string_view className, std::string_v
 DrawingStatus Database::save(const std::filesystem::path& path, ObjectVersion version) {
     std::string bytes;
     if (const DrawingStatus status = toBytes(bytes, version); status != DrawingStatus::Ok) return status;
-    if (!replaceFile(path, bytes)) return DrawingStatus::CannotWrite;
+    // A file that holds these bytes already is left as it is, with its time.
+    std::error_code error;
+    const bool same = std::filesystem::file_size(path, error) == bytes.size() && !error && readFile(path) == bytes;
+    if (!same && !replaceFile(path, bytes)) return DrawingStatus::CannotWrite;
     modified_ = false;
     return DrawingStatus::Ok;
 }

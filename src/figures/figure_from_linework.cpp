@@ -91,7 +91,10 @@ private:
     }
 
     void addRightTurn(const QorvSvLwVertex* before, const QorvSvLwVertex& current, const QorvSvLwVertex& next) {
-        if (next.rightTurnDistance() != 0) return polyline_.addAngleDistance(kHalfPi, next.rightTurnDistance());
+        // The corner keeps the elevation that linework graded it to.
+        if (next.rightTurnDistance() != 0)
+            return polyline_.addVertex(kHalfPi, next.rightTurnDistance(), next.positionElevation(), 0,
+                                       FigureNodeCode::DD);
 
         // An edited chain may hold a right turn that is known only by its position.
         const double distance = current.position2d().distanceTo(next.position2d());

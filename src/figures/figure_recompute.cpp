@@ -76,9 +76,15 @@ private:
         }
     }
 
-    /// Looks where the vertex lay before it moves.
+    /// A vertex on a survey point takes that point's elevation, and not that of another point there. Any other looks
+    /// where it lay before it moves.
     void refreshElevation(SvPlineVertexRecord& vertex) const {
-        if (isSet(vertex.position.z))
+        if (!isSet(vertex.position.z)) return;
+        const bool onItsPoint = vertex.point0 != 0 && (vertex.kind == PT || vertex.kind == CRV_3PT ||
+                                                       vertex.kind == CRV_1PT || vertex.kind == CRV_PTS);
+        if (const auto point = onItsPoint ? points_.position(vertex.point0) : std::nullopt; point && isSet(point->z))
+            vertex.position.z = point->z;
+        else
             vertex.position.z = valueOr(points_.elevationAt(vertex.plan()), vertex.position.z);
     }
 

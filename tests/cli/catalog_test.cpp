@@ -50,7 +50,8 @@ TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {
     ok("codeset use 'crew 1.5'");
     EXPECT_THAT(ok("codeset show --csv"), AllOf(HasSubstr("Name,Crew 1.5\n"), HasSubstr("Delimiter,;\n"),
                                                 HasSubstr("Auto begin,no\nBegin,ST\n")));
-    EXPECT_THAT(fails("codeset create sample"), HasSubstr("already"));
+    EXPECT_THAT(fails("codeset create sample"), HasSubstr("already; 'velmora codeset edit sample' changes it"));
+    EXPECT_THAT(fails("codeset use Nope"), HasSubstr("no such code set; 'velmora codeset list' shows them"));
     EXPECT_THAT(fails("codeset create ../Outside"), HasSubstr("holds no folder"));
 }
 

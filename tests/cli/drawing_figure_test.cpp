@@ -64,7 +64,9 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(plot(""), Not(HasSubstr("Station")));
 
     ok("drawing view delete A");
-    EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A"));
+    EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A; 'velmora drawing view list'"));
+    EXPECT_THAT(fails("drawing style set figure Standard colour 3"),
+                HasSubstr("'velmora drawing style show figure Standard' lists its settings"));
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
@@ -81,6 +83,9 @@ TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
        "drawing insert traverses\ncontrol add --network Main 10 0 700\ncontrol add --network Main 11 100 700\n"
        "drawing insert\n");
     EXPECT_THAT(ok("drawing show Loop"), HasSubstr("770.000"));
+    EXPECT_THAT(ok("drawing show Main"),
+                testing::ContainsRegex("^Points are listed by number, easting, northing and elevation\n(.*\n)*"
+                                       "Backsight\n +11 +700.000 +100.000\n"));
 }
 
 class DrawnLinework : public ProgramTest {

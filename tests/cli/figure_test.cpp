@@ -26,6 +26,21 @@ TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
     EXPECT_THAT(fails("figure show LOT"), HasSubstr("no figure LOT"));
 }
 
+TEST_F(FigureCommands, ARecomputedVertexTakesTheElevationOfItsOwnPoint) {
+    ok("run -",
+       "point add 1 0 0 10\npoint add 2 0 0 3\npoint add 3 0 50 12\nfigure add WALL 2 3\n"
+       "point edit 3 --easting 60 --elevation 14\nfigure recompute WALL\n");
+    EXPECT_THAT(ok("figure show WALL --csv"),
+                AllOf(HasSubstr("1,2,0.0000,0.0000,3.000,"), HasSubstr("2,3,0.0000,60.0000,14.000,")));
+}
+
+TEST_F(FigureCommands, ARenameKeepsNamesApart) {
+    ok("figure add WALL ne=0,0 ne=0,10");
+    EXPECT_THAT(fails("figure edit WALL --name lot"), HasSubstr("there is a figure LOT already"));
+    ok("figure edit WALL --name fence");
+    EXPECT_THAT(ok("figure list --csv"), AllOf(HasSubstr("\nFENCE,"), HasSubstr("\nLOT,")));
+}
+
 TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
     ok("prefix add FN --layer FENCES");
     ok("figure add fn1 ne=0,0 az=N90E,10");

@@ -37,6 +37,17 @@ TEST_F(Import, GoodLinesComeInAndBadOnesAreNamed) {
     EXPECT_THAT(ok("-C site group list --csv"), HasSubstr("day1"));
 }
 
+TEST_F(Import, AfterTwentyWarningsOfAKindOnlyTheirCountIsShown) {
+    create();
+    std::string lines = "1,0,0,0,CP\n";
+    for (int line = 2; line <= 26; ++line) lines += fmt::format("{0},x,0,0\n1,{0},0,0\n", line);
+    folder.write("day1.csv", lines);
+    const test::ProgramResult result = velmora("-C site import day1.csv");
+    EXPECT_EQ(std::ranges::count(result.err, '\n'), 2 * 20 + 2) << result.err;
+    EXPECT_THAT(result.err, AllOf(HasSubstr("warning: 5 more warnings not shown (point import)\n"),
+                                  HasSubstr("warning: 5 more warnings not shown (conflicts)\n")));
+}
+
 TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     create();
     folder.write("empty.csv", "");
@@ -47,6 +58,12 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     }
     EXPECT_THAT(fails("-C site import words.csv --format XYZ"), HasSubstr("format list"));
     EXPECT_THAT(fails("-C site import words.csv --format PLLZD"), HasSubstr("zone"));
+    folder.write("notepad.csv", std::string("\xFF\xFE"
+                                            "1\0,\0"
+                                            "2\0,\0"
+                                            "3\0",
+                                            12));
+    EXPECT_THAT(fails("-C site import notepad.csv"), HasSubstr("notepad.csv is UTF-16 text; save it as UTF-8"));
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
 }
 

@@ -40,8 +40,16 @@ TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreName
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Made 2 figures from 3 points; 2 warnings"));
     EXPECT_THAT(result.err, AllOf(HasSubstr("point 1001, figure SHED, code RT: "),
-                                  HasSubstr("point 1003, figure WALL, code RP: The point was not found")));
+                                  HasSubstr("point 1003, figure WALL, code RP: the point was not found")));
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
+}
+
+TEST_F(LineworkCommand, CornersThatWereTapedAreGradedBetweenTheShots) {
+    ok("project create site --units meter");
+    folder.write("day.csv", "1,0,0,10,HOUSE B\n2,10,0,12,HOUSE RT 10 10 C\n");
+    ok("-C site import day.csv --linework");
+    EXPECT_THAT(ok("-C site figure show HOUSE"),
+                testing::ContainsRegex("10.0000 +10.0000 +11.333 .*\n.* 0.0000 +10.0000 +10.667 "));
 }
 
 TEST_F(LineworkCommand, TheProjectChoosesTheCurveFit) {

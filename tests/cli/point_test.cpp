@@ -69,6 +69,9 @@ TEST_F(PointCommands, GroupsHoldEachPointOnceAndHaveProperties) {
     EXPECT_EQ(ok("group list --csv"), "name,kind,members,description\nTrees,point,1,\n");
     ok("group delete Trees");
     EXPECT_EQ(numbers(), "number 1 Bm1 ");
+    ok("group create Lots --of networks");
+    EXPECT_THAT(fails("group show lots"),
+                HasSubstr("there is no point group lots, but a network group; add --of networks"));
 }
 
 TEST_F(PointCommands, AScriptKeepsTheDrawingOfItsGoodLines) {

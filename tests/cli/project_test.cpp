@@ -51,6 +51,9 @@ TEST_F(ProjectCommands, OnlyASoundCreateMakesAProject) {
     EXPECT_THAT(fails("project create new --zone nowhere"), HasSubstr("no coordinate zone"));
     for (const std::string& command : {write, std::string("project upgrade"), std::string("project list new")})
         EXPECT_THAT(fails("-C new " + command), HasSubstr("no folder new"));
+    EXPECT_THAT(fails("-C site/Survey.sqlite " + write),
+                HasSubstr("site/Survey.sqlite is a file; -C names the folder of a project, such as site"));
+    EXPECT_THAT(fails("project create site/Survey.sqlite"), HasSubstr("it is a file; name a folder"));
     EXPECT_FALSE(pathExists(folder / "new"));
 }
 
@@ -86,6 +89,13 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     setVersion(3);
     expectRefusal("project info", "velmora project upgrade");
     EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));
+    ok("-C site " + write);
+
+    const Path properties = folder / "site/Survey.sdxx";
+    const std::string sound = readFile(properties).value();
+    folder.write("site/Survey.sdxx", sound.substr(0, sound.size() - 8));
+    expectRefusal(write, "Survey.sdxx, which holds its extended properties, cannot be read: it is damaged; restore");
+    folder.write("site/Survey.sdxx", sound);
     ok("-C site " + write);
 
     folder.write("site/Survey.sqlite", std::string(2000, 'x'));

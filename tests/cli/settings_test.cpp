@@ -53,8 +53,13 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     settings("set AngleUnit 2");
     settings("export Office.SDB_SET");
     ok("project create imported");
-    ok("-C imported settings import Office.SDB_SET");
+    const test::ProgramResult imported = velmora("-C imported settings import Office.SDB_SET");
+    EXPECT_EQ(imported.err, "");
     EXPECT_EQ(ok("-C imported settings get AngleUnit"), "2\n");
+    folder.write("typed.SDB_SET", "SvLinearPrecision\t5\nSvLinearPrecisoin\t6\n");
+    EXPECT_THAT(velmora("-C imported settings import typed.SDB_SET").err,
+                HasSubstr("typed.SDB_SET, line 2: there is no setting SvLinearPrecisoin; the line was passed over"));
+    EXPECT_EQ(ok("-C imported settings get LinearPrecision"), "5\n");
 
     ok("settings --user set SdbSettingsPath .");
     ok("settings --user set SdbSettingsFile Office");

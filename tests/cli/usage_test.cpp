@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "support/program.h"
 
 namespace qorv {
@@ -14,11 +16,41 @@ TEST_F(Usage, MistakesExitWithTwoAndPointToTheHelp) {
     EXPECT_THAT(fails("run a --fast", 2), HasSubstr("--fast"));
 }
 
+TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
+    std::filesystem::create_directory(folder / "site");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pont list", "there is no command \"pont\"; did you mean 'velmora point'?"},
+        {"point ad 5 1 2", "did you mean 'velmora point add'?"},
+        {"translate --base 0,0", "did you mean 'velmora project translate'?"},
+        {"site point list", "name it with -C: 'velmora -C site COMMAND'"},
+        {"point add 1 2 3 4 5 6", "2 words too many: 5 6; see 'velmora point add --help'"},
+        {"point add 1 2 3 4 -5", "one word too many: -5;"},
+        {"setup add --network N 1 --backsight 2 --heigth 1.5", "there is no option --heigth;"},
+        {"setup add --network N 1 --backsite 2", "there is no option --backsite;"},
+        {"setup add --network N 1 --backsight", "--backsight needs POINT;"},
+        {"point list --event 1 --event 2", "--event is given more than once;"},
+    };
+    for (const auto& [arguments, message] : cases) EXPECT_THAT(fails(arguments, 2), HasSubstr(message)) << arguments;
+}
+
+TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
+    ok("project create site --units meter");
+    ok("-C site query create Q");
+    const std::string missing = (folder / "missing").string();
+    for (const std::string command :
+         {"settings export", "property export", "query export Q", "fieldbook --figures -o", "drawing plot -o"}) {
+        const std::string file = missing + (command.starts_with("drawing") ? "/plan.svg" : "/out.txt");
+        if (command.starts_with("drawing")) ok("-C site drawing insert");
+        EXPECT_THAT(fails("-C site " + command + " " + file), HasSubstr(": there is no folder " + missing)) << command;
+    }
+}
+
 TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
     folder.write("job.txt", "# a comment\r\n\r\n'no such' command # another\r\nworse\r\n");
     EXPECT_THAT(fails("run job.txt", 2), HasSubstr("job.txt, line 3: there is no command \"no such\""));
     EXPECT_THAT(velmora("run -", "point add \"open").err, HasSubstr("line 1: the closing \" is missing"));
     EXPECT_THAT(fails("run missing.txt"), HasSubstr("missing.txt"));
+    EXPECT_THAT(velmora("run -", "velmora point list\n").err, HasSubstr("a line of a script leaves out 'velmora'"));
 }
 
 }  // namespace

@@ -58,6 +58,22 @@ TEST_F(DrawingTest, ASavedDrawingLoadsAgain) {
     EXPECT_GT(loaded->appendEntity(std::make_unique<Fence>()).id().handle(), gone.handle());
 }
 
+TEST_F(DrawingTest, ASaveOfWhatTheFileHoldsLeavesTheFileAlone) {
+    addFence(2);
+    const TempFolder folder;
+    const Path file = folder / "site.drawing";
+    ASSERT_EQ(drawing.save(file), DrawingStatus::Ok);
+    const auto longAgo = std::filesystem::file_time_type() + std::chrono::hours(24 * 365 * 40);
+    std::filesystem::last_write_time(file, longAgo);
+
+    ASSERT_EQ(drawing.save(file), DrawingStatus::Ok);
+    EXPECT_EQ(std::filesystem::last_write_time(file), longAgo);
+    EXPECT_FALSE(drawing.isModified());
+    addFence(3);
+    ASSERT_EQ(drawing.save(file), DrawingStatus::Ok);
+    EXPECT_NE(std::filesystem::last_write_time(file), longAgo);
+}
+
 TEST_F(DrawingTest, OlderLayoutsAreReadAndNewerOnesRefused) {
     addFence(2);
     EXPECT_THAT(heightsIn(*read(bytesOf(drawing, 599))), ElementsAre(0));
