@@ -1,3 +1,4 @@
+#include "storage/connection.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -24,6 +25,18 @@ TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
                 AllOf(HasSubstr("UNITS METER"), HasSubstr("  CRV DELTA 5.00000000 180.00000000\n")));
     ok("figure delete LOT SETBACK");
     EXPECT_THAT(fails("figure show LOT"), HasSubstr("no figure LOT"));
+}
+
+TEST_F(FigureCommands, AFigureThatCannotBeSavedSaysWhyAfterWhatWasSaved) {
+    SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "CREATE TRIGGER broken BEFORE INSERT ON Figure WHEN new.Name='NEW' "
+            "BEGIN SELECT RAISE(ABORT,'full'); END");
+    const ProgramResult result = velmora("run -", "figure add OLD ne=1,1 ne=2,2\nfigure add NEW ne=1,1 ne=5,5\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, testing::ContainsRegex("OLD(.|\n)*could not be read or written"));
+    EXPECT_THAT(result.out, testing::Not(HasSubstr("NEW")));
+    EXPECT_THAT(result.err, HasSubstr("cannot save the figure NEW"));
 }
 
 TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
