@@ -57,7 +57,8 @@ void Console::summarizeWarnings() {
 }
 
 void Console::writeCommandLine(std::string_view text) {
-    if (const std::string_view line = trim(text, "\r\n"); !line.empty()) say("{}", line);
+    const std::string_view line = trim(text, "\r\n");
+    if (!line.empty() && !quiet_) held_.push_back({std::string(line), true});
 }
 
 void Console::report(MessageLevel level, std::string_view caption, std::string_view text) {
@@ -66,15 +67,21 @@ void Console::report(MessageLevel level, std::string_view caption, std::string_v
     warn(caption, text);
 }
 
+void Console::dropUnfinished() {
+    const auto unfinished = held_.begin() + static_cast<std::ptrdiff_t>(finished_);
+    held_.erase(std::remove_if(unfinished, held_.end(), [](const HeldLine& line) { return !line.fromModule; }),
+                held_.end());
+}
+
 void Console::showSaved() {
-    std::vector<std::string> lines = std::exchange(held_, {});
+    const std::vector<HeldLine> lines = std::exchange(held_, {});
     finished_ = 0;
-    for (const std::string& line : lines) writeResult(line);
+    for (const HeldLine& line : lines) writeResult(line.text);
 }
 
 void Console::writeResult(std::string_view line) {
     if (!held_.empty()) {
-        held_.emplace_back(line);
+        held_.push_back({std::string(line)});
         return;
     }
     clearProgress();

@@ -30,13 +30,13 @@ public:
     /// (`showSaved`), and never when the command fails (`dropUnfinished`).
     template <typename... Args>
     void say(fmt::format_string<Args...> line, Args&&... args) {
-        if (!quiet_) held_.push_back(fmt::format(line, std::forward<Args>(args)...));
+        if (!quiet_) held_.push_back({fmt::format(line, std::forward<Args>(args)...)});
     }
 
     /// The lines held so far belong to commands that succeeded; a later failure leaves them.
     void finishCommand() { finished_ = held_.size(); }
-    /// Forgets the lines of the command that failed.
-    void dropUnfinished() { held_.resize(finished_); }
+    /// Forgets the lines of the command that failed, but for those of the module, which may say why it failed.
+    void dropUnfinished();
     /// Shows the held lines, now that what they tell of is saved.
     void showSaved();
 
@@ -62,7 +62,12 @@ private:
     bool showsProgress_;
     int shownPercent_ = -1;
     std::uint64_t errorsReported_ = 0;
-    std::vector<std::string> held_;
+    struct HeldLine {
+        std::string text;
+        /// Printed by the module, which tells on the command line of what it does and of what it could not do.
+        bool fromModule = false;
+    };
+    std::vector<HeldLine> held_;
     std::size_t finished_ = 0;
     MessageSink* previousSink_;
     std::map<std::string, std::int64_t, std::less<>> warningCounts_;

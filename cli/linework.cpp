@@ -5,7 +5,6 @@
 
 #include "app/services.h"
 #include "cli/failure.h"
-#include "cli/records.h"
 #include "cli/session.h"
 #include "cli/units.h"
 #include "figures/drawing_figures.h"
@@ -109,7 +108,7 @@ void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeD
     }
     if (reporter.unsavedFigures > 0)
         throw Failure("{} could not be saved, so nothing was changed", counted(reporter.unsavedFigures, "figure"));
-    static_cast<void>(checked(entities.handOver(output.figureIds()), "show the new figures in the drawing"));
+    check(entities.handOver(output.figureIds()).status, "show the new figures in the drawing");
 
     session.console().say("Made {} from {}{}{}", counted(output.figureIds().size(), "figure"),
                           counted(reporter.points, "point"),

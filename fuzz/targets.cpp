@@ -73,7 +73,9 @@ void feedPointFile(std::string_view bytes, const Path& scratch) {
     ScratchProject project(scratch);
     std::string_view format = PointFileFormats::kDefault;
     if (bytes.starts_with(kLayout)) {
-        const std::vector<std::string_view> words = splitWords(splitLines(bytes.substr(kLayout.size())).front(), " ");
+        const std::string_view header = bytes.substr(kLayout.size());
+        const std::string_view firstLine = trimRight(header.substr(0, header.find('\n')), "\r");
+        const std::vector<std::string_view> words = splitWords(firstLine, " ");
         const auto columns = words.empty() ? std::nullopt : parsePointFileColumns(words[0]);
         auto formats = PointFileFormats::load();
         if (!columns || !formats) return;

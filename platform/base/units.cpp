@@ -41,7 +41,8 @@ double scaled(double value, std::int64_t numerator, std::int64_t denominator) {
     const auto times = static_cast<double>(numerator);
     const auto by = static_cast<double>(denominator);
     const double product = value * times;
-    if (!std::isfinite(product)) return product / by;
+    // Near the top of the range the product alone overflows, where the result may not.
+    if (!std::isfinite(product)) return value / by * times;
     const double productError = std::fma(value, times, -product);
     const double quotient = product / by;
     const double remainder = std::fma(-quotient, by, product);

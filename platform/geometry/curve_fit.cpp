@@ -1,6 +1,5 @@
 #include "geometry/curve_fit.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -31,15 +30,13 @@ bool isHairpin(Vector2d before, Vector2d after) {
 /// before the hairpin that turns at all, else after it, else to the left.
 std::vector<double> turnsAt(const std::vector<Vector2d>& chords) {
     std::vector<double> turns;
-    std::vector<std::size_t> hairpins;
+    std::vector<bool> hairpins;
     for (std::size_t i = 1; i < chords.size(); ++i) {
-        if (isHairpin(chords[i - 1], chords[i])) hairpins.push_back(turns.size());
+        hairpins.push_back(isHairpin(chords[i - 1], chords[i]));
         turns.push_back(turnBetween(chords[i - 1], chords[i]));
     }
     // Neither a hairpin nor a straight run says which way to turn.
-    const auto isOrdinary = [&](std::size_t i) {
-        return std::abs(std::sin(turns[i])) > kHairpin && std::ranges::find(hairpins, i) == hairpins.end();
-    };
+    const auto isOrdinary = [&](std::size_t i) { return !hairpins[i] && std::abs(std::sin(turns[i])) > kHairpin; };
     const auto sideNear = [&](std::size_t hairpin) {
         for (std::size_t i = hairpin; i-- > 0;) {
             if (isOrdinary(i)) return turns[i] < 0 ? -1.0 : 1.0;
@@ -49,7 +46,9 @@ std::vector<double> turnsAt(const std::vector<Vector2d>& chords) {
         }
         return 1.0;
     };
-    for (const std::size_t hairpin : hairpins) turns[hairpin] = sideNear(hairpin) * std::numbers::pi;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        if (hairpins[i]) turns[i] = sideNear(i) * std::numbers::pi;
+    }
     return turns;
 }
 

@@ -208,12 +208,13 @@ ReplacedFigureEntities::ReplacedFigureEntities(QorvSvProject& project, Database*
     const auto replaced = project.queryColumn<RecordId>(
         "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
     for (const RecordId id : replaced) {
-        std::vector<ObjectId> entities = QorvSvFigure::findDrawingEntityIds(id, project, drawing_);
-        std::erase_if(entities, [](ObjectId entityId) {
-            const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write);
-            if (entity) entity->setFigureId(0);
-            return !entity;
-        });
+        std::vector<ObjectId> entities;
+        for (const ObjectId entityId : QorvSvFigure::findDrawingEntityIds(id, project, drawing_)) {
+            if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {
+                entity->setFigureId(0);
+                entities.push_back(entityId);
+            }
+        }
         if (!entities.empty()) kept_.push_back(std::move(entities));
     }
     if (!kept_.empty()) refileFigureEntities(*drawing_);

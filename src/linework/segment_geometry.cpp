@@ -80,8 +80,8 @@ private:
 /// figure lays it out again; the turns after it follow. True when any moved.
 bool squareRightTurns(LwVertexList& vertices) {
     bool moved = false;
-    for (auto turn = vertices.begin(); turn != vertices.end(); ++turn) {
-        if (turn == vertices.begin() || std::prev(turn) == vertices.begin()) continue;
+    if (vertices.size() < 3) return moved;
+    for (auto turn = std::next(vertices.begin(), 2); turn != vertices.end(); ++turn) {
         const QorvSvLwVertex& corner = *std::prev(turn);
         const QorvSvLwVertex& before = *std::prev(turn, 2);
         if (turn->kind() != LwVertexKind::RightTurn || turn->rightTurnDistance() == 0 ||

@@ -26,11 +26,12 @@ Path newStagedPath(const Path& file) {
            (file.filename().string() + "." + token.substr(1, token.size() - 2) + std::string(kStagedSuffix));
 }
 
-bool isStagedFileOf(const Path& staged, const Path& file) {
-    const std::string name = staged.filename().string();
+/// True for the name of a file that a save of `file` stages beside it. It names no other folder: the survey database
+/// holds it, and what a file holds must not lead elsewhere.
+bool isStagedNameOf(std::string_view name, const Path& file) {
     const std::string prefix = file.filename().string() + ".";
     return name.size() > prefix.size() + kStagedSuffix.size() && name.starts_with(prefix) &&
-           name.ends_with(kStagedSuffix);
+           name.ends_with(kStagedSuffix) && name.find('/') == name.npos;
 }
 
 /// The staged file that the survey database names, as far as the work open on `connection` sees; none also when it
@@ -49,14 +50,17 @@ std::optional<std::string> namedStagedFile(SqlConnection& connection) {
 
 std::vector<Path> stagedSdxFiles(const Path& sdxFile) {
     std::vector<Path> staged = listFolder(sdxFile.parent_path());
-    std::erase_if(staged, [&](const Path& path) { return !isStagedFileOf(path, sdxFile) || !fileExists(path); });
+    std::erase_if(staged, [&](const Path& path) {
+        return !isStagedNameOf(path.filename().string(), sdxFile) || !fileExists(path);
+    });
     return staged;
 }
 
 Path committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
     const std::optional<std::string> committed = namedStagedFile(connection);
-    const Path staged = committed ? sdxFile.parent_path() / *committed : Path();
-    return committed && isStagedFileOf(staged, sdxFile) && fileExists(staged) ? staged : sdxFile;
+    if (!committed || !isStagedNameOf(*committed, sdxFile)) return sdxFile;
+    const Path staged = sdxFile.parent_path() / *committed;
+    return fileExists(staged) ? staged : sdxFile;
 }
 
 bool hasSdxDatabaseHooks() {

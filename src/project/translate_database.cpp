@@ -16,6 +16,7 @@
 #include "points/point_cache.h"
 #include "project/project.h"
 #include "project/project_scopes.h"
+#include "project/steps.h"
 #include "project/util/angles.h"
 #include "texts/translation.h"
 
@@ -85,12 +86,9 @@ QorvSvStatus QorvSvTranslateDatabase::translate(Point2d base, double dx, double 
 QorvSvStatus QorvSvTranslateDatabase::translate() {
     if (!project_) return QorvSvStatus::InvalidArgument;
     return project_->transact([&] {
-        for (const auto pass :
-             {&QorvSvTranslateDatabase::translateSetups, &QorvSvTranslateDatabase::translateObservations,
-              &QorvSvTranslateDatabase::translatePoints, &QorvSvTranslateDatabase::translateFigures,
-              &QorvSvTranslateDatabase::translateFigureNodes})
-            if (const QorvSvStatus status = (this->*pass)(); failed(status)) return status;
-        return QorvSvStatus::Ok;
+        return inSequence([&] { return translateSetups(); }, [&] { return translateObservations(); },
+                          [&] { return translatePoints(); }, [&] { return translateFigures(); },
+                          [&] { return translateFigureNodes(); });
     });
 }
 

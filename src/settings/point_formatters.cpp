@@ -30,9 +30,9 @@ std::optional<std::string> storedDateTime(const SqlValue& value) {
     std::tm fields{};
     const char* rest = text ? ::strptime(text->c_str(), "%Y-%m-%dT%H:%M:%S", &fields) : nullptr;
     if (!rest || *rest != '\0') return std::nullopt;
-    std::string shown(std::size("mm/dd/yyyy hh:mm:ss") + 8, '\0');
-    shown.resize(std::strftime(shown.data(), shown.size(), kShownTime, &fields));
-    return shown.empty() ? std::nullopt : std::optional(shown);
+    char shown[32];
+    const std::size_t length = std::strftime(shown, sizeof shown, kShownTime, &fields);
+    return length > 0 ? std::optional<std::string>(std::in_place, shown, length) : std::nullopt;
 }
 
 std::string importType(const Field& field) {

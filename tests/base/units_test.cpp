@@ -32,6 +32,8 @@ TEST(Units, ConversionsAreExactToTheDefinitions) {
         EXPECT_EQ(convertUnit(value, from, to), expected)
             << value << " from " << static_cast<int>(from) << " to " << static_cast<int>(to);
     }
+    // Where multiplying by the numerator first would overflow.
+    EXPECT_DOUBLE_EQ(convertUnit(1e305, HostUnit::Meter, HostUnit::Foot), 1e305 / 0.3048);
     EXPECT_EQ(metersPerUnit(HostUnit::UsSurveyFoot), 1200.0 / 3937.0);
     EXPECT_FALSE(metersPerUnit(HostUnit::SquareMeter));
 }

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "storage/connection.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -110,6 +111,19 @@ protected:
         return handles;
     }
 };
+
+TEST_F(DrawnLinework, ARunThatFailsLeavesTheDrawingAsItWas) {
+    ok("drawing label add WALL");
+    const std::string labels = ok("drawing label list");
+    const auto alter = [&](const std::string& sql) {
+        SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(sql);
+    };
+    alter("CREATE TRIGGER broken BEFORE INSERT ON Figure WHEN new.Name='WALL' BEGIN SELECT RAISE(ABORT,'full'); END");
+    fails("linework");
+    alter("DROP TRIGGER broken");
+    EXPECT_THAT(ok("drawing insert figures"), HasSubstr("3 figures"));
+    EXPECT_EQ(ok("drawing label list"), labels);
+}
 
 TEST_F(DrawnLinework, LabelsStayOnTheFiguresOfTheirNamesWhenLineworkRunsAgain) {
     ok("drawing label add WALL");

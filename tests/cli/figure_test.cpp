@@ -1,3 +1,4 @@
+#include "storage/connection.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -39,6 +40,18 @@ TEST_F(FigureCommands, ARenameKeepsNamesApart) {
     EXPECT_THAT(fails("figure edit WALL --name lot"), HasSubstr("there is a figure LOT already"));
     ok("figure edit WALL --name fence");
     EXPECT_THAT(ok("figure list --csv"), AllOf(HasSubstr("\nFENCE,"), HasSubstr("\nLOT,")));
+}
+
+TEST_F(FigureCommands, AFigureThatCannotBeSavedSaysWhyAfterWhatWasSaved) {
+    SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "CREATE TRIGGER broken BEFORE INSERT ON Figure WHEN new.Name='NEW' "
+            "BEGIN SELECT RAISE(ABORT,'full'); END");
+    const ProgramResult result = velmora("run -", "figure add OLD ne=1,1 ne=2,2\nfigure add NEW ne=1,1 ne=5,5\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, testing::ContainsRegex("OLD(.|\n)*could not be read or written"));
+    EXPECT_THAT(result.out, testing::Not(HasSubstr("NEW")));
+    EXPECT_THAT(result.err, HasSubstr("cannot save the figure NEW"));
 }
 
 TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {

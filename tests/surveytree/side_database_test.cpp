@@ -177,6 +177,21 @@ TEST_F(SideDatabaseTest, ASaveTakesThePlaceOfTheFileOnlyWhenTheSurveyDatabaseCom
     EXPECT_THAT(stagedFiles(), testing::IsEmpty());
 }
 
+TEST_F(SideDatabaseTest, TheNamedSideFileIsOneBesideTheSurveyDatabase) {
+    const Path site = file().parent_path();
+    ASSERT_TRUE(createFolders(site / "Survey.sdxx.d"));
+    ASSERT_TRUE(replaceFile(folder / "Survey.sdxx.elsewhere.staged", "not this project's"));
+    ASSERT_TRUE(replaceFile(site / "Survey.sdxx.1.staged", "staged"));
+    const auto committedFor = [&](const std::string& name) {
+        project.setNamedValue("SdxxStagedFile", name);
+        return committedSdxFile(*project.getConnection(), file());
+    };
+    EXPECT_EQ(committedFor("Survey.sdxx.1.staged"), site / "Survey.sdxx.1.staged");
+    EXPECT_EQ(committedFor("Survey.sdxx.d/../../Survey.sdxx.elsewhere.staged"), file());
+    EXPECT_EQ(committedFor((folder / "Survey.sdxx.elsewhere.staged").string()), file());
+    EXPECT_EQ(committedFor("Survey.sdxx.2.staged"), file());
+}
+
 TEST_F(SideDatabaseTest, HandlesOutliveTheirProject) {
     auto other = std::make_unique<QorvSvProject>(folder / "Other", "Other");
     ASSERT_OK(other->open());
