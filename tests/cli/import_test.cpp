@@ -181,6 +181,16 @@ TEST_F(Import, AnExtraValueThatCannotBeReadIsLeftOut) {
     }
 }
 
+TEST_F(Import, AnAngleIsReadInTheUnitOfTheDrawing) {
+    create();
+    folder.write("turns.txt", "1,0,0,90\n2,0,0,-45.5\n");
+    ok("format add Turns --columns P,N,E,Turn:angle");
+    ok("-C site import turns.txt --format turns");
+    EXPECT_EQ(ok("-C site property get point 1 Turn"), "90.0000\n");
+    // Shown in degrees, minutes and seconds.
+    EXPECT_EQ(ok("-C site property get point 2 Turn"), "-45.3000\n");
+}
+
 TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {
     create("--zone EPSG:32631");
     // By cs2cs, 52 N 6 E is (5765288.2549, 705928.9189) in UTM 31 and mirrored about 500 km east in UTM 32.
