@@ -1,4 +1,5 @@
 #include "base/environment.h"
+#include "base/files.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -41,7 +42,8 @@ TEST_F(CatalogCommands, PrefixesGoToTheCurrentDatabase) {
     EXPECT_THAT(fails("prefix match EP12 --database Sample"), HasSubstr("no prefix"));
     EXPECT_THAT(fails("prefix edit E --name Ep"), HasSubstr("already"));
     EXPECT_THAT(fails("prefix database create COUNTY"), HasSubstr("already"));
-    fails("prefix database create ../Outside");
+    EXPECT_THAT(fails("prefix database create ../Outside"), HasSubstr("not a valid name"));
+    EXPECT_FALSE(pathExists(catalogFile("../Outside.fdb_xdef")));
 }
 
 TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {

@@ -79,7 +79,7 @@ TEST_F(FigureCommands, AWrongLegLeavesNoFigure) {
     EXPECT_THAT(fails("figure add A ne=0,0 ne=1,1 chord=1,5"), HasSubstr("no curve"));
     EXPECT_THAT(fails("figure add A ne=0", 2), HasSubstr("ne=N,E"));
     EXPECT_THAT(fails("figure offset LOT 6 A"), HasSubstr("no parallel"));
-    fails("figure show A");
+    EXPECT_THAT(fails("figure show A"), HasSubstr("no figure A"));
 }
 
 }  // namespace

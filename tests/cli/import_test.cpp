@@ -183,18 +183,29 @@ TEST_F(Import, AnExtraValueThatCannotBeReadIsLeftOut) {
     create();
     folder.write("counts.txt",
                  "1,0,0,12,Y\n2,0,0,12.0,off\n3,0,0,n/a,maybe\n4,0,0,99999999999,2\n"
-                 "5,0,0,7 pipes,No\n6,0,0, -3 ,\n");
+                 "5,0,0,7 pipes,No\n6,0,0, -3 ,\n7,0,0,12.5,y\n");
     ok("format add Counts --columns P,N,E,Pipes:integer,Open:boolean");
     ok("-C site import counts.txt --format counts");
     const struct {
         int point;
         std::string pipes, open;
-    } cases[] = {{1, "12", "true"}, {2, "12", "false"}, {3, "", ""}, {4, "", "true"}, {5, "", "false"}, {6, "-3", ""}};
+    } cases[] = {{1, "12", "true"}, {2, "12", "false"}, {3, "", ""},    {4, "", "true"},
+                 {5, "", "false"},  {6, "-3", ""},      {7, "", "true"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
         EXPECT_EQ(trim(ok(fmt::format("-C site property get point {} Pipes", c.point))), c.pipes);
         EXPECT_EQ(trim(ok(fmt::format("-C site property get point {} Open", c.point))), c.open);
     }
+}
+
+TEST_F(Import, AnAngleIsReadInTheUnitOfTheDrawing) {
+    create();
+    folder.write("turns.txt", "1,0,0,90\n2,0,0,-45.5\n");
+    ok("format add Turns --columns P,N,E,Turn:angle");
+    ok("-C site import turns.txt --format turns");
+    EXPECT_EQ(ok("-C site property get point 1 Turn"), "90.0000\n");
+    // Shown in degrees, minutes and seconds.
+    EXPECT_EQ(ok("-C site property get point 2 Turn"), "-45.3000\n");
 }
 
 TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {

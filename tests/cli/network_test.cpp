@@ -62,7 +62,7 @@ TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     EXPECT_THAT(ok("drawing list"), HasSubstr("Survey Network"));
     ok("network delete Main");
     EXPECT_THAT(ok("drawing list"), Not(HasSubstr("Survey Network")));
-    fails("point list 11");
+    EXPECT_THAT(fails("point list 11"), HasSubstr("no point 11"));
 }
 
 TEST_F(NetworkCommands, AChangedPrismIsStoredForThatShotAlone) {

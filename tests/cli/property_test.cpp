@@ -47,7 +47,7 @@ TEST_F(PropertyCommands, ValuesOfEveryKindOfTypeComeBackInANewProcess) {
 TEST_F(PropertyCommands, AValueGoesWithItsRecordUnlessTheDeletionIsUndone) {
     const std::string add = "figure add LOT1 ne=0,0 ne=0,10";
     ok("run -", add + "\nproperty define figure Owner --type text\nproperty set figure LOT1 Owner Town");
-    fails("figure delete LOT1 MISSING");
+    EXPECT_THAT(fails("figure delete LOT1 MISSING"), HasSubstr("no figure MISSING"));
     EXPECT_EQ(ok("property get figure LOT1 Owner"), "Town\n");
 
     // The new figure gets the record id of the deleted one.
@@ -76,7 +76,7 @@ TEST_F(PropertyCommands, AFailingLineIsUndoneAndTheLinesBeforeItAreKept) {
     // The second line is refused by the schema, after the first has been applied.
     folder.write("half.txt", "8\t18\tHalf\t.\t.\t0\t1\n8\t18\t \t.\t.\t0\t1\n");
     const auto before = readFile(sideFile());
-    fails("property import half.txt");
+    EXPECT_THAT(fails("property import half.txt"), HasSubstr("needs a name"));
     EXPECT_EQ(readFile(sideFile()), before);
 
     EXPECT_EQ(velmora("run -", "property define point Kept --type text\nproperty import half.txt").exitCode, 1);

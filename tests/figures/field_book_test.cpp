@@ -54,6 +54,7 @@ TEST_F(FigureFieldBook, EachNodeHasItsLinesWithAndWithoutPointNumbers) {
         {{.kind = CRV_3PT, .point0 = 2, .point1 = 3}, 0, "XC C3 3 2", "XC ZD 10 90"},
         {{.double0 = kPi / 4, .double1 = 6, .double2 = -10, .kind = CRV_ZD_BULB}, 0, "XC ZD BULB -10 45 6"},
         {{.double0 = kPi / 4, .double1 = 6, .double2 = 10, .kind = CRV_DD}, 0, "XC DD 10 45 6"},
+        {{.double0 = kPi / 4, .double1 = 6, .double2 = -10, .kind = CRV_DD_BULB}, 0, "XC DD BULB -10 45 6"},
         {{.double3 = 10, .kind = CRV_PTS, .point0 = 2, .point1 = 4},
          0,
          "XC PTS 10.000000 4 2",
@@ -69,6 +70,12 @@ TEST_F(FigureFieldBook, EachNodeHasItsLinesWithAndWithoutPointNumbers) {
         EXPECT_EQ(written(false), start + c.plain + "\nEND ! F\n\n");
         EXPECT_EQ(figure.polyline().vertices, nodes);
     }
+}
+
+TEST_F(FigureFieldBook, AFigureThatBeginsWithACurveThroughAPointNamesBothPoints) {
+    figure.polyline().vertices = {{.kind = CRV_3PT, .point0 = 2, .point1 = 3}, {.kind = PT, .point0 = 4}};
+    EXPECT_EQ(written(true), "!BEGIN F\n  PT 2\n  PT 3\n  PT 4\nEND ! F\n\n");
+    EXPECT_EQ(written(false), "!BEGIN F\n  FIG NE 10 10\n  FIG NE 0 10\nEND ! F\n\n");
 }
 
 TEST_F(FigureFieldBook, CurveRunsAndTangentCurvesAreBracketed) {

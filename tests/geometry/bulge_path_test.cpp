@@ -65,8 +65,15 @@ TEST(CurveFit, KeepsThePointsAndIsTangentThroughout) {
 TEST(CurveFit, UnevenShotsOnACircleGiveThatCircle) {
     std::vector<Point2d> points;
     for (const double angle : {0.0, 0.2, 0.9, 1.0, 2.1}) points.push_back(Point2d{} + Vector2d{30, 0}.rotated(-angle));
-    for (const PathSegment& segment : fitArcsThrough(points)->segments())
+    const auto fitted = fitArcsThrough(points);
+    ASSERT_TRUE(fitted);
+    const auto segments = fitted->segments();
+    ASSERT_EQ(segments.size(), 2 * (points.size() - 1));
+    for (const PathSegment& segment : segments) {
+        ASSERT_TRUE(segment.isArc());
         EXPECT_TRUE(isNear(segment.arc().centre(), {0, 0}));
+        EXPECT_NEAR(segment.arc().radius(), 30, 1e-9);
+    }
 }
 
 TEST(Offset, KeepsArcsAndMitresCorners) {

@@ -353,6 +353,8 @@ struct Placement {
 
 void expectSameWhereverPlaced(const Site& site, LwCurveFitMethod method) {
     const Linework original = runLinework(site, method);
+    ASSERT_FALSE(original.figures.empty() && original.warnings.empty())
+        << "a site that gives nothing is the same anywhere";
     for (const double heading : {0.0, 13.0, 45.0, 90.0, 137.0, 180.0, 211.0, 270.0, 359.0}) {
         for (const bool mirrored : {false, true}) {
             for (const Vector2d shift : {Vector2d{}, Vector2d{-2'512'345.678, 9'876'543.21}}) {
@@ -399,13 +401,20 @@ TEST(LineworkGeometry, StaysFiniteWhateverTheCodes) {
                 description += fmt::format(" {}", words[random() % words.size()]);
             site.push_back({double(random() % 3), double(random() % 3), description, random() % 2 ? 1 : kSvUnsetValue});
         }
+        // Without figures, and curves among them, the check of each vertex would have nothing to look at.
+        std::size_t vertices = 0;
+        std::size_t arcs = 0;
         for (const QorvSvLwFeature& figure : runLinework(site, method).figures) {
             for (const QorvSvLwVertex& vertex : figure.vertices()) {
                 const Point3d p = vertex.position();
                 ASSERT_TRUE(std::isfinite(p.x + p.y + p.z + vertex.bulge()) && hasPlanPosition(p) && isSet(p.z))
                     << "in the figure begun at point " << figure.firstVertex()->pointNumber();
+                ++vertices;
+                if (vertex.bulge() != 0) ++arcs;
             }
         }
+        EXPECT_GT(vertices, 1000U);
+        EXPECT_GT(arcs, 0U);
     }
 }
 

@@ -21,6 +21,10 @@ TEST_F(NetworkFieldBook, ListsRecordsThenSetupsAndRepeatsNoCondition) {
     sloped->setPointDescription("Iron pin");
     ASSERT_OK(sloped->write());
     addShot(*setup, 11, 30, 25, AngleKind::BearingSouthEast);
+    const auto stadia = addShot(*setup, 12, 120, 0.5, AngleKind::Azimuth);
+    stadia->setTargetType(TargetKind::Stadia);
+    stadia->setScaleFactor(0.9996);
+    ASSERT_OK(stadia->write());
 
     std::ostringstream out;
     ASSERT_OK(network().writeFieldBook(out));
@@ -39,6 +43,10 @@ TEST_F(NetworkFieldBook, ListsRecordsThenSetupsAndRepeatsNoCondition) {
                   "  PRISM 1.50000000\n"
                   "  AD VA 10 90.15000000 50.00000000  89.00000000 \"Iron pin\"\n"
                   "  BD  11 30.00000000 2.000000 25.00000000   \n"
+                  "  SF 0.99960000\n"
+                  "  PRISM NULL\n"
+                  "! Warning: a stadia reading cannot have an azimuth\n"
+                  "  STADIA  12 120.00000000 0.50000000 1.50000000  \n"
                   "\n\n");
     EXPECT_FALSE(network().getNeedsUpdate());
 }

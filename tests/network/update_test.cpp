@@ -105,6 +105,16 @@ TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
     EXPECT_EQ(mean.value.angleCount, 3);
     EXPECT_TRUE(isNear(mean.value.position, {1000 + 51 * std::sin(degrees(1)), 2000 + 51 * std::cos(degrees(1)), 100}));
     EXPECT_EQ(AverageObservations(network(), 1, 2, 99).status, QorvSvStatus::NetworkNotFound);
+
+    // A setup on the same station that sights another backsight joins the mean only when its azimuth does not come
+    // from that backsight.
+    addKnownPoint(5, {1100, 2000, 100});
+    const auto other = addSetup(1, 5);
+    addShot(*other, 10, 1, 51);
+    EXPECT_EQ(AverageObservations(network(), 1, 2, 10).value.angleCount, 3);
+    other->setAzimuthFlag(true);
+    ASSERT_OK(other->write());
+    EXPECT_EQ(AverageObservations(network(), 1, 2, 10).value.angleCount, 4);
 }
 
 TEST_F(Checks, KnownCoordinatesAreTheReferenceAndWinOverAMean) {

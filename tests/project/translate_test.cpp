@@ -23,7 +23,8 @@ protected:
             INSERT INTO Setup (Id,Easting,Northing,Elevation,Instrument,Theodolite,Azimuth) VALUES (3,10,25,3,4.5,1.5,6);
             INSERT INTO Observation (Id,Mask,Data0,Data1,Data2,Std2) VALUES
                 (4,0xD,25,10,3,1), (5,0x806,25,10,3,1), (6,0x400,1,7,3,1), (7,0,1,7,3,1);
-            INSERT INTO Figure (Id,Name,FirstPtX,FirstPtY,LastPtX,LastPtY,LastAz) VALUES (8,'A',10,25,10,20,-1e20);
+            INSERT INTO Figure (Id,Name,FirstPtX,FirstPtY,LastPtX,LastPtY,LastAz) VALUES (8,'A',10,25,10,20,2),
+                (12,'B',-1e20,25,10,20,-1e20);
             INSERT INTO FigureNode (Id,FigureId,NodeNumber,Code,X,Y,Z,Double0,Double1,Double3) VALUES
                 (9,8,0,1,10,25,3,10,25,1), (10,8,1,9,10,20,-1e20,1,7,1), (11,8,2,4,10,20,3,1,7,1);)");
     }
@@ -56,7 +57,7 @@ TEST_F(Translation, MovesEveryTableAndBack) {
         115, 220, 53,   kUnset, 25, kUnset,
         115, 220, 53, 54.5, 1.5, 6 + kHalfPi - kTwoPi,
         220, 115, 53, 1,   220, 115, 3, kTurned,   kTurned, 7, 3, 1,   1, 7, 3, 1,
-        115, 220, 110, 220, kUnset,
+        115, 220, 110, 220, 2 + kHalfPi,   kUnset, 25, 110, 220, kUnset,
         115, 220, 53, 115, 220, kTurned,   110, 220, kUnset, kTurned, 7, 1,   110, 220, 53, 1, 7, 1};
     // clang-format on
     EXPECT_THAT(values(), Pointwise(DoubleNear(1e-9), expected));
