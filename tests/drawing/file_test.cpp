@@ -1,6 +1,10 @@
+#include <cmath>
+#include <limits>
+
 #include <boost/crc.hpp>
 #include <gmock/gmock.h>
 
+#include "drawing/shapes.h"
 #include "fence.h"
 #include "support/temp_folder.h"
 
@@ -56,6 +60,16 @@ TEST_F(DrawingTest, ASavedDrawingLoadsAgain) {
     EXPECT_EQ(*fence->xData("Tags"), tags);
     EXPECT_EQ(fence->neighbourHeightWhenRead, 1.0 / 3);
     EXPECT_GT(loaded->appendEntity(std::make_unique<Fence>()).id().handle(), gone.handle());
+}
+
+TEST(PathFiling, AnArcThatTurnsByNoNumberIsDamage) {
+    for (const double bulge : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        FilerWriter writer;
+        writePath(writer, BulgePath({{{0, 0, 0}, bulge}, {{1, 0, 0}}}));
+        FilerReader reader(writer.bytes());
+        static_cast<void>(readPath(reader));
+        EXPECT_EQ(reader.status(), DrawingStatus::Damaged) << bulge;
+    }
 }
 
 TEST_F(DrawingTest, OlderLayoutsAreReadAndNewerOnesRefused) {
