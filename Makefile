@@ -28,8 +28,8 @@ sanitize:
 fuzz:
 	@scripts/install-packages build clang
 	cmake --preset fuzz --log-level=WARNING
-	cmake --build build/fuzz --parallel $(JOBS) --target fuzzer
-	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -n 1 fuzz/run build/fuzz/fuzzer $(FUZZ_SECONDS)
+	cmake --build build/fuzzing --parallel $(JOBS) --target fuzzer
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -n 1 fuzz/run build/fuzzing/fuzzer $(FUZZ_SECONDS)
 
 demo: all
 	examples/demo build/velmora build/demo

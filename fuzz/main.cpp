@@ -53,7 +53,7 @@ public:
         const Path folder = scratch_ / "input";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        target_.feed(bytes, folder);
+        target_.feed(bytes, folder, shared_);
     }
 
 private:
@@ -64,6 +64,7 @@ private:
 
     const Target& target_ = findTarget(variable("FUZZ_TARGET"));
     const Path scratch_ = variable("FUZZ_SCRATCH");
+    const Path shared_ = scratch_ / "shared";
 };
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace qorv::fuzz {
 /// or throw is a fault. The inputs kept for it lie in fuzz/inputs/<name>.
 struct Target {
     std::string_view name;
-    /// The survey module must be started. `scratch` is an empty folder.
-    void (*feed)(std::string_view bytes, const Path& scratch);
+    /// The survey module must be started. `scratch` is an empty folder. `shared` lasts from one input to the next and
+    /// keeps what the inputs of a target can share, such as a new project to copy.
+    void (*feed)(std::string_view bytes, const Path& scratch, const Path& shared);
 };
 
 std::span<const Target> targets();

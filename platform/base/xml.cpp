@@ -195,13 +195,6 @@ XmlElement XmlElement::appendChild(std::string_view name) {
     });
 }
 
-XmlElement XmlElement::appendCopy(XmlElement other) {
-    return guarded([&] {
-        xc::DOMElement& parent = Node::of(*this);
-        return Node::handle(parent.appendChild(parent.getOwnerDocument()->importNode(&Node::of(other), true)));
-    });
-}
-
 void XmlElement::remove() {
     guarded([&] {
         xc::DOMElement& element = Node::of(*this);

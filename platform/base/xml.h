@@ -78,8 +78,6 @@ public:
     std::vector<XmlElement> descendants(std::string_view name) const;
 
     XmlElement appendChild(std::string_view name);
-    /// Appends a deep copy of `other`, which may belong to another document.
-    XmlElement appendCopy(XmlElement other);
     /// Takes the element out of its parent. Handles of it stay valid.
     void remove();
     /// Removes, at any depth, the texts that are only white space, so that an indented file does not grow when edited.

@@ -16,10 +16,9 @@ public:
 
     void addDependency(std::string_view application) { dependents_.emplace(application); }
     void removeDependency(std::string_view application) { dependents_.erase(std::string(application)); }
-    /// The applications that cannot run without it.
-    const std::set<std::string, std::less<>>& dependents() const { return dependents_; }
 
 private:
+    /// The applications that cannot run without it.
     std::set<std::string, std::less<>> dependents_;
 };
 

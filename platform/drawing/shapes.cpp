@@ -1,5 +1,7 @@
 #include "drawing/shapes.h"
 
+#include <cmath>
+
 namespace qorv {
 namespace {
 
@@ -19,7 +21,11 @@ void writePath(FilerWriter& filer, const BulgePath& path) {
 
 BulgePath readPath(FilerReader& filer) {
     std::vector<PathVertex> vertices;
-    filer.readEach([&] { vertices.push_back({filer.readPoint3d(), filer.readDouble()}); });
+    filer.readEach([&] {
+        vertices.push_back({filer.readPoint3d(), filer.readDouble()});
+        // Nothing can say how far such an arc turns.
+        if (!std::isfinite(vertices.back().bulge)) filer.fail(DrawingStatus::Damaged);
+    });
     return BulgePath(std::move(vertices), filer.readBool());
 }
 

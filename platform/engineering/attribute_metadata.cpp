@@ -1,6 +1,5 @@
 #include "engineering/attribute_metadata.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -14,11 +13,6 @@ std::unordered_map<AttributeId, std::unique_ptr<QorvAttributeTypeInfo>> typeInfo
 void QorvAttributeTypeInfoEnum::setDependentAttributes(QorULongList controlled, std::vector<QorULongList> idleByValue) {
     controlled_ = std::move(controlled);
     idleByValue_ = std::move(idleByValue);
-}
-
-bool QorvAttributeTypeInfoEnum::applies(AttributeId attribute, std::int32_t value) const {
-    const auto index = static_cast<std::size_t>(value);
-    return index >= idleByValue_.size() || std::ranges::count(idleByValue_[index], attribute) == 0;
 }
 
 void registerAttributeTypeInfo(AttributeId id, std::unique_ptr<QorvAttributeTypeInfo> info) {

@@ -56,12 +56,9 @@ public:
     explicit QorvAttributeTypeInfoEnum(std::vector<ResourceText> valueNames) : valueNames_(std::move(valueNames)) {}
 
     const std::vector<ResourceText>& valueNames() const { return valueNames_; }
-    const QorULongList& controlledAttributes() const { return controlled_; }
 
     /// `idleByValue` lists, for each value, those of the controlled attributes that do not apply.
     void setDependentAttributes(QorULongList controlled, std::vector<QorULongList> idleByValue);
-    /// Whether `attribute` has an effect while the enumeration has that value.
-    bool applies(AttributeId attribute, std::int32_t value) const;
 
 private:
     std::vector<ResourceText> valueNames_;

@@ -34,12 +34,6 @@ std::string layerOfKey(Database& database, std::string_view key) {
     return entry ? entry->name() : "";
 }
 
-void setLayerOfKey(Database& database, std::string_view key, std::string_view layer) {
-    const ObjectId keys = settingsObjectId(database, kLayerKeys, IfMissing::Create);
-    const ObjectId id = treeChildId(keys, ObjectKey::named(key), IfMissing::Create);
-    if (const auto entry = QorvDbTreeNode::open(id, OpenMode::Write)) entry->setName(layer);
-}
-
 std::string labelLayerKey(const RuntimeClass& labelled) {
     return std::string(labelled.name()) + " Labels";
 }

@@ -19,7 +19,6 @@ void setSettingsInitializer(std::string_view name, SettingsInitializer initializ
 
 /// The layer that the drawing keeps for one sort of entity; empty when it has none.
 std::string layerOfKey(Database& database, std::string_view key);
-void setLayerOfKey(Database& database, std::string_view key, std::string_view layer);
 /// The key of the labels of a class.
 std::string labelLayerKey(const RuntimeClass& labelled);
 

@@ -30,11 +30,6 @@ std::optional<Arc2d> Arc2d::through(Point2d start, Point2d middle, Point2d end) 
     return Arc2d{start, end, bulgeOfSweep(2 * turnBetween(first, second))};
 }
 
-Arc2d Arc2d::about(Point2d centre, double radius, double startAngle, double sweep) {
-    const Vector2d spoke{radius, 0};
-    return {centre + spoke.rotated(startAngle), centre + spoke.rotated(startAngle + sweep), bulgeOfSweep(sweep)};
-}
-
 bool Arc2d::isStraight() const {
     return std::abs(bulge) < kTolerance || chord() == 0;
 }

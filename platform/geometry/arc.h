@@ -20,8 +20,6 @@ struct Arc2d {
 
     /// From `start` over `middle` to `end`; empty when the points are collinear or two coincide.
     static std::optional<Arc2d> through(Point2d start, Point2d middle, Point2d end);
-    /// Starts at the direction `startAngle` from the centre and turns by `sweep`, which is less than a full turn.
-    static Arc2d about(Point2d centre, double radius, double startAngle, double sweep);
 
     bool isStraight() const;
     bool isClockwise() const { return bulge < 0; }

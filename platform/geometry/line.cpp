@@ -30,15 +30,6 @@ double Segment2d::fractionOf(Point2d point) const {
     return projectedFraction(end - start, point - start);
 }
 
-Point2d Segment2d::closestPoint(Point2d point) const {
-    return pointAt(std::clamp(fractionOf(point), 0.0, 1.0));
-}
-
-bool Segment2d::contains(Point2d point, double tolerance) const {
-    const Vector2d nearest = (end - start) * std::clamp(fractionOf(point), 0.0, 1.0);
-    return ((point - start) - nearest).length() <= tolerance;
-}
-
 double Segment3d::fractionOf(Point3d point) const {
     return projectedFraction(end - start, point - start);
 }

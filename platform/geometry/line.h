@@ -22,9 +22,6 @@ struct Segment2d {
     Point2d footOf(Point2d point) const { return pointAt(fractionOf(point)); }
     /// The distance from the endless line, positive to its right.
     double offsetOf(Point2d point) const { return (point - start).cross(direction()); }
-    /// The nearest point between the ends.
-    Point2d closestPoint(Point2d point) const;
-    bool contains(Point2d point, double tolerance = kTolerance) const;
 };
 
 /// The straight piece between two points of space, with fractions as for `Segment2d`.

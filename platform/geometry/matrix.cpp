@@ -52,22 +52,6 @@ Vector3d Matrix3d::operator*(Vector3d vector) const {
     return axes_[0] * vector.x + axes_[1] * vector.y + axes_[2] * vector.z;
 }
 
-double Matrix3d::determinant() const {
-    return axes_[0].dot(axes_[1].cross(axes_[2]));
-}
-
-std::optional<Matrix3d> Matrix3d::inverse() const {
-    const double factor = 1 / determinant();
-    if (!std::isfinite(factor)) return std::nullopt;
-    const Vector3d x = axes_[1].cross(axes_[2]) * factor;
-    const Vector3d y = axes_[2].cross(axes_[0]) * factor;
-    const Vector3d z = axes_[0].cross(axes_[1]) * factor;
-    Matrix3d inverted;
-    inverted.axes_ = {{{x.x, y.x, z.x}, {x.y, y.y, z.y}, {x.z, y.z, z.z}}};
-    inverted.shift_ = -(inverted * shift_);
-    return inverted;
-}
-
 bool Matrix3d::isUniformScale() const {
     const double square = axes_[0].dot(axes_[0]);
     const auto near = [square](double a, double b) { return std::abs(a - b) <= kTolerance * square; };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "geometry/point.h"
 
@@ -22,10 +21,6 @@ public:
     /// Vectors are not shifted.
     Vector3d operator*(Vector3d vector) const;
 
-    /// Negative when the matrix mirrors.
-    double determinant() const;
-    /// Empty when the matrix flattens space.
-    std::optional<Matrix3d> inverse() const;
     /// True when angles are kept, so that circles stay circles.
     bool isUniformScale() const;
     /// The largest factor by which an axis is stretched.

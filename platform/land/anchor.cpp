@@ -33,15 +33,6 @@ std::optional<double> measureCurve(const Arc2d& arc, AttributeId id) {
 
 }  // namespace
 
-void QorvFeatureAnchorDefinition::copyFrom(const QorvFeatureAnchorDefinition& other) {
-    if (&other == this) return;
-    resetAttributeList(other.attributeList_);
-    setAttributes(other.attributes());
-    kind = other.kind;
-    objectId = other.objectId;
-    answersAnyObject = other.answersAnyObject;
-}
-
 void QorvFeatureAnchorDefinition::resetAttributeList(QorULongList ids) {
     for (const AttributeId id : getAttributeIds()) removeAttribute(id);
     attributeList_ = std::move(ids);

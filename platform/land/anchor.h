@@ -35,10 +35,8 @@ class QorvFeatureAnchorDefinition : public QorvAttributeBucket {
 public:
     explicit QorvFeatureAnchorDefinition(ObjectId referenced = {}) : objectId(referenced) {}
 
-    void copyFrom(const QorvFeatureAnchorDefinition& other);
     /// Forgets all values, and lists the attributes that will get new ones.
     void resetAttributeList(QorULongList ids);
-    const QorULongList& attributeList() const { return attributeList_; }
     /// A half when it has none.
     double fraction() const { return attribute<double>(kAnchorFractionAttribute).value_or(0.5); }
 

@@ -40,7 +40,6 @@ public:
 
     void setTarget(FaceHandler* target) { target_ = target; }
     std::uint64_t firstValue() const { return firstValue_; }
-    std::uint64_t secondValue() const { return secondValue_; }
     std::uint64_t setFirstValue(std::uint64_t value) { return firstValue_ = value; }
     void setSecondValue(std::uint64_t value) { secondValue_ = value; }
     const std::vector<ObjectId>& firstIds() const { return firstIds_; }

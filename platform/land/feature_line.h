@@ -56,7 +56,6 @@ public:
     virtual DrawingStatus checkTransform(const Matrix3d& /*matrix*/) const { return DrawingStatus::Ok; }
     /// An exempt line takes any transformation. It is not filed.
     bool isExemptFromTransformCheck() const { return exempt_; }
-    void setExemptFromTransformCheck(bool exempt) { exempt_ = exempt; }
 
     virtual std::vector<Point3d> getGripPoints() const { return path_.points(); }
     virtual SubentType subEntityTypeAtMarker(GsMarker /*marker*/) const { return SubentType::Edge; }

@@ -105,7 +105,6 @@ class SectionView : public DrawingClass<SectionView, GraphView> {
 public:
     static constexpr ClassInfo kClassInfo{.name = "SectionView", .displayName = &Text::SectionViewClass};
 
-    ObjectId sampleLineId() const { return sampleLine_; }
     /// Gives a view that is in a drawing a new sample line, which it owns.
     void cutAlong(const Segment2d& line);
 

@@ -28,18 +28,17 @@ TEST(Xml, AwkwardTextSurvivesTheFileInBothLayouts) {
     }
 }
 
-TEST(Xml, FindsCopiesAndRemovesElements) {
+TEST(Xml, FindsAndRemovesElements) {
     const XmlDocument source = XmlDocument::parse("<a><b n='1'><b n='2' m='3'/></b><c/><b n='4'/></a>");
     EXPECT_EQ(source.root().children("b").size(), 2u);
     ASSERT_EQ(source.root().descendants("b").size(), 3u);
     EXPECT_EQ(source.root().descendants("b")[1].attributes().size(), 2u);
     EXPECT_FALSE(source.root().child("x").child("y"));
 
-    XmlDocument target("t");
-    XmlElement copy = target.root().appendCopy(source.root().child("b"));
-    copy.child("b").remove();
-    EXPECT_EQ(target.serialize(XmlLayout::Compact), R"(<?xml version="1.0" encoding="utf-8"?><t><b n="1"/></t>)");
-    EXPECT_EQ(source.root().descendants("b").size(), 3u);
+    source.root().child("b").child("b").remove();
+    source.root().child("c").remove();
+    EXPECT_EQ(source.serialize(XmlLayout::Compact),
+              R"(<?xml version="1.0" encoding="utf-8"?><a><b n="1"/><b n="4"/></a>)");
 }
 
 TEST(Xml, RefusesBrokenAndHostileDocuments) {

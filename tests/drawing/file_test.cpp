@@ -1,6 +1,10 @@
+#include <cmath>
+#include <limits>
+
 #include <boost/crc.hpp>
 #include <gmock/gmock.h>
 
+#include "drawing/shapes.h"
 #include "fence.h"
 #include "support/temp_folder.h"
 
@@ -72,6 +76,16 @@ TEST_F(DrawingTest, ASaveOfWhatTheFileHoldsLeavesTheFileAlone) {
     addFence(3);
     ASSERT_EQ(drawing.save(file), DrawingStatus::Ok);
     EXPECT_NE(std::filesystem::last_write_time(file), longAgo);
+}
+
+TEST(PathFiling, AnArcThatTurnsByNoNumberIsDamage) {
+    for (const double bulge : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        FilerWriter writer;
+        writePath(writer, BulgePath({{{0, 0, 0}, bulge}, {{1, 0, 0}}}));
+        FilerReader reader(writer.bytes());
+        static_cast<void>(readPath(reader));
+        EXPECT_EQ(reader.status(), DrawingStatus::Damaged) << bulge;
+    }
 }
 
 TEST_F(DrawingTest, OlderLayoutsAreReadAndNewerOnesRefused) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "drawing/draw_recorder.h"
 #include "entities/figure/figure_entity.h"
+#include "support/draw_recorder.h"
 #include "support/near.h"
 #include "support/project_fixture.h"
 

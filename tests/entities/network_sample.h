@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/module_entry.h"
-#include "drawing/draw_recorder.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/network_style.h"
 #include "points/coord_sys_converter.h"
 #include "points/point.h"
+#include "support/draw_recorder.h"
 #include "support/project_fixture.h"
 
 namespace qorv::test {

@@ -17,7 +17,7 @@ TEST_P(KeptInputs, AreReadOrRefusedWithoutAFault) {
     ASSERT_FALSE(inputs.empty());
     for (const Path& input : inputs) {
         const test::TempFolder scratch;
-        EXPECT_NO_THROW(GetParam().feed(readFile(input).value(), scratch.path())) << input;
+        EXPECT_NO_THROW(GetParam().feed(readFile(input).value(), scratch.path(), folder.path())) << input;
     }
 }
 

@@ -16,10 +16,16 @@ using test::isNear;
 
 constexpr Point2d kGrid{512'345.678, 5'412'345.678};
 
+/// The arc about `centre` that starts at the angle `start` and turns by `sweep`.
+Arc2d arcAbout(Point2d centre, double radius, double start, double sweep) {
+    const Vector2d spoke{radius, 0};
+    return {centre + spoke.rotated(start), centre + spoke.rotated(start + sweep), bulgeOfSweep(sweep)};
+}
+
 TEST(Arc, MatchesItsCircleAtGridCoordinates) {
     for (const double sweep : {0.01, pi / 2, pi, 5.5, -0.3, -pi, -6.0}) {
         SCOPED_TRACE(sweep);
-        const Arc2d arc = Arc2d::about(kGrid, 25, 1.0, sweep);
+        const Arc2d arc = arcAbout(kGrid, 25, 1.0, sweep);
         const Vector2d spoke = Vector2d{25, 0}.rotated(1.0 + 0.3 * sweep);
         EXPECT_TRUE(isNear(arc.centre(), kGrid, 1e-6));
         EXPECT_NEAR(arc.length(), 25 * std::abs(sweep), 1e-7);
@@ -40,7 +46,7 @@ TEST(Arc, NoneRunsThroughCollinearOrCoincidentPoints) {
 }
 
 TEST(Arc, SamplesStayWithinTheDeviationWithoutWaste) {
-    const Arc2d arc = Arc2d::about({0, 0}, 100, 0, pi);
+    const Arc2d arc = arcAbout({0, 0}, 100, 0, pi);
     const std::vector<Point2d> points = arc.sample(0.1);
     const double sag = 100 - (Segment2d{points[0], points[1]}.pointAt(0.5) - Point2d{}).length();
     EXPECT_LE(sag, 0.1);
@@ -61,14 +67,12 @@ TEST(Intersections, CountCutsTouchesAndMisses) {
     EXPECT_FALSE(intersect(Segment2d{{0, 0}, {1, 1}}, Segment2d{{4, 0}, {3, -1}}));
 }
 
-TEST(Matrix, ComposesRightToLeftAndInverts) {
+TEST(Matrix, ComposesRightToLeft) {
     const Matrix3d matrix =
         Matrix3d::translation({0, 0, 7}) * Matrix3d::rotation(pi / 2, {0, 0, 1}, {1, 1, 0}) * Matrix3d::scaling(2.0);
     EXPECT_TRUE(isNear(matrix * Point3d{2, 1, 1}, {0, 4, 9}));
-    EXPECT_TRUE(isNear(*matrix.inverse() * Point3d{0, 4, 9}, {2, 1, 1}));
     EXPECT_TRUE(matrix.isUniformScale());
     EXPECT_FALSE(Matrix3d::scaling(Vector3d{1, 2, 1}).isUniformScale());
-    EXPECT_FALSE(Matrix3d::scaling(Vector3d{1, 1, 0}).inverse());
 }
 
 TEST(PointLists, CentroidOfAnLShapeAndNearestPiece) {
