@@ -205,9 +205,7 @@ StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& dra
 ReplacedFigureEntities::ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId)
     : project_(project), drawing_(drawing) {
     if (!drawing_) return;
-    const auto replaced = project.queryColumn<RecordId>(
-        "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
-    for (const RecordId id : replaced) {
+    for (const RecordId id : QorvSvFigure::getGeneratedFigureIds(project, importEventId)) {
         std::vector<ObjectId> entities;
         for (const ObjectId entityId : QorvSvFigure::findDrawingEntityIds(id, project, drawing_)) {
             if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {

@@ -224,6 +224,8 @@ public:
     QorvSvStatus erase() override;
 
     static std::uint32_t countGeneratedFigures(QorvSvProject* project);
+    /// The ids of the figures that linework made for one import event, or for all for 0, in ascending order.
+    static std::vector<RecordId> getGeneratedFigureIds(QorvSvProject& project, RecordId importEventId);
     /// Those of one import event, or all for 0; all or none.
     static QorvSvStatus deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId);
 

@@ -169,13 +169,16 @@ std::uint32_t QorvSvFigure::countGeneratedFigures(QorvSvProject* project) {
         .value;
 }
 
+std::vector<RecordId> QorvSvFigure::getGeneratedFigureIds(QorvSvProject& project, RecordId importEventId) {
+    return project.queryColumn<RecordId>(
+        "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
+}
+
 QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId) {
     if (!project) return QorvSvStatus::NotOpen;
     const ScopeExit endProgress([] { QorvSv::progressEnd(); });
     return project->transact([&] {
-        const auto ids = project->queryColumn<RecordId>(
-            "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]",
-            importEventId);
+        const std::vector<RecordId> ids = getGeneratedFigureIds(*project, importEventId);
         if (ids.empty()) return QorvSvStatus::Ok;
 
         const ListRemovalDeferral deferral(*project);
