@@ -125,6 +125,8 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
     PlotOptions options = plotOptions(session, arguments);
     Database& drawing = requireDrawing(session);
+    // Labels give directions as the project shows them.
+    session.projectIfAny();
 
     const DisplayDispatcher display;
     Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
