@@ -129,7 +129,10 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     session.projectIfAny();
 
     const DisplayDispatcher display;
-    Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
+    Painter paint = [&](DrawContext& context) {
+        display.draw(context, drawing);
+        drawSectionMarkers(context, drawing);
+    };
     if (arguments.has("--view")) {
         options.view.graphView = findView(drawing, arguments.text("--view"));
         options.title = arguments.textOr("--title", describeObject(options.view.graphView));

@@ -79,8 +79,12 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(plot("--view A"), HasSubstr("52.5"));
     EXPECT_THAT(plot("--view Road"), testing::AllOf(HasSubstr("Station"), Not(HasSubstr("52.5"))));
     EXPECT_THAT(plot(""), Not(HasSubstr("Station")));
+    // The plan marks where the section crosses the figure, turned along the section.
+    const std::string sectionMarker = "piece=f (225.000,100.000,10.500) shape=Cross size=1 angle=-90.00";
+    EXPECT_THAT(plot(""), HasSubstr(sectionMarker));
 
     ok("drawing view delete A");
+    EXPECT_THAT(plot(""), Not(HasSubstr(sectionMarker)));
     EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A; 'velmora drawing view list'"));
     EXPECT_THAT(fails("drawing style set figure Standard colour 3"),
                 HasSubstr("'velmora drawing style show figure Standard' lists its settings"));
