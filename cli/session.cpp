@@ -4,6 +4,7 @@
 #include "cli/open_project.h"
 #include "cli/parser.h"
 #include "cli/units.h"
+#include "project/project_files.h"
 #include "settings/project_settings.h"
 
 namespace qorv::cli {
@@ -19,6 +20,10 @@ Session::~Session() = default;
 QorvSvProject& Session::project() {
     if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Read);
     return openProject_->project();
+}
+
+QorvSvProject* Session::projectIfAny() {
+    return openProject_ || detectProjectDatabase(projectFolder_) ? &project() : nullptr;
 }
 
 QorvSvProject& Session::writableProject() {

@@ -34,6 +34,8 @@ public:
 
     /// The project, opened on first use. Unless an earlier command has written to it, it is read-only.
     QorvSvProject& project();
+    /// Likewise, but null when the folder holds no project: for a command that can do without one.
+    QorvSvProject* projectIfAny();
     /// The project, locked against other writers; what the command changes in its database is undone if it fails.
     /// A project that was open for reading is opened anew, so a command that writes asks for this first.
     QorvSvProject& writableProject();

@@ -179,11 +179,7 @@ std::string Units::formatAzimuth(double azimuth) const {
 }
 
 std::string Units::formatDirection(double azimuth) const {
-    if (isUnset(azimuth)) return {};
-    const DisplayFormat display = displayFormatOf(settings_);
-    return display.azimuths
-               ? formatAngleText(fromProjectMeridian(azimuth), display.angleUnit, AngleForm::Dashes, display)
-               : formatDirectionWords(azimuth, display.angleUnit, AngleForm::Dashes, display);
+    return formatLineAzimuth(azimuth, AngleForm::Dashes, displayFormatOf(settings_));
 }
 
 std::string_view Units::lengthUnit() const {

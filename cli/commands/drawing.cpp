@@ -125,9 +125,14 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
     PlotOptions options = plotOptions(session, arguments);
     Database& drawing = requireDrawing(session);
+    // Labels give directions as the project shows them.
+    session.projectIfAny();
 
     const DisplayDispatcher display;
-    Painter paint = [&](DrawContext& context) { display.draw(context, drawing); };
+    Painter paint = [&](DrawContext& context) {
+        display.draw(context, drawing);
+        drawSectionMarkers(context, drawing);
+    };
     if (arguments.has("--view")) {
         options.view.graphView = findView(drawing, arguments.text("--view"));
         options.title = arguments.textOr("--title", describeObject(options.view.graphView));

@@ -9,6 +9,7 @@
 #include "engineering/base_services.h"
 #include "entities/figure/figure_labels.h"
 #include "figures/figure.h"
+#include "land/anchor.h"
 #include "land/label_style.h"
 
 namespace qorv::cli {
@@ -77,33 +78,55 @@ ObjectId labelStyle(Database& drawing, AttributeId attribute) {
     return defaultLabelStyleId(drawing, attribute, IfMissing::Create);
 }
 
-/// The number of the segment that a label is on, from 1; 0 for a label of the whole figure.
+/// The curve or line that a label is on, numbered from 1 by its first segment; 0 for a label of the whole figure.
 std::size_t segmentOf(const QorvDbLabel& label) {
     const QorvDbGeneralLabel* onSegment = QorvDbGeneralLabel::cast(&label);
-    return onSegment ? static_cast<std::size_t>(onSegment->imp().segmentValue) + 1 : 0;
+    const auto figure = onSegment ? QorvDbFeatureLine::open(label.featureId()) : Opened<QorvDbFeatureLine>();
+    if (!figure) return 0;
+    return curveAround(figure->path(), static_cast<std::size_t>(onSegment->imp().segmentValue)).first + 1;
 }
 
-/// What the options ask to have labelled, numbered as `segmentOf` does.
+/// "2", or "2-3" for a curve of two segments.
+std::string segmentsText(const QorvDbLabel& label) {
+    const std::size_t first = segmentOf(label);
+    const auto figure = QorvDbFeatureLine::open(label.featureId());
+    if (first == 0 || !figure) return "";
+    const std::size_t last = curveAround(figure->path(), first - 1).last + 1;
+    return last > first ? fmt::format("{}-{}", first, last) : std::to_string(first);
+}
+
+/// What the options ask to have labelled, numbered as `segmentOf` does. The pieces of a curve get one label.
 std::set<std::size_t> placesTyped(const QorvDbSvFigure& figure, const Arguments& arguments) {
     const auto option = arguments.oneOf({"--segments", "--segment"});
     if (!option) return {0};
     const std::size_t count = figure.path().segmentCount();
     std::set<std::size_t> places;
     for (std::size_t number = 1; number <= count; ++number) {
-        if (option == "--segments" || number == arguments.unsignedInteger("--segment")) places.insert(number);
+        if (option == "--segments" || number == arguments.unsignedInteger("--segment"))
+            places.insert(curveAround(figure.path(), number - 1).first + 1);
     }
     if (places.empty()) throw Failure("{} has the segments 1 to {}", figure.name(), count);
     return places;
 }
 
-ObjectId createLabel(Database& drawing, ObjectId figure, std::size_t place) {
+/// Halfway along the curve or line, as the index of a segment and the fraction along it.
+double middleOf(const BulgePath& path, std::size_t first) {
+    const SegmentRun run = curveAround(path, first);
+    double length = 0;
+    for (std::size_t i = run.first; i <= run.last; ++i) length += path.segment(i).arc().length();
+    const auto middle = path.locationAt(path.distanceAtVertex(run.first) + length / 2);
+    return middle ? static_cast<double>(middle->segment) + middle->fraction : static_cast<double>(first) + 0.5;
+}
+
+ObjectId createLabel(Database& drawing, const QorvDbSvFigure& figure, std::size_t place) {
     const LabelOptions options{.database = &drawing, .onLabelLayer = true};
-    if (place == 0)
-        return QorvDbSvFigureLabel::createFigureLabelId(labelStyle(drawing, LabelStyleSvFigureArea), figure, options);
-    const double middle = static_cast<double>(place) - 0.5;
-    return QorvDbSvFigureSegmentLabel::createSegmentLabelId(labelStyle(drawing, LabelStyleSvFigureLine),
-                                                            labelStyle(drawing, LabelStyleSvFigureCurve), figure,
-                                                            middle, options);
+    if (place == 0) {
+        return QorvDbSvFigureLabel::createFigureLabelId(labelStyle(drawing, LabelStyleSvFigureArea), figure.objectId(),
+                                                        options);
+    }
+    return QorvDbSvFigureSegmentLabel::createSegmentLabelId(
+        labelStyle(drawing, LabelStyleSvFigureLine), labelStyle(drawing, LabelStyleSvFigureCurve), figure.objectId(),
+        middleOf(figure.path(), place - 1), options);
 }
 
 void addLabels(Session& session, const Arguments& arguments) {
@@ -111,12 +134,13 @@ void addLabels(Session& session, const Arguments& arguments) {
     Database& drawing = requireDrawing(session);
     std::size_t added = 0;
     for (const ObjectId id : findFigureEntities(drawing, arguments.texts("FIGURE"))) {
-        std::set<std::size_t> places = placesTyped(*QorvDbSvFigure::open(id), arguments);
+        const auto figure = QorvDbSvFigure::open(id);
+        std::set<std::size_t> places = placesTyped(*figure, arguments);
         for (const ObjectId child : drawing.childrenOf(id)) {
             if (const auto label = QorvDbLabel::open(child)) places.erase(segmentOf(*label));
         }
         for (const std::size_t place : places) {
-            const auto label = QorvDbLabel::open(createLabel(drawing, id, place));
+            const auto label = QorvDbLabel::open(createLabel(drawing, *figure, place));
             if (!label) throw Failure("cannot label {}", nameOf(id));
             if (!label->glyph()) session.console().warn("label", nameOf(id) + " has no centre to put its label on");
             ++added;
@@ -126,12 +150,12 @@ void addLabels(Session& session, const Arguments& arguments) {
 }
 
 void listLabels(Session& session, const Arguments& arguments) {
+    session.projectIfAny();
     Table table(session.console(), arguments, {"Handle", "Figure", "Segment", "Text"});
     for (const ObjectId id : requireDrawing(session).objectsOfClass(QorvDbLabel::desc())) {
         const auto label = QorvDbLabel::open(id);
         const auto glyph = label->glyph();
-        table.add({std::to_string(id.handle()), nameOf(label->featureId()),
-                   segmentOf(*label) > 0 ? std::to_string(segmentOf(*label)) : "",
+        table.add({std::to_string(id.handle()), nameOf(label->featureId()), segmentsText(*label),
                    glyph ? replaceAll(glyph->text, "\n", " ") : ""});
     }
     table.print();
@@ -159,7 +183,7 @@ void addDrawingFigureCommands(Command& drawing) {
     Command& group = drawing.group("label", "Labels on figures and their segments", "drawing label add LOT1");
     group.command("add", "Label figures with their names, or their segments", "drawing label add LOT1 --segments")
         .optionalArguments("FIGURE", "Names or handles; by default all figures")
-        .flag("--segments", "Give each line its length and azimuth, and each curve its length and radius")
+        .flag("--segments", "Give each line its length and direction, and each curve its length, radius and delta")
         .option("--segment", "NUMBER", "The same for one segment; the first is 1")
         .run(addLabels);
     group.command("list", "List the labels with their texts", "drawing label list").csvFlag().run(listLabels);

@@ -99,6 +99,8 @@ public:
         return {selectionMarker_, marker != 0 ? marker : selectionMarker_};
     }
     ScopedValue<std::uint32_t> withDrawFlags(std::uint32_t flags) { return {drawFlags_, flags}; }
+    /// The section that is being drawn, as `View::sectionLine`.
+    ScopedValue<std::optional<Segment2d>> withSectionLine(const Segment2d& line) { return {view_.sectionLine, line}; }
     /// Temporary lines are cut off at the box, in plan.
     ScopedValue<std::optional<Extents>> withClipBox(const Extents& box) { return {clipBox_, box}; }
 

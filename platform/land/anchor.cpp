@@ -6,6 +6,7 @@
 
 #include "base/flags.h"
 #include "geometry/bulge_path.h"
+#include "geometry/line.h"
 
 namespace qorv {
 namespace {
@@ -29,6 +30,13 @@ std::optional<double> measureCurve(const Arc2d& arc, AttributeId id) {
     case kExternal: return tangentsMeet ? std::optional(arc.radius() * (1 / std::cos(half) - 1)) : std::nullopt;
     default: return std::nullopt;
     }
+}
+
+/// Whether the arc `next` goes on from the arc `before` without a kink and turning the same way.
+bool continuesCurve(const Arc2d& before, const Arc2d& next) {
+    constexpr double kKink = 1e-6;
+    if (before.isStraight() || next.isStraight() || before.isClockwise() != next.isClockwise()) return false;
+    return std::abs(turnBetween(before.tangentAt(1), next.tangentAt(0))) < kKink;
 }
 
 }  // namespace
@@ -78,6 +86,39 @@ std::optional<double> measureSegment(const PathSegment& segment, AttributeId id)
     case kElevationChange: return step.z;
     case kGrade: return arc.length() > kTolerance ? std::optional(100 * step.z / arc.length()) : std::nullopt;
     default: return segment.isArc() ? measureCurve(arc, id) : std::nullopt;
+    }
+}
+
+SegmentRun curveAround(const BulgePath& path, std::size_t index) {
+    SegmentRun run{index, index};
+    const std::size_t count = path.segmentCount();
+    if (index >= count) return run;
+    while (run.first > 0 && continuesCurve(path.segment(run.first - 1).arc(), path.segment(run.first).arc()))
+        --run.first;
+    while (run.last + 1 < count && continuesCurve(path.segment(run.last).arc(), path.segment(run.last + 1).arc()))
+        ++run.last;
+    return run;
+}
+
+std::optional<double> measureRun(const BulgePath& path, SegmentRun run, AttributeId id) {
+    using namespace SegmentAttribute;
+    if (run.last >= path.segmentCount()) return std::nullopt;
+    if (run.first == run.last) return measureSegment(path.segment(run.first), id);
+
+    double length = 0;
+    double sweep = 0;
+    for (std::size_t i = run.first; i <= run.last; ++i) {
+        const Arc2d arc = path.segment(i).arc();
+        length += arc.length();
+        sweep += arc.sweep();
+    }
+    const PathSegment whole{path.segment(run.first).start, path.segment(run.last).end, bulgeOfSweep(sweep)};
+    const double rise = whole.end.z - whole.start.z;
+    switch (id) {
+    case kLength: return length;
+    case kSlopeLength: return std::hypot(length, rise);
+    case kGrade: return length > kTolerance ? std::optional(100 * rise / length) : std::nullopt;
+    default: return measureSegment(whole, id);
     }
 }
 

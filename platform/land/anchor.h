@@ -106,8 +106,25 @@ constexpr bool isAngle(AttributeId id) {
 }  // namespace SegmentAttribute
 
 struct PathSegment;
+class BulgePath;
 
 /// Nothing for another id, and for a measure of a curve on a straight segment.
 std::optional<double> measureSegment(const PathSegment& segment, AttributeId id);
+
+/// Segments `first` to `last` of a path, counted from 0.
+struct SegmentRun {
+    std::size_t first = 0;
+    std::size_t last = 0;
+
+    bool operator==(const SegmentRun&) const = default;
+};
+
+/// The curve that the segment `index` is a part of: the arcs on either side of it that go on without a kink and turn
+/// the same way, as the pieces of a curve through several shots do. A line, or an index past the end, stands alone.
+SegmentRun curveAround(const BulgePath& path, std::size_t index);
+
+/// As `measureSegment`, for a run taken as one curve: its length along the arcs, and otherwise the measures of the one
+/// arc between its ends that turns as far. That arc is the curve itself when the run lies on one circle.
+std::optional<double> measureRun(const BulgePath& path, SegmentRun run, AttributeId id);
 
 }  // namespace qorv

@@ -147,10 +147,15 @@ DrawingStatus QorvImpFeatureLine::dwgInFields(FilerReader& filer, ObjectVersion 
     return filer.status();
 }
 
-std::optional<PathSegment> QorvDbFeatureLine::segmentOf(const QorvFeatureAnchorDefinition& definition) const {
+std::optional<std::size_t> QorvDbFeatureLine::segmentIndexOf(const QorvFeatureAnchorDefinition& definition) const {
     const auto index =
         static_cast<std::size_t>(definition.attribute<std::int64_t>(kAnchorSegmentAttribute).value_or(-1));
-    return index < path().segmentCount() ? std::optional(path().segment(index)) : std::nullopt;
+    return index < path().segmentCount() ? std::optional(index) : std::nullopt;
+}
+
+std::optional<PathSegment> QorvDbFeatureLine::segmentOf(const QorvFeatureAnchorDefinition& definition) const {
+    const auto index = segmentIndexOf(definition);
+    return index ? std::optional(path().segment(*index)) : std::nullopt;
 }
 
 DrawingStatus QorvDbFeatureLine::getAnchorPoint(const QorvFeatureAnchorDefinition& definition, Anchor& anchor) const {
@@ -174,9 +179,15 @@ std::optional<AttributeValue> QorvDbFeatureLine::getAttributeFromAnchor(
     AttributeId id, const QorvFeatureAnchorDefinition& definition) const {
     if (id == SegmentAttribute::kFeatureLength) return path().length();
     if (id == SegmentAttribute::kFeatureArea && imp().isLoop()) return imp().enclosedArea();
-    const auto segment = segmentOf(definition);
-    if (const auto measure = segment ? measureSegment(*segment, id) : std::nullopt) return *measure;
+    const auto index = segmentIndexOf(definition);
+    if (!index) return std::nullopt;
+    // The pieces of a curve are measured together, so that a label of any of them tells of the whole curve.
+    if (const auto measure = measureRun(path(), curveAround(path(), *index), id)) return *measure;
     return std::nullopt;
+}
+
+std::string QorvDbFeatureLine::formatLabelValue(AttributeId id, const AttributeValue& value) const {
+    return formatFieldValue(id, value);
 }
 
 void QorvDbFeatureLine::collectAttributeIds(QorULongList& ids, const AttributeContext& /*context*/) const {

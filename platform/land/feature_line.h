@@ -116,6 +116,8 @@ public:
     /// The values of `SegmentAttribute`.
     virtual std::optional<AttributeValue> getAttributeFromAnchor(AttributeId id,
                                                                  const QorvFeatureAnchorDefinition& definition) const;
+    /// The text of a value in a label. By default `formatFieldValue`'s.
+    virtual std::string formatLabelValue(AttributeId id, const AttributeValue& value) const;
     /// Adds the attributes that a property list shows.
     virtual void collectAttributeIds(QorULongList& ids, const AttributeContext& context) const;
 
@@ -126,6 +128,7 @@ public:
     DrawingStatus subDeepClone(ObjectId owner, IdMap& idMap) const override;
 
 private:
+    std::optional<std::size_t> segmentIndexOf(const QorvFeatureAnchorDefinition& definition) const;
     std::optional<PathSegment> segmentOf(const QorvFeatureAnchorDefinition& definition) const;
 };
 

@@ -223,4 +223,21 @@ void drawGraphView(DrawContext& context) {
         display.draw(context, *QorvDbFeatureLine::open(id));
 }
 
+void drawSectionMarkers(DrawContext& context, const Database& database) {
+    const DisplayDispatcher display({RepresentationKind::SectionMarker});
+    const std::vector<ObjectId> lines = database.objectsOfClass(QorvDbFeatureLine::desc());
+    for (const ObjectId id : database.objectsOfClass(SectionView::desc())) {
+        const auto view = SectionView::open(id);
+        const auto sample = view && view->isDrawable() ? SampleLine::open(view->sampleLineId()) : Opened<SampleLine>();
+        if (!sample || sample->path().segmentCount() == 0) continue;
+        const PathSegment cut = sample->path().segment(0);
+        const auto section = context.withSectionLine({cut.start.plan(), cut.end.plan()});
+        for (const ObjectId id : lines) {
+            // The section's line has no ends, but only what its sample line crosses is in the section.
+            const auto line = QorvDbFeatureLine::open(id);
+            if (!view->pointsOf(*line).empty()) display.draw(context, *line);
+        }
+    }
+}
+
 }  // namespace qorv

@@ -107,6 +107,7 @@ public:
 
     /// Gives a view that is in a drawing a new sample line, which it owns.
     void cutAlong(const Segment2d& line);
+    ObjectId sampleLineId() const { return sampleLine_; }
 
     ProjectionKind kind() const override { return ProjectionKind::Section; }
     /// Where the line crosses the sample line.
@@ -124,5 +125,8 @@ private:
 
 /// Draws one view with the feature lines that are projected into it. The context's `View::graphView` names it.
 void drawGraphView(DrawContext& context);
+/// Draws, in plan, where the line of each section view that can be drawn crosses the feature lines that its sample line
+/// crosses: their section-marker representations, with the view's line as the section that is being drawn.
+void drawSectionMarkers(DrawContext& context, const Database& database);
 
 }  // namespace qorv

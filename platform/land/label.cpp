@@ -96,14 +96,16 @@ std::optional<TextGlyph> QorvDbLabel::glyphAt(const Anchor& anchor, ObjectId sty
     const auto style = LabelStyle::open(styleId);
     if (!feature || !style || !feature->display().visible) return std::nullopt;
 
-    const auto valueOf = [&](AttributeId id) {
+    const auto textOf = [&](AttributeId id) -> std::optional<std::string> {
         using namespace SegmentAttribute;
         const bool turned = id == kDirection && isInState(LabelState::Reversed);
-        return feature->getAttributeFromAnchor(turned ? kReverseDirection : id, definition);
+        if (turned) id = kReverseDirection;
+        const auto value = feature->getAttributeFromAnchor(id, definition);
+        return value ? std::optional(feature->formatLabelValue(id, *value)) : std::nullopt;
     };
     return TextGlyph{
         .position = anchor.point,
-        .text = fillFields(style->text(), valueOf),
+        .text = fillFields(style->text(), textOf),
         .rotation = style->orientation() == LabelOrientation::Level ? 0 : readableRotation(anchor.direction),
         .lift = isInState(LabelState::Flipped) ? kLiftWhenFlipped : kLift};
 }

@@ -81,7 +81,8 @@ DrawingStatus createDefaultLineLabelStyle(ObjectId collection) {
 
 DrawingStatus createDefaultCurveLabelStyle(ObjectId collection) {
     using namespace SegmentAttribute;
-    return addSegmentStyle(collection, format(Text::CurveLabelText, fieldOf(kLength), fieldOf(kRadius)));
+    return addSegmentStyle(collection,
+                           format(Text::CurveLabelText, fieldOf(kLength), fieldOf(kRadius), fieldOf(kDelta)));
 }
 
 ObjectId defaultLabelStyleId(Database& database, AttributeId styleAttribute, IfMissing ifMissing) {

@@ -40,8 +40,7 @@ std::string fieldOf(AttributeId id) {
     return fmt::format("{}{}{}", kFieldStart, user ? user->fullName() : fmt::format("{:08X}", id), kFieldEnd);
 }
 
-std::string fillFields(std::string_view text,
-                       const std::function<std::optional<AttributeValue>(AttributeId)>& valueOf) {
+std::string fillFields(std::string_view text, const std::function<std::optional<std::string>(AttributeId)>& textOf) {
     std::string filled;
     while (true) {
         const std::size_t start = text.find(kFieldStart);
@@ -51,7 +50,7 @@ std::string fillFields(std::string_view text,
         filled += text.substr(0, start);
         const std::size_t name = start + kFieldStart.size();
         const AttributeId id = attributeOfField(text.substr(name, end - name));
-        if (const auto value = valueOf(id)) filled += formatFieldValue(id, *value);
+        if (const auto shown = textOf(id)) filled += *shown;
         text.remove_prefix(end + kFieldEnd.size());
     }
 }

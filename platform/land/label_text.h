@@ -14,8 +14,8 @@ namespace qorv {
 /// The field of an attribute: its id in hexadecimal, or the full name of a user attribute.
 std::string fieldOf(AttributeId id);
 
-/// A field without a value is left empty.
-std::string fillFields(std::string_view text, const std::function<std::optional<AttributeValue>(AttributeId)>& valueOf);
+/// Each field becomes the text that `textOf` gives for its attribute; a field without one is left empty.
+std::string fillFields(std::string_view text, const std::function<std::optional<std::string>(AttributeId)>& textOf);
 
 /// Angles in degrees, minutes and seconds, other reals as measures, and references by their names.
 std::string formatFieldValue(AttributeId id, const AttributeValue& value);

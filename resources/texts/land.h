@@ -20,6 +20,6 @@ inline constexpr ResourceText OffsetAxis{9131, "Offset"};
 inline constexpr ResourceText ElevationAxis{9132, "Elevation (vertical scale x %1)"};
 
 inline constexpr ResourceText LineLabelText{9133, "%1\n%2"};
-inline constexpr ResourceText CurveLabelText{9134, "L=%1\nR=%2"};
+inline constexpr ResourceText CurveLabelText{9134, "L=%1\nR=%2\nΔ=%3"};
 
 }  // namespace qorv::Text

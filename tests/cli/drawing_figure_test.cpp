@@ -26,10 +26,10 @@ TEST_F(DrawingFigureCommands, TheDrawingAndTheProjectFollowEachOther) {
     EXPECT_THAT(ok("drawing label add CL --segments"), HasSubstr("0 labels"));
 
     ok("run -", "point delete 3\npoint add 3 130 300 11\ndrawing insert figures\n");
-    EXPECT_THAT(ok("drawing label list"), HasSubstr("30.000 0°00'00\""));
+    EXPECT_THAT(ok("drawing label list"), HasSubstr("30.000 N 00-00-00 E"));
 
     ok("drawing move CL --vertex 1 --by 0,-50");
-    EXPECT_THAT(ok("drawing label list"), HasSubstr("150.000 90°00'00\""));
+    EXPECT_THAT(ok("drawing label list"), HasSubstr("150.000 S 90-00-00 E"));
     EXPECT_THAT(ok("figure list"), HasSubstr("180.0"));
     ok("drawing move CL --by 1000,0");
     EXPECT_THAT(ok("figure show CL"), HasSubstr("1130.0"));
@@ -37,6 +37,22 @@ TEST_F(DrawingFigureCommands, TheDrawingAndTheProjectFollowEachOther) {
 
     ok("figure delete CL");
     EXPECT_THAT(ok("drawing list"), Not(HasSubstr("Figure")));
+}
+
+TEST_F(DrawingFigureCommands, SegmentLabelsShowDirectionsAsTheProjectDoesAndACurveOnce) {
+    ok("run -",
+       "point add 4 90 300 10\npoint add 5 100 330 10\npoint add 6 110 340 11\n"
+       "point add 7 120 330 12\nfigure add K 4 arc=5,6,7 1\ndrawing insert figures\ndrawing label add K --segments\n");
+    EXPECT_THAT(ok("figure show K"), HasSubstr("N 71-33-54 E"));
+    const std::string labels = ok("drawing label list --csv");
+    EXPECT_THAT(labels, HasSubstr("K,1,31.623 N 71-33-54 E"));
+    EXPECT_THAT(labels, HasSubstr("K,2-3,L=31.416 R=10.000 Δ=180-00-00"));
+    EXPECT_THAT(labels, Not(HasSubstr("K,3")));
+
+    ok("drawing label add K --segment 3");
+    EXPECT_THAT(ok("drawing label list --csv"), Not(HasSubstr("K,3")));
+    ok("settings set Azimuths true");
+    EXPECT_THAT(ok("drawing label list"), HasSubstr("31.623 71-33-54"));
 }
 
 TEST_F(DrawingFigureCommands, EveryMoveReachesTheProject) {
@@ -63,8 +79,12 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(plot("--view A"), HasSubstr("52.5"));
     EXPECT_THAT(plot("--view Road"), testing::AllOf(HasSubstr("Station"), Not(HasSubstr("52.5"))));
     EXPECT_THAT(plot(""), Not(HasSubstr("Station")));
+    // The plan marks where the section crosses the figure, turned along the section.
+    const std::string sectionMarker = "piece=f (225.000,100.000,10.500) shape=Cross size=1 angle=-90.00";
+    EXPECT_THAT(plot(""), HasSubstr(sectionMarker));
 
     ok("drawing view delete A");
+    EXPECT_THAT(plot(""), Not(HasSubstr(sectionMarker)));
     EXPECT_THAT(fails("drawing plot -o plot.txt --view A"), HasSubstr("no view A; 'velmora drawing view list'"));
     EXPECT_THAT(fails("drawing style set figure Standard colour 3"),
                 HasSubstr("'velmora drawing style show figure Standard' lists its settings"));

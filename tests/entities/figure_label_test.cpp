@@ -40,7 +40,7 @@ TEST_F(FigureLabels, SegmentLabelsShowTrueMeasuresFollowEditsAndGoWithTheFigure)
     const auto line = labelSegment(kerb.id(), 0.5);
     const auto curve = labelSegment(kerb.id(), 1.5);
     EXPECT_EQ(line->glyph()->text, "100.000\n90°00'00\"");
-    EXPECT_EQ(curve->glyph()->text, "L=78.540\nR=50.000");
+    EXPECT_EQ(curve->glyph()->text, "L=78.540\nR=50.000\nΔ=90°00'00\"");
     EXPECT_NEAR(curve->glyph()->rotation, M_PI / 4, 1e-12);
 
     kerb->setFeaturePoints({{130, 40, 10}, {100, 0, 12}, {150, 50, 11}});
@@ -57,6 +57,28 @@ TEST_F(FigureLabels, SegmentLabelsShowTrueMeasuresFollowEditsAndGoWithTheFigure)
     EXPECT_FALSE(curve->glyph());
     ASSERT_EQ(kerb->erase(), DrawingStatus::Ok);
     EXPECT_TRUE(savedAndLoaded()->objectsOfClass(QorvDbLabel::desc()).empty());
+}
+
+TEST_F(FigureLabels, ThePiecesOfACurveAreLabelledAsOneCurve) {
+    // A half circle in two quarters, a quarter that goes on from it the other way, and one that leaves it with a kink.
+    const double quarter = std::tan(M_PI / 8);
+    const auto kerb = addFigure({{{0, 0, 10}, -quarter},
+                                 {{10, 10, 11}, -quarter},
+                                 {{20, 0, 12}, quarter},
+                                 {{30, -10, 12}, quarter},
+                                 {{40, -20, 12}}});
+    const std::string halfCircle = "L=31.416\nR=10.000\nΔ=180°00'00\"";
+    const std::string quarterCircle = "L=15.708\nR=10.000\nΔ=90°00'00\"";
+    for (const auto& [value, text] :
+         {std::pair(0.2, halfCircle), {1.9, halfCircle}, {2.5, quarterCircle}, {3.5, quarterCircle}})
+        EXPECT_EQ(labelSegment(kerb.id(), value)->glyph()->text, text) << value;
+
+    // The curve's chord, from one end to the other.
+    QorvFeatureAnchorDefinition place;
+    QorvDbSvFigure::fillAnchorByValue(*kerb, 1, place);
+    EXPECT_NEAR(std::get<double>(*kerb->getAttributeFromAnchor(SegmentAttribute::kChord, place)), 20, 1e-9);
+    EXPECT_NEAR(std::get<double>(*kerb->getAttributeFromAnchor(SegmentAttribute::kGrade, place)), 200 / M_PI / 10,
+                1e-9);
 }
 
 TEST_F(FigureLabels, TheDrawingsSettingsGetDefaultStylesOnce) {

@@ -96,5 +96,26 @@ TEST_F(FigureViews, ASectionMarksEachCrossing) {
                  {{-8, 0, 11}, {4, 0, 17}, {38.5, 0, 20}});
 }
 
+TEST_F(FigureViews, ThePlanMarksWhereEachSectionCrossesTheFiguresItCuts) {
+    addFigure({{{-8, -10, 10}}, {{-8, 30, 14}}});
+    // The sample line cuts it once; its other crossing with the endless line is marked too.
+    addFigure({{{4, -30, 20}}, {{4, 10, 20}}, {{50, -10, 20}}});
+    // Only the endless line reaches this one.
+    addFigure({{{100, -10, 10}}, {{100, 10, 10}}});
+    const auto view = drawing.appendEntity(std::make_unique<SectionView>());
+    view->cutAlong({{-10, 0}, {10, 0}});
+    const auto markers = [&] {
+        DrawRecorder recorder;
+        drawSectionMarkers(recorder, drawing);
+        return only<MarkerGlyph>(recorder);
+    };
+    expectPoints(positionsOf(markers()), {{-8, 0, 11}, {4, 0, 20}, {27, 0, 20}});
+    EXPECT_DOUBLE_EQ(markers().front().rotation, 0);
+
+    view->setLayer("Views");
+    Layer::open(view->layerId(), OpenMode::Write)->setFrozen(true);
+    EXPECT_TRUE(markers().empty());
+}
+
 }  // namespace
 }  // namespace qorv::test

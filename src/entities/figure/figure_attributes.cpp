@@ -5,6 +5,9 @@
 #include "engineering/class_node.h"
 #include "entities/figure/figure_entity.h"
 #include "entities/figure/figure_labels.h"
+#include "project/project.h"
+#include "project/project_collection.h"
+#include "project/util/angle_text.h"
 
 namespace qorv {
 namespace {
@@ -95,6 +98,18 @@ std::optional<AttributeValue> QorvDbSvFigure::getAttributeFromAnchor(
     if (isFigure && !definition.kind) return std::nullopt;
     if (auto own = getAttribute(id)) return own;
     return QorvDbFeatureLine::getAttributeFromAnchor(id, definition);
+}
+
+std::string QorvDbSvFigure::formatLabelValue(AttributeId id, const AttributeValue& value) const {
+    const double* angle = SegmentAttribute::isAngle(id) ? std::get_if<double>(&value) : nullptr;
+    // As for the figure's record, only the current project counts.
+    QorvSvProject* project = angle ? QorvSvProjectCol::getCurrentProject() : nullptr;
+    const bool isOwn = project && project->isOpen() && project->getProjectGuid() == getProjectGuid();
+    const QorvSvProjectSettings* settings = isOwn ? project->getSettings() : nullptr;
+    if (!settings) return QorvDbFeatureLine::formatLabelValue(id, value);
+    const DisplayFormat display = displayFormatOf(*settings);
+    if (id == SegmentAttribute::kDelta) return formatAngleText(*angle, display.angleUnit, AngleForm::Dashes, display);
+    return formatLineAzimuth(*angle, AngleForm::Dashes, display);
 }
 
 QorULongList QorvDbSvFigure::getAttributeIds(const AttributeContext& context) const {

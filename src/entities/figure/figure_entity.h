@@ -113,6 +113,8 @@ public:
     std::optional<AttributeValue> getAttribute(AttributeId id, const AttributeContext& context) const;
     std::optional<AttributeValue> getAttributeFromAnchor(AttributeId id,
                                                          const QorvFeatureAnchorDefinition& definition) const override;
+    /// Directions and deltas as the figure's project shows angles, while that project is open.
+    std::string formatLabelValue(AttributeId id, const AttributeValue& value) const override;
     using QorvDbFeatureLine::getAttributeIds;
     /// Those that the drawing defines for the class, or else the few that the context is offered.
     QorULongList getAttributeIds(const AttributeContext& context) const;

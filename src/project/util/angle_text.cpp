@@ -150,6 +150,12 @@ std::string formatBearingNormalized(double direction, QorvSvAngleUnit unit, Angl
     return formatAngleText(applySouthAzimuthSetting(azimuthOf(direction), display), unit, form, display);
 }
 
+std::string formatLineAzimuth(double azimuth, AngleForm form, const DisplayFormat& display) {
+    if (isUnset(azimuth)) return {};
+    if (!display.azimuths) return formatDirectionWords(azimuth, display.angleUnit, form, display);
+    return formatAngleText(applySouthAzimuthSetting(azimuth, display), display.angleUnit, form, display);
+}
+
 std::string formatBearingBetweenPoints(Point2d from, Point2d to, double reference, int precision, AngleForm form,
                                        const DisplayFormat& display) {
     const double direction = normalizeAngle(quadrantDirection(from, to) - reference);

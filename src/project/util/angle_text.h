@@ -51,6 +51,9 @@ std::string formatAngleNormalized(double direction, QorvSvAngleUnit unit,
 /// A direction as the display gives lines: by azimuth or by quadrant bearing.
 std::string formatBearingNormalized(double direction, QorvSvAngleUnit unit, AngleForm form,
                                     const DisplayFormat& display = currentDisplayFormat());
+/// A line's azimuth as the display gives lines: by azimuth, from south when it says so, or by quadrant bearing. Empty
+/// when unset.
+std::string formatLineAzimuth(double azimuth, AngleForm form, const DisplayFormat& display = currentDisplayFormat());
 /// The quadrant bearing of a line in a frame whose east lies at the direction `reference`.
 std::string formatBearingBetweenPoints(Point2d from, Point2d to, double reference, int precision, AngleForm form,
                                        const DisplayFormat& display = currentDisplayFormat());
