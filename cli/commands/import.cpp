@@ -165,7 +165,13 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     console.say("{}", summaryOf(file, event->getPrimaryPointGroup().value->getMemberCount(),
                                 console.errorsReported() - errorsBefore, handler.conflicts(), handler.getDecision()));
     if (handler.cancelled()) throw ImportStopped(file, event->getId());
-    if (codes) runLinework(session, event.get(), *codes);
+    if (!codes) return;
+    try {
+        runLinework(session, event.get(), *codes);
+    } catch (const LineworkCancelled&) {
+        // The points go with the figures, as the command is undone as a whole.
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    }
 }
 
 void importFiles(Session& session, const Arguments& arguments) {
