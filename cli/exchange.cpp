@@ -8,7 +8,7 @@ namespace qorv::cli {
 
 void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPropertiesEventHandler& handler,
                    const std::function<ExchangeStatus(QorvSvProject&)>& import, const std::uint64_t* refused) {
-    if (!fileExists(findIgnoringCase(file))) throw Failure("cannot read {}", file.string());
+    static_cast<void>(existingFile(file));
     QorvSvProject& project = session.projectForExchange();
 
     // The import's own transaction joins this one, so its definitions are not saved before its queries are stored.

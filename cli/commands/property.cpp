@@ -234,7 +234,7 @@ void exportDefinitions(Session& session, const Arguments& arguments) {
 void importDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     if (isPackage(file)) return importFromPackage(session, file);
-    const std::optional<std::string> text = readTextFile(file);
+    const std::optional<std::string> text = readTextFile(existingFile(file));
     if (!text) throw Failure("cannot read {}", file);
     const std::vector<std::string_view> lines = splitLines(*text);
 
