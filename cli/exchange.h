@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "base/files.h"
@@ -9,8 +10,22 @@ namespace qorv::cli {
 
 class Session;
 
-/// Runs the import of a package file as a whole or not at all: any problem that `handler` counts is a `Failure`.
+/// Runs the import of a package file. A failed or cancelled import changes nothing and is a `Failure`, and so is any
+/// problem that `handler` counts, except the `refused` definitions, when given: those that the project's schema would
+/// not take, which the module has reported. What the import applied is then kept.
 void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPropertiesEventHandler& handler,
-                   const std::function<ExchangeStatus(QorvSvProject&)>& import);
+                   const std::function<ExchangeStatus(QorvSvProject&)>& import, const std::uint64_t* refused = nullptr);
+
+/// Counts the definitions that the project's schema refuses, such as one that would change a property's type; the
+/// module reports each and goes on with the next.
+class RefusalCountingHandler : public QorvSvDxExtendedPropertiesEventHandler {
+public:
+    SvDx::Answer onDefinitionFailed(const Definition& definition, QorvSvStatus failure) override {
+        ++refused;
+        return QorvSvDxExtendedPropertiesEventHandler::onDefinitionFailed(definition, failure);
+    }
+
+    std::uint64_t refused = 0;
+};
 
 }  // namespace qorv::cli

@@ -40,4 +40,10 @@ void requireWritableFolder(const Path& file) {
     if (!folderProblem(file).empty()) throw writeFailure(file);
 }
 
+Path existingFile(const Path& file, std::string_view advice) {
+    const Path found = findIgnoringCase(file);
+    if (!fileExists(found)) throw Failure("there is no file {}{}{}", file.string(), advice.empty() ? "" : "; ", advice);
+    return found;
+}
+
 }  // namespace qorv::cli

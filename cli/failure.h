@@ -46,4 +46,8 @@ Failure writeFailure(const Path& file);
 /// Throws `writeFailure` when `file` cannot be written for a reason that its folder shows.
 void requireWritableFolder(const Path& file);
 
+/// The file to read, its name found ignoring case. A `Failure` that reads "there is no file <file>", followed by
+/// `advice` when given, when there is none.
+Path existingFile(const Path& file, std::string_view advice = {});
+
 }  // namespace qorv::cli

@@ -6,10 +6,12 @@
 #include <fmt/format.h>
 
 #include "base/numbers.h"
+#include "cli/console.h"
 #include "cli/failure.h"
 #include "cli/units.h"
 #include "figures/current_polyline.h"
 #include "figures/curves.h"
+#include "figures/figure.h"
 #include "figures/multi_point_curve.h"
 #include "figures/survey_points.h"
 #include "geometry/bulge_path.h"
@@ -187,6 +189,13 @@ Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
             units.formatArea(size.area),
             figure.layer(),
             figure.description()};
+}
+
+void checkSaved(Console& console, QorvSvStatus status, const QorvSvFigure& figure, std::string_view action) {
+    if (status != QorvSvStatus::Refused) return check(status, action);
+    console.warn("undrawn figures", fmt::format("the figure {} has no length in its new shape, so the drawing still "
+                                                "shows it as it was",
+                                                figure.name()));
 }
 
 }  // namespace qorv::cli

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/status.h"
 #include "base/ref.h"
 #include "cli/table.h"
 #include "project/records.h"
@@ -32,6 +33,10 @@ FigureSize sizeOf(const QorvSvFigure& figure);
 
 Table figureTable(Console& console, const Arguments& arguments);
 Table::Row figureRow(const QorvSvFigure& figure, const Units& units);
+
+/// As `check`, but a figure that the drawing cannot show in its new shape is only warned of: it is saved, and its
+/// entities keep the shape they showed.
+void checkSaved(Console& console, QorvSvStatus status, const QorvSvFigure& figure, std::string_view action);
 
 /// Adds the legs, as they are typed, to the module's current polyline.
 void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs);

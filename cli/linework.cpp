@@ -37,7 +37,7 @@ private:
         case LwRunStage::Started: meter_.emplace("Processing linework", event.pointCount); break;
         case LwRunStage::PointProcessed:
             meter_->advance();
-            if (++points % kPointsPerCancelCheck == 0 && isUserCancel()) throw Failure("linework was cancelled");
+            if (++points % kPointsPerCancelCheck == 0 && isUserCancel()) throw LineworkCancelled();
             break;
         case LwRunStage::Ended: meter_.reset(); break;
         }

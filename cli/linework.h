@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/failure.h"
+
 namespace qorv {
 class QorvSvImportEvent;
 class QorvSvLwCodeDefinition;
@@ -9,8 +11,15 @@ namespace qorv::cli {
 
 class Session;
 
+/// The user stopped a run of linework; nothing of it is kept.
+class LineworkCancelled : public Failure {
+public:
+    LineworkCancelled() : Failure("linework was cancelled") {}
+};
+
 /// Replaces the generated figures of an import, or of the whole project for null, by those of a new run. It warns of
-/// wrong codes and says what it made. A `Failure` when a figure cannot be written or the user cancels.
+/// wrong codes and says what it made. A `Failure` when a figure cannot be written, and `LineworkCancelled` when the
+/// user cancels.
 void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes);
 
 }  // namespace qorv::cli

@@ -138,7 +138,9 @@ void continueFigure(Session& session, const Arguments& arguments) {
         enter(project, arguments,
               arguments.has("--at-start") ? continueFigurePolylineAtStart(id) : continueFigurePolylineAtEnd(id));
     check(project.saveModifiedFigures(), "save the figure " + figure.name());
-    if (Database* drawing = session.existingDrawing()) figure.updateDrawingEntities(*drawing);
+    if (Database* drawing = session.existingDrawing())
+        checkSaved(session.console(), figure.updateDrawingEntities(*drawing), figure,
+                   "draw the figure " + figure.name());
     report(session, "Continued", figure);
 }
 
@@ -158,7 +160,7 @@ void editFigure(Session& session, const Arguments& arguments) {
     if (const auto flag = arguments.oneOf({"--breakline", "--no-breakline"}))
         figure->setBreakline(flag == "--breakline");
     if (const auto flag = arguments.oneOf({"--lot-line", "--no-lot-line"})) figure->setLotLine(flag == "--lot-line");
-    check(figure->commit(), "change the figure " + arguments.text("NAME"));
+    checkSaved(session.console(), figure->commit(), *figure, "change the figure " + arguments.text("NAME"));
     project.updateFigureInIndex(*figure);
     session.console().say("Changed figure {}", figure->name());
 }
@@ -169,8 +171,9 @@ void recomputeFigures(Session& session, const Arguments& arguments) {
     std::uint64_t fromLinework = 0;
     const auto recompute = [&](QorvSvFigure& figure) {
         const QorvSvStatus status = figure.computePolylineFromNodes();
-        if (status != QorvSvStatus::FigureNotComputed) check(status, "recompute the figure " + figure.name());
-        ++(succeeded(status) ? recomputed : fromLinework);
+        if (status == QorvSvStatus::FigureNotComputed) return static_cast<void>(++fromLinework);
+        checkSaved(session.console(), status, figure, "recompute the figure " + figure.name());
+        ++recomputed;
     };
     for (const std::string& name : arguments.texts("NAME"))
         for (const Ref<QorvSvFigure>& figure : findFigures(project, name)) recompute(*figure);

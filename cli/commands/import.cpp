@@ -84,9 +84,7 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project)
 /// The KVN code table that an option names, else the one of the user settings, else none.
 Path codeTableOf(const Arguments& arguments, std::string_view option, const Path& fromSettings) {
     const Path file = arguments.has(option) ? Path(arguments.text(option)) : fromSettings;
-    if (!file.empty() && !fileExists(findIgnoringCase(file))) {
-        throw Failure("there is no code table {}; name one with {}", file.string(), option);
-    }
+    if (!file.empty()) static_cast<void>(existingFile(file, fmt::format("name a code table with {}", option)));
     return file;
 }
 
@@ -165,20 +163,26 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     console.say("{}", summaryOf(file, event->getPrimaryPointGroup().value->getMemberCount(),
                                 console.errorsReported() - errorsBefore, handler.conflicts(), handler.getDecision()));
     if (handler.cancelled()) throw ImportStopped(file, event->getId());
-    if (codes) runLinework(session, event.get(), *codes);
+    if (!codes) return;
+    try {
+        runLinework(session, event.get(), *codes);
+    } catch (const LineworkCancelled&) {
+        // The points go with the figures, as the command is undone as a whole.
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    }
 }
 
 void importFiles(Session& session, const Arguments& arguments) {
-    const std::vector<std::string>& files = arguments.texts("FILE");
-    for (const std::string& file : files) {
-        if (!fileExists(file)) throw Failure("there is no file {}", file);
+    std::vector<Path> files;
+    for (const std::string& typed : arguments.texts("FILE")) {
+        const Path& file = files.emplace_back(existingFile(typed));
         // Point files are read as UTF-8 or Windows-1252, where every second byte of UTF-16 would be a zero.
         std::string start(2, '\0');
         std::ifstream(file, std::ios::binary).read(start.data(), 2);
         if (start == "\xFF\xFE" || start == "\xFE\xFF")
-            throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", file);
+            throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", typed);
     }
-    for (const std::string& file : files) {
+    for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
         } catch (const ImportStopped&) {

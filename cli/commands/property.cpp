@@ -209,13 +209,15 @@ void exportAsPackage(Session& session, const std::string& file) {
 }
 
 void importFromPackage(Session& session, const std::string& file) {
-    Packages::Handler handler;
+    RefusalCountingHandler handler;
     handler.answerChanged = SvDx::Action::actImport;
-    importPackage(session, file, handler, [&](QorvSvProject& project) {
-        return Packages::ImportExtendedPropertyDefinitions(&project, file, handler);
-    });
-    session.console().say("Imported {} from {}{}", counted(handler.added, "new property definition"), file,
-                          handler.updated == 0 ? "" : fmt::format("; {} updated", handler.updated));
+    importPackage(
+        session, file, handler,
+        [&](QorvSvProject& project) { return Packages::ImportExtendedPropertyDefinitions(&project, file, handler); },
+        &handler.refused);
+    session.console().say("Imported {} from {}{}{}", counted(handler.added, "new property definition"), file,
+                          handler.updated == 0 ? "" : fmt::format("; {} updated", handler.updated),
+                          handler.refused == 0 ? "" : fmt::format("; {} refused", handler.refused));
 }
 
 void exportDefinitions(Session& session, const Arguments& arguments) {
@@ -232,7 +234,7 @@ void exportDefinitions(Session& session, const Arguments& arguments) {
 void importDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     if (isPackage(file)) return importFromPackage(session, file);
-    const std::optional<std::string> text = readTextFile(file);
+    const std::optional<std::string> text = readTextFile(existingFile(file));
     if (!text) throw Failure("cannot read {}", file);
     const std::vector<std::string_view> lines = splitLines(*text);
 

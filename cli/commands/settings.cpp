@@ -211,7 +211,7 @@ void warnOfUnknownKeys(Session& session, const std::string& file, std::string_vi
 }
 
 void importProjectSettings(Session& session, const Arguments& arguments) {
-    const std::string& file = arguments.text("FILE");
+    const std::string file = existingFile(arguments.text("FILE")).string();
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
 
     // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
@@ -293,7 +293,7 @@ void exportUserSettings(Session& session, const Arguments& arguments) {
 
 void importUserSettings(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
-    const auto text = readTextFile(file);
+    const auto text = readTextFile(existingFile(file));
     if (!text) throw Failure("cannot read {}", file);
 
     changeUserSettings([&] {

@@ -55,12 +55,12 @@ QorvSvStatus recomputeFigures(QorvSvProject& project, const QorvSvIdList& ids, D
             const Ref<QorvSvFigure> figure = id != 0 ? project.getFigureCache().getObject(id) : nullptr;
             if (!figure) continue;
             const QorvSvStatus status = figure->computePolylineFromNodes();
-            if (status == QorvSvStatus::FigureNotComputed)
-                ++notComputed;
-            else if (failed(status))
+            if (status == QorvSvStatus::FigureNotComputed) ++notComputed;
+            // A figure that no drawing can show in its new shape is saved all the same; its entity keeps the old one.
+            else if (failed(status) && status != QorvSvStatus::Refused)
                 return status;
             // Saving has refreshed the working drawing only.
-            if (&drawing != &workingDatabase()) figure->updateDrawingEntities(drawing);
+            if (&drawing != &workingDatabase()) static_cast<void>(figure->updateDrawingEntities(drawing));
         }
     }
     if (notComputed == 0) return QorvSvStatus::Ok;

@@ -214,7 +214,9 @@ public:
     /// Deletes the node rows that belong to no figure; for the closing of a project.
     static QorvSvStatus purgeDeletedNodes(QorvSvProject* project);
 
-    /// Writes the row and the nodes, all or none, whether or not the figure is dirty. A new figure is never drawn.
+    /// Writes the row and the nodes, all or none, whether or not the figure is dirty. A new figure is never drawn; a
+    /// stored one is refreshed in the working drawing when asked, and `Refused` then says that its entities could not
+    /// take the new shape, although the figure is saved.
     QorvSvStatus save(UpdateDrawing updateDrawing);
     QorvSvStatus commit() override { return save(UpdateDrawing::Yes); }
     QorvSvStatus reload() override;
@@ -252,9 +254,11 @@ public:
     /// Refreshes the figure's entities or else makes one, and gives the first; null when none could be made. `Refused`
     /// for a figure without a shape. Vertices without an elevation get one, which is not saved here.
     StatusOr<ObjectId> createOrUpdateDrawingEntity(Database& drawing);
-    /// Both leave an entity alone while the figure has no shape. `entity` is open for write.
+    /// Leaves the entity alone while the figure has no shape. `entity` is open for write.
     void updateDrawingEntity(QorvDbSvFigure& entity, Database& drawing) const;
-    void updateDrawingEntities(Database& drawing) const;
+    /// Refreshes the figure's entities, when it has any. `Refused`, and they keep the shape they show, for a figure
+    /// without a shape that a drawing can show.
+    QorvSvStatus updateDrawingEntities(Database& drawing) const;
     /// False when there was none.
     bool eraseDrawingEntities(Database& drawing) const;
     static void setEntityVertices(std::vector<Point3d> vertices, QorvDbSvFigure& entity);
@@ -308,7 +312,10 @@ private:
     bool appendPath(Database* drawing, const BulgePath& path, MergeArcs merge);
     bool finishAppending();
 
+    /// False without a project, or without a shape that a drawing can show.
+    bool canBeDrawn() const;
     ObjectId createDrawingEntity(Database& drawing) const;
+    void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
     bool takeEntity(const QorvDbSvFigure& entity);
 
     Fields fields_;

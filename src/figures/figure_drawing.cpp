@@ -118,13 +118,17 @@ ObjectId QorvSvFigure::createPrivateSite(Database& drawing) {
     return id;
 }
 
+bool QorvSvFigure::canBeDrawn() const {
+    return getOwner() && (hasTwoVertexCurveRun(*this) || !hasInvalidPolyline());
+}
+
 StatusOr<ObjectId> QorvSvFigure::createOrUpdateDrawingEntity(Database& drawing) {
-    if (!getOwner() || (!hasTwoVertexCurveRun(*this) && hasInvalidPolyline())) return QorvSvStatus::Refused;
+    if (!canBeDrawn()) return QorvSvStatus::Refused;
     giveEveryNodeAnElevation(nodes(), SurveyPoints(getOwner()));
 
     std::vector<ObjectId> shown;
     if (!appendEntityIds(&drawing, shown)) return createDrawingEntity(drawing);
-    updateDrawingEntities(drawing);
+    refreshDrawingEntities(shown, drawing);
     return shown.front();
 }
 
@@ -145,8 +149,16 @@ ObjectId QorvSvFigure::createDrawingEntity(Database& drawing) const {
     return entity.id();
 }
 
-void QorvSvFigure::updateDrawingEntities(Database& drawing) const {
-    for (const ObjectId id : entityIds(&drawing)) {
+QorvSvStatus QorvSvFigure::updateDrawingEntities(Database& drawing) const {
+    const std::vector<ObjectId> shown = entityIds(&drawing);
+    if (shown.empty()) return QorvSvStatus::Ok;
+    if (!canBeDrawn()) return QorvSvStatus::Refused;
+    refreshDrawingEntities(shown, drawing);
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvFigure::refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const {
+    for (const ObjectId id : ids) {
         if (const auto entity = QorvDbSvFigure::open(id, OpenMode::Write)) updateDrawingEntity(*entity, drawing);
     }
 }

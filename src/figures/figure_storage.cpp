@@ -96,7 +96,8 @@ QorvSvStatus QorvSvFigure::save(UpdateDrawing updateDrawing) {
                           format(Text::SingleVertexWarning, name()));
         project->notifyChanged(ProjectTopic::Figures);
     }
-    if (!isNew && updateDrawing == UpdateDrawing::Yes) updateDrawingEntities(workingDatabase());
+    // The row is saved whatever the drawing answers.
+    if (!isNew && updateDrawing == UpdateDrawing::Yes) return updateDrawingEntities(workingDatabase());
     return QorvSvStatus::Ok;
 }
 

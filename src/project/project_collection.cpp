@@ -113,6 +113,7 @@ StatusOr<const QorvSvProjectArray*> QorvSvProjectCol::getProjects() {
         std::erase(former, nullptr);
         changed |= !former.empty();
         closeAndDelete(std::move(former));
+        scanned_ = true;
     }
     if (changed) fire(QorvSvRefreshEvent::MembersChanged);
     if (!isValid) return QorvSvStatus::CreateFailed;
@@ -133,11 +134,16 @@ QorvSvProject* QorvSvProjectCol::findProjectByGuid(const Guid& guid, bool rescan
     return nullptr;
 }
 
+void QorvSvProjectCol::ensureScanned() {
+    if (!scanned_) static_cast<void>(getProjects());
+}
+
 bool QorvSvProjectCol::containsProject(const QorvSvProject* project) const {
     return std::ranges::any_of(projects_, [&](const auto& each) { return each.get() == project; });
 }
 
 void QorvSvProjectCol::releaseAllProjects() {
+    scanned_ = false;
     closeAndDelete(std::exchange(projects_, {}));
 }
 

@@ -33,6 +33,8 @@ public:
     /// Scans first; ignores case.
     QorvSvProject* findProjectByFolder(const Path& folder);
     QorvSvProject* findProjectByGuid(const Guid& guid, bool rescan);
+    /// Scans unless the collection holds the result of a scan already.
+    void ensureScanned();
     bool containsProject(const QorvSvProject* project) const;
     /// Closes and deletes them.
     void releaseAllProjects();
@@ -55,6 +57,7 @@ private:
     QorvSvProjectArray projects_;
     Path workingFolder_;
     bool scanning_ = false;
+    bool scanned_ = false;
 };
 
 /// The name of the current project; empty when there is none.

@@ -2,6 +2,8 @@
 
 #include "query/feature_query.h"
 #include "query/high_level_query.h"
+#include "query/id_sets.h"
+#include "query/query_sql.h"
 
 namespace qorv {
 namespace {

@@ -13,7 +13,10 @@ QueryStatus QorvQssProjectOpener::open(const Guid& projectGuid) {
         return project_->getProjectGuid() == projectGuid ? QueryStatus::Ok : QueryStatus::OtherProjectOpen;
     if (project_) QorvSvProjectCol::setCurrentProject(nullptr);
 
-    project_ = QorvSvProjectCol::getInstance().findProjectByGuid(projectGuid, /*rescan=*/true);
+    // The collection as the host last scanned it: a folder made since is found only after the next scan.
+    QorvSvProjectCol& collection = QorvSvProjectCol::getInstance();
+    collection.ensureScanned();
+    project_ = collection.findProjectByGuid(projectGuid, /*rescan=*/false);
     if (!project_) return QueryStatus::ProjectNotFound;
     if (failed(project_->open())) return QueryStatus::ProjectNotOpen;
     QorvSvProjectCol::setCurrentProject(project_);

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "project/project.h"
+#include "query/condition.h"
 
 namespace qorv {
 namespace {
@@ -87,6 +88,18 @@ QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std:
             ids.add(row.get<RecordId>(0));
     });
     return succeeded(status) ? QueryStatus::Ok : QueryStatus::DatabaseError;
+}
+
+std::optional<std::string> buildGroupSql(const ConditionGroup& group, std::string_view table, RealEquality equality) {
+    std::string sql;
+    for (const QorvQssCondition* condition : group.conditions) {
+        const QorvQssComparator comparator = condition->getComparator();
+        if (testsPresence(comparator)) continue;
+        const auto fragment = buildConditionSql(table, group.identifier, comparator, condition->getValue(), equality);
+        if (!fragment) return std::nullopt;
+        sql += (sql.empty() ? "" : " OR ") + *fragment;
+    }
+    return sql;
 }
 
 }  // namespace qorv

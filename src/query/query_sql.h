@@ -11,6 +11,7 @@ namespace qorv {
 
 class QorvSvIdList;
 class QorvSvProject;
+struct ConditionGroup;
 
 // The SQL of conditions on the columns of a table. A value is always a literal that means only itself. Each text is
 // missing when a name holds a "]", which could not be written safely.
@@ -27,6 +28,9 @@ std::optional<std::string> buildColumnSql(std::string_view table, const QorvQssP
 std::optional<std::string> buildConditionSql(std::string_view table, const QorvQssPropertyIdentifier& identifier,
                                              QorvQssComparator comparator, std::string_view value,
                                              RealEquality equality = RealEquality::WithinTolerance);
+
+/// The conditions of a group on a column, joined by OR. Empty when none is for SQL.
+std::optional<std::string> buildGroupSql(const ConditionGroup& group, std::string_view table, RealEquality equality);
 
 /// Appends the ids of the rows of `table` that `clauses` (" WHERE …", " ORDER BY …") select.
 QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "project/id_list.h"
 #include "query/condition.h"
 #include "query/property_category.h"
-#include "query/query_sql.h"
 
 namespace qorv {
 
@@ -62,11 +60,5 @@ private:
 };
 
 using QorvQssSubQueryList = std::vector<std::unique_ptr<QorvQssSubQuery>>;
-
-/// The conditions of a group on a column, joined by OR. Empty when none is for SQL; missing as in query_sql.h.
-std::optional<std::string> buildGroupSql(const ConditionGroup& group, std::string_view table, RealEquality equality);
-
-/// The ids of `ordered` that `other` has too.
-QorvSvIdList intersection(const QorvSvIdList& ordered, const QorvSvIdList& other);
 
 }  // namespace qorv

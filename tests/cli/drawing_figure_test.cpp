@@ -109,6 +109,17 @@ TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
                                        "Backsight\n +11 +700.000 +100.000\n"));
 }
 
+TEST_F(DrawingFigureCommands, AFigureRecomputedToNoLengthIsKeptAndTheDrawingIsNamed) {
+    ok("run -", "point edit 2 --northing 100 --easting 200\npoint edit 3 --northing 100 --easting 200");
+    const ProgramResult result = velmora("figure recompute CL");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("Recomputed 1 figure"));
+    EXPECT_THAT(result.err, HasSubstr("the figure CL has no length in its new shape"));
+    EXPECT_THAT(ok("figure list"), HasSubstr("0.000"));
+    ok("drawing plot -o plan.txt");
+    EXPECT_THAT(*readFile(folder / "plan.txt"), HasSubstr("(330.000,140.000"));
+}
+
 class DrawnLinework : public ProgramTest {
 protected:
     DrawnLinework() {

@@ -1,8 +1,14 @@
+#include <csignal>
+#include <cstdio>
+
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/scope.h"
 #include "base/text.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -232,6 +238,53 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
     ok("-C site import scan.csv --format Scan");
     EXPECT_THAT(splitLines(points()).size(), 3u);
     EXPECT_THAT(points(), AllOf(HasSubstr("1,1.0000,0.0000,,EP B/kerb,"), HasSubstr("2,4.0000,0.0000,,EP,")));
+}
+
+/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives that error.
+std::string interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
+                        std::string_view cue) {
+    const std::string program = test::programPath().string();
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        if (::chdir(folder.path().c_str()) == 0) {
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+        }
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    std::string err;
+    bool pressed = false;
+    std::FILE* stream = ::fdopen(pipeEnds[0], "r");
+    for (char line[4096]; std::fgets(line, sizeof line, stream);) {
+        err += line;
+        if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, SIGINT) == 0;
+    }
+    std::fclose(stream);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    return err;
+}
+
+TEST_F(Import, CtrlCDuringTheLineworkKeepsNothingOfTheImport) {
+    create();
+    // The wrong code of the first point is the cue; the other points give the key time to be noticed.
+    std::string day = "1,0,0,0,WALL B RP999999 E\n";
+    for (int number = 2; number <= 300'000; ++number)
+        day += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
+    folder.write("day.csv", day);
+
+    const std::string err = interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP");
+    EXPECT_THAT(err, HasSubstr("velmora: the import of day.csv was cancelled; nothing of it was kept"));
+    EXPECT_EQ(pointCount(), 0U);
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
 }
 
 }  // namespace

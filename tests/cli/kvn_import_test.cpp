@@ -53,7 +53,7 @@ TEST_F(KvnImport, ACancelFailsAndKeepsThePointsBeforeIt) {
 TEST_F(KvnImport, NoPointsOrNoTableIsAFailure) {
     folder.write("day1.kvn", ":job\n# nothing yet\n");
     EXPECT_THAT(fails("-C site import day1.kvn --format KVN"), HasSubstr("holds no points"));
-    EXPECT_THAT(fails("-C site import day1.kvn --format KVN --dis lost.dis"), HasSubstr("no code table lost.dis"));
+    EXPECT_THAT(fails("-C site import day1.kvn --format KVN --dis lost.dis"), HasSubstr("there is no file lost.dis"));
     fails("-C site import day1.kvn --sym codes.sym", 2);
 }
 

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "support/program.h"
 
 namespace qorv::test {
@@ -81,6 +83,34 @@ TEST_F(PropertyCommands, AFailingLineIsUndoneAndTheLinesBeforeItAreKept) {
 
     EXPECT_EQ(velmora("run -", "property define point Kept --type text\nproperty import half.txt").exitCode, 1);
     EXPECT_THAT(ok("property list"), testing::AllOf(HasSubstr("Kept"), testing::Not(HasSubstr("Half"))));
+}
+
+TEST_F(PropertyCommands, APackageKeepsWhatTheProjectTakesUnlessTheFileIsDamaged) {
+    ok("run -",
+       "property define point Owner --type text\nproperty define point Depth --type length\n"
+       "property define figure Kind --type text --description 'Kind of line'");
+    ok("property export defs.xml");
+    const std::string package = *readFile(folder / "defs.xml");
+    const std::string badKind = std::regex_replace(package, std::regex("Feature=\"3\""), "Feature=\"9\"");
+    folder.write("bad.xml", badKind);
+    ok("project create other");
+    ok("-C other run -", "property define point Depth --type integer\nproperty define figure Kind --type text");
+
+    // A definition that would change a type is left out, and the others are added or updated.
+    const ProgramResult result = velmora("-C other property import defs.xml");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("Imported 1 new property definition from defs.xml; 1 updated; 1 refused"));
+    EXPECT_THAT(result.err, HasSubstr("warning: Point property Depth"));
+    EXPECT_EQ(ok("-C other property list --csv"),
+              "kind,name,type,required,displayed,used,description,choices\n"
+              "point,Depth,integer,no,yes,no,,\npoint,Owner,text,no,yes,no,,\n"
+              "figure,Kind,text,no,yes,no,Kind of line,\n");
+
+    // A file that cannot be read whole changes nothing.
+    ok("project create third");
+    const auto before = readFile(folder / "third/Survey.sdxx");
+    EXPECT_THAT(fails("-C third property import bad.xml"), HasSubstr("nothing was changed"));
+    EXPECT_EQ(readFile(folder / "third/Survey.sdxx"), before);
 }
 
 TEST_F(PropertyCommands, TheFileIsLeftAloneWhenUnchangedOrDamaged) {

@@ -45,6 +45,27 @@ TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
     }
 }
 
+TEST_F(Usage, AMissingFileIsToldInOneWording) {
+    ok("project create site --units meter");
+    folder.write("day.kvn", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"import nope.csv", "nope.csv"},
+        {"import day.kvn --format KVN --sym nope.sym", "nope.sym; name a code table with --sym"},
+        {"settings import nope.txt", "nope.txt"},
+        {"settings --user import nope.txt", "nope.txt"},
+        {"property import nope.txt", "nope.txt"},
+        {"property import nope.xml", "nope.xml"},
+        {"query import nope", "nope.qml"},
+        {"run nope.txt", "nope.txt"},
+    };
+    for (const auto& [arguments, file] : cases)
+        EXPECT_THAT(fails("-C site " + arguments), HasSubstr("velmora: there is no file " + file)) << arguments;
+
+    // A name in another case is the same file.
+    folder.write("Day.csv", "1,10,20,0,TREE\n");
+    EXPECT_THAT(ok("-C site import DAY.csv"), HasSubstr("Imported 1 point"));
+}
+
 TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
     folder.write("job.txt", "# a comment\r\n\r\n'no such' command # another\r\nworse\r\n");
     EXPECT_THAT(fails("run job.txt", 2), HasSubstr("job.txt, line 3: there is no command \"no such\""));

@@ -61,6 +61,26 @@ TEST_F(FigureDrawing, TheEntityFollowsItsRecord) {
     EXPECT_EQ(QorvSvFigure::openInProject(Guid::generate(), 1).status, QorvSvStatus::DatabaseOpenFailed);
 }
 
+TEST_F(FigureDrawing, AShapeThatCannotBeDrawnIsSavedAndSaidToBeUndrawn) {
+    const Ref<QorvSvFigure> figure = addFigure({{0, 0, 4}, {10, 0, 5}});
+    const auto entity = draw(*figure);
+    figure->polyline().vertices.at(1).position = {0, 0, 5};
+    figure->markGeometryChanged();
+
+    EXPECT_EQ(figure->commit(), QorvSvStatus::Refused);
+    EXPECT_EQ(entity->path().vertices().at(1).position, Point3d(10, 0, 5));
+    QorvSvFigure stored(&project);
+    ASSERT_TRUE(stored.loadById(figure->getId()));
+    EXPECT_EQ(stored.polyline().vertices.at(1).position, Point3d(0, 0, 5));
+    EXPECT_EQ(stored.getRevision(), figure->getRevision());
+    EXPECT_FALSE(figure->isDirty());
+
+    // Without an entity, or without the refresh, there is nothing to refuse.
+    EXPECT_OK(figure->save(UpdateDrawing::No));
+    ASSERT_TRUE(eraseObject(entity.id()) == DrawingStatus::Ok);
+    EXPECT_OK(figure->commit());
+}
+
 TEST_F(FigureDrawing, TheRecordTakesAnEditOrStaysAsItWas) {
     const Ref<QorvSvFigure> figure = addFigure({{0, 0, 4}, {10, 0, 5}, {10, 10, 8}});
     figure->setGenerated(true);

@@ -6,6 +6,7 @@
 #include "linework/feature.h"
 #include "project/project_collection.h"
 #include "project/util/unset.h"
+#include "query/project_opener.h"
 #include "query_fixture.h"
 
 namespace qorv::test {
@@ -200,6 +201,22 @@ TEST_F(Surface, AQueryOpensItsProjectWhenNoneIsOpenAndKeepsItOpen) {
     EXPECT_EQ(provider->getQueryPoints(site, Guid::generate(), &drawing, points), SurfaceQueryStatus::Failed);
     EXPECT_EQ(provider->getProjectName(Guid::generate(), name), SurfaceQueryStatus::Failed);
     EXPECT_EQ(provider->isProjectOpen(Guid::generate(), isOpen), SurfaceQueryStatus::ProjectNotFound);
+}
+
+TEST_F(Surface, TheOpenerLooksAmongTheProjectsOfTheLastScanOnly) {
+    setSurveyWorkingFolder(folder.path());
+    const ScopeExit forget(closeSurveyWorkingFolder);
+    project.close();
+    ASSERT_TRUE(QorvSvProjectCol::getInstance().getProjects());
+    QorvSvProject later(folder / "Later", "Later");
+    ASSERT_OK(later.open());
+    const Guid laterGuid = later.getProjectGuid();
+    later.close();
+
+    EXPECT_EQ(QorvQssProjectOpener(laterGuid).getStatus(), QueryStatus::ProjectNotFound);
+    const QorvQssProjectOpener opener(project.getProjectGuid());
+    EXPECT_EQ(opener.getStatus(), QueryStatus::Ok);
+    EXPECT_EQ(QorvSvProjectCol::getCurrentProject(), opener.getProject());
 }
 
 TEST_F(Surface, APointWithoutElevationWidensTheExtentsInPlanOnly) {
