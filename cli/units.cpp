@@ -190,6 +190,14 @@ std::string_view Units::lengthUnit() const {
     }
 }
 
+std::string_view Units::lengthUnitName() const {
+    switch (settings_.getDistanceUnit()) {
+    case QorvSvDistanceUnit::Foot: return "international foot";
+    case QorvSvDistanceUnit::UsSurveyFoot: return "US survey foot";
+    default: return "metre";
+    }
+}
+
 void checkZone(std::string_view code) {
     if (QorvSvProjectSettings::isUsableZone(code)) return;
     if (const auto zone = getCoordSysService().getCoordSys(code))

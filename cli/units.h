@@ -51,6 +51,8 @@ public:
 
     /// "m", "ft" or "US ft".
     std::string_view lengthUnit() const;
+    /// "metre", "international foot" or "US survey foot".
+    std::string_view lengthUnitName() const;
 
 private:
     double parseAngle(std::string_view text, std::string_view name) const;

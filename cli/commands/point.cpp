@@ -61,9 +61,6 @@ void showPoint(Session& session, const Arguments& arguments) {
     const auto point = findPoint(project, arguments.text("NUMBER"));
     const auto event = findImportEventById(&project, point->getImportEventId()).value;
     const Units units = session.units();
-    const auto degrees = [](double angle) {
-        return isSet(angle) ? fmt::format("{:.9f}", radiansToDegrees(angle)) : "";
-    };
     const auto show = [&](std::string_view label, std::string_view value) {
         if (!value.empty()) session.console().print("{:<13}{}", label, value);
     };
@@ -73,8 +70,9 @@ void showPoint(Session& session, const Arguments& arguments) {
     show("Northing", units.formatCoordinate(point->getNorthing()));
     show("Easting", units.formatCoordinate(point->getEasting()));
     show("Elevation", units.formatElevation(point->getElevation()));
-    show("Latitude", degrees(point->getGeoCoordinate2()));
-    show("Longitude", degrees(point->getGeoCoordinate1()));
+    // As a property of either kind is shown and typed: south and west are negative.
+    show("Latitude", units.formatLatLong(point->getGeoCoordinate2()));
+    show("Longitude", units.formatLatLong(point->getGeoCoordinate1()));
     show("Description", point->getDescription());
     show("Role", roleOf(*point));
     if (!event) return;

@@ -17,7 +17,7 @@ namespace qorv::cli {
 namespace {
 
 std::string describeUnits(const QorvSvProjectSettings& settings) {
-    const std::string unit(Units(settings).lengthUnit());
+    const std::string unit(Units(settings).lengthUnitName());
     return settings.getZone().empty() ? unit : fmt::format("{}, zone {}", unit, settings.getZone());
 }
 
@@ -190,7 +190,8 @@ void addProjectCommands(Command& root) {
     Command& group = root.group("project", "Make, inspect, upgrade and delete survey projects", "project create site");
     group.command("create", "Make a new project in a folder", "project create site --zone EPSG:32631")
         .argument("FOLDER", "The project's folder, which names it; it is made when missing")
-        .option("--units", "meter|foot|us-foot", "The unit of lengths")
+        .option("--units", "meter|foot|us-foot",
+                "The unit of lengths: international feet unless this or the zone says otherwise")
         .option("--zone", "CODE", "The coordinate zone, which decides the unit")
         .run(createProject);
     group.command("info", "Show what the project is and holds", "-C site project info").run(showProject);

@@ -145,11 +145,25 @@ void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, 
                       setting.name);
 }
 
+/// A length as the project shows lengths of its kind. A stored value in meters rarely comes out even in feet, and its
+/// last digits would look like damage; `get` and `export` give all of them.
+std::string listedText(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
+    const Units units(settings);
+    const auto meters = [&] { return std::get<double>(settings.getValue(setting)); };
+    switch (setting.shown) {
+    case Shown::Length:
+    case Shown::Radius: return units.formatLength(meters());
+    case Shown::Elevation: return units.formatElevation(meters());
+    case Shown::Coordinate: return units.formatCoordinate(meters());
+    default: return valueText(settings, setting);
+    }
+}
+
 void listProjectSettings(Session& session, const Arguments& arguments) {
     const QorvSvProjectSettings& settings = *session.project().getSettings();
     Table table(session.console(), arguments, {"Name", "Value", "Meaning"});
     for (const ProjectSetting& setting : projectSettingTable())
-        table.add({std::string(setting.name), valueText(settings, setting), meaningOf(settings, setting)});
+        table.add({std::string(setting.name), listedText(settings, setting), meaningOf(settings, setting)});
     table.print();
 }
 

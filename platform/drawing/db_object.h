@@ -49,6 +49,8 @@ public:
 
     bool isReadEnabled() const { return !database_ || opens_ > 0; }
     bool isWriteEnabled() const { return !database_ || writers_ > 0; }
+    /// How many opens hold the object now.
+    std::uint32_t openCount() const { return opens_; }
     /// Throws `DrawingMisuse` unless the object is open.
     void assertReadEnabled() const;
     /// Call before every change: it lets the running transaction keep the old fields and marks the drawing modified.

@@ -101,6 +101,15 @@ std::int64_t SqlStatement::getInteger(int position) const {
     return sqlite3_column_int64(handle_, position);
 }
 
+std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
+    const std::int64_t value = getInteger(position);
+    const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
+    if (fits) return value;
+    throw QorvMgdException(sqlite3_sql(handle_),
+                           fmt::format("the column {} holds {}, which is out of the range {} to {}",
+                                       columnName(position), value, low, high));
+}
+
 double SqlStatement::getDouble(int position) const {
     return sqlite3_column_double(handle_, position);
 }

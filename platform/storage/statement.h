@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,10 +44,15 @@ public:
             bindText(position, value);
     }
 
+    /// An integer that does not fit `T` throws rather than wrapping; a boolean is any value but 0.
     template <class T>
     T get(int position) const {
-        if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-            return static_cast<T>(getInteger(position));
+        if constexpr (std::is_same_v<T, bool>)
+            return getInteger(position) != 0;
+        else if constexpr (std::is_enum_v<T>)
+            return static_cast<T>(get<std::underlying_type_t<T>>(position));
+        else if constexpr (std::is_integral_v<T>)
+            return static_cast<T>(getIntegerIn(position, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         else if constexpr (std::is_floating_point_v<T>)
             return getDouble(position);
         else if constexpr (std::is_same_v<T, Guid>)
@@ -90,6 +96,8 @@ private:
     void bindIds(int position, std::span<const RecordId> ids);
 
     std::int64_t getInteger(int position) const;
+    /// Throws when the stored value lies outside [low, high].
+    std::int64_t getIntegerIn(int position, std::int64_t low, std::uint64_t high) const;
     double getDouble(int position) const;
     std::string_view getText(int position) const;
     Guid getGuid(int position) const;

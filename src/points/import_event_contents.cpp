@@ -181,13 +181,17 @@ QorvSvStatus QorvSvImportEvent::erase() {
     if (!getOwner()) return QorvSvStatus::Ok;
     const Ref<QorvSvImportEvent> keepAlive(this);
     QorvSvProject& project = *getOwner();
+    bool rowWasThere = false;
     const QorvSvStatus status = project.transact([&] {
-        // The row goes first: reading it would bring back the primary groups.
-        if (!deleteFromTable()) return QorvSvStatus::Refused;
-        const QorvSvStatus erased = eraseGroups();
-        return failed(erased) ? erased : project.deleteUngroupedImportedPoints();
+        // What the event brought goes even when its row has gone already, or nothing would ever take it. The row is
+        // deleted, not read: reading it would make the primary groups again.
+        const QorvSvStatus erased =
+            inSequence([&] { return eraseGroups(); }, [&] { return project.deleteUngroupedImportedPoints(); });
+        if (succeeded(erased)) rowWasThere = deleteFromTable();
+        return erased;
     });
     if (failed(status)) return status;
+    if (!rowWasThere) return QorvSvStatus::Refused;
 
     project.logFormat(LogSource::Import, Text::LogImportEventErased, getId(), getName());
     notifyErased();

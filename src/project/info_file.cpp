@@ -1,6 +1,7 @@
 #include "project/info_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -24,8 +25,8 @@ std::string_view unquoted(std::string_view text) {
     return text;
 }
 
-std::int32_t integerOf(const TypedValue* value) {
-    return value ? parseInteger<std::int32_t>(toText(*value)).value_or(0) : 0;
+std::uint32_t versionOf(const TypedValue* value) {
+    return value ? parseInteger<std::uint32_t>(toText(*value)).value_or(0) : 0;
 }
 
 }  // namespace
@@ -95,12 +96,22 @@ Guid QorvSvSurveySdbxInfo::projectGuid() const {
     return value ? Guid::parse(toText(*value)).value_or(Guid()) : Guid();
 }
 
-std::int32_t QorvSvSurveySdbxInfo::sdbVersion() const {
-    return integerOf(findEntry(DatabaseHeader::kVersionName));
+std::uint32_t QorvSvSurveySdbxInfo::sdbVersion() const {
+    return versionOf(findEntry(DatabaseHeader::kVersionName));
 }
 
-std::int32_t QorvSvSurveySdbxInfo::sdbTransitionalDevelopmentVersion() const {
-    return integerOf(findEntry(DatabaseHeader::kTransitionalName));
+std::uint32_t QorvSvSurveySdbxInfo::sdbTransitionalDevelopmentVersion() const {
+    return versionOf(findEntry(DatabaseHeader::kTransitionalName));
+}
+
+bool QorvSvSurveySdbxInfo::setVersionEntry(std::string_view key, std::uint32_t version) {
+    // The usual versions keep the type that files have always had.
+    if (std::in_range<std::int32_t>(version)) return setEntry(key, static_cast<std::int32_t>(version));
+    const auto entry = std::ranges::find(entries_, key, &Entry::first);
+    if (entry == entries_.end()) return setEntry(key, version);
+    // An entry of a narrower type would keep its old value, and tell an older version than the database has.
+    entry->second = version;
+    return true;
 }
 
 void QorvSvSurveySdbxInfo::setDatabaseHeader(const DatabaseHeader& header) {
@@ -113,10 +124,10 @@ QorvSvStatus QorvSvSurveySdbxInfo::fillFromDataSource(const QorvSvDataSource& so
     if (!source.isOpen()) return QorvSvStatus::DatabaseError;
     return guardStorage([&] {
         const auto guid = source.getNamedValue<Guid>(DatabaseHeader::kGuidName);
-        const auto version = source.getNamedValue<std::int32_t>(DatabaseHeader::kVersionName);
+        const auto version = source.getNamedValue<std::uint32_t>(DatabaseHeader::kVersionName);
         if (!guid || !version) return QorvSvStatus::DatabaseError;
         setDatabaseHeader(
-            {*guid, *version, source.getNamedValue<std::int32_t>(DatabaseHeader::kTransitionalName).value_or(0)});
+            {*guid, *version, source.getNamedValue<std::uint32_t>(DatabaseHeader::kTransitionalName).value_or(0)});
         return QorvSvStatus::Ok;
     });
 }

@@ -39,14 +39,16 @@ public:
 
     /// Null or 0 when absent.
     Guid projectGuid() const;
-    std::int32_t sdbVersion() const;
-    std::int32_t sdbTransitionalDevelopmentVersion() const;
+    /// 0 as well when the entry is no unsigned 32-bit number.
+    std::uint32_t sdbVersion() const;
+    std::uint32_t sdbTransitionalDevelopmentVersion() const;
     DatabaseHeader databaseHeader() const { return {projectGuid(), sdbVersion(), sdbTransitionalDevelopmentVersion()}; }
 
     bool setProjectGuid(const Guid& guid) { return setEntry(DatabaseHeader::kGuidName, guid); }
-    bool setSdbVersion(std::int32_t version) { return setEntry(DatabaseHeader::kVersionName, version); }
-    bool setSdbTransitionalDevelopmentVersion(std::int32_t version) {
-        return setEntry(DatabaseHeader::kTransitionalName, version);
+    /// A version is written as `Int32` while it fits, and as `UInt32` beyond, even over an `Int32` entry.
+    bool setSdbVersion(std::uint32_t version) { return setVersionEntry(DatabaseHeader::kVersionName, version); }
+    bool setSdbTransitionalDevelopmentVersion(std::uint32_t version) {
+        return setVersionEntry(DatabaseHeader::kTransitionalName, version);
     }
     void setDatabaseHeader(const DatabaseHeader& header);
     /// Takes the header values of an open database, which must have a GUID and a version.
@@ -62,6 +64,7 @@ private:
     using Entry = std::pair<std::string, TypedValue>;
 
     void readLine(std::string_view line);
+    bool setVersionEntry(std::string_view key, std::uint32_t version);
     QorvSvStatus recordMasterFile(const std::string& keyPrefix, const Path& file);
 
     Path path_;

@@ -8,18 +8,20 @@
 namespace qorv {
 namespace {
 
-constexpr std::int32_t kVersionWithoutMetaQuery = 3;
+constexpr std::uint32_t kVersionWithoutMetaQuery = 3;
 
 LegacyMigrator* legacyMigrator = nullptr;
 
-std::int32_t readLegacyVersion(const Path& database, std::string_view name, std::int32_t fallback) {
+std::uint32_t readLegacyVersion(const Path& database, std::string_view name, std::int32_t fallback) {
     const TypedValue value = queryDatabaseComponentValue(database, name, "Integer", fallback);
-    // The legacy format keeps 16 bits; the upper ones are not to be trusted.
-    return static_cast<std::int16_t>(parseInt64(toText(value)).value_or(fallback));
+    // The legacy format keeps 16 bits, signed; the upper ones are not to be trusted. A negative one becomes a very
+    // large version, which is not taken for an older one.
+    const std::int16_t version = static_cast<std::int16_t>(parseInt64(toText(value)).value_or(fallback));
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(version));
 }
 
 template <class Change>
-bool runUpgradeStep(QorvSvDataSource& database, std::int32_t transitional, Change change) {
+bool runUpgradeStep(QorvSvDataSource& database, std::uint32_t transitional, Change change) {
     return succeeded(guardStorage([&] {
         SqlTransaction transaction = database.beginTransaction();
         change();

@@ -91,8 +91,8 @@ public:
     void setFolder(const Path& folder);
     ProjectOrigin getOriginKind() const { return origin_; }
     const Guid& getProjectGuid() const { return header_.projectGuid; }
-    std::int32_t getSdbVersion() const { return header_.version; }
-    std::int32_t getSdbTransitionalDevelopmentVersion() const { return header_.transitional; }
+    std::uint32_t getSdbVersion() const { return header_.version; }
+    std::uint32_t getSdbTransitionalDevelopmentVersion() const { return header_.transitional; }
 
     QorvSvProjectState getState() const { return state_; }
     bool isCurrentVersion() const { return state_ == QorvSvProjectState::Current; }

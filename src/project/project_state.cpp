@@ -9,8 +9,8 @@ QorvSvStatus readHeaderValuesOf(DatabaseHeader& header, const QorvSvDataSource& 
     if (!source.isOpen()) return QorvSvStatus::NotOpen;
     return guardStorage([&] {
         header.projectGuid = source.getNamedValue<Guid>(DatabaseHeader::kGuidName).value_or(header.projectGuid);
-        header.version = source.getNamedValue<std::int32_t>(DatabaseHeader::kVersionName).value_or(header.version);
-        header.transitional = source.getNamedValue<std::int32_t>(DatabaseHeader::kTransitionalName).value_or(0);
+        header.version = source.getNamedValue<std::uint32_t>(DatabaseHeader::kVersionName).value_or(header.version);
+        header.transitional = source.getNamedValue<std::uint32_t>(DatabaseHeader::kTransitionalName).value_or(0);
     });
 }
 

@@ -53,7 +53,11 @@ QorvDbSvPointsNodePointer::QorvDbSvPointsNodePointer(QorvSvProject* project, Dat
 QorvSvStatus QorvDbSvPointsNodePointer::acquire() {
     if (object() || !project() || !drawing_) return status();
     const ObjectId id = treeChildId<PointsNode>(treeRootId(*drawing_, ifMissing()), kPointsNodeKey, ifMissing());
-    return id ? hold(id, QorvSvStatus::SchemaReadFailed) : status();
+    if (!id) return status();
+    // A pointer for write that finds the node held by others upgrades that open; a failure says so.
+    const auto held = PointsNode::open(id);
+    const bool upgrading = mode() == OpenMode::Write && held && held->openCount() > 1;
+    return hold(id, upgrading ? QorvSvStatus::SchemaWriteFailed : QorvSvStatus::SchemaReadFailed);
 }
 
 void QorvDbSvPointsNodePointer::release() {

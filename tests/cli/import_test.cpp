@@ -226,6 +226,24 @@ TEST_F(Import, OtherZonesAndGeographicPositionsAreTransformed) {
                                 Not(HasSubstr("FAR"))));
 }
 
+TEST_F(Import, LatitudesAndLongitudesShowInTheAngleUnitAndPrecisionOfTheProject) {
+    create("--zone EPSG:32631");
+    folder.write("gps.csv", "3,52.5123456,-6.25,5,B\n");
+    ok("-C site import gps.csv --format PLLZD");
+    const struct {
+        const char *angleUnit, *precision, *shown;
+    } cases[] = {
+        {"1", "4", "Latitude     52.3044\nLongitude    -6.1500\n"},
+        {"1", "6", "Latitude     52.304444\nLongitude    -6.150000\n"},
+        {"3", "5", "Latitude     52.51235\nLongitude    -6.25000\n"},
+    };
+    for (const auto& c : cases) {
+        ok(fmt::format("-C site settings set AngleUnit {}", c.angleUnit));
+        ok(fmt::format("-C site settings set LatLongPrecision {}", c.precision));
+        EXPECT_THAT(ok("-C site point show 3"), HasSubstr(c.shown));
+    }
+}
+
 TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
     create();
     folder.write("scan.csv", "1,0,EP,B,kerb\n2,0\n3,0\n4,0,EP,,\n5,0\n6,0\n7,0\n");

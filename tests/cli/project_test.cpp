@@ -45,6 +45,21 @@ TEST_F(ProjectCommands, AProjectLivesFromCreateToDelete) {
     EXPECT_THAT(fails("-C jobs/lot project info"), HasSubstr("no project"));
 }
 
+TEST_F(ProjectCommands, ANewProjectNamesItsUnitInFull) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "(international foot)"},
+        {"--units us-foot", "(US survey foot)"},
+        {"--units meter", "(metre)"},
+        {"--zone EPSG:32631", "(metre, zone EPSG:32631)"},
+    };
+    int made = 0;
+    for (const auto& [options, said] : cases) {
+        const std::string name = "new" + std::to_string(++made);
+        EXPECT_THAT(ok("project create " + name + " " + options), HasSubstr(said));
+    }
+    EXPECT_EQ(ok("-C new1 settings get DistanceUnit"), "1\n");
+}
+
 TEST_F(ProjectCommands, OnlyASoundCreateMakesAProject) {
     expectRefusal("project create site", "already a project");
     EXPECT_THAT(fails("project create new --zone EPSG:32631 --units foot"), HasSubstr("leave out --units"));

@@ -22,7 +22,20 @@ TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
     for (const auto& [name, value] : cases) EXPECT_EQ(settings("get " + name), value + "\n");
 
     settings("set distanceunit meter");
-    EXPECT_THAT(settings("list --csv"), HasSubstr("\nDistanceDifference,0.021336,m\n"));
+    EXPECT_EQ(settings("get DistanceDifference"), "0.021336\n");
+}
+
+TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemWhole) {
+    ok("project create us --units us-foot");
+    const std::string list = ok("-C us settings list --csv");
+    for (const char* line : {"\nDistanceDifference,0.500,US ft\n", "\nElevationDifference,0.500,US ft\n",
+                             "\nCoordinateDifference,0.5000,US ft\n", "\nCoordinateConvergence,0.0328,US ft\n",
+                             "\nSpheroidRadius,20900548.750,US ft\n"})
+        EXPECT_THAT(list, HasSubstr(line));
+    EXPECT_EQ(ok("-C us settings get DistanceDifference"), "0.499999\n");
+
+    ok("-C us settings set LinearPrecision 7");
+    EXPECT_THAT(ok("-C us settings list --csv"), HasSubstr("\nDistanceDifference,0.4999990,US ft\n"));
 }
 
 TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {

@@ -48,6 +48,23 @@ TEST_F(NetworkImport, AKvnPointIsControlWhenItHasNoValues) {
     EXPECT_EQ(maskOf(11), bits(Sideshot, PlanCoordinates, Elevation));
 }
 
+TEST_F(NetworkImport, TheFilesGroupIsCommittedAgainAfterItsMembersOnlyByTheGenericImport) {
+    const struct {
+        std::string_view format;
+        std::string text;
+        int revision;
+    } files[] = {
+        {"PNEZD", "10,500,600,7\n", 2},
+        {getSurveyApplicationGuidText(), test::kvnLine(11, 1, ""), 1},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.format);
+        project.executeStatement("DELETE FROM PointGroup WHERE Name='day1'");
+        ASSERT_OK(importFile(file.format, file.text));
+        EXPECT_EQ(project.queryValue<int>("SELECT Revision FROM PointGroup WHERE Name='day1'"), file.revision);
+    }
+}
+
 TEST_F(NetworkImport, ARowThatCannotBeWrittenIsReportedAndFailsTheFile) {
     failOn("INSERT ON Point WHEN NEW.Number=10");
     EXPECT_EQ(importFile(getSurveyApplicationGuidText(), test::kvnLine(10, 1, "") + test::kvnLine(11, 1, "")),

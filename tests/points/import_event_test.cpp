@@ -160,6 +160,19 @@ TEST_F(ImportEvent, DeletingRemovesExactlyWhatItBrought) {
     EXPECT_EQ(doomed->erase(), QorvSvStatus::Refused);
 }
 
+TEST_F(ImportEvent, AnEventWhoseRowIsGoneStillTakesItsGroupsAndUngroupedPoints) {
+    const auto stale = import("stale", {2, 3});
+    ASSERT_OK(stale->eraseImportedData(CreatedNetworks::Delete));
+    addPoint(4);
+    project.executeStatement("UPDATE Point SET ImportEventId=? WHERE Number=4", stale->getId());
+    project.executeStatement("DELETE FROM ImportEvent WHERE Id=?", stale->getId());
+
+    EXPECT_EQ(stale->erase(), QorvSvStatus::Refused);
+    EXPECT_THAT(
+        (std::vector{countRows("PointGroup"), countRows("FigureGroup"), countRows("NetworkGroup"), countRows("Point")}),
+        ElementsAre(0, 0, 0, 0));
+}
+
 TEST_F(ImportEvent, ErasingTheEventAloneSparesGroupedPointsAndTheDrawing) {
     const auto event = import("site", {1, 2});
     ASSERT_OK(project.insertPointsIntoDrawing(&drawing, true));

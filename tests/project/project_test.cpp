@@ -20,7 +20,7 @@ protected:
         project.close();
         SqlConnection(project.getDatabasePath(), SqlConnection::Access::ReadWrite).executeScript(sql);
     }
-    void setVersion(int version, int transitional) {
+    void setVersion(std::int64_t version, std::int64_t transitional) {
         alter(fmt::format("REPLACE INTO NamedValue VALUES ('SdbVersion',{}),('SdbTransitionalDevelopmentVersion',{})",
                           version, transitional));
     }
@@ -28,7 +28,8 @@ protected:
         setVersion(3, 0);
         alter("DROP TABLE MetaQuery; ALTER TABLE Figure DROP Description; INSERT INTO Figure (Id) VALUES (1)");
     }
-    std::pair<int, int> recordedVersion() const {
+    using Version = std::pair<std::int64_t, std::int64_t>;
+    Version recordedVersion() const {
         const DatabaseHeader header = readDatabaseInfoFile(project.getDatabasePath()).value;
         return {header.version, header.transitional};
     }
@@ -78,7 +79,7 @@ TEST_F(Project, OpensOnlyWithTheHostsPermission) {
 
 TEST_F(Project, EachStoredVersionHasItsOutcome) {
     struct Case {
-        int version, transitional;
+        std::int64_t version, transitional;
         QorvSvStatus opened;
         State state;
         QorvSvStatus upgraded;
@@ -91,19 +92,26 @@ TEST_F(Project, EachStoredVersionHasItsOutcome) {
         {3, 0, NeedsUpgrade, State::Older, Ok, State::Current},
         {3, 2, TransitionalVersion, State::OlderTransitional, TransitionalVersion, State::OlderTransitional},
         {5, 0, NewerVersion, State::Newer, NewerVersion, State::Newer},
+        {2'147'483'648, 0, NewerVersion, State::Newer, NewerVersion, State::Newer},
+        {4'294'967'295, 16, NewerVersion, State::Newer, NewerVersion, State::Newer},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(fmt::format("{}.{}", test.version, test.transitional));
         setVersion(test.version, test.transitional);
         EXPECT_EQ(project.open(), test.opened);
         EXPECT_EQ(project.isOpen(), test.opened == Ok);
-        EXPECT_EQ(recordedVersion(), std::pair(test.version, test.transitional));
+        EXPECT_EQ(recordedVersion(), Version(test.version, test.transitional));
         project.close();
         EXPECT_OK(project.openReadOnly());
         EXPECT_EQ(project.getState(), test.state);
         EXPECT_EQ(project.openForUpgrade(), test.upgraded);
         EXPECT_EQ(project.getState(), test.stateAfterwards);
     }
+    // Beyond 32 bits a version says nothing that could be trusted.
+    setVersion(4'294'967'296, 0);
+    EXPECT_EQ(project.openForUpgrade(), DatabaseError);
+    EXPECT_EQ(project.getState(), State::Newer);
+    EXPECT_FALSE(project.isOpen());
     setVersion(0, 0);
     EXPECT_EQ(QorvSvProject(project.getFolder(), "Site").open(), DatabaseError);
 }
@@ -114,13 +122,13 @@ TEST_F(Project, AnUpgradeIsWholeOrNothing) {
     alter("CREATE TABLE NameIndex(x)");
     EXPECT_EQ(project.openForUpgrade(), DatabaseError);
     EXPECT_FALSE(upgradeSurveyDatabaseFile(project.getDatabasePath()));
-    EXPECT_EQ(recordedVersion(), std::pair(3, 0));
+    EXPECT_EQ(recordedVersion(), Version(3, 0));
     takeStorageFailure();
 
     alter("DROP TABLE NameIndex");
     EXPECT_TRUE(migrateProjectFolder(project.getFolder()));
     EXPECT_FALSE(migrateProjectFolder(project.getFolder()));
-    EXPECT_EQ(recordedVersion(), std::pair(4, 0));
+    EXPECT_EQ(recordedVersion(), Version(4, 0));
     ASSERT_OK(project.open());
     EXPECT_EQ(project.getProjectGuid(), guid);
     EXPECT_EQ(project.queryValue<std::string>("SELECT Description FROM Figure"), "");
@@ -131,7 +139,7 @@ TEST_F(Project, AFileIsUpgradedStepByStep) {
     makeVersion3();
     for (int run = 0; run < 2; ++run) {
         EXPECT_TRUE(upgradeSurveyDatabaseFile(project.getDatabasePath()));
-        EXPECT_EQ(recordedVersion(), std::pair(4, 17));
+        EXPECT_EQ(recordedVersion(), Version(4, 17));
     }
     ASSERT_OK(project.locateDatabase());
     EXPECT_EQ(project.getSdbTransitionalDevelopmentVersion(), 0);

@@ -161,6 +161,42 @@ TEST_F(Storage, ValuesComeBackExactly) {
     EXPECT_EQ(parseTypedValue("Int16", "40000"), std::nullopt);
 }
 
+TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
+    enum class Code : std::uint8_t {};
+    struct Case {
+        std::int64_t stored;
+        bool fitsInt32, fitsUInt32, fitsUInt8;
+    };
+    const Case cases[] = {
+        {-1, true, false, false},
+        {255, true, true, true},
+        {256, true, true, false},
+        {2'147'483'648, false, true, false},
+        {4'294'967'295, false, true, false},
+        {4'294'967'296, false, false, false},
+        {INT64_MIN, false, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stored);
+        db.setNamedValue("n", test.stored);
+        // Either the value itself or a refusal, never another value.
+        const auto fits = [&]<class T>(T) {
+            try {
+                EXPECT_EQ(static_cast<std::int64_t>(db.getNamedValue<T>("n").value()), test.stored);
+                return true;
+            } catch (const QorvMgdException& failure) {
+                EXPECT_THAT(failure.what(), HasSubstr(std::to_string(test.stored)));
+                return false;
+            }
+        };
+        EXPECT_EQ(fits(std::int32_t()), test.fitsInt32);
+        EXPECT_EQ(fits(std::uint32_t()), test.fitsUInt32);
+        EXPECT_EQ(fits(Code()), test.fitsUInt8);
+        EXPECT_TRUE(fits(std::int64_t()));
+        EXPECT_EQ(db.getNamedValue<bool>("n"), test.stored != 0);
+    }
+}
+
 TEST_F(Storage, ReadOnlyHoldsByRequestAndByModeBits) {
     for (const bool byRequest : {true, false}) {
         db.closeDatabase();

@@ -225,5 +225,17 @@ TEST_F(PropertiesTest, PointsNodePointersShareTheNodeOfTheirOwnDrawing) {
     EXPECT_EQ(QorvDbSvPointsNodePointer(&project, &other, OpenMode::Write)->database(), &other);
 }
 
+TEST_F(PropertiesTest, APointsNodePointerTellsAFailedUpgradeFromAFailedOpen) {
+    Database drawing;
+    EXPECT_TRUE(QorvDbSvPointsNodePointer(&project, &drawing, OpenMode::Write).isValid());
+    drawing.setReadOnly(true);
+    EXPECT_EQ(QorvDbSvPointsNodePointer(&project, &drawing, OpenMode::Write).status(), Status::SchemaReadFailed);
+    const QorvDbSvPointsNodePointer reading(&project, &drawing, OpenMode::Read);
+    ASSERT_TRUE(reading.isValid());
+    const QorvDbSvPointsNodePointer writing(&project, &drawing, OpenMode::Write);
+    EXPECT_EQ(writing.status(), Status::SchemaWriteFailed);
+    EXPECT_FALSE(writing.isValid());
+}
+
 }  // namespace
 }  // namespace qorv::test

@@ -130,20 +130,21 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
     return QorvSvStatus::Ok;
 }
 
-bool QorvSvPointImportController::finishFile(bool handledAny) {
+bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit commit) {
     const RecordId networkId = network_ ? network_->getId() : 0;
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
     if (pointIds_.empty()) return !writeFailed_;
 
     // The event's own groups are older than the file's, and the index of lists grows fastest at its end.
     const bool written = project_.writeListRows(pointIds_, networkId, kPointList) &&
-                         succeeded(project_.getProcessManager().flushImportGroups()) && succeeded(writeFileGroup());
+                         succeeded(project_.getProcessManager().flushImportGroups()) &&
+                         succeeded(writeFileGroup(commit));
     marker_.clear();
     pointIds_.clear();
     return written && !writeFailed_;
 }
 
-QorvSvStatus QorvSvPointImportController::writeFileGroup() {
+QorvSvStatus QorvSvPointImportController::writeFileGroup(FileGroupCommit commit) {
     const Path& file = importSettings_.getFileName();
     const std::string name = file.stem().string();
     if (name.empty()) return QorvSvStatus::Ok;
@@ -164,7 +165,7 @@ QorvSvStatus QorvSvPointImportController::writeFileGroup() {
     group->setImportEventId(project_.getProcessManager().getCurrentImportEventId());
     QorvSvStatus status = group->commit();
     if (succeeded(status)) status = group->addMembers(members.value);
-    return succeeded(status) ? group->commit() : status;
+    return succeeded(status) && commit == FileGroupCommit::AfterMembersToo ? group->commit() : status;
 }
 
 void QorvSvPointImportController::reportLeftOut(std::uint32_t lineNumber, std::string_view reason) const {

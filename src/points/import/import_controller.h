@@ -84,8 +84,10 @@ protected:
     /// Resolves the point's number and name, and writes it; in a network also its coordinate record, as control, as
     /// not control or, without a type, as neither. `Ok` with the id 0 when it could not be stored.
     QorvSvStatus storePoint(QorvSvPoint& point, std::uint32_t lineNumber, std::optional<QorvSvImportPointType> type);
+    /// Whether the file's group is committed again after its members were added, which counts its revision up.
+    enum class FileGroupCommit { AfterMembersToo, BeforeMembersOnly };
     /// Ties the stored points to their network and groups them under the file's name. False when any write failed.
-    bool finishFile(bool handledAny);
+    bool finishFile(bool handledAny, FileGroupCommit commit = FileGroupCommit::AfterMembersToo);
     void reportLeftOut(std::uint32_t lineNumber, std::string_view reason) const;
     /// The project's property of that collection and name, which is added when it is missing; empty on failure.
     QorvDbSvAttributeDefinition findOrAddDefinition(const QorvDbSvAttributeDefinition& wanted);
@@ -100,7 +102,7 @@ private:
         std::string description;
     };
 
-    QorvSvStatus writeFileGroup();
+    QorvSvStatus writeFileGroup(FileGroupCommit commit);
     /// Nothing for a text that is not a value of the type.
     std::optional<AttributeValue> convertExtraValue(std::string_view text, PropertyType type) const;
     const std::optional<Separators>& separators();

@@ -74,7 +74,7 @@ bool QorvSvKvnPointImportController::run() {
         cancelled = isUserCancel() || importPoint(point, reader.getLineNumber()) == QorvSvStatus::ImportCancelled;
         handledAny = handledAny || !cancelled;
     }
-    return finishFile(handledAny) && handledAny && !cancelled;
+    return finishFile(handledAny, FileGroupCommit::BeforeMembersOnly) && handledAny && !cancelled;
 }
 
 QorvSvStatus QorvSvKvnPointImportController::importPoint(QorvSvKvnPoint& kvnPoint, std::uint32_t lineNumber) {
