@@ -61,6 +61,8 @@ public:
     static RecordId getCurrentNetworkId();
     /// One of the current project; 0 for none. The one that was current is written first when it is dirty.
     static void setCurrentNetwork(RecordId id);
+    /// Makes its project the current one, and then this network.
+    void makeCurrent();
     /// The project must be the current one.
     static StatusOr<Ref<QorvSvNetwork>> getNetworkFromProject(const Guid& project, RecordId id);
     /// Ignores case; null when there is none.
@@ -311,7 +313,6 @@ private:
     QorvSvStatus recompute(Database* drawing);
     QorvSvStatus deleteContents(bool eraseDrawingPoints);
     QorvSvStatus deleteObservationsOfTopic(const QorvSvIdList& ids, NetworkTopic topic);
-    void makeCurrent();
 
     std::string name_;
     std::string description_;
