@@ -45,7 +45,23 @@ void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Uni
     if (distance < 0) throw UsageError("{} cannot be negative", *option);
     shot.setData1(distance);
     shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
-    shot.setTargetType(option == "--stadia" ? TargetKind::Stadia : TargetKind::Height);
+    if (option == "--stadia")
+        shot.setTargetType(TargetKind::Stadia);
+    else if (shot.getObservationType().has(ObservationType::Stadia))
+        shot.setTargetType(TargetKind::Height);
+}
+
+/// A target kind stands only with the height it is the kind of.
+void takeTarget(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target"));
+    const ObservationTypes type = shot.getObservationType();
+    if (isSet(shot.getData3())) {
+        if (!type.hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
+    } else if (type.has(ObservationType::Stadia)) {
+        throw UsageError("give the rod reading of --stadia with --target");
+    } else {
+        shot.setObservationType(type.without(kTargetTypes));
+    }
 }
 
 void takeVertical(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
@@ -60,10 +76,7 @@ void takeReadings(QorvSvObservation& shot, const Arguments& arguments, const Uni
     takeAngle(shot, arguments, units);
     takeDistance(shot, arguments, units);
     takeVertical(shot, arguments, units);
-    if (arguments.has("--target")) {
-        shot.setData3(units.length(arguments, "--target"));
-        if (!shot.getObservationType().hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
-    }
+    takeTarget(shot, arguments, units);
     if (arguments.has("--description")) shot.setPointDescription(trim(arguments.text("--description")));
 }
 
