@@ -173,6 +173,11 @@ public:
 
     /// In process order.
     QorvSvIdList getSetupIds(RecordId importEventId = 0, PointNumber station = 0) const;
+    /// Sets the curvature and refraction and the atmospheric correction that each shot keeps for itself, on the shots
+    /// of the setup `setupId`, or of all setups for 0; a switch that is not given stays as it is. Changes nothing
+    /// unless all can be changed. Gives the number of shots changed; the network then needs an update.
+    StatusOr<std::size_t> setKeptCorrections(RecordId setupId, std::optional<bool> curvatureAndRefraction,
+                                             std::optional<bool> atmosphere);
     RecordId getLastSetupId() const;
     QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
     QorvSvIdList getFigures(RecordId importEventId = 0) const;

@@ -136,6 +136,20 @@ TEST_F(NetworkCommands, AShotWithoutATargetIsBookedAsOne) {
               0);
 }
 
+TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
+    const std::string shot = addShot("10 --angle 90 --slope 1000 --zenith 90 --target 1.5");
+    ok("settings set CurvatureAndRefractionCorrection true");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("1000.0000,3000.0000,100.000"));
+    EXPECT_THAT(ok("shot edit --network Main --all --curvature on"), HasSubstr("Changed 1 shot of Main"));
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("1000.0000,3000.0000,100.067"));
+    EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(",curvature\n"));
+    ok("shot edit --network Main " + shot + " --curvature off --atmosphere on");
+    EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(",atmosphere\n"));
+    EXPECT_THAT(fails("shot edit --network Main --all --slope 3", 2), HasSubstr("shot by shot"));
+}
+
 TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     const struct {
         std::string command, advice;
