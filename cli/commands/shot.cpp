@@ -45,7 +45,23 @@ void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Uni
     if (distance < 0) throw UsageError("{} cannot be negative", *option);
     shot.setData1(distance);
     shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
-    shot.setTargetType(option == "--stadia" ? TargetKind::Stadia : TargetKind::Height);
+    if (option == "--stadia")
+        shot.setTargetType(TargetKind::Stadia);
+    else if (shot.getObservationType().has(ObservationType::Stadia))
+        shot.setTargetType(TargetKind::Height);
+}
+
+/// A target kind stands only with the height it is the kind of.
+void takeTarget(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
+    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target"));
+    const ObservationTypes type = shot.getObservationType();
+    if (isSet(shot.getData3())) {
+        if (!type.hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
+    } else if (type.has(ObservationType::Stadia)) {
+        throw UsageError("give the rod reading of --stadia with --target");
+    } else {
+        shot.setObservationType(type.without(kTargetTypes));
+    }
 }
 
 void takeVertical(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
@@ -60,10 +76,7 @@ void takeReadings(QorvSvObservation& shot, const Arguments& arguments, const Uni
     takeAngle(shot, arguments, units);
     takeDistance(shot, arguments, units);
     takeVertical(shot, arguments, units);
-    if (arguments.has("--target")) {
-        shot.setData3(units.length(arguments, "--target"));
-        if (!shot.getObservationType().hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
-    }
+    takeTarget(shot, arguments, units);
     if (arguments.has("--description")) shot.setPointDescription(trim(arguments.text("--description")));
 }
 
@@ -121,11 +134,42 @@ void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Unit
     shot.setDirty();
 }
 
+std::optional<bool> switchOf(const Arguments& arguments, std::string_view option) {
+    return arguments.has(option) ? std::optional(arguments.boolean(option)) : std::nullopt;
+}
+
+/// The corrections that shots keep from the time they were entered, set on all shots of a setup or network at once.
+void editKeptCorrections(Session& session, const Arguments& arguments, QorvSvNetwork& network) {
+    constexpr std::string_view kOthers[] = {
+        "--slope",       "--horizontal",  "--stadia",   "--zenith",         "--vertical",     "--target",
+        "--description", "--temperature", "--pressure", "--prism-constant", "--prism-offset", "--angle",
+        "--deflection",  "--azimuth",     "--bearing",  "--face1",          "--face2"};
+    for (const std::string_view other : kOthers) {
+        if (arguments.has(other)) throw UsageError("{} is given shot by shot: name the shot's ID", other);
+    }
+    if (!arguments.has("--curvature") && !arguments.has("--atmosphere"))
+        throw UsageError("give --curvature or --atmosphere, or the ID of one shot");
+    const Ref<QorvSvSetup> setup = arguments.has("--setup") ? findSetup(network, arguments.text("--setup")) : nullptr;
+    const std::size_t changed =
+        checked(network.setKeptCorrections(setup ? setup->getId() : 0, switchOf(arguments, "--curvature"),
+                                           switchOf(arguments, "--atmosphere")),
+                "change the shots");
+    session.console().say("Changed {} of {}", counted(changed, "shot"),
+                          setup ? "setup " + arguments.text("--setup") : network.getName());
+    if (changed > 0) remindOfUpdate(session, network);
+}
+
 void editShot(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const Units units = session.units();
+    if (arguments.has("ID") == (arguments.has("--all") || arguments.has("--setup")))
+        throw UsageError("give either the ID of one shot, or --all or --setup ID");
+    if (!arguments.has("ID")) return editKeptCorrections(session, arguments, *network);
+
     const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
     takeReadings(*shot, arguments, units);
+    static_cast<void>(
+        shot->changeKeptCorrections(switchOf(arguments, "--curvature"), switchOf(arguments, "--atmosphere")));
     if (arguments.has("--temperature")) shot->setCorrectionTemperature(units.temperature(arguments, "--temperature"));
     if (arguments.has("--pressure")) shot->setCorrectionPressure(units.pressure(arguments, "--pressure"));
     changePrism(*shot, arguments, units);
@@ -158,6 +202,13 @@ std::string formatVerticalOf(const OBSERVATION_RECORD& shot, const Units& units)
                                                          : "vertical " + units.formatLength(shot.data2);
 }
 
+/// The corrections that the shot applies whatever the settings say now.
+std::string keptCorrections(const QorvSvObservation& shot) {
+    std::string kept = shot.getFlagCurvatureAndRefraction() ? "curvature" : "";
+    if (shot.getFlagAtmosphericConditionsCorrection()) kept += kept.empty() ? "atmosphere" : " atmosphere";
+    return kept;
+}
+
 void listShots(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments);
@@ -165,9 +216,9 @@ void listShots(Session& session, const Arguments& arguments) {
     const QorvSvIdList setups = arguments.has("--setup")
                                     ? QorvSvIdList{findSetup(*network, arguments.text("--setup"))->getId()}
                                     : network->getSetupIds();
-    Table table(
-        session.console(), arguments,
-        {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting", "Elevation"});
+    Table table(session.console(), arguments,
+                {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting",
+                 "Elevation", "Keeps"});
     for (const RecordId setupId : setups) {
         for (const RecordId id : network->getSetup(setupId)->getObservationIds()) {
             const Ref<QorvSvObservation> shot = network->getObservation(id);
@@ -177,7 +228,7 @@ void listShots(Session& session, const Arguments& arguments) {
                        project.formatPointNumber(values.point), formatAngleOf(values, units),
                        formatDistanceOf(values, units), formatVerticalOf(values, units),
                        units.formatLength(values.data3), units.formatCoordinate(position.y),
-                       units.formatCoordinate(position.x), units.formatElevation(position.z)});
+                       units.formatCoordinate(position.x), units.formatElevation(position.z), keptCorrections(*shot)});
         }
     }
     table.print();
@@ -218,8 +269,14 @@ void addShotCommands(Command& root) {
         .argument("POINT", "The number or name of the point")
         .option("--setup", "ID", "By default the network's latest")
         .run(addShot);
-    addReadingOptions(networkCommand(group, "edit", "Change a shot", "shot edit --network Main 7 --slope 48.251"))
-        .argument("ID", "Its id in the list")
+    addReadingOptions(networkCommand(group, "edit", "Change a shot, or the corrections that shots keep",
+                                     "shot edit --network Main 7 --slope 48.251\n"
+                                     "  velmora shot edit --network Main --all --curvature on"))
+        .optionalArgument("ID", "Its id in the list")
+        .flag("--all", "Every shot of the network, for --curvature and --atmosphere")
+        .option("--setup", "ID", "Every shot of that setup, for --curvature and --atmosphere")
+        .option("--curvature", "on|off", "Whether curvature and refraction are corrected for the shot")
+        .option("--atmosphere", "on|off", "Whether the atmospheric correction applies to the shot")
         .run(editShot);
     networkCommand(group, "list", "List the shots with the coordinates that they give", "shot list --network Main")
         .option("--setup", "ID", "Only those of one setup")

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/guid.h"
+#include "drawing/database.h"
 
 namespace qorv {
 
@@ -19,5 +21,12 @@ public:
 protected:
     ~SurveyRecordLink() = default;
 };
+
+/// The project of the entity of class `Entity` that was added last to `drawing`; null when it holds none of them.
+template <class Entity>
+Guid projectGuidOfLastEntity(const Database* drawing) {
+    const std::vector<ObjectId> ids = drawing ? drawing->objectsOfClass(Entity::desc()) : std::vector<ObjectId>();
+    return ids.empty() ? Guid() : Entity::open(ids.back())->getProjectGuid();
+}
 
 }  // namespace qorv

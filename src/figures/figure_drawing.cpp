@@ -240,9 +240,7 @@ StatusOr<Ref<QorvSvFigure>> QorvSvFigure::openInProject(const Guid& projectGuid,
 }
 
 Guid QorvSvFigure::projectGuidFromDrawing(const Database* drawing) {
-    const std::vector<ObjectId> ids =
-        drawing ? drawing->objectsOfClass(QorvDbSvFigure::desc()) : std::vector<ObjectId>();
-    return ids.empty() ? Guid() : QorvDbSvFigure::open(ids.back())->getProjectGuid();
+    return projectGuidOfLastEntity<QorvDbSvFigure>(drawing);
 }
 
 }  // namespace qorv

@@ -1,5 +1,6 @@
 #include "network/means.h"
 
+#include "base/scope.h"
 #include "network/members.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
@@ -51,24 +52,42 @@ void computeObservedPosition(const SETUP_RECORD& setup, SvObservationMean& mean)
 
 StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight,
                                                 PointNumber point) {
+    // The setup records are looked up through the current network.
+    const Ref<QorvSvNetwork> previous(QorvSvNetwork::getCurrentNetwork());
+    const ScopeExit restore([&] {
+        if (previous)
+            previous->makeCurrent();
+        else
+            QorvSvNetwork::setCurrentNetwork(0);
+    });
+    network.makeCurrent();
+
     const auto sights = network.getObservationsOfPoint(point, QorvSvNetwork::Scope::ThisNetwork);
     const QorvSvIdList known =
         network.getNetworkObservationIdsOfPoint(point, {ObservationRole::PlanCoordinates, ObservationRole::Elevation});
     if (!sights && known.empty()) return sights.status;
 
     SvObservationMean mean;
-    const QorvSvSetup* lastSetup = nullptr;
+    std::optional<RecordId> lastSetupId;
     for (const Ref<QorvSvObservation>& sight : sights.value) {
-        const QorvSvSetup* setup = sight->getSetup();
-        if (!setup || sight->getStationPoint() != station) continue;
-        if (sight->getBacksightPoint() != backsight && !setup->getAzimuthFlag()) continue;
+        if (!sight->isStored() && !succeeded(sight->reload())) continue;
+        const OBSERVATION_RECORD& shot = sight->values();
+        // A record of the network itself is no shot from a setup.
+        if (shot.stationPoint != station || shot.setupId == 0) continue;
+        const std::optional<SETUP_RECORD> setup = findSetupInfo(shot.setupId);
+        // A shot whose setup is gone ends the mean where it stands, with no position.
+        if (!setup) return mean;
+        if (shot.backsightPoint != backsight && !setup->azimuthFlag) continue;
         includeShot(*sight, mean);
-        lastSetup = setup;
+        lastSetupId = shot.setupId;
+    }
+    if (lastSetupId) {
+        if (const std::optional<SETUP_RECORD> setup = findSetupInfo(*lastSetupId))
+            computeObservedPosition(*setup, mean);
     }
     for (const RecordId id : known) {
         if (const auto record = network.getObservation(id)) takeKnownCoordinates(record->values(), mean);
     }
-    if (lastSetup) computeObservedPosition(lastSetup->values(), mean);
     return mean;
 }
 

@@ -33,7 +33,9 @@ void resetObservationMeans(SvObservationMean& mean);
 void computeObservedPosition(const SETUP_RECORD& setup, SvObservationMean& mean);
 
 /// Averages the shots from `station` to `point` of the setups that sight `backsight` or are oriented by an azimuth.
-/// `NetworkNotFound` when the network has no observation of the point.
+/// `NetworkNotFound` when the network has no observation of the point. A shot from the station whose setup is gone
+/// ends the averaging: the means then stand as far as they got, with no position. The current network is the given
+/// one while it runs, and is the one before afterwards.
 StatusOr<SvObservationMean> AverageObservations(QorvSvNetwork& network, PointNumber station, PointNumber backsight,
                                                 PointNumber point);
 

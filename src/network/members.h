@@ -20,6 +20,14 @@ inline QorvSvProject* projectOrCurrent(QorvSvProject* project) {
     return project ? project : QorvSvProjectCol::getCurrentProject();
 }
 
+/// Runs `tell` on a shot's setup, and on the cache's object of it when that is another.
+inline void tellSetup(QorvSvSetup* setup, const auto& tell) {
+    if (!setup || !setup->getNetwork()) return;
+    tell(*setup);
+    if (const auto twin = setup->getNetwork()->getSetupCache().findCached(setup->getId()); twin && twin.get() != setup)
+        tell(*twin);
+}
+
 /// Reads the row of `record` through `select`, or through the table's own command for null.
 QorvSvStatus loadRow(QorvSvDataObject& record, const SqlCommand* select, QorvSvStatus whenMissing);
 

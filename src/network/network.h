@@ -61,6 +61,8 @@ public:
     static RecordId getCurrentNetworkId();
     /// One of the current project; 0 for none. The one that was current is written first when it is dirty.
     static void setCurrentNetwork(RecordId id);
+    /// Makes its project the current one, and then this network.
+    void makeCurrent();
     /// The project must be the current one.
     static StatusOr<Ref<QorvSvNetwork>> getNetworkFromProject(const Guid& project, RecordId id);
     /// Ignores case; null when there is none.
@@ -171,6 +173,11 @@ public:
 
     /// In process order.
     QorvSvIdList getSetupIds(RecordId importEventId = 0, PointNumber station = 0) const;
+    /// Sets the curvature and refraction and the atmospheric correction that each shot keeps for itself, on the shots
+    /// of the setup `setupId`, or of all setups for 0; a switch that is not given stays as it is. Changes nothing
+    /// unless all can be changed. Gives the number of shots changed; the network then needs an update.
+    StatusOr<std::size_t> setKeptCorrections(RecordId setupId, std::optional<bool> curvatureAndRefraction,
+                                             std::optional<bool> atmosphere);
     RecordId getLastSetupId() const;
     QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
     QorvSvIdList getFigures(RecordId importEventId = 0) const;
@@ -311,7 +318,6 @@ private:
     QorvSvStatus recompute(Database* drawing);
     QorvSvStatus deleteContents(bool eraseDrawingPoints);
     QorvSvStatus deleteObservationsOfTopic(const QorvSvIdList& ids, NetworkTopic topic);
-    void makeCurrent();
 
     std::string name_;
     std::string description_;

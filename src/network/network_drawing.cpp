@@ -68,8 +68,7 @@ std::vector<ObjectId> QorvSvNetwork::findDrawingEntities(Database* drawing) cons
 }
 
 Guid QorvSvNetwork::getProjectIdFromDrawing(const Database* drawing) {
-    const auto ids = drawing ? QorvDbSvNetwork::getNetworkEntityIds(drawing) : std::vector<ObjectId>();
-    return ids.empty() ? Guid() : QorvDbSvNetwork::open(ids.back())->getProjectGuid();
+    return projectGuidOfLastEntity<QorvDbSvNetwork>(drawing);
 }
 
 StatusOr<ObjectId> QorvSvNetwork::insertIntoDrawing(Database& drawing) {

@@ -139,7 +139,9 @@ private:
         if (changes(temperature_, shot.getCorrectionTemperature())) out_ << "  TEMP " << number(temperature_) << " C\n";
         if (changes(pressure_, shot.getCorrectionPressure())) out_ << "  PRESS " << number(pressure_) << " MM\n";
         if (changes(scaleFactor_, shot.getScaleFactor())) out_ << "  SF " << number(scaleFactor_) << '\n';
-        if (shot.getObservationType().has(Type::TargetHeight)) {
+        // A target-height kind without its height, as older entries may hold, is no target: the last one must not
+        // stand for it.
+        if (shot.getObservationType().has(Type::TargetHeight) && isSet(shot.getData3())) {
             if (changes(prismHeight_, shot.getData3())) out_ << "  PRISM " << length(prismHeight_) << '\n';
         } else if (isSet(std::exchange(prismHeight_, kSvUnsetValue))) {
             out_ << "  PRISM NULL\n";

@@ -117,9 +117,29 @@ void QorvSvNetwork::getExtents(Extents& extents) const {
 
 StatusOr<const QorvSvSetupArray*> QorvSvNetwork::getSetups(Reload reload) {
     if (reload == Reload::No) return &setups_;
-    return refill(*this, setups_, NetworkTopic::Setups,
-                  selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [Id]"),
-                  &QorvSvNetwork::getSetup);
+    if (!getDataSource()) return QorvSvStatus::DatabaseError;
+    const auto former = setups_.takeAll();
+    // A setup in memory reads its row again only when another has written it since.
+    const QorvSvStatus status = guardStorage([&] {
+        SqlReader row =
+            getDataSource()->executeQuery("SELECT * FROM [Setup] WHERE [NetworkId]=? ORDER BY [Id]", getId());
+        while (row.next()) {
+            const auto id = row.get<RecordId>("Id");
+            Ref<QorvSvSetup> setup = setupCache_->findCached(id);
+            if (!setup) {
+                setup = makeRef<QorvSvSetup>(this);
+                setup->setId(id);
+                setupCache_->addObject(id, setup);
+                static_cast<void>(setup->readFromListRecord(row));
+            } else if (row.get<std::uint32_t>("Revision") > setup->getRevision()) {
+                static_cast<void>(setup->readFromListRecord(row));
+            }
+            setups_.add(std::move(setup));
+        }
+    });
+    if (!std::ranges::equal(former, setups_)) notifyChanged(NetworkTopic::Setups);
+    if (failed(status)) return status;
+    return &setups_;
 }
 
 StatusOr<QorvSvSetupArrayNP> QorvSvNetwork::getSetupArray(RecordId importEventId, Reload reload) {

@@ -228,6 +228,21 @@ bool QorvSvObservation::getFlagAtmosphericConditionsCorrection() const {
     return settings && settings->getAtmosphericConditionsCorrection();
 }
 
+bool QorvSvObservation::changeKeptCorrections(std::optional<bool> curvatureAndRefraction,
+                                              std::optional<bool> atmosphere) {
+    bool changed = false;
+    if (curvatureAndRefraction && *curvatureAndRefraction != getFlagCurvatureAndRefraction()) {
+        setFlagCurvatureAndRefraction(*curvatureAndRefraction);
+        changed = true;
+    }
+    if (atmosphere && *atmosphere != getFlagAtmosphericConditionsCorrection()) {
+        setFlagAtmosphericConditionsCorrection(*atmosphere);
+        changed = true;
+    }
+    if (changed) setDirty();
+    return changed;
+}
+
 const SvEquipmentValues& QorvSvObservation::getEquipmentRecord() const {
     static const SvEquipmentValues kFallback{.name = {}};
     if (setup_) return setup_->getEquipmentRecord();

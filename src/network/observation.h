@@ -131,6 +131,8 @@ public:
     bool getFlagAtmosphericConditionsCorrection() const;
     void setFlagCurvatureAndRefraction(bool on) { conditions_.curvatureAndRefraction = on; }
     void setFlagAtmosphericConditionsCorrection(bool on) { conditions_.atmosphere = on; }
+    /// Sets those of the two that are given, and marks the record dirty when that changes what applies to it.
+    bool changeKeptCorrections(std::optional<bool> curvatureAndRefraction, std::optional<bool> atmosphere);
 
     /// That of the setup, else the default of the current network. Without a setup it cannot be set.
     const SvEquipmentValues& getEquipmentRecord() const override;

@@ -151,6 +151,12 @@ public:
     QorvSvStatus loadFromCommand(const SqlCommand& select) override;
     QorvSvStatus reload() override;
     QorvSvStatus readFromRecord(const SqlReader& row) override;
+    /// Fills the setup from a row of a query of the network's setups, with no refresh event. A setup that had
+    /// changes in memory is still marked so. Storage failures pass to the caller.
+    QorvSvStatus readFromListRecord(const SqlReader& row);
+    /// Whether the last commit wrote another station, backsight, position, face, orientation, azimuth or height
+    /// over those stored.
+    bool hasStoredGeometryChanged() const { return geometryChanged_; }
 
     /// Writes the row when the setup is dirty. Propagating keeps up the network's records of its station and of the
     /// direction to its backsight. Only a change of a stored setup marks the network.
@@ -189,6 +195,14 @@ private:
     double heldAzimuthTo(PointNumber point) const;
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
+    /// False when the row lacks an equipment column or one cannot be read; the equipment is then as it was.
+    bool readEquipment(ColumnMap& column);
+    /// For equipment that could not be read. The defaults are written to the row as well.
+    void takeDefaultEquipment();
+    /// What both readers do after the columns.
+    void finishRead();
+    /// Notes what an update is about to change of the stored row.
+    void compareWithStoredRow();
     QorvSvStatus writeRow();
     /// Whether the network measures, stands on or sights the station other than from this setup.
     bool isStationUsedElsewhere() const;
@@ -208,6 +222,9 @@ private:
     std::unique_ptr<QorvSvPoint> backsightPoint_;
     QorvSvObservationArray observations_;
     bool observationsPending_ = true;
+    bool geometryChanged_ = false;
+    bool equipmentChanged_ = false;
+    bool equipmentUnread_ = false;
     DirectionSets directionSets_;
     OxGePoint3dMap pointMap_;
     std::unique_ptr<QorvSvPointArray> observedPoints_;

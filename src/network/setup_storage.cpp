@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "network/members.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
@@ -8,10 +10,9 @@ namespace {
 
 using Role = ObservationRole;
 
-/// False when the table is from before its equipment columns.
-bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
-    bool complete = true;
-    const auto map = [&](const char* name, auto& value) { complete = column.optional(name, value) && complete; };
+/// Calls `map` with the name and member of each equipment column, in the table's order.
+template <class Equipment, class Map>
+void forEachEquipmentColumn(Equipment& equipment, Map&& map) {
     map("EquipmentName", equipment.name);
     map("EquipmentDescription", equipment.description);
     map("EquipmentEdm", equipment.edm);
@@ -39,7 +40,37 @@ bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
     map("EquipmentAngleUnit", equipment.angleUnit);
     map("EquipmentLeftAngles", equipment.leftAngles);
     map("EquipmentVerticalAngleType", equipment.verticalAngleType);
+}
+
+/// False when the row lacks one of the equipment columns. A table from before them lacks them all.
+bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
+    bool complete = true;
+    forEachEquipmentColumn(equipment,
+                           [&](const char* name, auto& value) { complete = column.optional(name, value) && complete; });
     return complete;
+}
+
+/// The equipment columns of one row alone.
+struct EquipmentColumns {
+    RecordId id;
+    SvEquipmentValues values;
+
+    void mapRow(ColumnMap& column) {
+        column("Id", id);
+        mapEquipment(column, values);
+    }
+};
+
+const std::string& equipmentUpdateSql() {
+    static const std::string sql = [] {
+        std::string assignments;
+        SvEquipmentValues names;
+        forEachEquipmentColumn(names, [&](const char* name, const auto&) {
+            assignments += fmt::format("{}[{}]=:{}", assignments.empty() ? "" : ",", name, name);
+        });
+        return fmt::format("UPDATE [Setup] SET {} WHERE [Id]=:Id", assignments);
+    }();
+    return sql;
 }
 
 }  // namespace
@@ -61,7 +92,35 @@ void QorvSvSetup::mapColumns(ColumnMap& column) {
     column("UserAzimuth", values_.userAzimuth);
     column("ImportEventId", importEventId_);
     column("ProcessOrder", processOrder_);
-    if (!mapEquipment(column, equipment_) && column.isReading()) equipment_.setDefaults();
+    if (column.isReading())
+        equipmentUnread_ = !readEquipment(column);
+    else
+        mapEquipment(column, equipment_);
+}
+
+bool QorvSvSetup::readEquipment(ColumnMap& column) {
+    SvEquipmentValues read = equipment_;
+    try {
+        if (!mapEquipment(column, read)) return false;
+    } catch (const QorvMgdException&) {
+        return false;
+    }
+    read.name = trim(read.name);
+    read.description = trim(read.description);
+    equipment_ = std::move(read);
+    return true;
+}
+
+void QorvSvSetup::takeDefaultEquipment() {
+    equipment_.setDefaults();
+    QorvSvProject* project = getOwner();
+    if (getId() == 0 || !project || !project->isWritable()) return;
+    // So that the row reads whole again. A table from before the equipment columns refuses it, and is left so.
+    try {
+        EquipmentColumns row{getId(), equipment_};
+        project->prepare(equipmentUpdateSql()).write(row);
+    } catch (const QorvMgdException&) {
+    }
 }
 
 QorvSvStatus QorvSvSetup::loadFromCommand(const SqlCommand& select) {
@@ -74,22 +133,58 @@ QorvSvStatus QorvSvSetup::reload() {
 
 QorvSvStatus QorvSvSetup::readFromRecord(const SqlReader& row) {
     if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
+    finishRead();
+    return QorvSvStatus::Ok;
+}
+
+QorvSvStatus QorvSvSetup::readFromListRecord(const SqlReader& row) {
+    const bool dirty = isDirty();
+    ColumnMap column = row.columns();
+    mapRow(column);
+    setDirty(dirty);
+    setStored();
+    finishRead();
+    return QorvSvStatus::Ok;
+}
+
+void QorvSvSetup::finishRead() {
+    if (equipmentUnread_) takeDefaultEquipment();
     backsightPoint_->setCoordinates(kSvUnsetValue, kSvUnsetValue, kSvUnsetValue);
     observationsPending_ = true;
     noteShotsChanged();
     if (network_ && values_.station != 0) refreshStationPoint();
-    return QorvSvStatus::Ok;
+}
+
+void QorvSvSetup::compareWithStoredRow() {
+    SqlReader row = getOwner()->executeQuery("SELECT * FROM [Setup] WHERE [Id]=?", getId());
+    if (!row.next()) return;
+    const double held[] = {
+        values_.position.y, values_.position.x, values_.position.z, face1_, face2_, values_.orientation,
+        values_.azimuth,    values_.theodolite, values_.instrument};
+    const char* const names[] = {"Northing",    "Easting", "Elevation",  "Face1",     "Face2",
+                                 "Orientation", "Azimuth", "Theodolite", "Instrument"};
+    bool moved =
+        row.get<PointNumber>("Station") != values_.station || row.get<PointNumber>("Backsight") != values_.backsight;
+    for (std::size_t i = 0; i < std::size(names) && !moved; ++i) moved = row.get<double>(names[i]) != held[i];
+    if (moved) geometryChanged_ = true;
+
+    SvEquipmentValues stored;
+    ColumnMap column = row.columns();
+    equipmentChanged_ = !mapEquipment(column, stored) || stored != equipment_;
 }
 
 QorvSvStatus QorvSvSetup::writeRow() {
     const bool isNew = getId() == 0;
     RowStamps stamps{processOrder_, importEventId_};
+    equipmentChanged_ = false;
     if (isNew) {
         resetEquipment();
         setId(getOwner()->newObjectId());
         stamps.complete(*getOwner(), table());
     } else if (!stamps.takeFromRow(*this)) {
         return QorvSvStatus::SetupNotFound;
+    } else {
+        compareWithStoredRow();
     }
     setRevision(getRevision() + 1);
 
@@ -109,13 +204,15 @@ QorvSvStatus QorvSvSetup::writeRow() {
 }
 
 QorvSvStatus QorvSvSetup::commit(Propagate propagate, KeepNeedsUpdate keep) {
+    geometryChanged_ = false;
     refreshDisplayPoints();
     const bool isNew = getId() == 0;
     const auto write = [&] {
         if (isDirty()) {
             if (const QorvSvStatus written = writeRow(); failed(written)) return written;
             if (!isNew && keep == KeepNeedsUpdate::No) network_->setNeedsUpdate(true);
-            pushObservedPoints();
+            // The equipment enters the reduction of every shot as much as where the setup stood.
+            if (geometryChanged_ || equipmentChanged_) pushObservedPoints();
         }
         if (propagate == Propagate::No) return QorvSvStatus::Ok;
         return inSequence([&] { return maintainDirectionReference(); }, [&] { return maintainStationRecord(keep); });

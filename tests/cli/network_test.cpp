@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "storage/connection.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -117,6 +118,38 @@ TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
     EXPECT_EQ(fieldBook(), before);
 }
 
+TEST_F(NetworkCommands, AShotWithoutATargetIsBookedAsOne) {
+    addShot("10 --angle 90 --slope 50 --zenith 90 --target 1.8");
+    const std::string bare = addShot("11 --angle 180 --slope 40 --zenith 90");
+    const std::string stadia = addShot("12 --angle 45 --stadia 30 --zenith 90 --target 1.5");
+    ok("shot edit --network Main " + stadia + " --slope 30");
+    ok("fieldbook --network Main -o main.fbk");
+    const std::string book = readFile(folder / "main.fbk").value();
+    EXPECT_THAT(book, HasSubstr("  PRISM 1.80000000\n  AD VA 10 "));
+    EXPECT_THAT(book, HasSubstr("  PRISM NULL\n  AD VA 11 "));
+    EXPECT_THAT(book, HasSubstr("  PRISM 1.50000000\n  AD VA 12 "));
+    EXPECT_THAT(point("11"), HasSubstr("11,960.0000,2000.0000,,"));
+    // Nor is it stored as one with a target height of no height.
+    SqlConnection database(folder / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    EXPECT_EQ(database.prepare("SELECT ObservationType & 0x24000 FROM Observation WHERE Id=?")
+                  .queryValue<int>(std::stoi(bare)),
+              0);
+}
+
+TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
+    const std::string shot = addShot("10 --angle 90 --slope 1000 --zenith 90 --target 1.5");
+    ok("settings set CurvatureAndRefractionCorrection true");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("1000.0000,3000.0000,100.000"));
+    EXPECT_THAT(ok("shot edit --network Main --all --curvature on"), HasSubstr("Changed 1 shot of Main"));
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("1000.0000,3000.0000,100.067"));
+    EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(",curvature\n"));
+    ok("shot edit --network Main " + shot + " --curvature off --atmosphere on");
+    EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(",atmosphere\n"));
+    EXPECT_THAT(fails("shot edit --network Main --all --slope 3", 2), HasSubstr("shot by shot"));
+}
+
 TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     const struct {
         std::string command, advice;
@@ -128,6 +161,7 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
         {"setup add --network Main 1 --backsight 9", "give --azimuth", 1},
         {"shot add --network Main 1 --angle 1", "stands on 1", 1},
         {"shot add --network Main 5 --slope 3", "--angle", 2},
+        {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},
         {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
         {"shot edit --network Main 999 --slope 3", "shot list", 1},
         {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},

@@ -51,5 +51,19 @@ TEST_F(NetworkFieldBook, ListsRecordsThenSetupsAndRepeatsNoCondition) {
     EXPECT_FALSE(network().getNeedsUpdate());
 }
 
+TEST_F(NetworkFieldBook, AShotWithoutATargetHeightEndsTheLastOneWhateverItsKind) {
+    settings().setDistanceUnit(QorvSvDistanceUnit::Meter);
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    const auto bare = addShot(*setup, 11, 180, 40);
+    bare->setData3(kSvUnsetValue);
+    ASSERT_OK(bare->write());
+    ASSERT_TRUE(bare->getObservationType().has(ObservationType::TargetHeight));
+
+    std::ostringstream out;
+    ASSERT_OK(network().writeFieldBook(out));
+    EXPECT_THAT(out.str(), testing::HasSubstr("  PRISM NULL\n  AD  11 "));
+}
+
 }  // namespace
 }  // namespace qorv

@@ -69,6 +69,86 @@ TEST_F(Setups, EquipmentComesFromTheNetworkFirstAndIsThenTheSetupsOwn) {
     EXPECT_FALSE(read->isDirty());
 }
 
+TEST_F(Setups, AnUpdateNotesWhetherItMovedOrTurnedTheSetup) {
+    const struct {
+        const char* change;
+        void (*apply)(QorvSvSetup&);
+        bool moved;
+    } cases[] = {
+        {"station", [](QorvSvSetup& setup) { setup.setStation(2); }, true},
+        {"easting", [](QorvSvSetup& setup) { setup.setEasting(1001); }, true},
+        {"face 2", [](QorvSvSetup& setup) { setup.setFace2(1); }, true},
+        {"orientation", [](QorvSvSetup& setup) { setup.setOrientation(1); }, true},
+        {"instrument height", [](QorvSvSetup& setup) { setup.setTheodolite(1.6); }, true},
+        {"equipment", [](QorvSvSetup& setup) { setup.setEquipmentName("Old red"); }, false},
+        {"nothing", [](QorvSvSetup&) {}, false},
+    };
+    for (const auto& [change, apply, moved] : cases) {
+        SCOPED_TRACE(change);
+        const auto setup = addSetup(1, 2);
+        setup->setAzimuthFlag(true);
+        ASSERT_OK(setup->write());
+        apply(*setup);
+        ASSERT_OK(setup->write());
+        EXPECT_EQ(setup->hasStoredGeometryChanged(), moved);
+    }
+}
+
+TEST_F(Setups, ChangedEquipmentReducesTheShotsInMemoryAgain) {
+    const auto setup = addSetup(1, 2);
+    const auto shot = addShot(*setup, 10, 90, 50);
+    setup->setEquipmentLeftAngles(true);
+    ASSERT_OK(setup->write());
+    EXPECT_TRUE(isNear(shot->getComputedCoordinates(), {950, 2000, 100}));
+}
+
+TEST_F(Setups, EquipmentThatCannotBeReadGivesWayToTheDefaultsInMemoryAndInTheRow) {
+    const auto setup = addSetup(1, 2);
+    setup->setEquipmentEdmPpm(9);
+    ASSERT_OK(setup->write());
+    SvEquipmentValues defaults;
+    defaults.setDefaults();
+
+    const auto columns = project.queryValue<std::string>(
+        "SELECT group_concat(name) FROM pragma_table_info('Setup') WHERE name<>'EquipmentPrismStd'");
+    QorvSvSetup read(&network());
+    SqlReader row = project.executeQuery("SELECT " + columns.value() + " FROM Setup");
+    ASSERT_TRUE(row.next());
+    ASSERT_OK(read.readFromRecord(row));
+    EXPECT_EQ(read.getEquipmentRecord(), defaults);
+    EXPECT_EQ(project.queryValue<double>("SELECT EquipmentEdmPpm FROM Setup"), defaults.edmPpm);
+    EXPECT_EQ(read.getStation(), 1U);
+
+    // A table from before the equipment columns refuses the defaults, and is read all the same.
+    project.executeStatement("ALTER TABLE Setup DROP COLUMN EquipmentPrismStd");
+    reopenNetwork();
+    const auto reread = network().getSetup(setup->getId());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->getEquipmentRecord(), defaults);
+    EXPECT_EQ(takeStorageFailure(), "");
+}
+
+TEST_F(Setups, ReloadingTheListReadsAgainOnlyTheSetupsThatAnotherWrote) {
+    const auto first = addSetup(1, 2);
+    const auto second = addSetup(2, 1);
+    ASSERT_OK(network().getSetups(Reload::Yes).status);
+    {
+        QorvSvSetup other(&network());
+        ASSERT_TRUE(other.loadById(first->getId()));
+        other.setTheodolite(1.7);
+        ASSERT_OK(other.write());
+    }
+    second->setTheodolite(1.6);
+
+    const auto setups = network().getSetups(Reload::Yes);
+    ASSERT_OK(setups.status);
+    ASSERT_EQ(setups.value->size(), 2U);
+    EXPECT_EQ(first->getTheodolite(), 1.7);
+    EXPECT_EQ(second->getTheodolite(), 1.6);
+    EXPECT_TRUE(second->isDirty());
+    EXPECT_FALSE(first->isDirty());
+}
+
 TEST_F(Setups, RepeatedShotsAreAveragedAndTurnedOntoAReference) {
     settings().setIncludeToleranceErrorsInCalculations(true);
     const auto setup = addSetup(1, 2);

@@ -117,6 +117,25 @@ TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
     EXPECT_EQ(AverageObservations(network(), 1, 2, 10).value.angleCount, 4);
 }
 
+TEST_F(Checks, AShotWhoseSetupIsGoneEndsTheMeanWithoutAPosition) {
+    const auto setup = addSetup(1, 2);
+    addShot(*setup, 10, 90, 50);
+    addShot(*setup, 10, 90, 52);
+    const RecordId orphaned = addSetup(1, 2)->getId();
+    addShot(*network().getSetup(orphaned), 10, 90, 60);
+    const RecordId main = network().getId();
+    project.executeStatement("DELETE FROM Setup WHERE Id=?", orphaned);
+    reopenNetwork();
+    const Ref<QorvSvNetwork> other = project.getNetworkCache().getObject(addNetwork("Other"));
+
+    const auto mean = AverageObservations(*project.getNetworkCache().getObject(main), 1, 2, 10);
+    ASSERT_OK(mean.status);
+    EXPECT_EQ(mean.value.horizontalDistanceCount, 2);
+    EXPECT_NEAR(mean.value.horizontalDistance, 51, 1e-9);
+    EXPECT_EQ(mean.value.position, kNullPoint3d);
+    EXPECT_EQ(QorvSvNetwork::getCurrentNetwork(), other.get());
+}
+
 TEST_F(Checks, KnownCoordinatesAreTheReferenceAndWinOverAMean) {
     settings().setUseCoordinateDifference(true);
     settings().setUseElevationDifference(true);

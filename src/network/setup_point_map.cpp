@@ -1,0 +1,159 @@
+// Where a setup's shots put their points.
+
+#include <map>
+
+#include "network/members.h"
+#include "points/point_array.h"
+#include "project/util/cogo.h"
+#include "settings/project_settings.h"
+
+namespace qorv {
+namespace {
+
+/// The mean of the values that are set; unset when none is.
+class Mean {
+public:
+    void add(double value) {
+        if (isUnset(value)) return;
+        sum_ += value;
+        ++count_;
+    }
+    double value() const { return count_ > 0 ? sum_ / count_ : kSvUnsetValue; }
+
+private:
+    double sum_ = 0;
+    int count_ = 0;
+};
+
+struct MeanPosition {
+    Mean x, y, z;
+};
+
+/// Reduces the shot anew; true when that places its point in plan.
+bool placesPoint(QorvSvObservation& shot) {
+    if (!shot.isReducible()) return false;
+    shot.reduceObservation();
+    return hasPlanPosition(shot.getComputedCoordinates());
+}
+
+/// The azimuth of the last direction reference from the setup's station to `point`; unset when there is none.
+double referenceAzimuthTo(const QorvSvSetup& setup, PointNumber point) {
+    double azimuth = kSvUnsetValue;
+    static_cast<void>(guardStorage([&] {
+        // Asked by point: the station's index would lead through the shots of every setup on it.
+        SqlReader row = setup.getDataSource()->executeQuery(
+            "SELECT [Data0] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? AND "
+            "+[NetworkId]=? "
+            "AND [Mask]&?<>0 ORDER BY [Id] DESC",
+            point, setup.getStation(), setup.getNetworkId(), ObservationRole::DirectionReference);
+        if (row.next()) azimuth = row.get<double>(0);
+    }));
+    return azimuth;
+}
+
+}  // namespace
+
+void QorvSvSetup::invalidatePointMap() {
+    pointMap_.clear();
+}
+
+bool QorvSvSetup::isMeasuredFirstElsewhere(PointNumber point) {
+    for (const RecordId id : network_->getObservationIdsOfPoint(point, QorvSvNetwork::Scope::ThisNetwork).value) {
+        const Ref<QorvSvObservation> shot = network_->getObservation(id);
+        if (shot && placesPoint(*shot)) return shot->getSetupId() != getId();
+    }
+    return false;
+}
+
+bool QorvSvSetup::contributesToMap(QorvSvObservation& shot) {
+    if (shot.getPoint() == 0 || !placesPoint(shot)) return false;
+    if (getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) return true;
+    shot.checkObservationTolerances();
+    return !shot.hasToleranceError();
+}
+
+double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
+    if (const double azimuth = referenceAzimuthTo(*this, point); isSet(azimuth)) return azimuth;
+    // A setup oriented by the coordinates of its backsight holds that point on the line to it. Turned by what its own
+    // shot reads off that line, the backsight would turn the orientation with it, a little further at every update.
+    const bool orientsBySight = point == values_.backsight && !values_.azimuthFlag && !values_.userAzimuth;
+    return orientsBySight ? values_.azimuth : kSvUnsetValue;
+}
+
+OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
+    std::map<PointNumber, MeanPosition> means;
+    for (const RecordId id : shotIds) {
+        const Ref<QorvSvObservation> shot = network_->getObservation(id);
+        if (!shot || !contributesToMap(*shot)) continue;
+        MeanPosition& mean = means[shot->getPoint()];
+        mean.x.add(shot->getComputedCoordinates().x);
+        mean.y.add(shot->getComputedCoordinates().y);
+        mean.z.add(shot->getComputedCoordinates().z);
+    }
+
+    if (means.contains(values_.backsight) && isMeasuredFirstElsewhere(values_.backsight))
+        means.erase(values_.backsight);
+
+    const Point2d station = values_.position.plan();
+    OxGePoint3dMap points;
+    for (const auto& [number, mean] : means) {
+        Point2d position{mean.x.value(), mean.y.value()};
+        if (const double azimuth = heldAzimuthTo(number); isSet(azimuth))
+            position = pointAlongAzimuth(station, azimuth, station.distanceTo(position));
+        points.addPoint(number, atElevation(position, mean.z.value()));
+    }
+    return points;
+}
+
+const OxGePoint3dMap* QorvSvSetup::buildSetupPointMap(Rebuild rebuild) {
+    if (!network_) return nullptr;
+    if (rebuild == Rebuild::Yes || pointMap_.empty()) pointMap_ = averageShots(getObservationIds());
+    return &pointMap_;
+}
+
+std::optional<Point3d> QorvSvSetup::getObservedPointCoordinates(PointNumber number, Rebuild rebuild) {
+    const OxGePoint3dMap* points = buildSetupPointMap(rebuild);
+    return points ? points->getPoint(number) : std::nullopt;
+}
+
+std::optional<Point3d> QorvSvSetup::computeObservedPoint(PointNumber number) {
+    return network_ && number != 0 ? averageShots(getObservationIds(number)).getPoint(number) : std::nullopt;
+}
+
+const QorvSvPointArray& QorvSvSetup::getObservedPoints(Rebuild rebuild) {
+    if (rebuild == Rebuild::Yes) observedPoints_->deleteAll();
+    if (!observedPoints_->empty() || !network_) return *observedPoints_;
+    for (const auto& [number, position] : *buildSetupPointMap(rebuild)) {
+        const auto point = makeRef<QorvSvPoint>(getOwner(), number);
+        point->loadByNumber(number);
+        point->setPosition(position);
+        observedPoints_->add(point);
+    }
+    return *observedPoints_;
+}
+
+void QorvSvSetup::pushObservedPoints() {
+    for (const RecordId id : getObservationIds()) {
+        if (const auto shot = network_->getObservationCache().findCached(id)) {
+            static_cast<void>(shot->updateObservedPoint(QorvSvObservation::Push::No));
+        }
+    }
+}
+
+QorvSvStatus QorvSvSetup::pushPointCoordinates() {
+    if (!network_) return QorvSvStatus::Ok;
+    QorvSvProject& project = *getOwner();
+    return project.transact([&] {
+        refreshDisplayPoints();
+        return forEachUntilFailure(OxGePoint3dMap(*buildSetupPointMap(Rebuild::No)), [&](const auto& entry) {
+            const auto& [number, position] = entry;
+            Ref<QorvSvPoint> point = project.getPointCache().findByNumber(number);
+            if (point && point->isControlPoint()) return QorvSvStatus::Ok;
+            if (!point) point = makeRef<QorvSvPoint>(&project, number);
+            point->setCoordinates(position.x, position.y, valueOr(position.z, point->getElevation()));
+            return point->commit();
+        });
+    });
+}
+
+}  // namespace qorv
