@@ -68,10 +68,10 @@ TEST_F(FigureDrawing, AShapeThatCannotBeDrawnIsSavedAndSaidToBeUndrawn) {
     figure->markGeometryChanged();
 
     EXPECT_EQ(figure->commit(), QorvSvStatus::Refused);
-    EXPECT_EQ(entity->path().vertices().at(1).position, Point3d(10, 0, 5));
+    EXPECT_EQ(entity->path().vertices().at(1).position, (Point3d{10, 0, 5}));
     QorvSvFigure stored(&project);
     ASSERT_TRUE(stored.loadById(figure->getId()));
-    EXPECT_EQ(stored.polyline().vertices.at(1).position, Point3d(0, 0, 5));
+    EXPECT_EQ(stored.polyline().vertices.at(1).position, (Point3d{0, 0, 5}));
     EXPECT_EQ(stored.getRevision(), figure->getRevision());
     EXPECT_FALSE(figure->isDirty());
 
