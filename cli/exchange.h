@@ -16,16 +16,20 @@ class Session;
 void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPropertiesEventHandler& handler,
                    const std::function<ExchangeStatus(QorvSvProject&)>& import, const std::uint64_t* refused = nullptr);
 
-/// Counts the definitions that the project's schema refuses, such as one that would change a property's type; the
-/// module reports each and goes on with the next.
-class RefusalCountingHandler : public QorvSvDxExtendedPropertiesEventHandler {
+/// An exchange's `Handler` that counts the definitions that the project's schema refuses, such as one that would change
+/// a property's type; the module reports each and goes on with the next.
+template <class Handler>
+class RefusalCounting : public Handler {
 public:
-    SvDx::Answer onDefinitionFailed(const Definition& definition, QorvSvStatus failure) override {
+    SvDx::Answer onDefinitionFailed(const QorvSvDxExtendedPropertiesEventHandler::Definition& definition,
+                                    QorvSvStatus failure) override {
         ++refused;
-        return QorvSvDxExtendedPropertiesEventHandler::onDefinitionFailed(definition, failure);
+        return Handler::onDefinitionFailed(definition, failure);
     }
 
     std::uint64_t refused = 0;
 };
+
+using RefusalCountingHandler = RefusalCounting<QorvSvDxExtendedPropertiesEventHandler>;
 
 }  // namespace qorv::cli

@@ -195,7 +195,7 @@ void exportQueries(Session& session, const Arguments& arguments) {
 void importQueries(Session& session, const Arguments& arguments) {
     using SvDx::Action;
     /// Says why, where the module would only cancel.
-    struct Handler : Packages::Handler {
+    struct Handler : RefusalCounting<Packages::Handler> {
         SvDx::Answer onNoQuery(const Path& file, const Package&) override {
             throw Failure("there is no query in {}", file.string());
         }
@@ -221,15 +221,18 @@ void importQueries(Session& session, const Arguments& arguments) {
 
     const Path file = queryFileOf(arguments);
     QorvQssHighLevelQueryList queries;
-    importPackage(session, file, handler, [&](QorvSvProject& project) {
-        return Packages::ImportSurveyQueries(&project, file, queries, handler);
-    });
+    importPackage(
+        session, file, handler,
+        [&](QorvSvProject& project) { return Packages::ImportSurveyQueries(&project, file, queries, handler); },
+        &handler.refused);
 
     const std::size_t skipped = queries.size() - handler.names.size();
-    session.console().say("Imported {}{} and {} from {}{}", counted(handler.names.size(), "query", "queries"),
-                          handler.names.empty() ? "" : fmt::format(" ({})", fmt::join(handler.names, ", ")),
-                          counted(handler.added + handler.updated, "property definition"), file.string(),
-                          skipped == 0 ? "" : "; " + counted(skipped, "query", "queries") + " skipped");
+    session.console().say(
+        "Imported {}{} and {} from {}{}{}", counted(handler.names.size(), "query", "queries"),
+        handler.names.empty() ? "" : fmt::format(" ({})", fmt::join(handler.names, ", ")),
+        counted(handler.added + handler.updated, "property definition"), file.string(),
+        skipped == 0 ? "" : "; " + counted(skipped, "query", "queries") + " skipped",
+        handler.refused == 0 ? "" : "; " + counted(handler.refused, "property definition") + " refused");
 }
 
 Command& addQueryCommand(Command& group, std::string name, std::string summary, std::string example) {

@@ -1,7 +1,10 @@
 #include "network/means.h"
 
+#include <fmt/format.h>
+
 #include "base/scope.h"
 #include "network/members.h"
+#include "network/observation_pair_sql.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
 
@@ -101,12 +104,13 @@ std::optional<ObservedAzimuth> FindObservationBetweenPoints(PointNumber from, Po
     std::optional<ObservedAzimuth> found;
     if (!project) return found;
     static_cast<void>(guardStorage([&] {
-        SqlReader row = project->executeQuery(
-            "SELECT [StationPoint],[Data0],[Std0] FROM [Observation] WHERE [Point] IN (?1,?2) AND "
-            "[Point]+[StationPoint]=?1+?2 "
+        static const std::string sql = fmt::format(
+            "SELECT [StationPoint],[Data0],[Std0] FROM [Observation] WHERE {} "
             "AND [ObservationType]&?3<>0 AND ([Mask]&?4<>0 OR [NetworkId]=?5) ORDER BY +[Id]",
-            from, to, kAzimuthTypes.bits(), toUnderlying(ObservationRole::DirectionReference),
-            QorvSvNetwork::getCurrentNetworkId());
+            observation_sql::kBetweenPoints);
+        SqlReader row = project->executeQuery(sql, from, to, kAzimuthTypes.bits(),
+                                              toUnderlying(ObservationRole::DirectionReference),
+                                              QorvSvNetwork::getCurrentNetworkId());
         if (!row.next()) return;
         const auto azimuth = row.get<double>(1);
         found = {row.get<PointNumber>(0) == from ? azimuth : normalizeAngle0To2Pi(azimuth - kPi),

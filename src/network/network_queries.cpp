@@ -6,6 +6,7 @@
 
 #include "geometry/extents.h"
 #include "network/members.h"
+#include "network/observation_pair_sql.h"
 #include "project/list_rows.h"
 #include "project/observation_commands.h"
 #include "project/util/angles.h"
@@ -313,11 +314,12 @@ bool QorvSvNetwork::hasCoordinateSourceRecords() const {
 }
 
 std::optional<double> QorvSvNetwork::getReferenceAzimuth(PointNumber station, PointNumber point) const {
-    const auto ids =
-        selectIds(*this,
-                  "SELECT [Id] FROM [Observation] WHERE +[NetworkId]=?1 AND [SetupId]=0 AND [Point] IN (?2,?3) "
-                  "AND [Point]+[StationPoint]=?2+?3 AND [Mask]&?4<>0 ORDER BY +[Point],[Id] LIMIT 1",
-                  station, point, toUnderlying(Role::DirectionReference));
+    if (!getDataSource()) return std::nullopt;
+    static const std::string sql = fmt::format(
+        "SELECT [Id] FROM [Observation] WHERE {} AND +[NetworkId]=?3 AND [SetupId]=0 AND [Mask]&?4<>0 "
+        "ORDER BY +[Point],[Id] LIMIT 1",
+        observation_sql::kBetweenPoints);
+    const auto ids = queryIds(*getDataSource(), sql, station, point, getId(), toUnderlying(Role::DirectionReference));
     const Ref<QorvSvObservation> reference = getObservation(ids.value.getAt(0));
     if (!reference) return std::nullopt;
     const double azimuth = reference->getData0();

@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include <fmt/format.h>
+
 #include "network/members.h"
+#include "network/observation_pair_sql.h"
 #include "points/point_array.h"
 #include "project/util/cogo.h"
 #include "settings/project_settings.h"
@@ -41,11 +44,11 @@ double referenceAzimuthTo(const QorvSvSetup& setup, PointNumber point) {
     double azimuth = kSvUnsetValue;
     static_cast<void>(guardStorage([&] {
         // Asked by point: the station's index would lead through the shots of every setup on it.
-        SqlReader row = setup.getDataSource()->executeQuery(
-            "SELECT [Data0] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? AND "
-            "+[NetworkId]=? "
-            "AND [Mask]&?<>0 ORDER BY [Id] DESC",
-            point, setup.getStation(), setup.getNetworkId(), ObservationRole::DirectionReference);
+        static const std::string sql =
+            fmt::format("SELECT [Data0] FROM [Observation] WHERE {} AND +[NetworkId]=? ORDER BY [Id] DESC",
+                        observation_sql::kReferenceFromStation);
+        SqlReader row = setup.getDataSource()->executeQuery(sql, point, setup.getStation(),
+                                                            ObservationRole::DirectionReference, setup.getNetworkId());
         if (row.next()) azimuth = row.get<double>(0);
     }));
     return azimuth;

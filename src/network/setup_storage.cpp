@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "network/members.h"
+#include "network/observation_pair_sql.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
 #include "texts/network.h"
@@ -237,11 +238,10 @@ QorvSvStatus QorvSvSetup::maintainDirectionReference() {
     }
     if (found || isUnset(values_.azimuth) || getOwner()->pointNumberExists(values_.backsight)) return QorvSvStatus::Ok;
 
-    const auto elsewhere =
-        queryNumber(*getOwner(),
-                    "SELECT [Id] FROM [Observation] WHERE [SetupId]=0 AND [Point]=? AND +[StationPoint]=? "
-                    "AND [Mask]&?<>0 AND [NetworkId]<>?",
-                    values_.backsight, values_.station, toUnderlying(Role::DirectionReference), networkId_);
+    static const std::string elsewhereSql = fmt::format("SELECT [Id] FROM [Observation] WHERE {} AND [NetworkId]<>?",
+                                                        observation_sql::kReferenceFromStation);
+    const auto elsewhere = queryNumber(*getOwner(), elsewhereSql, values_.backsight, values_.station,
+                                       toUnderlying(Role::DirectionReference), networkId_);
     if (elsewhere.value != 0) return QorvSvStatus::Ok;
 
     QorvSvObservation reference(network_.get());

@@ -54,6 +54,34 @@ TEST_F(QueryCommands, ABadFileOrACancelledImportChangesNothing) {
     EXPECT_THAT(ok("-C other property list point"), testing::Not(HasSubstr("Owner")));
 }
 
+TEST_F(QueryCommands, AFileKeepsWhatTheProjectTakesPastARefusedDefinitionUnlessCancelled) {
+    ok("-C site run -", R"(
+        property define point Depth --type length
+        query create Deep
+        query where Deep points Depth > 1
+        query where Deep points Owner = Smith
+        query export Deep Deep.qml)");
+    ok("-C other property define point Depth --type integer");
+
+    // The definition that would change a type is left out with a warning; the query and the other definition stay.
+    const ProgramResult result = velmora("-C other query import Deep.qml --update-properties");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out,
+                HasSubstr("Imported 1 query (Deep) and 1 property definition from Deep.qml; 1 property definition "
+                          "refused"));
+    EXPECT_THAT(result.err, HasSubstr("warning: Point property Depth"));
+    EXPECT_EQ(ok("-C other query list --csv"), "name,description\nDeep,\n");
+    EXPECT_THAT(ok("-C other property list point --csv"),
+                testing::AllOf(HasSubstr("point,Depth,integer"), HasSubstr("point,Owner,text")));
+
+    // A cancelled import changes nothing, the refusal before it notwithstanding.
+    ok("project create third --units us-foot");
+    ok("-C third run -", "property define point Depth --type integer\nquery create Deep");
+    EXPECT_THAT(fails("-C third query import Deep.qml --update-properties --on-conflict cancel"),
+                HasSubstr("nothing was changed"));
+    EXPECT_THAT(ok("-C third property list point"), testing::Not(HasSubstr("Owner")));
+}
+
 TEST_F(QueryCommands, ASurfaceGetsPointsAndBreaklinesInTheDrawingsUnit) {
     ok("-C site run -", "figure add KERB 1 2\nfigure add WALL 2 1\nquery where High figures Name = KERB");
     EXPECT_EQ(ok("-C site query surface High --csv"),
