@@ -4,6 +4,7 @@
 #include "cli/host.h"
 #include "drawing/database.h"
 #include "project/project_files.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -62,8 +63,12 @@ FoundProject::FoundProject(const Path& folder)
         throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
     }
     DatabaseHeader header;
-    const bool hasHeader = succeeded(readHeaderValuesOf(header, *this)) && header != DatabaseHeader();
+    const bool headerRead = succeeded(readHeaderValuesOf(header, *this));
     closeDatabase();
+    // A header value that no survey database holds, such as a version beyond 32 bits.
+    if (!headerRead)
+        throw Failure("cannot read the version of {}: {}; restore it from a backup", file, takeStorageFailure());
+    const bool hasHeader = header != DatabaseHeader();
     if (!hasHeader && isUnfinishedDatabaseFile(getDatabasePath()))
         throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
                       folder.string());

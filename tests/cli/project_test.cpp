@@ -15,7 +15,7 @@ protected:
     void alter(const std::string& sql) const {
         SqlConnection(database, SqlConnection::Access::ReadWrite).executeScript(sql);
     }
-    void setVersion(int version) const {
+    void setVersion(std::int64_t version) const {
         alter("UPDATE NamedValue SET Value=" + std::to_string(version) + " WHERE Name='SdbVersion'");
     }
 
@@ -98,9 +98,13 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     EXPECT_THAT(ok("-C site project info"), HasSubstr("(read-only)"));
     setReadOnly(database, false);
 
-    setVersion(5);
-    expectRefusal(write, "newer version");
-    expectRefusal("project upgrade", "newer version");
+    for (const std::int64_t newer : {5LL, 2'147'483'648LL, 4'294'967'295LL}) {
+        setVersion(newer);
+        expectRefusal(write, "newer version");
+        expectRefusal("project upgrade", "newer version");
+    }
+    setVersion(4'294'967'296);
+    expectRefusal("project upgrade", "cannot read the version of");
     setVersion(3);
     expectRefusal("project info", "velmora project upgrade");
     EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "project/util/angle_units.h"
@@ -94,6 +95,31 @@ TEST(AngleText, LinesShowAsBearingsOrAzimuths) {
     EXPECT_EQ(formatBearingBetweenPoints({0, 0}, {0, -1}, 0, 4, Dashes, {}), "S 00-00-00 E");
     EXPECT_EQ(formatBearingBetweenPoints({0, 0}, {1, 1}, -dms(60), 4, Dashes, {}), "N 15-00-00 W");
     EXPECT_NEAR(quadrantBearingDmsToDirection(Quadrant::SouthWest, 30), dms(240), 1e-12);
+}
+
+TEST(AngleText, ALineAlongTheReferenceReadsFromTheSideItsTurnFallsOn) {
+    const struct {
+        Point2d to;
+        double reference;
+        const char* bearing;
+    } cases[] = {
+        {{1, 0}, 0, "N 90-00-00 E"},
+        {{1, 0}, -0.0, "N 90-00-00 E"},
+        {{1, 0}, 2 * kPi, "N 90-00-00 E"},
+        {{1, 0}, -2 * kPi, "N 90-00-00 E"},
+        // Below the reference by less than rounding can tell: a whole turn, north.
+        {{1, 0}, 1e-17, "N 90-00-00 E"},
+        // Below it by a little more: just short of a turn, south.
+        {{1, 0}, 1e-15, "S 90-00-00 E"},
+        // A hair short of a turn that rounds up to two: one is taken, and a whole turn reads south.
+        {{1, -6.4324905987065464e-16}, -2 * kPi, "S 90-00-00 E"},
+        {{1, 0}, 4 * kPi, "N 90-00-00 E"},
+        {{0, 1}, -4 * kPi, "N 00-00-00 E"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("to {},{} against {}", test.to.x, test.to.y, test.reference));
+        EXPECT_EQ(formatBearingBetweenPoints({0, 0}, test.to, test.reference, 4, Dashes, {}), test.bearing);
+    }
 }
 
 }  // namespace

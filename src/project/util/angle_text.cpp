@@ -158,7 +158,12 @@ std::string formatLineAzimuth(double azimuth, AngleForm form, const DisplayForma
 
 std::string formatBearingBetweenPoints(Point2d from, Point2d to, double reference, int precision, AngleForm form,
                                        const DisplayFormat& display) {
-    const double direction = normalizeAngle(quadrantDirection(from, to) - reference);
+    const double turned = quadrantDirection(from, to) - reference;
+    // A turn is added at or below the reference and taken once from a turn or more: a line that rounds to two turns
+    // stays at one and reads from the south. A reference of more than a turn either way is reduced whole.
+    double direction = turned <= 0 ? turned + kTwoPi : turned;
+    if (direction >= kTwoPi) direction -= kTwoPi;
+    if (direction < 0 || direction > kTwoPi) direction = normalizeAngle(turned);
     const bool south = direction > kPi;
     const bool west = direction > kHalfPi && direction < kPi + kHalfPi;
     const double bearing = std::abs(radiansToDegrees(direction) - (south ? 270 : 90));
