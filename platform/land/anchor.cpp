@@ -1,5 +1,6 @@
 #include "land/anchor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -32,10 +33,14 @@ std::optional<double> measureCurve(const Arc2d& arc, AttributeId id) {
     }
 }
 
-/// Whether the arc `next` goes on from the arc `before` without a kink and turning the same way.
+/// Whether the arc `next` goes on from the arc `before` as the same circle: without a kink, turning the same way and
+/// with the same radius. The arcs of a compound curve stay apart, as one radius and delta would fit neither.
 bool continuesCurve(const Arc2d& before, const Arc2d& next) {
     constexpr double kKink = 1e-6;
+    constexpr double kRadiusRatio = 1e-6;
     if (before.isStraight() || next.isStraight() || before.isClockwise() != next.isClockwise()) return false;
+    if (std::abs(before.radius() - next.radius()) > kRadiusRatio * std::max(before.radius(), next.radius()))
+        return false;
     return std::abs(turnBetween(before.tangentAt(1), next.tangentAt(0))) < kKink;
 }
 

@@ -119,8 +119,9 @@ struct SegmentRun {
     bool operator==(const SegmentRun&) const = default;
 };
 
-/// The curve that the segment `index` is a part of: the arcs on either side of it that go on without a kink and turn
-/// the same way, as the pieces of a curve through several shots do. A line, or an index past the end, stands alone.
+/// The curve that the segment `index` is a part of: the arcs on either side of it that go on without a kink, turning
+/// the same way with the same radius, as the pieces of an arc through several shots do. The arcs of a compound curve, a
+/// line, or an index past the end stand alone.
 SegmentRun curveAround(const BulgePath& path, std::size_t index);
 
 /// As `measureSegment`, for a run taken as one curve: its length along the arcs, and otherwise the measures of the one

@@ -1,6 +1,7 @@
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -259,11 +260,14 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
 }
 
 /// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives that error.
+/// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
+/// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 std::string interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
                         std::string_view cue) {
     const std::string program = test::programPath().string();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
+    if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeEnds[1], STDERR_FILENO);
@@ -279,23 +283,32 @@ std::string interruptAt(const test::TempFolder& folder, const std::vector<std::s
     ::close(pipeEnds[1]);
     std::string err;
     bool pressed = false;
-    std::FILE* stream = ::fdopen(pipeEnds[0], "r");
-    for (char line[4096]; std::fgets(line, sizeof line, stream);) {
-        err += line;
+    char chunk[256];
+    for (ssize_t size; (size = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
+        if (size < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        err.append(chunk, static_cast<std::size_t>(size));
         if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, SIGINT) == 0;
     }
-    std::fclose(stream);
+    ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    EXPECT_TRUE(pressed) << err;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
     return err;
 }
 
 TEST_F(Import, CtrlCDuringTheLineworkKeepsNothingOfTheImport) {
     create();
-    // The wrong code of the first point is the cue; the other points give the key time to be noticed.
-    std::string day = "1,0,0,0,WALL B RP999999 E\n";
-    for (int number = 2; number <= 300'000; ++number)
+    // The first wrong code is the cue. The warnings after it, long with their figure names, fill the pipe, so the key
+    // is down before the linework can pass its next look at the keyboard.
+    std::string day;
+    const std::string longName(500, 'W');
+    for (int number = 1; number <= 30; ++number)
+        day += fmt::format("{},{},0,0,F{}{} B RP999999 E\n", number, number, number, longName);
+    for (int number = 31; number <= 3000; ++number)
         day += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
     folder.write("day.csv", day);
 

@@ -73,6 +73,11 @@ TEST_F(FigureLabels, ThePiecesOfACurveAreLabelledAsOneCurve) {
          {std::pair(0.2, halfCircle), {1.9, halfCircle}, {2.5, quarterCircle}, {3.5, quarterCircle}})
         EXPECT_EQ(labelSegment(kerb.id(), value)->glyph()->text, text) << value;
 
+    // A compound curve turns on the same way without a kink, on a radius of its own: each arc keeps its measures.
+    const auto compound = addFigure({{{0, 0, 10}, -quarter}, {{10, 10, 10}, -quarter}, {{30, -10, 10}}});
+    EXPECT_EQ(labelSegment(compound.id(), 0.5)->glyph()->text, quarterCircle);
+    EXPECT_EQ(labelSegment(compound.id(), 1.5)->glyph()->text, "L=31.416\nR=20.000\nΔ=90°00'00\"");
+
     // The curve's chord, from one end to the other.
     QorvFeatureAnchorDefinition place;
     QorvDbSvFigure::fillAnchorByValue(*kerb, 1, place);
