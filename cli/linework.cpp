@@ -45,9 +45,10 @@ private:
 
     void onCommandInterpreterEvent(const QorvSvLwCommandInterpreterEvent& event, const QorvSvLwEventSource&) override {
         ++warnings;
-        session_.console().warn("wrong field codes",
-                                fmt::format("{}, figure {}{}: {}", placeOf(event), event.featureName, codeOf(event),
-                                            asClause(event.message)));
+        // A code without a figure name, such as CP on the first shot, belongs to no figure.
+        const std::string figure = event.featureName.empty() ? "" : ", figure " + event.featureName;
+        session_.console().warn("wrong field codes", fmt::format("{}{}{}: {}", placeOf(event), figure, codeOf(event),
+                                                                 asClause(event.message)));
     }
 
     void onOutputHandlerEvent(const QorvSvLwOutputHandlerEvent& event, const QorvSvLwEventSource&) override {

@@ -14,7 +14,7 @@ class Session;
 /// The user stopped a run of linework; nothing of it is kept.
 class LineworkCancelled : public Failure {
 public:
-    LineworkCancelled() : Failure("linework was cancelled") {}
+    LineworkCancelled() : Failure("linework was cancelled; the figures are as they were") {}
 };
 
 /// Replaces the generated figures of an import, or of the whole project for null, by those of a new run. It warns of

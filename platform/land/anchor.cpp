@@ -44,6 +44,32 @@ bool continuesCurve(const Arc2d& before, const Arc2d& next) {
     return std::abs(turnBetween(before.tangentAt(1), next.tangentAt(0))) < kKink;
 }
 
+bool isFullTurn(double sweep) {
+    constexpr double kTurnTolerance = 1e-9;
+    return std::abs(sweep) >= 2 * std::numbers::pi - kTurnTolerance;
+}
+
+/// The curve measures of a run that turns full circle. It ends where it began, so no one arc between its ends stands
+/// for it; it is a circle when its arcs share one radius, and has no radius or centre otherwise.
+std::optional<double> measureFullTurn(const BulgePath& path, SegmentRun run, double sweep, AttributeId id) {
+    using namespace SegmentAttribute;
+    constexpr double kRadiusTolerance = 1e-6;
+    const Arc2d first = path.segment(run.first).arc();
+    bool oneCircle = true;
+    for (std::size_t i = run.first + 1; i <= run.last; ++i)
+        oneCircle = oneCircle && std::abs(path.segment(i).arc().radius() - first.radius()) <= kRadiusTolerance;
+    switch (id) {
+    case kDelta: return std::abs(sweep);
+    case kRadius:
+    case kCentreEasting:
+    case kCentreNorthing: return oneCircle ? measureCurve(first, id) : std::nullopt;
+    case kMiddleOrdinate:
+    case kTangent:
+    case kExternal: return std::nullopt;
+    default: return measureSegment({path.segment(run.first).start, path.segment(run.last).end}, id);
+    }
+}
+
 }  // namespace
 
 void QorvFeatureAnchorDefinition::resetAttributeList(QorULongList ids) {
@@ -123,8 +149,9 @@ std::optional<double> measureRun(const BulgePath& path, SegmentRun run, Attribut
     case kLength: return length;
     case kSlopeLength: return std::hypot(length, rise);
     case kGrade: return length > kTolerance ? std::optional(100 * rise / length) : std::nullopt;
-    default: return measureSegment(whole, id);
+    default: break;
     }
+    return isFullTurn(sweep) ? measureFullTurn(path, run, sweep, id) : measureSegment(whole, id);
 }
 
 }  // namespace qorv

@@ -22,9 +22,11 @@ AttributeId attributeOfField(std::string_view name) {
     return std::from_chars(name.data(), end, id, 16).ptr == end ? id : findUserAttributeId(name);
 }
 
-std::string formatAngle(double radians) {
+/// A direction comes round to 0 at a full turn; the delta of a whole circle stays 360 degrees.
+std::string formatAngle(double radians, bool isDirection) {
     constexpr long kSecondsPerTurn = 360L * 3600;
-    const long seconds = std::lround(radians / (2 * std::numbers::pi) * kSecondsPerTurn) % kSecondsPerTurn;
+    long seconds = std::lround(radians / (2 * std::numbers::pi) * kSecondsPerTurn);
+    if (isDirection) seconds %= kSecondsPerTurn;
     return fmt::format("{}°{:02}'{:02}\"", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
@@ -62,7 +64,10 @@ std::string formatMeasure(double value) {
 
 std::string formatFieldValue(AttributeId id, const AttributeValue& value) {
     return std::visit(
-        Overloaded{[&](double real) { return SegmentAttribute::isAngle(id) ? formatAngle(real) : formatMeasure(real); },
+        Overloaded{[&](double real) {
+                       return SegmentAttribute::isAngle(id) ? formatAngle(real, id != SegmentAttribute::kDelta)
+                                                            : formatMeasure(real);
+                   },
                    [](std::int32_t integer) { return std::to_string(integer); },
                    [](bool yes) { return loadText(yes ? Text::Yes : Text::No); },
                    [](const std::string& text) { return text; }, [](ObjectId node) { return nameOfNode(node); },

@@ -300,7 +300,7 @@ std::string interruptAt(const test::TempFolder& folder, const std::vector<std::s
     return err;
 }
 
-TEST_F(Import, CtrlCDuringTheLineworkKeepsNothingOfTheImport) {
+TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     create();
     // The first wrong code is the cue. The warnings after it, long with their figure names, fill the pipe, so the key
     // is down before the linework can pass its next look at the keyboard.
@@ -316,6 +316,14 @@ TEST_F(Import, CtrlCDuringTheLineworkKeepsNothingOfTheImport) {
     EXPECT_THAT(err, HasSubstr("velmora: the import of day.csv was cancelled; nothing of it was kept"));
     EXPECT_EQ(pointCount(), 0U);
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
+
+    // A run of its own over all points gives back the figures of the run before.
+    folder.write("fence.csv", "900001,0,0,0,FENCE B\n900002,0,9,0,FENCE E\n");
+    ok("-C site import fence.csv --linework");
+    ok("-C site import day.csv");
+    EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP"),
+                HasSubstr("velmora: linework was cancelled; the figures are as they were"));
+    EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
 }
 
 }  // namespace

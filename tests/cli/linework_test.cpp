@@ -35,11 +35,13 @@ TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
 
 TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreNamed) {
     ok("project create site --units foot");
-    folder.write("day.csv", "1,0,0,0,SHED B RT 5\n2,10,0,0,SHED RE4\n3,50,0,0,WALL B RP1 RP77 E\n");
+    // A connection from the first shot has no shot before it, and no figure of its own to name.
+    folder.write("day.csv", "999,-5,0,0,CP\n1,0,0,0,SHED B RT 5\n2,10,0,0,SHED RE4\n3,50,0,0,WALL B RP1 RP77 E\n");
     const test::ProgramResult result = velmora("-C site import day.csv --offset 1000 --linework");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_THAT(result.out, HasSubstr("Made 2 figures from 3 points; 2 warnings"));
+    EXPECT_THAT(result.out, HasSubstr("Made 2 figures from 4 points; 3 warnings"));
     EXPECT_THAT(result.err, AllOf(HasSubstr("point 1001, figure SHED, code RT: "),
+                                  HasSubstr("point 1999, code CP: the code cannot be used here"),
                                   HasSubstr("point 1003, figure WALL, code RP: the point was not found")));
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
 }

@@ -86,6 +86,11 @@ TEST_F(FigureLabels, ThePiecesOfACurveAreLabelledAsOneCurve) {
                 1e-9);
 }
 
+TEST_F(FigureLabels, AWholeCircleIsLabelledWithItsRadiusAndAFullTurn) {
+    const auto tree = addFigure({{{0, 0, 10}, -1}, {{20, 0, 10}, -1}}, true);
+    EXPECT_EQ(labelSegment(tree.id(), 0.5)->glyph()->text, "L=62.832\nR=10.000\nΔ=360°00'00\"");
+}
+
 TEST_F(FigureLabels, TheDrawingsSettingsGetDefaultStylesOnce) {
     const auto settings = QorvDbTreeNode::open(getSurveySettingsId(&drawing, IfMissing::Create));
     const auto area = LabelStyle::open(settings->attribute<ObjectId>(LabelStyleSvFigureArea).value());
