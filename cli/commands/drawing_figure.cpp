@@ -83,7 +83,7 @@ std::size_t segmentOf(const QorvDbLabel& label) {
     const QorvDbGeneralLabel* onSegment = QorvDbGeneralLabel::cast(&label);
     const auto figure = onSegment ? QorvDbFeatureLine::open(label.featureId()) : Opened<QorvDbFeatureLine>();
     if (!figure) return 0;
-    return curveAround(figure->path(), static_cast<std::size_t>(onSegment->imp().segmentValue)).first + 1;
+    return figure->curveAround(static_cast<std::size_t>(onSegment->imp().segmentValue)).first + 1;
 }
 
 /// "2", or "2-3" for a curve of two segments.
@@ -91,7 +91,7 @@ std::string segmentsText(const QorvDbLabel& label) {
     const std::size_t first = segmentOf(label);
     const auto figure = QorvDbFeatureLine::open(label.featureId());
     if (first == 0 || !figure) return "";
-    const std::size_t last = curveAround(figure->path(), first - 1).last + 1;
+    const std::size_t last = figure->curveAround(first - 1).last + 1;
     return last > first ? fmt::format("{}-{}", first, last) : std::to_string(first);
 }
 
@@ -100,18 +100,21 @@ std::set<std::size_t> placesTyped(const QorvDbSvFigure& figure, const Arguments&
     const auto option = arguments.oneOf({"--segments", "--segment"});
     if (!option) return {0};
     const std::size_t count = figure.path().segmentCount();
-    std::set<std::size_t> places;
-    for (std::size_t number = 1; number <= count; ++number) {
-        if (option == "--segments" || number == arguments.unsignedInteger("--segment"))
-            places.insert(curveAround(figure.path(), number - 1).first + 1);
+    if (option == "--segment") {
+        const std::size_t number = arguments.unsignedInteger("--segment");
+        if (number < 1 || number > count) throw Failure("{} has the segments 1 to {}", figure.name(), count);
+        return {figure.curveAround(number - 1).first + 1};
     }
+    std::set<std::size_t> places;
+    for (std::size_t index = 0; index < count; index = figure.curveAround(index).last + 1) places.insert(index + 1);
     if (places.empty()) throw Failure("{} has the segments 1 to {}", figure.name(), count);
     return places;
 }
 
 /// Halfway along the curve or line, as the index of a segment and the fraction along it.
-double middleOf(const BulgePath& path, std::size_t first) {
-    const SegmentRun run = curveAround(path, first);
+double middleOf(const QorvDbFeatureLine& figure, std::size_t first) {
+    const BulgePath& path = figure.path();
+    const SegmentRun run = figure.curveAround(first);
     double length = 0;
     for (std::size_t i = run.first; i <= run.last; ++i) length += path.segment(i).arc().length();
     const auto middle = path.locationAt(path.distanceAtVertex(run.first) + length / 2);
@@ -124,9 +127,9 @@ ObjectId createLabel(Database& drawing, const QorvDbSvFigure& figure, std::size_
         return QorvDbSvFigureLabel::createFigureLabelId(labelStyle(drawing, LabelStyleSvFigureArea), figure.objectId(),
                                                         options);
     }
-    return QorvDbSvFigureSegmentLabel::createSegmentLabelId(
-        labelStyle(drawing, LabelStyleSvFigureLine), labelStyle(drawing, LabelStyleSvFigureCurve), figure.objectId(),
-        middleOf(figure.path(), place - 1), options);
+    return QorvDbSvFigureSegmentLabel::createSegmentLabelId(labelStyle(drawing, LabelStyleSvFigureLine),
+                                                            labelStyle(drawing, LabelStyleSvFigureCurve),
+                                                            figure.objectId(), middleOf(figure, place - 1), options);
 }
 
 void addLabels(Session& session, const Arguments& arguments) {

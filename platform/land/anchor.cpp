@@ -131,6 +131,16 @@ SegmentRun curveAround(const BulgePath& path, std::size_t index) {
     return run;
 }
 
+SegmentRun curveAround(const BulgePath& path, std::size_t index, std::span<const SegmentRun> wholeCurves) {
+    SegmentRun run = curveAround(path, index);
+    for (const SegmentRun& whole : wholeCurves) {
+        if (whole.first <= index && index <= whole.last) return whole;
+        if (whole.last < index) run.first = std::max(run.first, whole.last + 1);
+        if (whole.first > index) run.last = std::min(run.last, whole.first - 1);
+    }
+    return run;
+}
+
 std::optional<double> measureRun(const BulgePath& path, SegmentRun run, AttributeId id) {
     using namespace SegmentAttribute;
     if (run.last >= path.segmentCount()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engineering/attribute_bin.h"
 
@@ -123,6 +124,10 @@ struct SegmentRun {
 /// the same way with the same radius, as the pieces of an arc through several shots do. The arcs of a compound curve, a
 /// line, or an index past the end stand alone.
 SegmentRun curveAround(const BulgePath& path, std::size_t index);
+/// As above, where the owner of the path knows some of its curves as wholes, such as a curve fitted through several
+/// shots as a chain of arcs of different radii: a segment of one of `wholeCurves` gets that run, and the shape rule
+/// joins no segment across their ends. `wholeCurves` are in order along the path and do not overlap.
+SegmentRun curveAround(const BulgePath& path, std::size_t index, std::span<const SegmentRun> wholeCurves);
 
 /// As `measureSegment`, for a run taken as one curve: its length along the arcs, and otherwise the measures of the one
 /// arc between its ends that turns as far. That arc is the curve itself when the run lies on one circle.

@@ -182,7 +182,7 @@ std::optional<AttributeValue> QorvDbFeatureLine::getAttributeFromAnchor(
     const auto index = segmentIndexOf(definition);
     if (!index) return std::nullopt;
     // The pieces of a curve are measured together, so that a label of any of them tells of the whole curve.
-    if (const auto measure = measureRun(path(), curveAround(path(), *index), id)) return *measure;
+    if (const auto measure = measureRun(path(), curveAround(*index), id)) return *measure;
     return std::nullopt;
 }
 

@@ -113,6 +113,9 @@ public:
 
     /// `InvalidInput` for a definition without a kind; `NotApplicable` when the line has no such place.
     virtual DrawingStatus getAnchorPoint(const QorvFeatureAnchorDefinition& definition, Anchor& anchor) const;
+    /// The segments that are labelled and measured as one curve with the segment `index`, as `qorv::curveAround`
+    /// gives them by the shape of the path.
+    virtual SegmentRun curveAround(std::size_t index) const { return qorv::curveAround(path(), index); }
     /// The values of `SegmentAttribute`.
     virtual std::optional<AttributeValue> getAttributeFromAnchor(AttributeId id,
                                                                  const QorvFeatureAnchorDefinition& definition) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "figures/vertex_record.h"
 #include "geometry/point.h"
@@ -17,6 +18,7 @@ namespace qorv {
 
 class BulgePath;
 class Database;
+struct SegmentRun;
 
 /// In place of the end point of an arc: it has no survey point and is kept by its chord and radius.
 inline constexpr PointNumber kArcByChord = 0xFFFFFFFF;
@@ -98,6 +100,11 @@ public:
     /// points of three-point curves, and with an elevation everywhere, from the points of `project` (the current one
     /// when null) or else carried along. It can be drawn when it `isValid`.
     BulgePath fillDrawingPolyline(QorvSvProject* project = nullptr, Database* drawing = nullptr) const;
+    /// The multi-point curves on `drawn`, each as the run of the segments that its arcs are drawn as, in order along
+    /// the path. Two curves that meet at a shot coded as the end of one stay apart. None when `drawn` is not the path
+    /// that `fillDrawingPolyline` gives, as when the polyline was changed after it was drawn.
+    std::vector<SegmentRun> multiPointCurveRuns(const BulgePath& drawn, QorvSvProject* project = nullptr,
+                                                Database* drawing = nullptr) const;
 
     std::string name;
     std::string layer = "0";
@@ -117,6 +124,10 @@ public:
     bool pending = false;  ///< Vertices were added since the last commit.
 
 private:
+    /// With `segmentSources`, also gives for each vertex of the path the index of the vertex whose segment it leaves
+    /// by.
+    BulgePath fillDrawingPolyline(QorvSvProject* project, Database* drawing,
+                                  std::vector<std::size_t>* segmentSources) const;
     void link(double bulge, SvPlineVertexRecord record);
     void advanceTo(Point2d position);
 };

@@ -4,6 +4,8 @@
 #include "figures/pline.h"
 #include "figures/survey_points.h"
 #include "geometry/bulge_path.h"
+#include "land/anchor.h"
+#include "linework/vertex.h"
 
 // A survey polyline as a list of segments, and as the path that a drawing shows.
 
@@ -40,6 +42,13 @@ std::optional<std::pair<PathVertex, PathVertex>> splitAtMiddle(const PathVertex&
     if (fraction <= 0 || fraction >= 1) return std::nullopt;
     const auto [first, second] = arc.splitAt(middle.plan());
     return std::pair<PathVertex, PathVertex>{{from.position, first.bulge}, {middle, second.bulge}};
+}
+
+bool isSameInPlan(const BulgePath& a, const BulgePath& b) {
+    return a.segmentCount() == b.segmentCount() &&
+           std::ranges::equal(a.vertices(), b.vertices(), [](const PathVertex& one, const PathVertex& other) {
+               return one.position.plan().isEqualTo(other.position.plan());
+           });
 }
 
 }  // namespace
@@ -81,6 +90,11 @@ BulgePath svPLINE::toPath() const {
 }
 
 BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, Database* drawing) const {
+    return fillDrawingPolyline(project, drawing, nullptr);
+}
+
+BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, Database* drawing,
+                                       std::vector<std::size_t>* segmentSources) const {
     const SurveyPoints points(project, drawing);
     std::vector<Point3d> positions;
     for (const SvPlineVertexRecord& record : vertices) {
@@ -90,6 +104,8 @@ BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, Database* drawing
     }
 
     std::vector<PathVertex> drawn;
+    // The vertex whose segment each drawn vertex leaves by; the middle point of an arc leaves by that arc too.
+    std::vector<std::size_t> sources;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const PathVertex vertex{positions[i], vertices[i].bulge};
         const bool last = i + 1 == positions.size();
@@ -98,17 +114,50 @@ BulgePath svPLINE::fillDrawingPolyline(QorvSvProject* project, Database* drawing
         if (const auto halves =
                 middle ? splitAtMiddle(vertex, points.toDrawing(*middle), positions[i + 1]) : std::nullopt) {
             drawn.insert(drawn.end(), {halves->first, halves->second});
+            sources.insert(sources.end(), {i, i});
             continue;
         }
         const bool repeated = last ? !drawn.empty() && drawn.back().position.isEqualTo(vertex.position)
                                    : vertex.position.isEqualTo(positions[i + 1]);
-        if (vertex.bulge != 0 || !repeated) drawn.push_back(vertex);
+        if (vertex.bulge != 0 || !repeated) {
+            drawn.push_back(vertex);
+            sources.push_back(i);
+        }
     }
 
     carryElevationsAlong(drawn);
     const bool needsClosing =
         closed && !drawn.empty() && !drawn.front().position.plan().isEqualTo(drawn.back().position.plan());
+    if (segmentSources) *segmentSources = std::move(sources);
     return BulgePath(std::move(drawn), needsClosing);
+}
+
+std::vector<SegmentRun> svPLINE::multiPointCurveRuns(const BulgePath& drawn, QorvSvProject* project,
+                                                     Database* drawing) const {
+    std::vector<std::size_t> sources;
+    const BulgePath path = fillDrawingPolyline(project, drawing, &sources);
+    if (!isSameInPlan(path, drawn)) return {};
+    const auto isCurveEnd = [&](std::size_t vertex) {
+        return LwCodeFlags::fromBits(vertices[vertex].codesEx).has(LwCodeFlag::EndCurve);
+    };
+
+    std::vector<SegmentRun> runs;
+    bool open = false;
+    for (std::size_t segment = 0; segment < path.segmentCount() && segment < sources.size(); ++segment) {
+        // A segment is described by the vertex that it leads to.
+        const std::size_t to = sources[segment] + 1;
+        if (to >= vertices.size() || !isMultiPointCurve(vertices[to].kind)) {
+            open = false;
+            continue;
+        }
+        if (open && runs.back().last + 1 == segment)
+            runs.back().last = segment;
+        else
+            runs.push_back({segment, segment});
+        // Where one curve ends and the next begins at the same shot, the shot's code tells them apart.
+        open = !isCurveEnd(to);
+    }
+    return runs;
 }
 
 }  // namespace qorv

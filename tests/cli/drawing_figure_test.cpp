@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/files.h"
@@ -53,6 +55,35 @@ TEST_F(DrawingFigureCommands, SegmentLabelsShowDirectionsAsTheProjectDoesAndACur
     EXPECT_THAT(ok("drawing label list --csv"), Not(HasSubstr("K,3")));
     ok("settings set Azimuths true");
     EXPECT_THAT(ok("drawing label list"), HasSubstr("31.623 71-33-54"));
+}
+
+TEST_F(ProgramTest, ACurveOfManyShotsIsLabelledOnceAndACompoundCurveArcByArc) {
+    ok("project create . --units meter");
+    // KERB: a straight leg, two three-shot arcs that meet at shot 4, and a straight leg. ROAD: a straight leg, a curve
+    // of five shots and a straight leg; its shots lie on no one circle, so the fit gives arcs of different radii.
+    folder.write("day.csv",
+                 "1,0,0,0,KERB B\n2,0,10,0,KERB CB\n3,4,14,0,KERB\n4,10,16,0,KERB CE CB\n5,16,14,0,KERB\n"
+                 "6,20,10,0,KERB CE\n7,20,0,0,KERB E\n"
+                 "11,100,0,0,ROAD B\n12,100,10,0,ROAD CB\n13,103,20,0,ROAD\n14,110,26,0,ROAD\n"
+                 "15,120,28,0,ROAD\n16,130,27,0,ROAD CE\n17,140,26,0,ROAD E\n"
+                 // PATH: two curves of four shots that meet at shot 24.
+                 "21,200,0,0,PATH B CB\n22,203,10,0,PATH\n23,210,16,0,PATH\n24,220,18,0,PATH CE CB\n"
+                 "25,230,17,0,PATH\n26,237,12,0,PATH\n27,240,3,0,PATH CE E\n");
+    ok("import day.csv --linework");
+    ok("drawing insert figures");
+    ok("drawing label add --segments");
+    const std::string labels = ok("drawing label list --csv");
+    EXPECT_THAT(labels, HasSubstr("KERB,2-3,"));
+    EXPECT_THAT(labels, HasSubstr("KERB,4-5,"));
+    // The sums of the lengths and deltas of its eight arcs, and the radius of the arc over its chord that turns as far.
+    EXPECT_THAT(labels, HasSubstr("ROAD,2-9,L=40.288 R=21.753 Δ=104-51-08"));
+    EXPECT_THAT(labels, HasSubstr("ROAD,10,"));
+    EXPECT_THAT(labels, HasSubstr("PATH,1-6,"));
+    EXPECT_THAT(labels, HasSubstr("PATH,7-12,"));
+    EXPECT_EQ(std::ranges::count(labels, '\n'), 1 + 4 + 3 + 2);
+
+    // Asking again, or for a piece of it, adds nothing.
+    EXPECT_THAT(ok("drawing label add ROAD --segment 5"), HasSubstr("0 labels"));
 }
 
 TEST_F(DrawingFigureCommands, EveryMoveReachesTheProject) {

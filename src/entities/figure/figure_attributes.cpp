@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engineering/attribute_registry.h"
 #include "engineering/class_node.h"
 #include "entities/figure/figure_entity.h"
 #include "entities/figure/figure_labels.h"
+#include "figures/figure.h"
+#include "figures/pline.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/util/angle_text.h"
@@ -98,6 +101,17 @@ std::optional<AttributeValue> QorvDbSvFigure::getAttributeFromAnchor(
     if (isFigure && !definition.kind) return std::nullopt;
     if (auto own = getAttribute(id)) return own;
     return QorvDbFeatureLine::getAttributeFromAnchor(id, definition);
+}
+
+SegmentRun QorvDbSvFigure::curveAround(std::size_t index) const {
+    // As for the figure's record, only the current project counts.
+    QorvSvProject* project = QorvSvProjectCol::getCurrentProject();
+    const bool isOwn = project && project->isOpen() && project->getProjectGuid() == getProjectGuid();
+    const auto figure = isOwn ? getSurveyFigure() : StatusOr<Ref<QorvSvFigure>>(QorvSvStatus::NotOpen);
+    if (!figure || !figure.value) return qorv::curveAround(path(), index);
+
+    return qorv::curveAround(path(), index,
+                             std::as_const(*figure.value).polyline().multiPointCurveRuns(path(), project, database()));
 }
 
 std::string QorvDbSvFigure::formatLabelValue(AttributeId id, const AttributeValue& value) const {

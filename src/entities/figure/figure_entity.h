@@ -113,6 +113,9 @@ public:
     std::optional<AttributeValue> getAttribute(AttributeId id, const AttributeContext& context) const;
     std::optional<AttributeValue> getAttributeFromAnchor(AttributeId id,
                                                          const QorvFeatureAnchorDefinition& definition) const override;
+    /// A multi-point curve of the figure's record is one curve, while the figure's project is open and current and the
+    /// record is drawn as this entity's path; otherwise, and elsewhere on the path, the shape decides.
+    SegmentRun curveAround(std::size_t index) const override;
     /// Directions and deltas as the figure's project shows angles, while that project is open.
     std::string formatLabelValue(AttributeId id, const AttributeValue& value) const override;
     using QorvDbFeatureLine::getAttributeIds;
