@@ -42,7 +42,12 @@ bool Arguments::boolean(std::string_view name) const {
     const std::string word = toLower(text(name));
     if (word == "true" || word == "yes" || word == "on" || word == "1") return true;
     if (word == "false" || word == "no" || word == "off" || word == "0") return false;
-    reject(name, "true or false");
+    // The help names the pair that suits the option, and the message names the same.
+    const auto valueName = valueNames_.find(name);
+    const std::string_view shown = valueName == valueNames_.end() ? std::string_view() : valueName->second;
+    const auto bar = shown.find('|');
+    if (bar == std::string_view::npos) reject(name, "true or false");
+    reject(name, fmt::format("{} or {}", shown.substr(0, bar), shown.substr(bar + 1)));
 }
 
 std::optional<std::string_view> Arguments::oneOf(std::initializer_list<std::string_view> names) const {

@@ -17,7 +17,11 @@ namespace qorv::cli {
 /// A value that does not convert throws `UsageError`.
 class Arguments {
 public:
-    void set(std::string name, std::vector<std::string> values) { values_[std::move(name)] = std::move(values); }
+    /// `valueName` is what the help shows for the value, such as "on|off".
+    void set(std::string name, std::vector<std::string> values, std::string valueName = {}) {
+        valueNames_[name] = std::move(valueName);
+        values_[std::move(name)] = std::move(values);
+    }
 
     bool has(std::string_view name) const { return values_.contains(name); }
 
@@ -30,7 +34,8 @@ public:
     std::int32_t integer(std::string_view name) const;
     /// A record id, a point number or a count.
     std::uint32_t unsignedInteger(std::string_view name) const;
-    /// "true", "yes", "on" or "1", or one of their opposites.
+    /// "true", "yes", "on" or "1", or one of their opposites. A wrong word is refused in the words that the help
+    /// shows for the value ("on|off", "yes|no"), or as "true or false".
     bool boolean(std::string_view name) const;
 
     /// The value of the word that was typed, in any case; the first value when none was.
@@ -52,6 +57,7 @@ private:
     [[noreturn]] void rejectChoice(std::string_view name, const std::vector<std::string_view>& words) const;
 
     std::map<std::string, std::vector<std::string>, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> valueNames_;
 };
 
 }  // namespace qorv::cli

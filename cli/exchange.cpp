@@ -1,5 +1,11 @@
 #include "cli/exchange.h"
 
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cli/console.h"
 #include "cli/failure.h"
 #include "cli/session.h"
 #include "surveytree/database_ref.h"
@@ -19,6 +25,22 @@ void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPro
         throw Failure("cannot import {}; nothing was changed", file.string());
     undo.dismiss();
     check(definitions.end(), "save the property definitions");
+}
+
+std::string describeImportedDefinitions(const QorvSvDxExtendedPropertiesEventHandler& handler, std::uint64_t refused) {
+    const std::pair<std::uint64_t, std::string_view> outcomes[] = {
+        {handler.added, "added"},      {handler.updated, "updated"},  {handler.unchanged, "unchanged"},
+        {handler.kept, "not updated"}, {handler.skipped, "left out"}, {refused, "refused"},
+    };
+    std::uint64_t total = 0;
+    std::vector<std::string> parts;
+    for (const auto& [count, outcome] : outcomes) {
+        if (count == 0) continue;
+        total += count;
+        parts.push_back(fmt::format("{} {}", count, outcome));
+    }
+    if (total == 0) return "no property definitions";
+    return fmt::format("{} ({})", counted(total, "property definition"), fmt::join(parts, ", "));
 }
 
 }  // namespace qorv::cli

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "base/files.h"
 #include "query/exchange/definition_exchange.h"
@@ -15,6 +16,10 @@ class Session;
 /// not take, which the module has reported. What the import applied is then kept.
 void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPropertiesEventHandler& handler,
                    const std::function<ExchangeStatus(QorvSvProject&)>& import, const std::uint64_t* refused = nullptr);
+
+/// What became of the property definitions of an imported file, such as "3 property definitions (1 added,
+/// 2 unchanged)", with `refused` among them; "no property definitions" when the file has none.
+std::string describeImportedDefinitions(const QorvSvDxExtendedPropertiesEventHandler& handler, std::uint64_t refused);
 
 /// An exchange's `Handler` that counts the definitions that the project's schema refuses, such as one that would change
 /// a property's type; the module reports each and goes on with the next.

@@ -140,8 +140,9 @@ public:
         refuseExtras();
 
         Arguments arguments;
-        for (const auto& [name, option] : options_) {
-            if (option->count() > 0) arguments.set(name, option->results());
+        for (std::size_t i = 0; i < options_.size(); ++i) {
+            const auto& [name, option] = options_[i];
+            if (option->count() > 0) arguments.set(name, option->results(), parameters_[i].valueName);
         }
         return arguments;
     }

@@ -215,9 +215,7 @@ void importFromPackage(Session& session, const std::string& file) {
         session, file, handler,
         [&](QorvSvProject& project) { return Packages::ImportExtendedPropertyDefinitions(&project, file, handler); },
         &handler.refused);
-    session.console().say("Imported {} from {}{}{}", counted(handler.added, "new property definition"), file,
-                          handler.updated == 0 ? "" : fmt::format("; {} updated", handler.updated),
-                          handler.refused == 0 ? "" : fmt::format("; {} refused", handler.refused));
+    session.console().say("Imported {} from {}", describeImportedDefinitions(handler, handler.refused), file);
 }
 
 void exportDefinitions(Session& session, const Arguments& arguments) {

@@ -227,12 +227,10 @@ void importQueries(Session& session, const Arguments& arguments) {
         &handler.refused);
 
     const std::size_t skipped = queries.size() - handler.names.size();
-    session.console().say(
-        "Imported {}{} and {} from {}{}{}", counted(handler.names.size(), "query", "queries"),
-        handler.names.empty() ? "" : fmt::format(" ({})", fmt::join(handler.names, ", ")),
-        counted(handler.added + handler.updated, "property definition"), file.string(),
-        skipped == 0 ? "" : "; " + counted(skipped, "query", "queries") + " skipped",
-        handler.refused == 0 ? "" : "; " + counted(handler.refused, "property definition") + " refused");
+    session.console().say("Imported {}{} and {} from {}{}", counted(handler.names.size(), "query", "queries"),
+                          handler.names.empty() ? "" : fmt::format(" ({})", fmt::join(handler.names, ", ")),
+                          describeImportedDefinitions(handler, handler.refused), file.string(),
+                          skipped == 0 ? "" : "; " + counted(skipped, "query", "queries") + " skipped");
 }
 
 Command& addQueryCommand(Command& group, std::string name, std::string summary, std::string example) {

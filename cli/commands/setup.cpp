@@ -42,8 +42,12 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
     if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height"));
     setup.updateInstrument();
     if (isUnset(setup.getAzimuth())) {
+        QorvSvProject& project = *setup.getDataSource();
+        const std::string backsight = project.formatPointNumber(setup.getBacksight());
+        if (!project.pointNumberExists(setup.getBacksight()))
+            throw Failure("there is no point {}; add it with 'velmora control add', or give --azimuth", backsight);
         throw Failure("the backsight {} has no coordinates; give them with 'velmora control add', or give --azimuth",
-                      setup.getDataSource()->formatPointNumber(setup.getBacksight()));
+                      backsight);
     }
 }
 
@@ -57,8 +61,11 @@ void addSetup(Session& session, const Arguments& arguments) {
     QorvSvSetup setup(network.get());
     setup.setStation(pointNumberOf(project, station));
     if (arguments.has("--at")) setup.setStationCoordinates(units.position3d(arguments, "--at"));
-    if (!hasPlanPosition(setup.getStationCoordinates()))
+    if (!hasPlanPosition(setup.getStationCoordinates())) {
+        if (!project.pointNumberExists(setup.getStation()))
+            throw Failure("there is no point {}; add it with 'velmora control add', or give --at", station);
         throw Failure("the station {} has no coordinates; give them with 'velmora control add' or --at", station);
+    }
     orient(setup, arguments, units);
     check(setup.write(), "add the setup");
     session.console().say("Added setup {} on {}; the backsight lies at azimuth {}", setup.getId(), station,

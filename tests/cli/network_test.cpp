@@ -157,13 +157,18 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     } cases[] = {
         {"network create MAIN", "already a network Main", 1},
         {"shot add --network Other 5 --angle 1", "network create Other", 1},
-        {"setup add --network Main 7 --backsight 1", "station 7 has no coordinates", 1},
-        {"setup add --network Main 1 --backsight 9", "give --azimuth", 1},
+        {"setup add --network Main 7 --backsight 1",
+         "there is no point 7; add it with 'velmora control add', or give --at", 1},
+        {"setup add --network Main 1 --backsight 9",
+         "there is no point 9; add it with 'velmora control add', or give --azimuth", 1},
         {"shot add --network Main 1 --angle 1", "stands on 1", 1},
         {"shot add --network Main 5 --slope 3", "--angle", 2},
         {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},
         {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
         {"shot edit --network Main 999 --slope 3", "shot list", 1},
+        {"shot edit --network Main --all --curvature yes --atmosphere maybe", "--atmosphere must be on or off", 2},
+        {"settings set CurvatureAndRefractionCorrection maybe",
+         "CurvatureAndRefractionCorrection must be true or false", 2},
         {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},
     };
     const std::string points = point("");

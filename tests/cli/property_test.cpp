@@ -99,12 +99,14 @@ TEST_F(PropertyCommands, APackageKeepsWhatTheProjectTakesUnlessTheFileIsDamaged)
     // A definition that would change a type is left out, and the others are added or updated.
     const ProgramResult result = velmora("-C other property import defs.xml");
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("Imported 1 new property definition from defs.xml; 1 updated; 1 refused"));
+    EXPECT_THAT(result.out, HasSubstr("Imported 3 property definitions (1 added, 1 updated, 1 refused) from defs.xml"));
     EXPECT_THAT(result.err, HasSubstr("warning: Point property Depth"));
     EXPECT_EQ(ok("-C other property list --csv"),
               "kind,name,type,required,displayed,used,description,choices\n"
               "point,Depth,integer,no,yes,no,,\npoint,Owner,text,no,yes,no,,\n"
               "figure,Kind,text,no,yes,no,Kind of line,\n");
+    EXPECT_THAT(ok("-C other property import defs.xml"),
+                HasSubstr("Imported 3 property definitions (2 unchanged, 1 refused) from defs.xml"));
 
     // A file that cannot be read whole changes nothing.
     ok("project create third");

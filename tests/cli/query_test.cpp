@@ -37,6 +37,13 @@ TEST_F(QueryCommands, AQuerySelectsTheSameInAnotherProject) {
     ok("-C other run -", std::string(kPoints) + "\nproperty set point 3 Owner \"O'NEIL 50%\"");
     EXPECT_EQ(ok("-C other query run High --csv"), selected);
     EXPECT_THAT(ok("-C other query show high"), HasSubstr("or Owner contains \"l 50%\""));
+
+    EXPECT_THAT(ok("-C other query import High.qml --on-conflict skip"),
+                HasSubstr("Imported 0 queries and 1 property definition (1 unchanged) from High.qml; 1 query skipped"));
+    ok("project create fourth");
+    ok("-C fourth property define point Owner --type text --description Theirs");
+    EXPECT_THAT(ok("-C fourth query import High.qml"),
+                HasSubstr("1 query (High) and 1 property definition (1 not updated)"));
 }
 
 TEST_F(QueryCommands, ABadFileOrACancelledImportChangesNothing) {
@@ -67,8 +74,7 @@ TEST_F(QueryCommands, AFileKeepsWhatTheProjectTakesPastARefusedDefinitionUnlessC
     const ProgramResult result = velmora("-C other query import Deep.qml --update-properties");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out,
-                HasSubstr("Imported 1 query (Deep) and 1 property definition from Deep.qml; 1 property definition "
-                          "refused"));
+                HasSubstr("Imported 1 query (Deep) and 2 property definitions (1 added, 1 refused) from Deep.qml"));
     EXPECT_THAT(result.err, HasSubstr("warning: Point property Depth"));
     EXPECT_EQ(ok("-C other query list --csv"), "name,description\nDeep,\n");
     EXPECT_THAT(ok("-C other property list point --csv"),

@@ -35,14 +35,20 @@ void applyDefinition(QorvSvProject& project, QorvDbSvSdxSchema& schema, Definiti
     if (const Definition* existing = schema.getAttributeDefinition(imported.key(), imported.xmlName())) {
         imported = Definition(imported.key(), existing->attributeId(), imported.valueType(), imported.xmlName(),
                               imported.details());
-        if (withDisplayName(imported) == withDisplayName(*existing)) return;
-        if (unlessCancelled(handler.onDefinitionChanged(*existing, imported)).has(Action::actImport))
+        if (withDisplayName(imported) == withDisplayName(*existing)) {
+            ++handler.unchanged;
+        } else if (unlessCancelled(handler.onDefinitionChanged(*existing, imported)).has(Action::actImport)) {
             count(schema.updateAttributeDefinition(imported), handler.updated);
+        } else {
+            ++handler.kept;
+        }
     } else if (unlessCancelled(handler.onNewDefinition(project, imported)).has(Action::actImport)) {
         AttributeId id = 0;
         count(schema.addAttributeDefinition(id, imported.key(), imported.valueType(), imported.xmlName(),
                                             withDisplayName(imported).details()),
               handler.added);
+    } else {
+        ++handler.skipped;
     }
 }
 
@@ -67,7 +73,7 @@ SvDx::Answer Handler::onDefinitionFailed(const Definition& definition, QorvSvSta
 }
 
 ExchangeStatus Handler::run(Severity severity, const std::function<ExchangeStatus()>& exchange) {
-    added = updated = errors = 0;
+    added = updated = unchanged = kept = skipped = errors = 0;
     try {
         status = exchange();
     } catch (const SvDx::DxException& problem) {

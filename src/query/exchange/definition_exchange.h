@@ -39,9 +39,14 @@ public:
     SvDx::Answer answerFailed = SvDx::Action::actContinue;
     SvDx::Answer answerNew = SvDx::Action::actImport;
 
-    /// An export counts as added all that it writes.
+    /// An export counts as added all that it writes. An import counts each definition of the file once: as added,
+    /// updated, `unchanged` (the project has it as it stands), `kept` (the project's differs, and stays), `skipped` (a
+    /// new one that was not taken) or, when the project refuses it, among the errors.
     std::uint64_t added = 0;
     std::uint64_t updated = 0;
+    std::uint64_t unchanged = 0;
+    std::uint64_t kept = 0;
+    std::uint64_t skipped = 0;
     std::uint64_t errors = 0;
     ExchangeStatus status = ExchangeStatus::Done;
 };
