@@ -9,6 +9,7 @@
 #include "engineering/base_services.h"
 #include "entities/figure/figure_labels.h"
 #include "figures/figure.h"
+#include "figures/segment_label_places.h"
 #include "land/anchor.h"
 #include "land/label_style.h"
 
@@ -111,16 +112,6 @@ std::set<std::size_t> placesTyped(const QorvDbSvFigure& figure, const Arguments&
     return places;
 }
 
-/// Halfway along the curve or line, as the index of a segment and the fraction along it.
-double middleOf(const QorvDbFeatureLine& figure, std::size_t first) {
-    const BulgePath& path = figure.path();
-    const SegmentRun run = figure.curveAround(first);
-    double length = 0;
-    for (std::size_t i = run.first; i <= run.last; ++i) length += path.segment(i).arc().length();
-    const auto middle = path.locationAt(path.distanceAtVertex(run.first) + length / 2);
-    return middle ? static_cast<double>(middle->segment) + middle->fraction : static_cast<double>(first) + 0.5;
-}
-
 ObjectId createLabel(Database& drawing, const QorvDbSvFigure& figure, std::size_t place) {
     const LabelOptions options{.database = &drawing, .onLabelLayer = true};
     if (place == 0) {
@@ -129,7 +120,7 @@ ObjectId createLabel(Database& drawing, const QorvDbSvFigure& figure, std::size_
     }
     return QorvDbSvFigureSegmentLabel::createSegmentLabelId(labelStyle(drawing, LabelStyleSvFigureLine),
                                                             labelStyle(drawing, LabelStyleSvFigureCurve),
-                                                            figure.objectId(), middleOf(figure, place - 1), options);
+                                                            figure.objectId(), middleOfRun(figure, place - 1), options);
 }
 
 void addLabels(Session& session, const Arguments& arguments) {

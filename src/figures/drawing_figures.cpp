@@ -206,11 +206,13 @@ ReplacedFigureEntities::ReplacedFigureEntities(QorvSvProject& project, Database*
     : project_(project), drawing_(drawing) {
     if (!drawing_) return;
     for (const RecordId id : QorvSvFigure::getGeneratedFigureIds(project, importEventId)) {
-        std::vector<ObjectId> entities;
+        std::vector<Kept> entities;
         for (const ObjectId entityId : QorvSvFigure::findDrawingEntityIds(id, project, drawing_)) {
             if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {
+                // While the entity still has its figure, which knows its curves.
+                SegmentLabelPlaces labels(*entity);
                 entity->setFigureId(0);
-                entities.push_back(entityId);
+                entities.push_back({entityId, std::move(labels)});
             }
         }
         if (!entities.empty()) kept_.push_back(std::move(entities));
@@ -235,7 +237,7 @@ StatusOr<std::size_t> ReplacedFigureEntities::handOver(std::span<const RecordId>
         }
     }
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-        if (const auto entity = QorvDbSvFigure::open(kept_[i].front())) {
+        if (const auto entity = QorvDbSvFigure::open(kept_[i].front().id)) {
             Namesakes& namesakes = byName[entity->name()];
             namesakes.kept.push_back(i);
             namesakes.earlier.push_back({0, startOf(*entity)});
@@ -250,20 +252,25 @@ StatusOr<std::size_t> ReplacedFigureEntities::handOver(std::span<const RecordId>
     std::vector<RecordId> handedOver;
     for (std::size_t i = 0; i < kept_.size(); ++i) {
         if (successors[i] != 0) handedOver.push_back(successors[i]);
-        for (const ObjectId entityId : kept_[i]) {
+        for (const Kept& kept : kept_[i]) {
             if (successors[i] == 0) {
-                static_cast<void>(eraseObject(entityId));
-            } else if (const auto entity = QorvDbSvFigure::open(entityId, OpenMode::Write)) {
+                static_cast<void>(eraseObject(kept.id));
+            } else if (const auto entity = QorvDbSvFigure::open(kept.id, OpenMode::Write)) {
                 entity->setFigureId(successors[i]);
             }
         }
     }
-    kept_.clear();
+    std::vector<std::vector<Kept>> entities = std::exchange(kept_, {});
     refileFigureEntities(*drawing_);
     if (handedOver.empty()) return std::size_t{0};
     DrawingRun run(project_, *drawing_);
     const auto drawn = drawFigures(project_, *drawing_, handedOver, run);
     if (failed(drawn.status)) return drawn.status;
+    // Now that each entity has the shape of its new figure.
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (successors[i] == 0) continue;
+        for (const Kept& entity : entities[i]) entity.labels.follow(entity.id);
+    }
     return handedOver.size();
 }
 

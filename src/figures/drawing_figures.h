@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawing/object_id.h"
+#include "figures/segment_label_places.h"
 #include "project/records.h"
 #include "project/status_or.h"
 
@@ -26,14 +27,19 @@ public:
     ReplacedFigureEntities(QorvSvProject& project, Database* drawing, RecordId importEventId);
 
     /// Gives each kept entity to a new figure of its name, the one that begins where it does when there are several,
-    /// and shows that figure in it. Erases those that no new figure takes. Gives how many were handed over.
+    /// and shows that figure in it; its segment labels follow their curves and lines into the new shape. Erases those
+    /// that no new figure takes. Gives how many were handed over.
     StatusOr<std::size_t> handOver(std::span<const RecordId> newFigureIds);
 
 private:
     QorvSvProject& project_;
     Database* drawing_;
+    struct Kept {
+        ObjectId id;
+        SegmentLabelPlaces labels;
+    };
     /// Those of each replaced figure, in the order of the figures.
-    std::vector<std::vector<ObjectId>> kept_;
+    std::vector<std::vector<Kept>> kept_;
 };
 
 }  // namespace qorv

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ranges>
 
 #include <fmt/format.h>
 
@@ -219,6 +220,49 @@ TEST_F(DrawnLinework, LabelsStayOnTheFiguresOfTheirNamesWhenLineworkRunsAgain) {
     EXPECT_EQ(handlesOf("FENCE").size(), 1U);
     EXPECT_THAT(ok("drawing label list"), Not(HasSubstr("9.000")));
     EXPECT_EQ(labelOfTheSecond(), label);
+}
+
+TEST_F(ProgramTest, SegmentLabelsFollowTheirCurvesAndLinesWhenLineworkDrawsAFigureAnew) {
+    ok("project create . --units meter");
+    // A straight leg, a curve of five shots and a straight leg, which the fits draw with different numbers of arcs.
+    folder.write("day.csv",
+                 "11,100,0,0,ROAD B\n12,100,10,0,ROAD CB\n13,103,20,0,ROAD\n14,110,26,0,ROAD\n"
+                 "15,120,28,0,ROAD\n16,130,27,0,ROAD CE\n17,140,26,0,ROAD E\n");
+    ok("import day.csv --linework");
+    ok("drawing insert figures");
+    ok("drawing label add --segments");
+    ok("property define project Project.LineworkMPCurveFitMethod --type integer");
+    const std::string twoArcs =
+        "ROAD,1,10.000 S 90-00-00 E\nROAD,2-9,L=40.288 R=21.753 Δ=104-51-08\n"
+        "ROAD,10,10.050 N 05-42-38 W\n";
+    const std::string spline =
+        "ROAD,1,10.000 S 90-00-00 E\nROAD,2-14,L=40.160 R=27.133 Δ=78-54-04\n"
+        "ROAD,15,10.050 N 05-42-38 W\n";
+    const auto labels = [&] {
+        const std::string listed = ok("drawing label list --csv");
+        std::string rows;
+        for (const std::string_view row : splitLines(listed) | std::views::drop(1)) {
+            rows += std::string(row.substr(row.find(',') + 1)) + '\n';
+        }
+        return rows;
+    };
+    ASSERT_EQ(labels(), twoArcs);
+
+    ok("drawing plot -o plan.txt");
+    const std::string plan = *readFile(folder / "plan.txt");
+    for (const auto& [method, expected] : {std::pair{"1", spline}, std::pair{"0", twoArcs}}) {
+        ok(std::string("property set project Project.LineworkMPCurveFitMethod ") + method);
+        ok("linework");
+        EXPECT_EQ(labels(), expected) << "fit method " << method;
+    }
+    // Back in the first shape, each label stands where it stood.
+    ok("drawing plot -o again.txt");
+    EXPECT_EQ(*readFile(folder / "again.txt"), plan);
+
+    // Without its last shot the last leg is gone, and so is its label.
+    ok("point delete 17");
+    ok("linework");
+    EXPECT_EQ(labels(), "ROAD,1,10.000 S 90-00-00 E\nROAD,2-9,L=40.288 R=21.753 Δ=104-51-08\n");
 }
 
 }  // namespace
