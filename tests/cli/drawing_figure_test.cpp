@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <ranges>
 
 #include <fmt/format.h>
 
@@ -241,9 +240,10 @@ TEST_F(ProgramTest, SegmentLabelsFollowTheirCurvesAndLinesWhenLineworkDrawsAFigu
     const auto labels = [&] {
         const std::string listed = ok("drawing label list --csv");
         std::string rows;
-        for (const std::string_view row : splitLines(listed) | std::views::drop(1)) {
-            rows += std::string(row.substr(row.find(',') + 1)) + '\n';
-        }
+        const std::vector<std::string_view> lines = splitLines(listed);
+        // The header line names the columns.
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            rows += std::string(lines[i].substr(lines[i].find(',') + 1)) + '\n';
         return rows;
     };
     ASSERT_EQ(labels(), twoArcs);
