@@ -197,7 +197,16 @@ void offsetFigure(Session& session, const Arguments& arguments) {
     QorvSvFigure parallel(&project);
     parallel.setName(newFigureName(project, arguments.text("NEW")));
     parallel.applyPrefixDefaults();
-    const auto take = [&](const BulgePath& path) { return parallel.setFromFeatureLine(nullptr, path); };
+    const auto take = [&](const BulgePath& path) {
+        // A figure closes by a straight leg of its own, so a parallel that closes so need not repeat its first vertex.
+        if (!path.isClosed() || path.vertices().empty() || isArcBulge(path.vertices().back().bulge))
+            return parallel.setFromFeatureLine(nullptr, path);
+        BulgePath open = path;
+        open.setClosed(false);
+        if (!parallel.setFromFeatureLine(nullptr, open)) return false;
+        parallel.setClosed(true);
+        return true;
+    };
     if (failed(base->offsetToFeatureLine(take, distance)))
         throw Failure("the figure {} has no parallel at {}", base->name(), arguments.text("DISTANCE"));
     check(parallel.commit(), "save the figure " + parallel.name());

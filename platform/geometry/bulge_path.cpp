@@ -22,12 +22,19 @@ std::optional<double> fractionWithin(const Arc2d& arc, Point2d point) {
     return clamped;
 }
 
+/// A closed path, or an open one whose last vertex lies on its first: its start and its end are one place.
+bool isRing(const BulgePath& path) {
+    const std::vector<PathVertex>& vertices = path.vertices();
+    return path.isClosed() ||
+           (vertices.size() > 2 && vertices.front().position.plan().isEqualTo(vertices.back().position.plan()));
+}
+
 /// Puts crossings in path order. One at a vertex was found on both of its segments and is kept once.
 std::vector<PathLocation> ordered(std::vector<PathLocation> crossings, const BulgePath& path) {
     std::ranges::stable_sort(crossings, {}, &PathLocation::distance);
     const auto same = [](const auto& a, const auto& b) { return b.distance - a.distance <= kCrossingTolerance; };
     crossings.erase(std::unique(crossings.begin(), crossings.end(), same), crossings.end());
-    if (path.isClosed() && crossings.size() > 1 &&
+    if (isRing(path) && crossings.size() > 1 &&
         crossings.front().distance + path.length() - crossings.back().distance <= kCrossingTolerance)
         crossings.pop_back();
     return crossings;

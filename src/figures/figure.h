@@ -252,7 +252,8 @@ public:
     static std::vector<ObjectId> findDrawingEntityIds(RecordId figureId, const QorvSvProject& project,
                                                       const Database* drawing);
     /// Refreshes the figure's entities or else makes one, and gives the first; null when none could be made. `Refused`
-    /// for a figure without a shape. Vertices without an elevation get one, which is not saved here.
+    /// for a figure without a shape. A vertex without an elevation is drawn at that of a point where it lies, or else
+    /// at the mean of the figure's elevations; the figure keeps it without one. Every refresh draws them so.
     StatusOr<ObjectId> createOrUpdateDrawingEntity(Database& drawing);
     /// Leaves the entity alone while the figure has no shape. `entity` is open for write.
     void updateDrawingEntity(QorvDbSvFigure& entity, Database& drawing) const;
@@ -315,6 +316,8 @@ private:
     /// False without a project, or without a shape that a drawing can show.
     bool canBeDrawn() const;
     ObjectId createDrawingEntity(Database& drawing) const;
+    /// The shape that its entities show, in the drawing's coordinates.
+    BulgePath drawnPath(Database& drawing) const;
     void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
     bool takeEntity(const QorvDbSvFigure& entity);
 

@@ -74,13 +74,13 @@ void updateLotLine(QorvDbSvFigure& entity, ObjectId site, std::string_view siteN
 }
 
 /// Of the vertices that have an elevation of their own, of their point, or of a point where they lie.
-double meanElevation(const QorvSvFigureNodeArray& nodes, const SurveyPoints& points) {
+double meanElevation(const VertexList& vertices, const SurveyPoints& points) {
     double sum = 0;
     int count = 0;
-    for (const QorvSvFigureNode& node : nodes) {
-        double z = node.z();
-        if (isUnset(z)) z = points.position(node.point0()).value_or(kNullPoint3d).z;
-        if (isUnset(z)) z = points.elevationAt({node.x(), node.y()});
+    for (const SvPlineVertexRecord& vertex : vertices) {
+        double z = vertex.position.z;
+        if (isUnset(z)) z = points.position(vertex.point0).value_or(kNullPoint3d).z;
+        if (isUnset(z)) z = points.elevationAt(vertex.plan());
         if (isUnset(z)) continue;
         sum += z;
         ++count;
@@ -88,12 +88,17 @@ double meanElevation(const QorvSvFigureNodeArray& nodes, const SurveyPoints& poi
     return count > 0 ? sum / count : 0;
 }
 
-void giveEveryNodeAnElevation(QorvSvFigureNodeArray& nodes, const SurveyPoints& points) {
-    if (std::ranges::all_of(nodes, isSet, &QorvSvFigureNode::z)) return;
-    const double mean = meanElevation(nodes, points);
-    for (QorvSvFigureNode& node : nodes) {
-        if (isUnset(node.z())) node.setZ(valueOr(points.elevationAt({node.x(), node.y()}), mean));
+/// The polyline as the drawing shows it: a vertex without an elevation takes that of a point where it lies, or the
+/// figure's mean. The figure itself keeps them unset, so that a later save stores none of them.
+svPLINE drawnPolyline(const svPLINE& polyline, const SurveyPoints& points) {
+    svPLINE drawn = polyline;
+    if (std::ranges::all_of(drawn.vertices, [](const SvPlineVertexRecord& vertex) { return isSet(vertex.position.z); }))
+        return drawn;
+    const double mean = meanElevation(drawn.vertices, points);
+    for (SvPlineVertexRecord& vertex : drawn.vertices) {
+        if (isUnset(vertex.position.z)) vertex.position.z = valueOr(points.elevationAt(vertex.plan()), mean);
     }
+    return drawn;
 }
 
 }  // namespace
@@ -124,7 +129,6 @@ bool QorvSvFigure::canBeDrawn() const {
 
 StatusOr<ObjectId> QorvSvFigure::createOrUpdateDrawingEntity(Database& drawing) {
     if (!canBeDrawn()) return QorvSvStatus::Refused;
-    giveEveryNodeAnElevation(nodes(), SurveyPoints(getOwner()));
 
     std::vector<ObjectId> shown;
     if (!appendEntityIds(&drawing, shown)) return createDrawingEntity(drawing);
@@ -133,7 +137,7 @@ StatusOr<ObjectId> QorvSvFigure::createOrUpdateDrawingEntity(Database& drawing) 
 }
 
 ObjectId QorvSvFigure::createDrawingEntity(Database& drawing) const {
-    const BulgePath path = polyline_.fillDrawingPolyline(getOwner(), &drawing);
+    const BulgePath path = drawnPath(drawing);
     if (QorvDbSvFigure::isPolylineDegenerate(path)) return {};
     const ObjectId namedSite = findSite(siteCollectionId(drawing, IfMissing::Create), site(), IfMissing::Create);
     const ObjectId ownSite = createPrivateSite(drawing);
@@ -147,6 +151,10 @@ ObjectId QorvSvFigure::createDrawingEntity(Database& drawing) const {
     if (!entity->getStyleId()) static_cast<void>(entity->setStyleId(defaultStyleOf(drawing)));
     writeExtendedPropertiesToEntity(drawing, entity.id());
     return entity.id();
+}
+
+BulgePath QorvSvFigure::drawnPath(Database& drawing) const {
+    return drawnPolyline(polyline_, SurveyPoints(getOwner())).fillDrawingPolyline(getOwner(), &drawing);
 }
 
 QorvSvStatus QorvSvFigure::updateDrawingEntities(Database& drawing) const {
@@ -166,7 +174,7 @@ void QorvSvFigure::refreshDrawingEntities(std::span<const ObjectId> ids, Databas
 void QorvSvFigure::updateDrawingEntity(QorvDbSvFigure& entity, Database& drawing) const {
     if (!getOwner()) return;
     const ObjectId namedSite = findSite(siteCollectionId(drawing, IfMissing::Create), site(), IfMissing::Create);
-    const BulgePath path = polyline_.fillDrawingPolyline(getOwner(), &drawing);
+    const BulgePath path = drawnPath(drawing);
     if (QorvDbSvFigure::isPolylineDegenerate(path)) return;
 
     entity.rebuildFromPolyline(path);

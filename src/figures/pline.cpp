@@ -119,7 +119,8 @@ void svPLINE::addArc(const SvArc& arc, PointNumber secondPoint, PointNumber endP
             record.double1 = distanceBetweenPoints(lastPoint, arc.end);
             record.double2 = arc.radius;
             record.double3 = std::abs(arc.delta);
-            if (endPoint == kArcByChord) record.kind = record.double3 > kPi ? CRV_ZD_BULB : CRV_ZD;
+            // A half circle is a minor arc, even when rounding has taken its angle a hair beyond.
+            if (endPoint == kArcByChord) record.kind = record.double3 > kPi + kTolerance ? CRV_ZD_BULB : CRV_ZD;
         }
         link(arc.bulge(), record);
         lastAzimuth = arc.endAzimuth();

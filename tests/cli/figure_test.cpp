@@ -17,7 +17,8 @@ protected:
 
 TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
     ok("figure offset LOT 1 SETBACK");
-    EXPECT_THAT(ok("figure list --csv"), AllOf(HasSubstr(",4,yes,65.708,239.270,"), HasSubstr(",yes,58.566,177.133,")));
+    EXPECT_THAT(ok("figure list --csv"),
+                AllOf(HasSubstr(",4,yes,65.708,239.270,"), HasSubstr(",4,yes,58.566,177.133,")));
     EXPECT_THAT(ok("figure show lot --csv"), HasSubstr("2,,5020.0000,1000.0000,,S 90-00-00 E,15.708,5.000,180.0000"));
 
     ok("fieldbook --figures -o site.fbk");

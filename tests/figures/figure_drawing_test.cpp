@@ -61,6 +61,30 @@ TEST_F(FigureDrawing, TheEntityFollowsItsRecord) {
     EXPECT_EQ(QorvSvFigure::openInProject(Guid::generate(), 1).status, QorvSvStatus::DatabaseOpenFailed);
 }
 
+TEST_F(FigureDrawing, AVertexWithoutElevationIsDrawnAtTheMeanByEveryPathAndKeepsNone) {
+    const Ref<QorvSvFigure> figure =
+        addFigure({{0, 0, 100}, {10, 0, kSvUnsetValue}, {20, 0, kSvUnsetValue}, {30, 0, 120}});
+    const auto drawnZ = [](const QorvDbSvFigure& entity) {
+        std::vector<double> z;
+        for (const Point3d point : entity.getFeaturePoints()) z.push_back(point.z);
+        return z;
+    };
+    const auto entity = draw(*figure);
+    EXPECT_THAT(drawnZ(*entity), testing::ElementsAre(100, 110, 110, 120));
+
+    // A save refreshes the entity by the same rule, and stores no made-up elevation.
+    figure->setBreakline(true);
+    ASSERT_OK(figure->commit());
+    EXPECT_THAT(drawnZ(*entity), testing::ElementsAre(100, 110, 110, 120));
+    EXPECT_TRUE(isUnset(figure->nodes().at(1).z()));
+    QorvSvFigure stored(&project);
+    ASSERT_TRUE(stored.loadById(figure->getId()));
+    EXPECT_TRUE(isUnset(stored.nodes().at(1).z()) && isUnset(stored.nodes().at(2).z()));
+    stored.setBreakline(false);
+    ASSERT_OK(stored.commit());
+    EXPECT_THAT(drawnZ(*entity), testing::ElementsAre(100, 110, 110, 120));
+}
+
 TEST_F(FigureDrawing, AShapeThatCannotBeDrawnIsSavedAndSaidToBeUndrawn) {
     const Ref<QorvSvFigure> figure = addFigure({{0, 0, 4}, {10, 0, 5}});
     const auto entity = draw(*figure);

@@ -145,6 +145,22 @@ TEST_F(FigureGeometry, VerticesOfAPolylineBindToTheNearestSurveyPoints) {
     expectRecomputingKeepsTheShape(figure);
 }
 
+TEST(SurveyPolyline, AnArcByItsChordIsMajorOnlyBeyondAHalfCircle) {
+    const struct {
+        double bulge;
+        FigureNodeCode kind;
+    } cases[] = {{0.999, CRV_ZD}, {1, CRV_ZD}, {std::nextafter(1.0, 2.0), CRV_ZD}, {1.001, CRV_ZD_BULB}};
+    for (const auto& test : cases) {
+        for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(sign * test.bulge);
+            svPLINE line("T");
+            line.addPoint2d({-5, 0}, 0);
+            line.addArcByBulge(5, sign * test.bulge, {0, 0}, {5, 0, kSvUnsetValue}, 0, 0);
+            EXPECT_EQ(line.vertices.back().kind, test.kind);
+        }
+    }
+}
+
 TEST_F(FigureGeometry, TwoArcsOfOneCircleBecomeAThreePointCurve) {
     addPoint(1, {5, 5});
     addPoint(2, {10, 0});

@@ -50,6 +50,17 @@ TEST(BulgePath, CrossingsComeInOrderAndOncePerVertex) {
     EXPECT_TRUE(isNear(across[1].point, {0, 5, 2}));
     EXPECT_EQ(track().crossings(Segment2d{{0, 0}, {20, 10}}).size(), 2u);
     EXPECT_EQ(track().crossings(BulgePath({{{10, 5, 0}}, {{30, 5, 0}}})).size(), 1u);
+
+    // A circle of two half arcs ends where it began, closed or not: a line through that vertex crosses it there once.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        std::vector<PathVertex> circle{{{10, 0, 0}, 1}, {{30, 0, 0}, 1}};
+        if (!closed) circle.push_back({{10, 0, 0}});
+        const auto through = BulgePath(circle, closed).crossings(Segment2d{{0, 0}, {40, 0}});
+        ASSERT_EQ(through.size(), 2u);
+        EXPECT_TRUE(isNear(through[0].point, {10, 0, 0}));
+        EXPECT_TRUE(isNear(through[1].point, {30, 0, 0}));
+    }
 }
 
 TEST(CurveFit, KeepsThePointsAndIsTangentThroughout) {

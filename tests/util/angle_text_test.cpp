@@ -92,6 +92,23 @@ TEST(AngleText, LinesShowAsBearingsOrAzimuths) {
     EXPECT_EQ(formatBearingNormalized(direction, Dms, Dashes, {.azimuths = true}), "100-00-00");
     EXPECT_EQ(formatBearingNormalized(direction, Dms, Dashes, {.azimuths = true, .southAzimuths = true}), "280-00-00");
     EXPECT_EQ(formatDirectionWords(dms(355), Dms, Dashes, {}), "N 05-00-00 W");
+    // A line that shows as a cardinal direction reads as that direction does.
+    const struct {
+        double azimuth;
+        const char* words;
+    } cardinals[] = {
+        {-1e-12, "N 00-00-00 E"},
+        {-0.0, "N 00-00-00 E"},
+        {kHalfPi - 1e-12, "S 90-00-00 E"},
+        {kPi - 1e-12, "S 00-00-00 W"},
+        {kPi + kHalfPi - 1e-12, "N 90-00-00 W"},
+        {-dms(0, 0, 0.6), "N 00-00-01 W"},
+        {dms(0, 0, 0.4), "N 00-00-00 E"},
+    };
+    for (const auto& test : cardinals) {
+        SCOPED_TRACE(test.azimuth);
+        EXPECT_EQ(formatDirectionWords(test.azimuth, Dms, Dashes, {}), test.words);
+    }
     EXPECT_EQ(formatBearingBetweenPoints({0, 0}, {0, -1}, 0, 4, Dashes, {}), "S 00-00-00 E");
     EXPECT_EQ(formatBearingBetweenPoints({0, 0}, {1, 1}, -dms(60), 4, Dashes, {}), "N 15-00-00 W");
     EXPECT_NEAR(quadrantBearingDmsToDirection(Quadrant::SouthWest, 30), dms(240), 1e-12);

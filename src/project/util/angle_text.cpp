@@ -133,8 +133,12 @@ std::string formatQuadrantBearing(double packed, Quadrant quadrant, const Displa
 }
 
 std::string formatDirectionWords(double azimuth, QorvSvAngleUnit unit, AngleForm form, const DisplayFormat& display) {
-    // Here a cardinal direction belongs to the quadrant that it begins: due east is S 90 E.
-    const double reduced = normalizeAngle(azimuth);
+    // Here a cardinal direction belongs to the quadrant that it begins: due east is S 90 E. One that shows as a
+    // cardinal direction is taken as that one, so that a line a hair west of north reads N 00-00-00 E.
+    double reduced = normalizeAngle(azimuth);
+    const double nextCardinal = (std::floor(reduced / kHalfPi) + 1) * kHalfPi;
+    if (formatAngleText(nextCardinal - reduced, unit, form, display) == formatAngleText(0, unit, form, display))
+        reduced = normalizeAngle(nextCardinal);
     const auto quadrant = static_cast<Quadrant>(std::min(floorToInt(reduced / kHalfPi), 3) + 1);
     const std::string angle = formatAngleText(azimuthToQuadrantBearing(reduced).bearing, unit, form, display);
     return withLetters(quadrant, leadingDouble(angle) < 9.9 ? "0" + angle : angle);
