@@ -2,9 +2,14 @@
 
 #include "cli/failure.h"
 #include "cli/host.h"
+#include "project/project.h"
+#include "project/staged_file.h"
 
 namespace qorv::cli {
 namespace {
+
+/// The named value by which the survey database tells which staged drawing its last committed save wrote.
+constexpr std::string_view kStagedDrawingKey = "DrawingStagedFile";
 
 /// As if it had been loaded, so that it does not count as changed.
 DrawingStatus makeBlank(HostUnit unit, std::unique_ptr<Database>& database) {
@@ -15,10 +20,28 @@ DrawingStatus makeBlank(HostUnit unit, std::unique_ptr<Database>& database) {
     return status == DrawingStatus::Ok ? Database::fromBytes(bytes, database) : status;
 }
 
+[[noreturn]] void failInUse(const Path& file) {
+    throw Failure("the drawing {} is in use by another program; try again when that has finished", file.string());
+}
+
+/// A project whose transaction the drawing may join.
+bool takesChanges(const QorvSvProject* project) {
+    return project && project->isOpen() && project->acceptsChanges();
+}
+
 }  // namespace
 
-OpenDrawing::OpenDrawing(Path file, HostUnit unit) : file_(std::move(file)) {
-    const DrawingStatus status = pathExists(file_) ? Database::load(file_, database_) : makeBlank(unit, database_);
+OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting) : file_(std::move(file)) {
+    if (forWriting && fileExists(file_)) {
+        lock_ = FileLock::tryLockFile(file_);
+        if (!lock_) failInUse(file_);
+    }
+    const StagedFile staged(kStagedDrawingKey, file_);
+    const Path source = !project || !project->isOpen()        ? file_
+                        : forWriting && takesChanges(project) ? staged.settle(*project, true)
+                                                              : staged.committed(*project->getConnection());
+    readStamp_ = fileStamp(source);
+    const DrawingStatus status = pathExists(source) ? Database::load(source, database_) : makeBlank(unit, database_);
     if (status != DrawingStatus::Ok) {
         throw Failure("cannot open the drawing {}: {}; restore it from a backup, or move it away to start anew",
                       file_.string(), describe(status));
@@ -28,6 +51,23 @@ OpenDrawing::OpenDrawing(Path file, HostUnit unit) : file_(std::move(file)) {
 
 OpenDrawing::~OpenDrawing() {
     setWorkingDatabase(nullptr);
+}
+
+void OpenDrawing::lockForWriting(QorvSvProject* project) {
+    if (lock_) return;
+    if (fileExists(file_)) {
+        lock_ = FileLock::tryLockFile(file_);
+        if (!lock_) failInUse(file_);
+    } else if (!readStamp_) {
+        return;
+    }
+    // What was staged and committed keeps its times when it takes its place.
+    const Path source = takesChanges(project) ? StagedFile(kStagedDrawingKey, file_).settle(*project, true) : file_;
+    if (fileStamp(source) != readStamp_) {
+        throw Failure(
+            "the drawing {} was changed by another program since it was read, so nothing was changed; try again",
+            file_.string());
+    }
 }
 
 void OpenDrawing::beginCommand() {
@@ -45,11 +85,17 @@ void OpenDrawing::undoCommand() {
     command_.reset();
 }
 
-void OpenDrawing::save() {
-    if (abandoned_ || !database_->isModified()) return;
+bool OpenDrawing::save(QorvSvProject* project) {
+    if (abandoned_ || !database_->isModified()) return false;
     if (isReadOnly(file_)) throw Failure("the drawing {} is read-only, so nothing was changed", file_.string());
-    if (database_->save(file_) != DrawingStatus::Ok)
-        throw Failure("cannot write the drawing {}, so nothing was changed", file_.string());
+    lockForWriting(project);
+    const bool written =
+        takesChanges(project)
+            ? StagedFile(kStagedDrawingKey, file_)
+                  .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
+            : database_->save(file_) == DrawingStatus::Ok;
+    if (!written) throw Failure("cannot write the drawing {}, so nothing was changed", file_.string());
+    return true;
 }
 
 }  // namespace qorv::cli

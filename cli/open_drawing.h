@@ -8,16 +8,30 @@
 #include "drawing/database.h"
 #include "drawing/transaction.h"
 
+namespace qorv {
+class QorvSvProject;
+}
+
 namespace qorv::cli {
 
 /// The drawing that a run works in; the host's working drawing while it exists. Whatever goes wrong throws a `Failure`.
+///
+/// It keeps step with its project as the side file does: it is staged beside its file within the project's
+/// transaction and takes the file's place once that is committed, so that the project and its drawing are both as
+/// they were or both as they are after. One program at a time may write it.
 class OpenDrawing : Pinned {
 public:
-    /// Without a file it starts empty, in `unit`, and gets one with its first change.
-    OpenDrawing(Path file, HostUnit unit);
+    /// Without a file it starts empty, in `unit`, and gets one with its first change. With a project, it is read from
+    /// where that project's last commit left it; for a writer, which is given one, it is locked first.
+    OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting);
     ~OpenDrawing();
 
     Database& database() { return *database_; }
+    bool isLocked() const { return lock_.has_value(); }
+
+    /// Locks the file for a command that may change it, unless it is locked, with what `project` left half done
+    /// finished first. Fails when another program writes it, or has written it since it was read.
+    void lockForWriting(QorvSvProject* project);
 
     /// It is opened within a command; later ones say when they begin.
     void beginCommand();
@@ -25,11 +39,15 @@ public:
     /// No other command may follow.
     void undoCommand();
 
-    /// Writes the file when the kept commands changed something.
-    void save();
+    /// Writes the file when the kept commands changed something: within the transaction of `project` when there is
+    /// one that may be changed, else at once. True when it was written.
+    bool save(QorvSvProject* project);
 
 private:
     Path file_;
+    std::optional<FileLock> lock_;
+    /// Of the file that was read; none for a new drawing.
+    std::optional<FileStamp> readStamp_;
     std::unique_ptr<Database> database_;
     /// Only when the drawing holds changes of earlier commands; else undoing is not saving.
     std::optional<Transaction> command_;

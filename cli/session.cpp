@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include "cli/failure.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
 #include "cli/parser.h"
@@ -29,6 +30,8 @@ QorvSvProject* Session::projectIfAny() {
 QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+    // A drawing that an earlier command read is held from now on too.
+    if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());
     openProject_->beginCommand();
     return openProject_->project();
 }
@@ -52,21 +55,34 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
-    // The drawing goes first: when it cannot be saved, the project stays as it was too.
-    if (openDrawing_) openDrawing_->save();
+    // The drawing is staged in the project's transaction, and takes its place once that is committed. When it cannot
+    // be written, the project stays as it was too.
+    const bool drawingSaved = openDrawing_ && openDrawing_->save(open ? &open->project() : nullptr);
     if (open) open->saveAndClose();
+    // The file that it was read from, and locked, has been replaced: a later command reads it anew.
+    if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
 }
 
 Database& Session::drawing() {
     if (!openDrawing_) {
         // A file says its own unit, so that a drawing can be looked at without its project.
-        const HostUnit unit = pathExists(drawingFile_)
-                                  ? HostUnit::None
-                                  : linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
-        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit);
+        const bool exists = pathExists(drawingFile_);
+        QorvSvProject* project = exists ? projectOfDrawing() : &this->project();
+        const HostUnit unit = exists ? HostUnit::None : linearUnitToHostUnit(project->getSettings()->getDistanceUnit());
+        const bool writing = openProject_ && openProject_->access() == OpenProject::Access::Write;
+        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, project, writing);
     }
     return openDrawing_->database();
+}
+
+QorvSvProject* Session::projectOfDrawing() {
+    try {
+        return projectIfAny();
+    } catch (const Failure&) {
+        // The drawing is looked at without a project that cannot be opened.
+        return nullptr;
+    }
 }
 
 Database* Session::existingDrawing() {

@@ -52,7 +52,7 @@ public:
 
     /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the
     /// project's unit. It is saved when it has changed, and a failed command's changes are undone. A command that
-    /// changes it takes `writableProject()` first, whose lock also guards the drawing.
+    /// changes it takes `writableProject()` first, which locks the drawing against other writers.
     Database& drawing();
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
@@ -66,6 +66,8 @@ public:
 
 private:
     void execute(const Invocation& invocation);
+    /// The project whose commits the drawing keeps step with, if it can be opened.
+    QorvSvProject* projectOfDrawing();
 
     Parser& parser_;
     Console& console_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <utility>
 
@@ -177,6 +178,24 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
     return true;
 }
 
+void removeAbandonedTemporaries(const Path& file) {
+    // The temporary of a replacement is named ".NAME.PID.tmp", after the file that it replaces.
+    const std::string prefix = "." + file.filename().string() + ".";
+    constexpr std::string_view kSuffix = ".tmp";
+    for (const Path& entry : listFolder(folderOf(file))) {
+        const std::string name = entry.filename().string();
+        if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(0, name.size() - kSuffix.size());
+        const std::string_view digits = rest.substr(rest.rfind('.') + 1);
+        if (digits.empty() || digits.size() > 9 ||
+            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t writer = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) ::unlink(entry.c_str());
+    }
+}
+
 bool createFolders(const Path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -218,6 +237,20 @@ std::optional<FileLock> FileLock::tryLock(const Path& path) {
     FileHandle file = openForReading(path);
     if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
     return FileLock(std::move(file));
+}
+
+std::optional<FileLock> FileLock::tryLockFile(const Path& file) {
+    // A writer that replaced the file while this waited for its lock has left a file that nobody reaches any more.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::optional<FileLock> lock = tryLock(file);
+        if (!lock) return std::nullopt;
+        struct stat locked {};
+        const auto named = examine(file);
+        if (::fstat(lock->file_.get(), &locked) == 0 && named && named->st_dev == locked.st_dev &&
+            named->st_ino == locked.st_ino)
+            return lock;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qorv

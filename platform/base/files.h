@@ -53,6 +53,10 @@ std::optional<std::string> readTextFile(const Path& path);
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
 
+/// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
+/// it when its writer was stopped. Those of programs that still run are left alone.
+void removeAbandonedTemporaries(const Path& file);
+
 /// Makes the folder and its missing parents. True when it exists afterwards.
 [[nodiscard]] bool createFolders(const Path& folder);
 /// True when no such file is left.
@@ -83,6 +87,8 @@ class FileLock {
 public:
     /// Nothing when the path cannot be opened or is already locked. Never waits.
     static std::optional<FileLock> tryLock(const Path& path);
+    /// Likewise for the file that `file` names once it is locked: one that is replaced by renaming is locked anew.
+    static std::optional<FileLock> tryLockFile(const Path& file);
 
 private:
     explicit FileLock(FileHandle file) : file_(std::move(file)) {}

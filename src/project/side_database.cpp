@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "base/guid.h"
 #include "drawing/database.h"
 #include "project/project.h"
+#include "project/staged_file.h"
 #include "surveytree/data_object.h"
 #include "surveytree/schema.h"
 
@@ -18,49 +18,15 @@ QorvSvProject::CollectObjectsHook collectHook;
 
 /// The named value by which the survey database tells which staged side file its last committed save wrote.
 constexpr std::string_view kStagedFileKey = "SdxxStagedFile";
-constexpr std::string_view kStagedSuffix = ".staged";
-
-Path newStagedPath(const Path& file) {
-    const std::string token = Guid::generate().toString();
-    return file.parent_path() /
-           (file.filename().string() + "." + token.substr(1, token.size() - 2) + std::string(kStagedSuffix));
-}
-
-/// True for the name of a file that a save of `file` stages beside it. It names no other folder: the survey database
-/// holds it, and what a file holds must not lead elsewhere.
-bool isStagedNameOf(std::string_view name, const Path& file) {
-    const std::string prefix = file.filename().string() + ".";
-    return name.size() > prefix.size() + kStagedSuffix.size() && name.starts_with(prefix) &&
-           name.ends_with(kStagedSuffix) && name.find('/') == name.npos;
-}
-
-/// The staged file that the survey database names, as far as the work open on `connection` sees; none also when it
-/// cannot be read.
-std::optional<std::string> namedStagedFile(SqlConnection& connection) {
-    try {
-        if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
-        return connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?")
-            .queryValue<std::string>(kStagedFileKey);
-    } catch (const QorvMgdException&) {
-        return std::nullopt;
-    }
-}
 
 }  // namespace
 
 std::vector<Path> stagedSdxFiles(const Path& sdxFile) {
-    std::vector<Path> staged = listFolder(sdxFile.parent_path());
-    std::erase_if(staged, [&](const Path& path) {
-        return !isStagedNameOf(path.filename().string(), sdxFile) || !fileExists(path);
-    });
-    return staged;
+    return StagedFile(kStagedFileKey, sdxFile).leftOver();
 }
 
 Path committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
-    const std::optional<std::string> committed = namedStagedFile(connection);
-    if (!committed || !isStagedNameOf(*committed, sdxFile)) return sdxFile;
-    const Path staged = sdxFile.parent_path() / *committed;
-    return fileExists(staged) ? staged : sdxFile;
+    return StagedFile(kStagedFileKey, sdxFile).committed(connection);
 }
 
 bool hasSdxDatabaseHooks() {
@@ -119,60 +85,20 @@ QorvSvStatus SideDatabase::save() {
     return stage();
 }
 
-// The two files cannot share one transaction. So the side file is written beside the old one, the survey database
-// records its name in the work that is open, and only once that work is committed does the new file take the old
-// one's place. Wherever the program stops, the survey database names the side file that belongs to it.
+// The side file takes its place only once the survey database has committed the work that it belongs to.
 QorvSvStatus SideDatabase::stage() {
     // What is in the way of the file would only show once the work is committed.
     if (folderExists(path_)) return QorvSvStatus::SdxUnavailable;
-    const Path staged = newStagedPath(path_);
-    const bool recorded =
-        saveHook(*database_, staged) &&
-        succeeded(guardStorage([&] { project_.setNamedValue(kStagedFileKey, staged.filename().string()); }));
-    SqlConnection& connection = *project_.getConnection();
-    if (!recorded || (!connection.inTransaction() && !replaceWithFile(path_, staged))) {
-        removeFile(staged);
-        return QorvSvStatus::SdxUnavailable;
-    }
-    if (!connection.inTransaction()) return QorvSvStatus::Ok;
-
-    connection.whenSettled([file = path_, staged](SqlConnection& settled, bool committed) {
-        if (!committed) {
-            removeFile(staged);
-            return;
-        }
-        // A later save of the same work, or a rollback to before this one, names another file. What cannot be
-        // decided or moved now is left to the next open.
-        const std::optional<std::string> named = namedStagedFile(settled);
-        if (named == staged.filename().string()) {
-            static_cast<void>(replaceWithFile(file, staged));
-        } else if (named) {
-            removeFile(staged);
-        }
+    const bool saved = StagedFile(kStagedFileKey, path_).save(project_, [&](const Path& staged) {
+        return saveHook(*database_, staged);
     });
-    return QorvSvStatus::Ok;
+    return saved ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
 }
 
 Path SideDatabase::settleStagedFiles() const {
-    const std::vector<Path> staged = stagedSdxFiles(path_);
-    if (staged.empty()) return path_;
-    SqlConnection& connection = *project_.getConnection();
-    const std::optional<std::string> named = namedStagedFile(connection);
-    // Only a writer outside work of its own may finish what a stopped program left: a reader has no lock, and within
-    // open work the name may not be committed yet. The others read the named file where it lies.
-    const bool mayMove = project_.acceptsChanges() && !connection.inTransaction();
-    Path source = path_;
-    for (const Path& file : staged) {
-        const bool isNamed = named == file.filename().string();
-        if (!mayMove) {
-            if (isNamed) source = file;
-        } else if (!isNamed) {
-            removeFile(file);
-        } else if (!replaceWithFile(path_, file)) {
-            source = file;
-        }
-    }
-    return source;
+    // Within open work the name may not be committed yet, and a reader holds no lock.
+    const bool finish = project_.acceptsChanges() && !project_.getConnection()->inTransaction();
+    return StagedFile(kStagedFileKey, path_).settle(project_, finish);
 }
 
 QorvSvStatus SideDatabase::close() {

@@ -62,6 +62,8 @@ int takeEvents(const FileHandle& watch) {
     return count;
 }
 
+using NothingLostProgram = test::ProgramTest;
+
 class NothingLost : public test::ProgramTest, public testing::WithParamInterface<Job> {
 protected:
     NothingLost() {
@@ -138,6 +140,108 @@ TEST_P(NothingLost, AKillOrAFailedWriteLeavesTheOldStateOrTheNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, NothingLost, testing::ValuesIn(kJobs), testing::PrintToStringParamName());
+
+/// Work that changes both the project and the labels of its drawing, whose next command keeps the two in step.
+constexpr Job kDrawingJobs[] = {
+    {"Linework",
+     "import street.csv --linework\ndrawing insert\ndrawing label add --segments\n"
+     "property define project LineworkMPCurveFitMethod --type integer\n"
+     "property set project LineworkMPCurveFitMethod 2",
+     "linework", "drawing insert"},
+    {"EventDeletion", "import street.csv --linework\ndrawing insert\ndrawing label add --segments", "event delete 1",
+     "drawing insert"},
+};
+
+/// The file operations at which the program is killed, each at every call in turn; the others that many calls apart.
+constexpr std::pair<const char*, int> kFileOperations[] = {
+    {"unlink", 1}, {"rename", 1},    {"fsync", 1},  {"fdatasync", 1},
+    {"write", 1},  {"ftruncate", 1}, {"openat", 3}, {"pwrite64", 25},
+};
+
+class DrawingInStep : public test::ProgramTest, public testing::WithParamInterface<Job> {
+protected:
+    DrawingInStep() {
+        fs::copy(test::sourcePath("examples/street/street.csv"), folder.path());
+        ok("project create site");
+        ok("-C site run -", GetParam().preparation);
+        fs::copy(site, folder / "old");
+    }
+
+    /// Runs the command on a fresh copy of the old state, killed at call `when` of `operation` unless that is 0; true
+    /// when it ran to its end.
+    bool attempt(std::string_view operation, int when) const {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site);
+        const std::string kill =
+            when == 0 ? "" : fmt::format("strace -f -o /dev/null -e inject={}:signal=KILL:when={}", operation, when);
+        const std::string command = fmt::format("cd '{}' && {} '{}' -C site {} >/dev/null 2>&1", folder.path().string(),
+                                                kill, test::programPath().string(), GetParam().command);
+        return std::system(command.c_str()) == 0;
+    }
+
+    /// What a reader sees of the project and its drawing, and then what the next command leaves of the labels.
+    std::pair<std::string, std::string> state() const {
+        std::string seen = ok("-C site run -", "figure list\ndrawing label list");
+        ok("-C site " + std::string(GetParam().report));
+        std::string next = ok("-C site drawing label list");
+        EXPECT_EQ(leftOver(), "") << "after the next command";
+        return {std::move(seen), std::move(next)};
+    }
+
+    /// The staged and temporary files beside the project's files.
+    std::string leftOver() const {
+        std::string names;
+        for (const Path& entry : listFolder(site))
+            if (entry.filename().string().starts_with(".") || entry.extension() == ".staged")
+                names += entry.filename().string() + " ";
+        return names;
+    }
+
+    const Path site = folder / "site";
+};
+
+TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOldOrBothNew) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const auto before = state();
+    ASSERT_TRUE(attempt("", 0));
+    const auto after = state();
+    ASSERT_NE(before.first, after.first);
+    ASSERT_NE(before.second.find('\n'), before.second.rfind('\n')) << "no labels to lose";
+
+    for (const auto& [operation, stride] : kFileOperations) {
+        for (int when = 1; !attempt(operation, when); when += stride)
+            EXPECT_THAT(state(), AnyOf(before, after)) << "killed at call " << when << " of " << operation;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
+
+TEST_F(NothingLostProgram, TwoProgramsWritingOneDrawingLoseNothing) {
+    ok("project create P1");
+    ok("project create P2");
+    ok("-C P1 drawing style create marker Start");
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string a = fmt::format("A{}", round);
+        const std::string b = fmt::format("B{}", round);
+        const std::string both = fmt::format(
+            "cd '{0}' && {{ '{1}' -C P1 --drawing P1/Survey.drawing drawing style create marker {2} >/dev/null 2>a.err "
+            "& '{1}' -C P2 --drawing P1/Survey.drawing drawing style create marker {3} >/dev/null 2>b.err; wait; }}",
+            folder.path().string(), test::programPath().string(), a, b);
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        const std::string styles = ok("-C P1 drawing style list");
+        for (const auto& [style, errors] : {std::pair{a, "a.err"}, std::pair{b, "b.err"}}) {
+            const std::string error = readFile(folder / errors).value_or("");
+            // The one that did not get the drawing says so, and changes nothing.
+            if (!error.empty()) {
+                EXPECT_THAT(error, testing::HasSubstr("P1/Survey.drawing is in use by another program"));
+            }
+            EXPECT_EQ(styles.find(style + " ") != styles.npos || styles.find(style + "\n") != styles.npos,
+                      error.empty())
+                << style << " in round " << round << ": " << error;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace qorv

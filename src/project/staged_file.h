@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files.h"
+
+namespace qorv {
+
+class QorvSvDataSource;
+class SqlConnection;
+
+/// A file that keeps step with a survey database although the two cannot share a transaction, such as the side file
+/// or the drawing. A save writes it beside its place under a name of its own, records that name in the survey database
+/// within the work that is open, and moves it into place only once that work is committed. Wherever the program stops,
+/// the survey database names the file that belongs to it: the staged one while it lies there, else the file itself.
+class StagedFile {
+public:
+    /// `key` is the named value that records the staged name.
+    StagedFile(std::string_view key, Path file);
+
+    const Path& file() const { return file_; }
+
+    /// The files that saves have left beside the file.
+    std::vector<Path> leftOver() const;
+    /// Where the file that belongs to the committed state of `connection` lies, as far as its open work sees.
+    Path committed(SqlConnection& connection) const;
+    /// With `finish`, for a writer that holds the file's lock and has saved nothing within the open work, which alone
+    /// may finish what a stopped program left: the named file is put in place, the others are removed, and so are the
+    /// temporaries of writers that are gone. Anyone else reads the named file where it lies. The answer is where the
+    /// file to read lies.
+    Path settle(QorvSvDataSource& database, bool finish) const;
+    /// Writes the file through `write`, which is given the path to write. Outside a transaction the file takes its
+    /// place at once; within one, when the outermost transaction commits. False when it could not be written or
+    /// recorded, and then nothing has changed.
+    [[nodiscard]] bool save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
+
+private:
+    bool isStagedName(std::string_view name) const;
+    std::optional<std::string> named(SqlConnection& connection) const;
+
+    std::string key_;
+    Path file_;
+};
+
+}  // namespace qorv
