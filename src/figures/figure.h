@@ -178,14 +178,16 @@ public:
     /// Of a survey point at `position`, or else of a vertex within 5 cm of it.
     std::optional<double> elevationAt(Point2d position) const;
 
-    /// The figure as a chain of chords that stay within `tolerance` of its arcs; with 0, its vertices alone.
+    /// The figure as a chain of chords that stay within `tolerance` of its arcs; with 0, its vertices alone. Vertices
+    /// without an elevation are at the elevations that its drawing shows.
     std::vector<Point3d> getVertexPoints3d(Exaggerate exaggerate, double tolerance) const;
     /// Adds the figure to `extents`.
     void getExtents(Extents& extents) const;
     /// True when the figure cannot be drawn, or linework left it with a curve of only two vertices.
     bool hasInvalidPolyline() const;
-    /// Hands the parallel at `distance` to the right to `consumer`, in survey coordinates. Meanwhile vertices bind to
-    /// no survey points. `FigureNotFound` when there is no such parallel or the consumer answers false.
+    /// Hands the parallel at `distance` to the right to `consumer`, in survey coordinates and at the elevations that
+    /// the figure's drawing shows. Meanwhile vertices bind to no survey points. `FigureNotFound` when there is no such
+    /// parallel or the consumer answers false.
     QorvSvStatus offsetToFeatureLine(const std::function<bool(const BulgePath&)>& consumer, double distance) const;
 
     // The nodes.
@@ -316,8 +318,9 @@ private:
     /// False without a project, or without a shape that a drawing can show.
     bool canBeDrawn() const;
     ObjectId createDrawingEntity(Database& drawing) const;
-    /// The shape that its entities show, in the drawing's coordinates.
-    BulgePath drawnPath(Database& drawing) const;
+    /// The shape that its entities show, with their elevations: in the drawing's coordinates, or without a drawing in
+    /// the project's.
+    BulgePath drawnPath(Database* drawing) const;
     void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
     bool takeEntity(const QorvDbSvFigure& entity);
 

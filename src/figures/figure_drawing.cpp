@@ -137,7 +137,7 @@ StatusOr<ObjectId> QorvSvFigure::createOrUpdateDrawingEntity(Database& drawing) 
 }
 
 ObjectId QorvSvFigure::createDrawingEntity(Database& drawing) const {
-    const BulgePath path = drawnPath(drawing);
+    const BulgePath path = drawnPath(&drawing);
     if (QorvDbSvFigure::isPolylineDegenerate(path)) return {};
     const ObjectId namedSite = findSite(siteCollectionId(drawing, IfMissing::Create), site(), IfMissing::Create);
     const ObjectId ownSite = createPrivateSite(drawing);
@@ -153,8 +153,8 @@ ObjectId QorvSvFigure::createDrawingEntity(Database& drawing) const {
     return entity.id();
 }
 
-BulgePath QorvSvFigure::drawnPath(Database& drawing) const {
-    return drawnPolyline(polyline_, SurveyPoints(getOwner())).fillDrawingPolyline(getOwner(), &drawing);
+BulgePath QorvSvFigure::drawnPath(Database* drawing) const {
+    return drawnPolyline(polyline_, SurveyPoints(getOwner())).fillDrawingPolyline(getOwner(), drawing);
 }
 
 QorvSvStatus QorvSvFigure::updateDrawingEntities(Database& drawing) const {
@@ -174,7 +174,7 @@ void QorvSvFigure::refreshDrawingEntities(std::span<const ObjectId> ids, Databas
 void QorvSvFigure::updateDrawingEntity(QorvDbSvFigure& entity, Database& drawing) const {
     if (!getOwner()) return;
     const ObjectId namedSite = findSite(siteCollectionId(drawing, IfMissing::Create), site(), IfMissing::Create);
-    const BulgePath path = drawnPath(drawing);
+    const BulgePath path = drawnPath(&drawing);
     if (QorvDbSvFigure::isPolylineDegenerate(path)) return;
 
     entity.rebuildFromPolyline(path);

@@ -65,7 +65,7 @@ std::optional<double> QorvSvFigure::elevationAt(Point2d position) const {
 }
 
 std::vector<Point3d> QorvSvFigure::getVertexPoints3d(Exaggerate exaggerate, double tolerance) const {
-    const BulgePath path = polyline_.fillDrawingPolyline(getOwner());
+    const BulgePath path = drawnPath(nullptr);
     return path.isValid() ? densify(path, exaggerate, tolerance) : path.points();
 }
 
@@ -104,7 +104,7 @@ QorvSvStatus QorvSvFigure::offsetToFeatureLine(const std::function<bool(const Bu
     const ScopeExit restore([&] {
         if (reused) user->setRuntimeFlag(true);
     });
-    const auto parallel = offsetPath(polyline_.fillDrawingPolyline(getOwner()), distance);
+    const auto parallel = offsetPath(drawnPath(nullptr), distance);
     return parallel && consumer(*parallel) ? QorvSvStatus::Ok : QorvSvStatus::FigureNotFound;
 }
 

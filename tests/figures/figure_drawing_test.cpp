@@ -83,6 +83,19 @@ TEST_F(FigureDrawing, AVertexWithoutElevationIsDrawnAtTheMeanByEveryPathAndKeeps
     stored.setBreakline(false);
     ASSERT_OK(stored.commit());
     EXPECT_THAT(drawnZ(*entity), testing::ElementsAre(100, 110, 110, 120));
+
+    // A parallel and the vertices given to a surface are at the elevations that the drawing shows.
+    std::vector<double> parallelZ;
+    ASSERT_OK(stored.offsetToFeatureLine(
+        [&](const BulgePath& path) {
+            for (const Point3d point : path.points()) parallelZ.push_back(point.z);
+            return true;
+        },
+        5));
+    EXPECT_THAT(parallelZ, testing::ElementsAre(100, 110, 110, 120));
+    std::vector<double> surfaceZ;
+    for (const Point3d point : stored.getVertexPoints3d(Exaggerate::No, 0)) surfaceZ.push_back(point.z);
+    EXPECT_THAT(surfaceZ, testing::ElementsAre(100, 110, 110, 120));
 }
 
 TEST_F(FigureDrawing, AShapeThatCannotBeDrawnIsSavedAndSaidToBeUndrawn) {
