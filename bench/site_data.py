@@ -7,6 +7,10 @@ POINTS_PER_FIGURE = 50
 SHOTS_PER_SETUP = 200
 ORIGIN = (5712000.0, 512000.0)
 FEATURES = ("KERB", "WALL", "FENCE", "DITCH")
+POINTS_PER_DEFINITION = 5
+# Object kinds 1 to 7, and value types: text (with choices), length, number, integer, yes/no.
+DEFINITION_KINDS = (4, 3, 2, 1, 5, 6, 7)
+DEFINITION_TYPES = (18, 8, 9, 13, 4)
 
 
 def field_code(figure, shot):
@@ -61,3 +65,35 @@ def write_shots(path, count):
                 )
             backsight, station = station, last
         file.write("network update Main\n")
+
+
+def write_definitions(path, count):
+    """A package of the user's own property definitions of every kind, as `property export` writes one."""
+    with open(path, "w") as file:
+        file.write('<?xml version="1.0" encoding="utf-8"?>\n')
+        file.write(
+            '<Survey_Data_Package computer_name="bench" external_id="{6F1C2A4E-0B7D-4C55-9E21-3A8D5B0C7E11}"'
+            ' obj_major="1" obj_minor="0" original_name="definitions" original_path="definitions.xml" user_id="bench">\n'
+        )
+        file.write(
+            '  <Project external_id="{2B9E4D17-5C3A-4F08-B6E2-71D0A9C4F355}" local_path="site" name="site"'
+            ' obj_major="1" obj_minor="0"/>\n'
+        )
+        file.write('  <Extended_Property_Definitions obj_major="1" obj_minor="0">\n')
+        for number in range(1, count + 1):
+            kind = DEFINITION_KINDS[number % len(DEFINITION_KINDS)]
+            value_type = DEFINITION_TYPES[number % len(DEFINITION_TYPES)]
+            file.write(
+                f'    <Extended_Property_Definition Descripiton="Surveyed item {number}" Display_Name="Item {number}"'
+                f' Displayed="{"false" if number % 10 == 0 else "true"}" Feature="{kind}"'
+                f' Required="{"true" if number % 3 == 0 else "false"}" Source="4" Value_Type="{value_type}"'
+                f' Xml_Name="Item{number}"'
+            )
+            if value_type != 18:
+                file.write("/>\n")
+                continue
+            file.write(">\n      <Choices>\n")
+            for choice in ("Good", "Fair", "Poor"):
+                file.write(f'        <Choice Text="{choice}"/>\n')
+            file.write("      </Choices>\n    </Extended_Property_Definition>\n")
+        file.write("  </Extended_Property_Definitions>\n</Survey_Data_Package>\n")

@@ -37,7 +37,7 @@ std::string describeImportedDefinitions(const QorvSvDxExtendedPropertiesEventHan
     for (const auto& [count, outcome] : outcomes) {
         if (count == 0) continue;
         total += count;
-        parts.push_back(fmt::format("{} {}", count, outcome));
+        parts.push_back(counted(count, outcome, outcome));
     }
     if (total == 0) return "no property definitions";
     return fmt::format("{} ({})", counted(total, "property definition"), fmt::join(parts, ", "));

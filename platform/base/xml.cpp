@@ -183,8 +183,22 @@ std::vector<XmlElement> XmlElement::children(std::string_view name) const {
 std::vector<XmlElement> XmlElement::descendants(std::string_view name) const {
     std::vector<XmlElement> found;
     if (!node_) return found;
-    const xc::DOMNodeList& list = *Node::of(*this).getElementsByTagName(toXml(name).c_str());
-    while (xc::DOMNode* element = list.item(found.size())) found.push_back(Node::handle(element));
+    // The library's own search keeps every list that it made for as long as the document lives, and looks each new
+    // one up among them: a search below every element of a large document would take quadratic time.
+    const std::u16string wanted = toXml(name);
+    xc::DOMElement* const top = &Node::of(*this);
+    xc::DOMElement* element = top->getFirstElementChild();
+    while (element) {
+        if (wanted == element->getTagName()) found.push_back(Node::handle(element));
+        if (xc::DOMElement* below = element->getFirstElementChild()) {
+            element = below;
+            continue;
+        }
+        // Up to the nearest ancestor with a next sibling, short of this element.
+        while (element != top && !element->getNextElementSibling())
+            element = static_cast<xc::DOMElement*>(element->getParentNode());
+        element = element == top ? nullptr : element->getNextElementSibling();
+    }
     return found;
 }
 

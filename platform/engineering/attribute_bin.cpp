@@ -21,15 +21,6 @@ private:
     std::unordered_map<AttributeId, std::ptrdiff_t> counts_;
 };
 
-namespace {
-
-template <class Attributes>
-auto placeOf(Attributes& attributes, AttributeId id) {
-    return std::ranges::lower_bound(attributes, id, {}, &QorvAttribute::id);
-}
-
-}  // namespace
-
 std::size_t attributeUseCount(Database& database, AttributeId id) {
     return database.extension<AttributeUses>().count(id);
 }
@@ -51,33 +42,31 @@ bool IQorvAttributeBin::setAttributes(std::span<const QorvAttribute> attributes,
 
 std::optional<AttributeValue> QorvAttributeBucket::getAttribute(AttributeId id,
                                                                 const AttributeAccess& /*access*/) const {
-    const auto place = placeOf(attributes_, id);
-    if (place == attributes_.end() || place->id != id) return std::nullopt;
-    return place->value;
+    const auto place = attributes_.find(id);
+    if (place == attributes_.end()) return std::nullopt;
+    return place->second.value;
 }
 
 bool QorvAttributeBucket::setAttribute(const QorvAttribute& attribute, const AttributeAccess& /*access*/) {
     if (!attribute.isWellTyped()) return false;
-    const auto place = placeOf(attributes_, attribute.id);
-    if (place != attributes_.end() && place->id == attribute.id) {
-        place->value = attribute.value;
+    const auto place = attributes_.lower_bound(attribute.id);
+    if (place != attributes_.end() && place->first == attribute.id) {
+        place->second.value = attribute.value;
         return true;
     }
-    attributes_.insert(place, attribute);
+    attributes_.emplace_hint(place, attribute.id, attribute);
     if (uses_) uses_->add(attribute.id, +1);
     return true;
 }
 
 QorULongList QorvAttributeBucket::getAttributeIds(const AttributeAccess& /*access*/) const {
     QorULongList ids;
-    for (const QorvAttribute& attribute : attributes_) ids.push_back(attribute.id);
+    for (const auto& [id, attribute] : attributes_) ids.push_back(id);
     return ids;
 }
 
 bool QorvAttributeBucket::removeAttribute(AttributeId id) {
-    const auto place = placeOf(attributes_, id);
-    if (place == attributes_.end() || place->id != id) return false;
-    attributes_.erase(place);
+    if (attributes_.erase(id) == 0) return false;
     if (uses_) uses_->add(id, -1);
     return true;
 }
@@ -90,13 +79,14 @@ void QorvAttributeBucket::countIn(Database* database) {
 
 void QorvAttributeBucket::countAll(int change) {
     if (!uses_) return;
-    for (const QorvAttribute& attribute : attributes_) uses_->add(attribute.id, change);
+    for (const auto& [id, attribute] : attributes_) uses_->add(id, change);
 }
 
 void QorvAttributeBucket::write(FilerWriter& filer, std::span<const AttributeId> omitted) const {
     const auto isKept = [&](const QorvAttribute& attribute) { return std::ranges::count(omitted, attribute.id) == 0; };
-    filer.writeUInt32(static_cast<std::uint32_t>(std::ranges::count_if(attributes_, isKept)));
-    for (const QorvAttribute& attribute : attributes_) {
+    filer.writeUInt32(static_cast<std::uint32_t>(
+        std::ranges::count_if(attributes_, [&](const auto& entry) { return isKept(entry.second); })));
+    for (const auto& [id, attribute] : attributes_) {
         if (isKept(attribute)) writeAttribute(filer, attribute);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -48,7 +49,8 @@ public:
 
 class AttributeUses;
 
-/// A bin that simply stores its values, in id order.
+/// A bin that simply stores its values, in id order. A class node holds one value for each user attribute of its
+/// class, so a value is added in logarithmic time.
 class QorvAttributeBucket : public IQorvAttributeBin {
 public:
     QorvAttributeBucket() = default;
@@ -61,7 +63,8 @@ public:
     QorULongList getAttributeIds(const AttributeAccess& access = {}) const override;
     /// False when there was no such value.
     bool removeAttribute(AttributeId id);
-    std::span<const QorvAttribute> attributes() const { return attributes_; }
+    /// By id.
+    const std::map<AttributeId, QorvAttribute>& attributes() const { return attributes_; }
 
     /// From now on the bucket's user attributes count in `attributeUseCount` of that drawing; of none when null.
     void countIn(Database* database);
@@ -73,7 +76,7 @@ public:
 private:
     void countAll(int change);
 
-    std::vector<QorvAttribute> attributes_;
+    std::map<AttributeId, QorvAttribute> attributes_;
     AttributeUses* uses_ = nullptr;
 };
 

@@ -15,13 +15,25 @@ AttributeId QorvDbClassNode::addUserAttribute(const Guid& guid, std::string_view
     const AttributeId id = registerUserAttribute(storage, guid, name);
     if (id == 0 || typedAttribute(id) || !setAttribute({id, *emptyValueOf(storage)})) return 0;
     assertWriteEnabled();
+    places_.emplace(id, entries_.size());
     entries_.push_back({id, std::move(typed)});
     return id;
 }
 
+std::size_t QorvDbClassNode::placeOf(AttributeId id) const {
+    const auto place = places_.find(id);
+    return place == places_.end() ? entries_.size() : place->second;
+}
+
+void QorvDbClassNode::indexEntries() {
+    places_.clear();
+    for (std::size_t place = 0; place < entries_.size(); ++place) places_.emplace(entries_[place].id, place);
+}
+
 bool QorvDbClassNode::updateUserAttribute(AttributeId id, TypedAttribute typed) {
-    const auto entry = std::ranges::find(entries_, id, &Entry::id);
-    if (entry == entries_.end()) return false;
+    const std::size_t place = placeOf(id);
+    if (place == entries_.size()) return false;
+    Entry* entry = &entries_[place];
     if (entry->typed != typed) {
         assertWriteEnabled();
         entry->typed = std::move(typed);
@@ -33,13 +45,14 @@ bool QorvDbClassNode::removeUserAttribute(AttributeId id) {
     if (!typedAttribute(id)) return false;
     removeAttribute(id);
     std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
+    indexEntries();
     return true;
 }
 
 const TypedAttribute* QorvDbClassNode::typedAttribute(AttributeId id) const {
     assertReadEnabled();
-    const auto entry = std::ranges::find(entries_, id, &Entry::id);
-    return entry == entries_.end() ? nullptr : &entry->typed;
+    const std::size_t place = placeOf(id);
+    return place == entries_.size() ? nullptr : &entries_[place].typed;
 }
 
 DrawingStatus QorvDbClassNode::dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const {
@@ -66,6 +79,7 @@ DrawingStatus QorvDbClassNode::dwgInFieldsVer(FilerReader& filer, ObjectVersion 
                              .category = filer.readUInt32(),
                              .managed = filer.readBool()}});
     });
+    indexEntries();
     return filer.status();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engineering/property_type.h"
@@ -46,7 +47,14 @@ private:
         TypedAttribute typed;
     };
 
+    /// `entries_.size()` when the node has no such attribute.
+    std::size_t placeOf(AttributeId id) const;
+    void indexEntries();
+
+    /// In the order they were added, which is the order they are filed in.
     std::vector<Entry> entries_;
+    /// The place of each id in `entries_`.
+    std::unordered_map<AttributeId, std::size_t> places_;
 };
 
 /// The drawing's node for the objects of a class.

@@ -117,7 +117,7 @@ std::vector<QorvAttribute> MapRef::drawingAttributesOf(const QorvDbSvSdxData& da
     for (const CollectionKey& key : data.getCollectionKeys()) {
         const auto record = data.getRecord(key);
         if (!record || !key.isSingleRecord()) continue;
-        for (const QorvAttribute& source : record->attributes()) {
+        for (const auto& [id, source] : record->attributes()) {
             const auto conversion = lookupConversion(source.id);
             if (!conversion) continue;
             QorvAttribute target{conversion->drawingAttributeId};

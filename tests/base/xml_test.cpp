@@ -28,17 +28,27 @@ TEST(Xml, AwkwardTextSurvivesTheFileInBothLayouts) {
     }
 }
 
+std::string numbersOf(const std::vector<XmlElement>& elements) {
+    std::string numbers;
+    for (const XmlElement& element : elements) numbers += element.attribute("n");
+    return numbers;
+}
+
 TEST(Xml, FindsAndRemovesElements) {
-    const XmlDocument source = XmlDocument::parse("<a><b n='1'><b n='2' m='3'/></b><c/><b n='4'/></a>");
-    EXPECT_EQ(source.root().children("b").size(), 2u);
-    ASSERT_EQ(source.root().descendants("b").size(), 3u);
+    const XmlDocument source =
+        XmlDocument::parse("<a><b n='1'><b n='2' m='3'/><c><d><b n='3'/></d></c></b><c/><b n='4'><b n='5'/></b></a>");
+    EXPECT_EQ(numbersOf(source.root().children("b")), "14");
+    EXPECT_EQ(numbersOf(source.root().descendants("b")), "12345") << "in document order, at any depth";
     EXPECT_EQ(source.root().descendants("b")[1].attributes().size(), 2u);
+    EXPECT_EQ(numbersOf(source.root().child("b").descendants("b")), "23") << "below that element only";
+    EXPECT_TRUE(source.root().child("b").child("b").descendants("b").empty());
     EXPECT_FALSE(source.root().child("x").child("y"));
 
     source.root().child("b").child("b").remove();
     source.root().child("c").remove();
-    EXPECT_EQ(source.serialize(XmlLayout::Compact),
-              R"(<?xml version="1.0" encoding="utf-8"?><a><b n="1"/><b n="4"/></a>)");
+    EXPECT_EQ(
+        source.serialize(XmlLayout::Compact),
+        R"(<?xml version="1.0" encoding="utf-8"?><a><b n="1"><c><d><b n="3"/></d></c></b><b n="4"><b n="5"/></b></a>)");
 }
 
 TEST(Xml, RefusesBrokenAndHostileDocuments) {

@@ -1,5 +1,7 @@
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "support/program.h"
 
 namespace qorv::test {
@@ -83,6 +85,23 @@ TEST_F(PropertyCommands, AFailingLineIsUndoneAndTheLinesBeforeItAreKept) {
 
     EXPECT_EQ(velmora("run -", "property define point Kept --type text\nproperty import half.txt").exitCode, 1);
     EXPECT_THAT(ok("property list"), testing::AllOf(HasSubstr("Kept"), testing::Not(HasSubstr("Half"))));
+}
+
+TEST_F(PropertyCommands, APackageOfManyDefinitionsIsCountedInEveryPart) {
+    std::string package = R"(<?xml version="1.0" encoding="utf-8"?><Survey_Data_Package obj_major="1" obj_minor="0">)"
+                          R"(<Extended_Property_Definitions obj_major="1" obj_minor="0">)";
+    for (int number = 1; number <= 1200; ++number) {
+        package +=
+            fmt::format(R"(<Extended_Property_Definition Feature="{}" Source="4" Value_Type="{}" Xml_Name="P{}"/>)",
+                        number % 2 ? 4 : 3, number % 3 ? 8 : 13, number);
+    }
+    folder.write("many.xml", package + "</Extended_Property_Definitions></Survey_Data_Package>");
+    EXPECT_THAT(ok("property import many.xml"),
+                HasSubstr("Imported 1,200 property definitions (1,200 added) from many.xml"));
+    EXPECT_THAT(ok("property import many.xml"),
+                HasSubstr("Imported 1,200 property definitions (1,200 unchanged) from many.xml"));
+    EXPECT_THAT(ok("property list figure --csv"), HasSubstr("figure,P2,length,no,no,no,,\nfigure,P4,length,no,no,no,,\n"
+                                                            "figure,P6,integer,no,no,no,,\nfigure,P8,length"));
 }
 
 TEST_F(PropertyCommands, APackageKeepsWhatTheProjectTakesUnlessTheFileIsDamaged) {

@@ -95,6 +95,41 @@ TEST(Attributes, TheUseCountFollowsErasesAbortsAndLoads) {
     EXPECT_EQ(findTypedAttribute(*copy, id), typed);
 }
 
+TEST(Attributes, AClassNodeKeepsFindingItsAttributesAfterARemovalAnAbortAndALoad) {
+    Database drawing;
+    const ObjectId nodeId = classNodeId(drawing, QorvDbEntity::desc(), IfMissing::Create);
+    const TypedAttribute added[] = {{.type = PropertyType::Text, .displayName = "Owner"},
+                                    {.type = PropertyType::Distance, .displayName = "Width"},
+                                    {.type = PropertyType::Text, .displayName = "Material"},
+                                    {.type = PropertyType::Integer, .displayName = "Count"}};
+    const TypedAttribute renamed{.type = PropertyType::Integer, .displayName = "Number"};
+    std::vector<AttributeId> ids;
+    {
+        const auto node = QorvDbClassNode::open(nodeId, OpenMode::Write);
+        for (const TypedAttribute& typed : added)
+            ids.push_back(node->addUserAttribute(Guid::generate(), typed.displayName, typed));
+        EXPECT_EQ(node->addUserAttribute(findUserAttribute(ids[1])->guid, "Width", added[1]), 0U) << "it has that one";
+        EXPECT_TRUE(node->removeUserAttribute(ids[1]));
+        EXPECT_FALSE(node->removeUserAttribute(ids[1]));
+        EXPECT_TRUE(node->updateUserAttribute(ids[3], renamed));
+    }
+    const auto expectFound = [&](Database& database, std::vector<std::optional<TypedAttribute>> expected) {
+        const auto node = QorvDbClassNode::open(classNodeId(database, QorvDbEntity::desc()), OpenMode::Read);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const TypedAttribute* typed = node->typedAttribute(ids[i]);
+            EXPECT_EQ(typed ? std::optional(*typed) : std::nullopt, expected[i]) << i;
+            EXPECT_EQ(node->hasAttribute(ids[i]), expected[i].has_value()) << "the empty value of " << i;
+        }
+    };
+    {
+        const Transaction aborted(drawing);
+        EXPECT_TRUE(QorvDbClassNode::open(nodeId, OpenMode::Write)->removeUserAttribute(ids[2]));
+        expectFound(drawing, {added[0], std::nullopt, std::nullopt, renamed});
+    }
+    expectFound(drawing, {added[0], std::nullopt, added[2], renamed});
+    expectFound(*reloaded(drawing), {added[0], std::nullopt, added[2], renamed});
+}
+
 TEST(DrawingSettings, AreFilledOnceWhenTheyAreMade) {
     Database drawing;
     int runs = 0;
