@@ -1,6 +1,9 @@
 #include "cli/arguments.h"
 
+#include <array>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/numbers.h"
 #include "cli/failure.h"
@@ -42,12 +45,20 @@ bool Arguments::boolean(std::string_view name) const {
     const std::string word = toLower(text(name));
     if (word == "true" || word == "yes" || word == "on" || word == "1") return true;
     if (word == "false" || word == "no" || word == "off" || word == "0") return false;
-    // The help names the pair that suits the option, and the message names the same.
+    // The pair that the help shows for the option comes first, else true or false, then the others that mean the same.
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPairs{
+        {{"on", "off"}, {"yes", "no"}, {"true", "false"}, {"1", "0"}}};
     const auto valueName = valueNames_.find(name);
     const std::string_view shown = valueName == valueNames_.end() ? std::string_view() : valueName->second;
-    const auto bar = shown.find('|');
-    if (bar == std::string_view::npos) reject(name, "true or false");
-    reject(name, fmt::format("{} or {}", shown.substr(0, bar), shown.substr(bar + 1)));
+    std::vector<std::string> pairs;
+    for (const auto& [yes, no] : kPairs) {
+        const std::string pair = fmt::format("{} or {}", yes, no);
+        if (shown == fmt::format("{}|{}", yes, no) || (shown.empty() && yes == "true"))
+            pairs.insert(pairs.begin(), pair);
+        else
+            pairs.push_back(pair);
+    }
+    reject(name, fmt::format("{}", fmt::join(pairs, ", ")));
 }
 
 std::optional<std::string_view> Arguments::oneOf(std::initializer_list<std::string_view> names) const {
@@ -61,7 +72,7 @@ std::optional<std::string_view> Arguments::oneOf(std::initializer_list<std::stri
 }
 
 void Arguments::reject(std::string_view name, std::string_view expected) const {
-    throw UsageError("{} must be {}, not \"{}\"", name, expected, text(name));
+    throw UsageError("{} must be {}, not \"{}\"", name, expected, quoteForMessage(text(name)));
 }
 
 void Arguments::rejectChoice(std::string_view name, const std::vector<std::string_view>& words) const {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "app/services.h"
+#include "base/resource_text.h"
 #include "base/text.h"
+#include "texts/app.h"
 
 namespace qorv::cli {
 namespace {
@@ -58,6 +60,9 @@ void Console::summarizeWarnings() {
 
 void Console::writeCommandLine(std::string_view text) {
     const std::string_view line = trim(text, "\r\n");
+    // The module echoes the Escape key to the command line, but only where it looks at the key itself. A command that
+    // is cancelled fails, and its message on standard error says so every time, with what was kept.
+    if (line == trim(loadText(Text::Cancelled), "\r\n")) return;
     if (!line.empty() && !quiet_) held_.push_back({std::string(line), true});
 }
 

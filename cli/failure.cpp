@@ -40,8 +40,23 @@ void requireWritableFolder(const Path& file) {
     if (!folderProblem(file).empty()) throw writeFailure(file);
 }
 
+std::string notAFileProblem(const Path& file) {
+    switch (fileKind(file)) {
+    case FileKind::Folder: return fmt::format("{} is a folder, not a file", file.string());
+    case FileKind::Other: return fmt::format("{} is a device or a pipe, not a file", file.string());
+    case FileKind::Missing:
+    case FileKind::Regular: break;
+    }
+    return {};
+}
+
 Path existingFile(const Path& file, std::string_view advice) {
     const Path found = findIgnoringCase(file);
+    // A device or a pipe may never end, and is not read at all.
+    if (const std::string problem = notAFileProblem(found); !problem.empty())
+        throw Failure(
+            "{}; {}", problem,
+            fileKind(found) == FileKind::Folder ? "name a file in it" : "save what it gives in a file and name that");
     if (!fileExists(found)) throw Failure("there is no file {}{}{}", file.string(), advice.empty() ? "" : "; ", advice);
     return found;
 }

@@ -47,7 +47,11 @@ Failure writeFailure(const Path& file);
 void requireWritableFolder(const Path& file);
 
 /// The file to read, its name found ignoring case. A `Failure` that reads "there is no file <file>", followed by
-/// `advice` when given, when there is none.
+/// `advice` when given, when there is none, and one that says so when it is a folder, a device or a pipe.
 Path existingFile(const Path& file, std::string_view advice = {});
+
+/// Why `file`, which exists, cannot be read as a file ("<file> is a folder, not a file"); empty for a regular file and
+/// for a missing one.
+std::string notAFileProblem(const Path& file);
 
 }  // namespace qorv::cli

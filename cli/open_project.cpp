@@ -24,10 +24,24 @@ void requireFolder(const Path& folder) {
                   projectNameOf(folder));
 }
 
+/// A project file that is a folder, a device or a pipe is refused before anything reads it: a device may never end.
+void requireOrdinaryFiles(const ProjectFiles& files) {
+    for (const Path& file : {files.database, files.sideDatabase, infoFilePathOf(files.database)}) {
+        if (const std::string problem = notAFileProblem(findIgnoringCase(file)); !problem.empty())
+            throw Failure(
+                "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
+                "backup",
+                problem);
+    }
+}
+
 /// The state of the database in `folder`, which must have one.
 QorvSvProjectState detectState(const Path& folder) {
     requireFolder(folder);
-    if (const auto files = detectProjectDatabase(folder)) return files->state;
+    if (const auto files = detectProjectDatabase(folder)) {
+        requireOrdinaryFiles(*files);
+        return files->state;
+    }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "cli/failure.h"
 #include "coordsys/coord_sys.h"
 #include "project/util/angle_text.h"
@@ -22,7 +23,7 @@ namespace {
 
 double numberIn(std::string_view text, std::string_view name) {
     if (const auto number = parseDouble(text)) return *number;
-    throw UsageError("{} must be a number, not '{}'", name, text);
+    throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
 }
 
 double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name) {
@@ -41,7 +42,7 @@ std::vector<double> numbersIn(std::string_view text, std::string_view name, std:
     const auto parts = split(text, ',');
     if (parts.size() < 2 || parts.size() > mostParts)
         throw UsageError("{} must be {}, not '{}'", name,
-                         mostParts == 2 ? "NORTHING,EASTING" : "NORTHING,EASTING[,ELEVATION]", text);
+                         mostParts == 2 ? "NORTHING,EASTING" : "NORTHING,EASTING[,ELEVATION]", quoteForMessage(text));
     std::vector<double> numbers;
     for (const std::string_view part : parts) numbers.push_back(numberIn(part, name));
     return numbers;
@@ -130,7 +131,8 @@ double Units::parseAngle(std::string_view text, std::string_view name) const {
 double Units::parseBearing(std::string_view text, std::string_view name) const {
     const bool isEast = text.ends_with('E');
     const auto value = isEast || text.ends_with('W') ? parseDouble(text.substr(1, text.size() - 2)) : std::nullopt;
-    if (!value) throw UsageError("{} must be an azimuth or a bearing such as N45.3000E, not '{}'", name, text);
+    if (!value)
+        throw UsageError("{} must be an azimuth or a bearing such as N45.3000E, not '{}'", name, quoteForMessage(text));
 
     using enum Quadrant;
     const Quadrant quadrant =
@@ -201,8 +203,8 @@ std::string_view Units::lengthUnitName() const {
 void checkZone(std::string_view code) {
     if (QorvSvProjectSettings::isUsableZone(code)) return;
     if (const auto zone = getCoordSysService().getCoordSys(code))
-        throw Failure("{} ({}) is not a grid in meters or feet", code, zone->description());
-    throw Failure("there is no coordinate zone '{}'; a zone is a code such as EPSG:32631", code);
+        throw Failure("{} ({}) is not a grid in meters or feet", quoteForMessage(code), zone->description());
+    throw Failure("there is no coordinate zone '{}'; a zone is a code such as EPSG:32631", quoteForMessage(code));
 }
 
 }  // namespace qorv::cli

@@ -39,9 +39,11 @@ public:
 
     void applyAndReport(ConflictDecision action, const QorvSvImportRecordSource* source,
                         const QorvSvImportConflictRecord& conflict) override {
+        // A cancel is told as a skip, which it is for the point, though nothing after it is read either.
         const std::string outcome = action == ConflictDecision::Rename
                                         ? "it is now " + formatIdentifier(conflict.newNumber, conflict.newName)
-                                        : "the new one was skipped";
+                                    : decision_ == ConflictDecision::Cancel ? "the import stopped there"
+                                                                            : "the new one was skipped";
         console_.warn("conflicts",
                       fmt::format("{}, line {}: there is already a point {}; {}", source->text, source->line,
                                   formatIdentifier(conflict.proposedNumber, conflict.proposedName), outcome));

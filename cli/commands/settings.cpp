@@ -39,7 +39,7 @@ struct Typed {
                        },
                        model);
         if (!range.admits(value))
-            throw UsageError("{} must be from {} to {}, not {}", name, range.min, range.max, text());
+            throw UsageError("{} must be from {} to {}, not {}", name, range.min, range.max, quoteForMessage(text()));
         return value;
     }
 
@@ -65,7 +65,7 @@ void writeFile(const Path& file, const std::vector<std::string>& lines) {
 const ProjectSetting& projectSetting(std::string_view name) {
     if (const ProjectSetting* setting = findProjectSetting(name)) return *setting;
     if (findUserSetting(name)) throw UsageError("{} is a user setting: add --user", name);
-    throw UsageError("there is no setting '{}'; 'velmora settings list' shows them all", name);
+    throw UsageError("there is no setting '{}'; 'velmora settings list' shows them all", quoteForMessage(name));
 }
 
 bool isLength(const ProjectSetting& setting) {
@@ -218,9 +218,9 @@ void warnOfUnknownKeys(Session& session, const std::string& file, std::string_vi
         const bool known = std::ranges::any_of(
             projectSettingTable(), [&](const ProjectSetting& setting) { return equalsNoCase(setting.textKey(), key); });
         if (!known)
-            session.console().warn(
-                "unknown settings",
-                fmt::format("{}, line {}: there is no setting {}; the line was passed over", file, number, key));
+            session.console().warn("unknown settings",
+                                   fmt::format("{}, line {}: there is no setting {}; the line was passed over", file,
+                                               number, quoteForMessage(key)));
     }
 }
 
@@ -254,7 +254,8 @@ QorvSvUserSettings& userSettings() {
 const UserSetting& userSetting(std::string_view name) {
     if (const UserSetting* setting = findUserSetting(name)) return *setting;
     if (findProjectSetting(name)) throw UsageError("{} is a project setting: leave out --user", name);
-    throw UsageError("there is no user setting '{}'; 'velmora settings --user list' shows them all", name);
+    throw UsageError("there is no user setting '{}'; 'velmora settings --user list' shows them all",
+                     quoteForMessage(name));
 }
 
 void assign(const UserSetting& setting, std::string_view text) {
@@ -266,7 +267,7 @@ void assign(const UserSetting& setting, std::string_view text) {
     settings.setValue(setting, value);
 
     if (setting.name == "LoggingXslFile" && !text.empty() && settings.getLoggingXslFile() != text)
-        throw Failure("there is no style sheet {}.xsl in {}", text, settings.getLoggingXslPath());
+        throw Failure("there is no style sheet {}.xsl in {}", quoteForMessage(text), settings.getLoggingXslPath());
 }
 
 /// Saves all that `change` does to the user settings, or nothing.

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include <fcntl.h>
@@ -29,6 +31,14 @@ std::optional<struct stat> examine(const Path& path) {
 
 FileHandle openForReading(const Path& path) {
     return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+/// The size of the regular file open as `file`; nothing for a device, a pipe or a folder. The open file is asked, so
+/// that what is read is what was examined.
+std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
+    struct stat found {};
+    if (!file || ::fstat(file.get(), &found) != 0 || !S_ISREG(found.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(found.st_size);
 }
 
 Path folderOf(const Path& path) {
@@ -89,6 +99,13 @@ bool folderExists(const Path& path) {
     return found && S_ISDIR(found->st_mode);
 }
 
+FileKind fileKind(const Path& path) {
+    const auto found = examine(path);
+    if (!found) return FileKind::Missing;
+    if (S_ISREG(found->st_mode)) return FileKind::Regular;
+    return S_ISDIR(found->st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
 bool isReadOnly(const Path& path) {
     const auto found = examine(path);
     return found && (!(found->st_mode & S_IWUSR) || ::access(path.c_str(), W_OK) != 0);
@@ -142,22 +159,33 @@ std::optional<FileStamp> fileStamp(const Path& path) {
 
 std::optional<std::string> readFile(const Path& path) {
     const FileHandle file = openForReading(path);
-    if (!file) return std::nullopt;
+    const std::optional<std::uint64_t> size = regularFileSize(file);
+    if (!size) return std::nullopt;
 
-    std::string bytes;
-    if (const auto found = examine(path); found && S_ISREG(found->st_mode)) bytes.reserve(found->st_size);
-    const bool complete = readBlocks(file, [&](std::string_view block) {
-        bytes += block;
-        return true;
-    });
-    if (!complete) return std::nullopt;
-    return bytes;
+    try {
+        std::string bytes;
+        bytes.reserve(*size);
+        const bool complete = readBlocks(file, [&](std::string_view block) {
+            bytes += block;
+            return true;
+        });
+        if (!complete) return std::nullopt;
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> readTextFile(const Path& path) {
     const auto bytes = readFile(path);
     if (!bytes) return std::nullopt;
-    return decodeText(*bytes);
+    try {
+        return decodeText(*bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 bool replaceFile(const Path& path, std::string_view bytes) {
@@ -166,7 +194,7 @@ bool replaceFile(const Path& path, std::string_view bytes) {
 
 bool copyFile(const Path& source, const Path& target) {
     const FileHandle input = openForReading(source);
-    if (std::error_code error; !input || fs::equivalent(source, target, error)) return false;
+    if (std::error_code error; !regularFileSize(input) || fs::equivalent(source, target, error)) return false;
     return replaceWith(target, [&](const FileHandle& output) {
         return readBlocks(input, [&](std::string_view block) { return output.write(block); });
     });

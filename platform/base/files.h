@@ -17,6 +17,11 @@ bool pathExists(const Path& path);
 bool fileExists(const Path& path);
 bool folderExists(const Path& path);
 
+/// What a path names, through links. `Other` is a device, a pipe or a socket: it can be endless, so nothing here reads
+/// or copies from one.
+enum class FileKind { Missing, Regular, Folder, Other };
+FileKind fileKind(const Path& path);
+
 /// True when the path exists and its owner's write bit is clear or this user may not write it. Holds for root too.
 bool isReadOnly(const Path& path);
 
@@ -42,13 +47,15 @@ struct FileStamp {
 };
 std::optional<FileStamp> fileStamp(const Path& path);
 
+/// Nothing for what is not a regular file, and for a file too large to hold in memory.
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
 std::optional<std::string> readTextFile(const Path& path);
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
-/// Replaces `target` by a copy of `source`, with the same guarantees. False when the two are one file.
+/// Replaces `target` by a copy of `source`, with the same guarantees. False when the two are one file, and when
+/// `source` is not a regular file.
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <unicode/uchar.h>
 
 #include "base/encoding.h"
@@ -123,6 +124,20 @@ std::size_t characterCount(std::string_view text) {
 std::string_view characters(std::string_view text, std::size_t first, std::size_t count) {
     text.remove_prefix(byteOffset(text, first));
     return text.substr(0, byteOffset(text, count));
+}
+
+std::string quoteForMessage(std::string_view text, std::size_t longest) {
+    const std::string_view shown = characters(text, 0, longest);
+    std::string quote;
+    for (const char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            quote += fmt::format("\\x{:02X}", byte);
+        else
+            quote += c;
+    }
+    if (shown.size() < text.size()) quote += "\u2026";
+    return quote;
 }
 
 }  // namespace qorv

@@ -55,4 +55,10 @@ std::size_t characterCount(std::string_view text);
 /// Up to `count` characters from character `first` on; empty past the end.
 std::string_view characters(std::string_view text, std::size_t first, std::size_t count = std::string_view::npos);
 
+/// The most characters of a value that a message quotes.
+inline constexpr std::size_t kLongestQuote = 40;
+/// `text` as a message quotes it: its first `longest` characters and "…" when it is longer, with each control
+/// character shown as "\xNN", so that no value from a file can flood a message, break its line or cut it short.
+std::string quoteForMessage(std::string_view text, std::size_t longest = kLongestQuote);
+
 }  // namespace qorv

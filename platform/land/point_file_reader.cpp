@@ -151,9 +151,7 @@ PointFileReader::PointFileReader(const PointFileFormat& format, std::string text
 }
 
 std::optional<std::string> PointFileReader::load(const Path& file) {
-    auto text = readTextFile(file);
-    if (text && text->find('\0') != text->npos) return std::nullopt;
-    return text;
+    return readTextFile(file);
 }
 
 std::size_t PointFileReader::countLines() const {
@@ -173,6 +171,8 @@ bool PointFileReader::next() {
 
 std::string PointFileReader::parse(PointFileRecord& record) const {
     record = {};
+    // A byte that no text holds is a line damaged on its way, and quoting it would cut the message short.
+    if (line_.find('\0') != line_.npos) return "it holds a NUL byte, which is not text";
     FieldScanner fields(line_, format_.delimiter);
     for (std::size_t i = 0; i < format_.columns.size(); ++i) {
         const PointField field = format_.columns[i].field;

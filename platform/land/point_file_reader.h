@@ -36,7 +36,7 @@ public:
     /// `text` is UTF-8. The format must outlive the reader.
     PointFileReader(const PointFileFormat& format, std::string text);
 
-    /// The text of a point file; nothing when it cannot be read or is binary.
+    /// The text of a point file; nothing when it cannot be read.
     static std::optional<std::string> load(const Path& file);
 
     std::size_t countLines() const;

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/temp_folder.h"
 
@@ -35,6 +37,46 @@ TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {
     setReadOnly(file, true);
     EXPECT_FALSE(replaceFile(file, "new"));
     EXPECT_EQ(readFile(findIgnoringCase(folder / "A.TXT")), "old");
+}
+
+TEST(Files, OnlyARegularFileIsReadOrCopied) {
+    const test::TempFolder folder;
+    const Path file = folder.write("a.txt", "old");
+    const struct {
+        Path path;
+        FileKind kind;
+    } cases[] = {{file, FileKind::Regular},
+                 {folder.path(), FileKind::Folder},
+                 {"/dev/null", FileKind::Other},
+                 {folder / "missing", FileKind::Missing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fileKind(c.path), c.kind);
+        if (c.kind == FileKind::Regular) continue;
+        EXPECT_EQ(readFile(c.path), std::nullopt);
+        EXPECT_FALSE(copyFile(c.path, file));
+        EXPECT_EQ(readFile(file), "old");
+    }
+}
+
+TEST(Files, AFileTooLargeForMemoryIsNotReadAndThrowsNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+    const test::TempFolder folder;
+    const Path file = folder.write("huge.csv", "");
+    std::filesystem::resize_file(file, std::uintmax_t{4} << 30);
+    // In a child, so that the limit on memory holds for nothing else.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit small{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &small);
+        ::_exit(readFile(file) ? 1 : 0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 TEST(Files, ALockKeepsOthersOutUntilItIsDropped) {

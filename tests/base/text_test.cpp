@@ -22,6 +22,19 @@ TEST(Text, CaseAndLengthGoByCharacter) {
     EXPECT_EQ(characters("Ø", 5), "");
 }
 
+TEST(Text, AQuoteInAMessageIsShortAndShowsControlCharacters) {
+    const struct {
+        std::string text, quote;
+    } cases[] = {
+        {"EPSG:2263", "EPSG:2263"},
+        {std::string("ab\0cd\n", 6), "ab\\x00cd\\x0A"},
+        {std::string(40, 'x'), std::string(40, 'x')},
+        {std::string(1 << 20, 'x'), std::string(40, 'x') + "\u2026"},
+        {std::string(39, 'x') + "°°", std::string(39, 'x') + "°\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quoteForMessage(c.text), c.quote) << c.quote;
+}
+
 TEST(Text, AWordEqualsItsOwnCapitalsIgnoringCase) {
     // The final sigma and the micro sign lose their own forms in capitals.
     for (const std::string_view word : {"Mäst", "οδός", "5 µm", "İzmir"}) {

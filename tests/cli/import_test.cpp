@@ -74,6 +74,35 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
 }
 
+TEST_F(Import, ANulByteSpoilsOnlyItsLine) {
+    create();
+    folder.write("day.csv", std::string("1,10,20,0,A\n2,1") + '\0' + "1,21,0,B\n3,12,22,0,C\n");
+    const test::ProgramResult result = velmora("-C site import day.csv");
+    EXPECT_EQ(result.out, "Imported 2 points from day.csv; 1 line rejected\n");
+    EXPECT_THAT(result.err, HasSubstr("day.csv, line 2 was left out: it holds a NUL byte"));
+    EXPECT_THAT(points(), AllOf(HasSubstr("\n1,"), HasSubstr("\n3,"), Not(HasSubstr("\n2,"))));
+}
+
+TEST_F(Import, OnlyRegularFilesAreRead) {
+    create();
+    std::filesystem::create_directory(folder / "day");
+    folder.write("day/a.csv", "1,10,20,0,A\n");
+    std::filesystem::create_symlink("/dev/null", folder / "null.csv");
+    const struct {
+        std::string command, message;
+    } cases[] = {
+        {"-C site import day", "day is a folder, not a file; name a file in it"},
+        {"-C site import null.csv", "null.csv is a device or a pipe, not a file"},
+        {"-C site import /dev/null", "/dev/null is a device or a pipe, not a file"},
+        {"-C site settings import day", "day is a folder, not a file"},
+        {"-C site settings --user import null.csv", "null.csv is a device or a pipe, not a file"},
+        {"-C site property import null.csv", "null.csv is a device or a pipe, not a file"},
+        {"-C site run day", "day is a folder, not a file"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(fails(c.command), HasSubstr(c.message)) << c.command;
+    EXPECT_EQ(pointCount(), 0U);
+}
+
 TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
     create();
     folder.write("first.csv", "1,10,20,30,OLD\n");
@@ -157,15 +186,20 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
         std::string options;
         int exitCode;
         std::size_t count;
-        std::string shown;
-    } cases[] = {{"", 0, 3, "AFTER"},
-                 {"--on-conflict keep", 0, 4, "1,30.0000"},
-                 {"--on-conflict rename", 0, 4, "NEW,1"},
-                 {"--on-conflict cancel", 1, 2, "BEFORE"},
-                 {"--offset 100", 0, 4, "101,30.0000"}};
+        std::string shown, warning;
+    } cases[] = {{"", 0, 3, "AFTER", "b.csv, line 2: there is already a point 1; the new one was skipped\n"},
+                 {"--on-conflict keep", 0, 4, "1,30.0000", ""},
+                 {"--on-conflict rename", 0, 4, "NEW,1", "there is already a point 1; it is now 1.1\n"},
+                 {"--on-conflict cancel", 1, 2, "BEFORE", "there is already a point 1; the import stopped there\n"},
+                 {"--offset 100", 0, 4, "101,30.0000", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        EXPECT_EQ(velmora("-C site import b.csv " + c.options).exitCode, c.exitCode);
+        const test::ProgramResult result = velmora("-C site import b.csv " + c.options);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        if (c.warning.empty())
+            EXPECT_THAT(result.err, Not(HasSubstr("warning")));
+        else
+            EXPECT_THAT(result.err, HasSubstr(c.warning));
         EXPECT_EQ(pointCount(), c.count);
         EXPECT_THAT(points(), HasSubstr(c.shown));
         const std::string events = ok("-C site event list --csv");
@@ -259,18 +293,20 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
     EXPECT_THAT(points(), AllOf(HasSubstr("1,1.0000,0.0000,,EP B/kerb,"), HasSubstr("2,4.0000,0.0000,,EP,")));
 }
 
-/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives that error.
+/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives what it wrote.
 /// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
-std::string interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                        std::string_view cue) {
+test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
+                                std::string_view cue) {
     const std::string program = test::programPath().string();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
+    const Path output = folder / "interrupted.out";
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         ::close(pipeEnds[0]);
         if (::chdir(folder.path().c_str()) == 0) {
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -297,7 +333,7 @@ std::string interruptAt(const test::TempFolder& folder, const std::vector<std::s
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
-    return err;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
 }
 
 TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
@@ -312,8 +348,11 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
         day += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
     folder.write("day.csv", day);
 
-    const std::string err = interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP");
-    EXPECT_THAT(err, HasSubstr("velmora: the import of day.csv was cancelled; nothing of it was kept"));
+    const test::ProgramResult cancelled =
+        interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP");
+    EXPECT_THAT(cancelled.err, HasSubstr("velmora: the import of day.csv was cancelled; nothing of it was kept"));
+    // Standard error tells of the cancel, whichever part of the work saw the key.
+    EXPECT_EQ(cancelled.out, "");
     EXPECT_EQ(pointCount(), 0U);
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
 
@@ -321,7 +360,7 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     folder.write("fence.csv", "900001,0,0,0,FENCE B\n900002,0,9,0,FENCE E\n");
     ok("-C site import fence.csv --linework");
     ok("-C site import day.csv");
-    EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP"),
+    EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
 }

@@ -166,9 +166,10 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
         {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},
         {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
         {"shot edit --network Main 999 --slope 3", "shot list", 1},
-        {"shot edit --network Main --all --curvature yes --atmosphere maybe", "--atmosphere must be on or off", 2},
+        {"shot edit --network Main --all --curvature yes --atmosphere maybe",
+         "--atmosphere must be on or off, yes or no, true or false, 1 or 0, not \"maybe\"", 2},
         {"settings set CurvatureAndRefractionCorrection maybe",
-         "CurvatureAndRefractionCorrection must be true or false", 2},
+         "CurvatureAndRefractionCorrection must be true or false, on or off, yes or no, 1 or 0", 2},
         {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},
     };
     const std::string points = point("");

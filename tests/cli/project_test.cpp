@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <tuple>
+
+#include <fmt/format.h>
+
 #include "storage/connection.h"
 #include "support/program.h"
 
@@ -115,6 +120,24 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     folder.write("site/Survey.sdxx", sound.substr(0, sound.size() - 8));
     expectRefusal(write, "Survey.sdxx, which holds its extended properties, cannot be read: it is damaged; restore");
     folder.write("site/Survey.sdxx", sound);
+    ok("-C site " + write);
+
+    // A device in place of a project file could be read or copied without end.
+    const Path info = folder / "site/Survey.sqlite.info";
+    const std::string infoText = readFile(info).value();
+    for (const auto& [file, mistake, kind] :
+         {std::tuple{properties, "/dev/null", "device or a pipe"}, {info, "", "folder"}}) {
+        std::filesystem::remove(file);
+        if (*mistake)
+            std::filesystem::create_symlink(mistake, file);
+        else
+            std::filesystem::create_directory(file);
+        for (const std::string& command : {write, std::string("project info"), std::string("project snapshot")})
+            expectRefusal(command, fmt::format("{} is a {}, not a file", file.filename().string(), kind));
+        std::filesystem::remove(file);
+    }
+    folder.write("site/Survey.sdxx", sound);
+    folder.write("site/Survey.sqlite.info", infoText);
     ok("-C site " + write);
 
     folder.write("site/Survey.sqlite", std::string(2000, 'x'));

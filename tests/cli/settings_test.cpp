@@ -92,6 +92,28 @@ TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {
     EXPECT_EQ(ok("settings --user get PointIdOffset"), "-20\n");
 }
 
+TEST_F(SettingsCommands, AnImportQuotesAValueShortAndWhole) {
+    const std::string longText(1 << 20, 'Q');
+    const struct {
+        std::string options, line, quote;
+    } cases[] = {
+        {"--user", longText + "\t1\n", "there is no user setting '" + std::string(40, 'Q') + "\u2026'"},
+        {"--user", std::string("Point\0Type\t1\n", 13), "there is no user setting 'Point\\x00Type'"},
+        {"", "SvZone\t" + longText + "\n", "there is no coordinate zone '" + std::string(40, 'Q') + "\u2026'"},
+        {"",
+         std::string("SvZone\tEPSG:\0"
+                     "2263\n",
+                     17),
+         "there is no coordinate zone 'EPSG:\\x002263'; a zone"},
+    };
+    for (const auto& c : cases) {
+        folder.write("bad.txt", c.line);
+        const std::string error = fails("-C site settings " + c.options + " import bad.txt");
+        EXPECT_THAT(error, HasSubstr(c.quote));
+        EXPECT_LT(error.size(), 300U);
+    }
+}
+
 TEST_F(SettingsCommands, TheReportShowsOldAndNewValuesWhateverTheFolderIsCalled) {
     const std::string name = "R&D \"50%41\" #ø";
     ok("project create '" + name + "'");
