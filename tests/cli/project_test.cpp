@@ -47,10 +47,8 @@ TEST_F(ProjectCommands, AProjectLivesFromCreateToDelete) {
 
 TEST_F(ProjectCommands, ANewProjectNamesItsUnitInFull) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "(international foot)"},
-        {"--units us-foot", "(US survey foot)"},
-        {"--units meter", "(metre)"},
-        {"--zone EPSG:32631", "(metre, zone EPSG:32631)"},
+        {"", "(international foot)"}, {"--units us-foot", "(US survey foot)"},           {"--units meter", "(metre)"},
+        {"--units Metre", "(metre)"}, {"--zone EPSG:32631", "(metre, zone EPSG:32631)"},
     };
     int made = 0;
     for (const auto& [options, said] : cases) {
