@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/checks.h"
+#include "base/numbers.h"
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
@@ -265,18 +267,30 @@ const ProjectSetting* settingOfLine(std::string_view line) {
     return found == settings.end() ? nullptr : &*found;
 }
 
-/// The lines of `text` without those that give a value that `settings set` refuses, each of which is warned of. A
-/// range is left to the setters, which pass over a value outside it as they always have.
+/// Why `settings set` would refuse the value of a line of a text form, if it would. The setters themselves pass over a
+/// number out of their range, unseen, and take a choice by its display name only (whatever that gives).
+std::optional<std::string> refusalOfLine(const ProjectSetting& setting, std::string_view line) {
+    const auto parts = splitWords(line, "\t,");
+    const std::string_view text = parts.size() > 1 ? trim(parts.back()) : std::string_view();
+    if (!setting.choices && setting.range != SettingRange() && isNumericText(text)) {
+        const double number = leadingDouble(text);
+        if (number < setting.range.min || number > setting.range.max)
+            return fmt::format("{} must be from {} to {}", setting.name, setting.range.min, setting.range.max);
+    }
+    // The line alone, read as the import reads it, gives the value that it would store.
+    QorvSvProjectSettings alone(nullptr);
+    if (failed(alone.importText(std::vector<std::string>{std::string(line)}))) return std::nullopt;
+    return refusalOf(setting, alone.getValue(setting));
+}
+
+/// The lines of `text` without those whose value `settings set` refuses, each of which is warned of.
 std::vector<std::string> acceptedLines(Session& session, const std::string& file, std::string_view text) {
     std::vector<std::string> accepted;
     std::size_t number = 0;
     for (const std::string_view line : splitLines(text)) {
         ++number;
         if (const ProjectSetting* setting = settingOfLine(line)) {
-            // The line alone, read as the import reads it, gives the value that it would store.
-            QorvSvProjectSettings alone(nullptr);
-            check(alone.importText(std::vector<std::string>{std::string(line)}), "import " + file);
-            if (const auto refusal = refusalOf(*setting, alone.getValue(*setting))) {
+            if (const auto refusal = refusalOfLine(*setting, line)) {
                 session.console().warn("refused settings", fmt::format("{}, line {}: {}; the line was passed over",
                                                                        file, number, *refusal));
                 continue;
