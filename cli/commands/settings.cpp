@@ -180,13 +180,13 @@ void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, 
 /// even in feet or degrees, and its last digits would look like damage; `get` and `export` give all of them.
 std::string listedText(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
     const Units units(settings);
-    const auto meters = [&] { return std::get<double>(settings.getValue(setting)); };  // or radians
+    const auto stored = [&] { return std::get<double>(settings.getValue(setting)); };
     switch (setting.shown) {
     case Shown::Length:
-    case Shown::Radius: return units.formatLength(meters());
-    case Shown::Elevation: return units.formatElevation(meters());
-    case Shown::Coordinate: return units.formatCoordinate(meters());
-    case Shown::Angle: return units.formatAngle(meters());
+    case Shown::Radius: return units.formatLength(stored());
+    case Shown::Elevation: return units.formatElevation(stored());
+    case Shown::Coordinate: return units.formatCoordinate(stored());
+    case Shown::Angle: return units.formatAngle(stored());
     default: return valueText(settings, setting);
     }
 }
