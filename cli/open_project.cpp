@@ -71,8 +71,12 @@ FoundProject::FoundProject(const Path& folder)
     if (isLegacy(getState()))
         throw Failure("{} is in a legacy format, which this program can neither read nor convert", file);
 
-    // Opening would turn an empty file into a new project, and word the other faults for a host with dialogs.
-    if (!connect()) {
+    // Opening would turn an empty file into a new project, and word the other faults for a host with dialogs. Reading
+    // the header only, it waits as a reader does for a writer's commit.
+    setReadOnly(true);
+    const bool connected = connect();
+    setReadOnly(false);
+    if (!connected) {
         if (getLastError() == SqlError::Busy) failInUse(folder);
         throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
     }

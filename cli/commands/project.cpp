@@ -25,7 +25,8 @@ std::string describeUnits(const QorvSvProjectSettings& settings) {
 void applyOptions(QorvSvProjectSettings& settings, const Arguments& arguments) {
     using Unit = QorvSvDistanceUnit;
     const Unit unit = arguments.choice<Unit>(
-        "--units", {{"meter", Unit::Meter}, {"foot", Unit::Foot}, {"us-foot", Unit::UsSurveyFoot}});
+        "--units",
+        {{"meter", Unit::Meter}, {"metre", Unit::Meter}, {"foot", Unit::Foot}, {"us-foot", Unit::UsSurveyFoot}});
     if (arguments.has("--units")) settings.setDistanceUnit(unit);
     if (arguments.has("--zone")) {
         checkZone(arguments.text("--zone"));
@@ -191,7 +192,7 @@ void addProjectCommands(Command& root) {
     group.command("create", "Make a new project in a folder", "project create site --zone EPSG:32631")
         .argument("FOLDER", "The project's folder, which names it; it is made when missing")
         .option("--units", "meter|foot|us-foot",
-                "The unit of lengths: international feet unless this or the zone says otherwise")
+                "The unit of lengths (metre is meter): international feet unless this or the zone says otherwise")
         .option("--zone", "CODE", "The coordinate zone, which decides the unit")
         .run(createProject);
     group.command("info", "Show what the project is and holds", "-C site project info").run(showProject);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/checks.h"
+#include "base/numbers.h"
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
@@ -107,11 +109,35 @@ std::string describe(const QorvSvProjectSettings& settings, const ProjectSetting
                        meaning.empty() ? "" : " (" + meaning + ")");
 }
 
-/// By its number or its display name.
+/// The words by which the other commands name the units, such as `project create --units` and `equipment`.
+struct ShortName {
+    std::string_view setting;
+    std::int32_t value;
+    std::string_view word;
+};
+
+constexpr ShortName kShortNames[] = {
+    {"DistanceUnit", 1, "foot"}, {"DistanceUnit", 2, "metre"}, {"DistanceUnit", 3, "us-foot"},
+    {"AngleUnit", 1, "DMS"},     {"AngleUnit", 3, "degrees"},
+};
+
+/// A display name such as "Degrees DMS (DDD.MMSS)" may also be typed without what it explains in brackets.
+bool namesChoice(std::string_view typed, std::string_view setting, std::int32_t value, std::string_view name) {
+    if (equalsNoCase(typed, name)) return true;
+    if (const auto bracket = name.find(" (");
+        bracket != std::string_view::npos && name.ends_with(')') && equalsNoCase(typed, name.substr(0, bracket)))
+        return true;
+    return std::ranges::any_of(kShortNames, [&](const ShortName& alias) {
+        return alias.setting == setting && alias.value == value && equalsNoCase(typed, alias.word);
+    });
+}
+
+/// By its number, its display name or the word that other commands use for it.
 std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& typed) {
     std::vector<std::string> offered;
     for (std::int32_t value = choices.first; const std::string* name = choices.nameOf(value); ++value) {
-        if (typed.text() == std::to_string(value) || equalsNoCase(typed.text(), *name)) return value;
+        if (typed.text() == std::to_string(value) || namesChoice(trim(typed.text()), typed.name, value, *name))
+            return value;
         offered.push_back(fmt::format("{} ({})", value, *name));
     }
     throw UsageError("{} cannot be '{}'; choose from {}", typed.name, typed.text(), fmt::join(offered, ", "));
@@ -130,31 +156,37 @@ bool isNegative(const SettingValue& value) {
     return (number && *number < 0) || (integer && *integer < 0);
 }
 
+/// Why a value would spoil every reduction or check that reads it, if it would. `set` and `import` refuse the same.
+std::optional<std::string> refusalOf(const ProjectSetting& setting, const SettingValue& value) {
+    if ((setting.shown == Shown::Radius || setting.name == "ScaleFactor") && std::get<double>(value) <= 0)
+        return fmt::format("{} must be greater than 0", setting.name);
+    if (isNegative(value) && setting.name != "RefractionCoefficient")
+        return fmt::format("{} cannot be negative", setting.name);
+    return std::nullopt;
+}
+
 /// Refuses what would spoil every reduction, and what the zone would undo as soon as the project is opened again.
 void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, const SettingValue& value) {
-    const bool isRadius = setting.shown == Shown::Radius;
-    if ((isRadius || setting.name == "ScaleFactor") && std::get<double>(value) <= 0)
-        throw UsageError("{} must be greater than 0", setting.name);
-    if (isNegative(value) && setting.name != "RefractionCoefficient")
-        throw UsageError("{} cannot be negative", setting.name);
+    if (const auto refusal = refusalOf(setting, value)) throw UsageError("{}", *refusal);
 
     if (setting.shown == Shown::Zone) return checkZone(std::get<std::string>(value));
-    if ((isRadius || setting.name == "DistanceUnit") && value != settings.getValue(setting) &&
+    if ((setting.shown == Shown::Radius || setting.name == "DistanceUnit") && value != settings.getValue(setting) &&
         settings.getCoordinateSystem())
         throw Failure("the zone {} decides {}; to set it yourself, first set Zone to \"\"", settings.getZone(),
                       setting.name);
 }
 
-/// A length as the project shows lengths of its kind. A stored value in meters rarely comes out even in feet, and its
-/// last digits would look like damage; `get` and `export` give all of them.
+/// A length or an angle as the project shows values of its kind. A stored value in meters or radians rarely comes out
+/// even in feet or degrees, and its last digits would look like damage; `get` and `export` give all of them.
 std::string listedText(const QorvSvProjectSettings& settings, const ProjectSetting& setting) {
     const Units units(settings);
-    const auto meters = [&] { return std::get<double>(settings.getValue(setting)); };
+    const auto stored = [&] { return std::get<double>(settings.getValue(setting)); };
     switch (setting.shown) {
     case Shown::Length:
-    case Shown::Radius: return units.formatLength(meters());
-    case Shown::Elevation: return units.formatElevation(meters());
-    case Shown::Coordinate: return units.formatCoordinate(meters());
+    case Shown::Radius: return units.formatLength(stored());
+    case Shown::Elevation: return units.formatElevation(stored());
+    case Shown::Coordinate: return units.formatCoordinate(stored());
+    case Shown::Angle: return units.formatAngle(stored());
     default: return valueText(settings, setting);
     }
 }
@@ -224,19 +256,65 @@ void warnOfUnknownKeys(Session& session, const std::string& file, std::string_vi
     }
 }
 
+/// The setting whose line `line` is, if any.
+const ProjectSetting* settingOfLine(std::string_view line) {
+    const std::string_view key =
+        trim(line.substr(0, line.find_first_of("\t,")), std::string(kWhiteSpace) + "\xEF\xBB\xBF");
+    const auto settings = projectSettingTable();
+    const auto found = std::ranges::find_if(settings, [&](const ProjectSetting& setting) {
+        return setting.textLine != 0 && equalsNoCase(setting.textKey(), key);
+    });
+    return found == settings.end() ? nullptr : &*found;
+}
+
+/// Why `settings set` would refuse the value of a line of a text form, if it would. The setters themselves pass over a
+/// number out of their range, unseen, and take a choice by its display name only (whatever that gives).
+std::optional<std::string> refusalOfLine(const ProjectSetting& setting, std::string_view line) {
+    const auto parts = splitWords(line, "\t,");
+    const std::string_view text = parts.size() > 1 ? trim(parts.back()) : std::string_view();
+    if (!setting.choices && setting.range != SettingRange() && isNumericText(text)) {
+        const double number = leadingDouble(text);
+        if (number < setting.range.min || number > setting.range.max)
+            return fmt::format("{} must be from {} to {}", setting.name, setting.range.min, setting.range.max);
+    }
+    // The line alone, read as the import reads it, gives the value that it would store.
+    QorvSvProjectSettings alone(nullptr);
+    if (failed(alone.importText(std::vector<std::string>{std::string(line)}))) return std::nullopt;
+    return refusalOf(setting, alone.getValue(setting));
+}
+
+/// The lines of `text` without those whose value `settings set` refuses, each of which is warned of.
+std::vector<std::string> acceptedLines(Session& session, const std::string& file, std::string_view text) {
+    std::vector<std::string> accepted;
+    std::size_t number = 0;
+    for (const std::string_view line : splitLines(text)) {
+        ++number;
+        if (const ProjectSetting* setting = settingOfLine(line)) {
+            if (const auto refusal = refusalOfLine(*setting, line)) {
+                session.console().warn("refused settings", fmt::format("{}, line {}: {}; the line was passed over",
+                                                                       file, number, *refusal));
+                continue;
+            }
+        }
+        accepted.emplace_back(line);
+    }
+    return accepted;
+}
+
 void importProjectSettings(Session& session, const Arguments& arguments) {
     const std::string file = existingFile(arguments.text("FILE")).string();
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
+    const std::string text = readTextFile(file).value_or("");
 
     // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
     QorvSvProjectSettings trial(nullptr);
     check(trial.importFromFile(file), "import " + file);
     checkZone(trial.getZone());
-    if (!namesAProjectSetting(readTextFile(file).value_or("")))
+    if (!namesAProjectSetting(text))
         throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
 
-    check(settings.importFromFile(file), "import " + file);
-    warnOfUnknownKeys(session, file, readTextFile(file).value_or(""));
+    check(settings.importText(acceptedLines(session, file, text)), "import " + file);
+    warnOfUnknownKeys(session, file, text);
     settings.updateCoordinateSystem();
     check(settings.save(), "save the settings");
     session.console().say("Imported the project settings from {}", file);

@@ -14,6 +14,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 /// A commit waits longer for the readers to leave, since giving up loses the work.
 constexpr int kCommitTimeoutMs = 60'000;
+/// A reader is kept out only while a writer commits, and that writer may be waiting for another program's reader
+/// itself: it outwaits the commit, so that it never gives up on a writer that would succeed.
+constexpr int kReaderTimeoutMs = kCommitTimeoutMs + kBusyTimeoutMs;
 /// Beyond this many SQL texts, those that nobody holds a command for are dropped.
 constexpr std::size_t kMaxPreparedTexts = 1024;
 
@@ -48,7 +51,7 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, nullptr) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
-        sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(handle_, busyTimeoutMs());
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
                         "PRAGMA cache_size=-65536; SELECT 1 FROM sqlite_schema LIMIT 1;",
@@ -73,6 +76,10 @@ void SqlConnection::close() {
     pools_.clear();
     sqlite3_close_v2(std::exchange(handle_, nullptr));
     writable_ = false;
+}
+
+int SqlConnection::busyTimeoutMs() const {
+    return writable_ ? kBusyTimeoutMs : kReaderTimeoutMs;
 }
 
 sqlite3* SqlConnection::handle() const {
@@ -139,7 +146,7 @@ void SqlConnection::commit() {
         prepare("RELEASE nested").execute();
     } else {
         sqlite3_busy_timeout(handle(), kCommitTimeoutMs);
-        const ScopeExit restore([&] { sqlite3_busy_timeout(handle_, kBusyTimeoutMs); });
+        const ScopeExit restore([&] { sqlite3_busy_timeout(handle_, busyTimeoutMs()); });
         prepare("COMMIT").execute();
     }
     transactions_.pop_back();

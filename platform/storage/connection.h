@@ -69,6 +69,8 @@ private:
 
     /// The engine's handle, provided that statements may run.
     sqlite3* handle() const;
+    /// How long a statement waits for another program to finish with the file.
+    int busyTimeoutMs() const;
     void begin();
     void commit();
     void rollBack() noexcept;

@@ -3,26 +3,91 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/resource_text.h"
 #include "base/scope.h"
+#include "base/text.h"
 #include "base/xsl_transform.h"
 #include "settings/log_markup.h"
 #include "settings/logger.h"
 #include "settings/user_settings.h"
+#include "texts/change_log.h"
 
 namespace qorv {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// The log has no root element, so a small document gives it one and takes it in as an entity.
-std::string wrapperDocument(const fs::path& log) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// The log has no root element, so a small document gives it one and takes in `events`, the log or a copy of what is
+/// complete of it, as an entity.
+std::string wrapperDocument(const fs::path& log, const fs::path& events) {
     return fmt::format(
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"
         "<!DOCTYPE adocname[\r\n"
         "<!ENTITY anincludedfile1 SYSTEM \"{}\">\r\n]>\r\n"
         "<QorvSvLog datetime=\"{}\" user=\"{}\" logfile=\"{}\">\r\n&anincludedfile1;\r\n</QorvSvLog>\r\n",
-        fileUri(log), QorvSvLogger::getDateTimeText(), escapeXml(QorvSvLogger::getUserName()),
+        fileUri(events), QorvSvLogger::getDateTimeText(), escapeXml(QorvSvLogger::getUserName()),
         escapeXml(fs::absolute(log).lexically_normal().string()));
+}
+
+/// What a log that another run is still writing can be reported of: its events that are complete, and the first line
+/// of the event that is not, if that line is whole.
+struct CompleteEvents {
+    std::uint64_t size = 0;
+    std::optional<std::string> unfinished;
+};
+
+/// The events of `log` up to the first that lacks its end tag. Texts are escaped and a line holds one tag at most, so
+/// the first '<' of a line tells whether it opens an element, closes one or holds one whole.
+CompleteEvents completeEventsOf(std::istream& log) {
+    CompleteEvents complete;
+    std::uint64_t read = 0;
+    int depth = 0;
+    for (std::string line; std::getline(log, line);) {
+        const bool whole = !log.eof();
+        read += line.size() + (whole ? 1 : 0);
+        const auto start = line.find('<');
+        if (!whole || start == std::string::npos) continue;
+        if (line.compare(start, 2, "</") == 0) {
+            if (depth > 0 && --depth == 0) complete = {read, std::nullopt};
+        } else if (line.find("/>") == std::string::npos) {
+            if (depth++ == 0) complete.unfinished = line.starts_with(kByteOrderMark) ? line.substr(3) : line;
+        }
+    }
+    return complete;
+}
+
+/// The event that stands in the report for one that another run is still writing: its first line, which tells what it
+/// is, with a note that what it did is not yet in the report.
+std::string unfinishedEvent(const std::optional<std::string>& firstLine) {
+    const std::string note = escapeXml(loadText(Text::LogEventUnfinished));
+    const std::string end = "\r\n  </QorvSvLogEvent>\r\n";
+    if (firstLine) {
+        const std::string line(trimRight(*firstLine, "\r"));
+        return fmt::format("{} {}{}", line, note, end);
+    }
+    return fmt::format("  <QorvSvLogEvent user=\"{}\" level=\"1\" datetime=\"{}\" source=\"sdb\">{}{}",
+                       escapeXml(QorvSvLogger::getUserName()), QorvSvLogger::getDateTimeText(), note, end);
+}
+
+/// A log that is being written lacks the end tags of its last event, and the last line may be half written. The report
+/// is made of a copy of the events that are complete, followed by the one that is not, without its content.
+std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path& copy) {
+    std::ifstream input(log, std::ios::binary);
+    if (missingEndTags(input).empty()) return std::nullopt;
+    input.clear();
+    input.seekg(0);
+    const CompleteEvents complete = completeEventsOf(input);
+
+    input.clear();
+    input.seekg(0);
+    std::string bytes(complete.size, '\0');
+    input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (bytes.empty()) bytes = kByteOrderMark;
+    bytes += unfinishedEvent(complete.unfinished);
+    if (!input || !replaceFile(copy, bytes)) return fs::path();
+    return copy;
 }
 
 bool isReadableFile(const fs::path& file) {
@@ -38,7 +103,7 @@ fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view
 QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name) {
     const auto fileWith = [&](std::string_view extension) { return folder / fmt::format("{}{}", name, extension); };
 
-    // Every event is flushed as it is written, so a log that is open can be read as it stands.
+    // Every event is flushed as it is written, so a log that is open can be read as it stands, up to its last event.
     const fs::path log = fileWith(".log");
     if (!isReadableFile(log)) return QorvSvStatus::LogFileNotFound;
 
@@ -47,12 +112,17 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     const fs::path wrapper = fileWith(".rep.xml");
-    if (!replaceFile(wrapper, wrapperDocument(log))) return QorvSvStatus::ReportWrapperFailed;
+    const auto copy = copyOfCompleteEvents(log, fileWith(".rep.log"));
+    const ScopeExit removeCopy([&] {
+        if (copy) removeFile(*copy);
+    });
+    if (copy && copy->empty()) return QorvSvStatus::ReportWrapperFailed;
+    if (!replaceFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
     const ScopeExit removeWrapper([&] { removeFile(wrapper); });
 
     const fs::path report = getLogReportPath(folder, name);
     removeFile(report);
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, log)) return QorvSvStatus::ReportTransformFailed;
+    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) return QorvSvStatus::ReportTransformFailed;
     return QorvSvStatus::Ok;
 }
 

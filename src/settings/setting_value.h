@@ -28,6 +28,8 @@ struct SettingRange {
     std::int32_t min = std::numeric_limits<std::int32_t>::min();
     std::int32_t max = std::numeric_limits<std::int32_t>::max();
 
+    bool operator==(const SettingRange&) const = default;
+
     /// Values of the other types have no range.
     bool admits(const SettingValue& value) const {
         const auto* number = std::get_if<std::int32_t>(&value);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -52,10 +53,8 @@ TEST_F(ProjectCommands, AProjectLivesFromCreateToDelete) {
 
 TEST_F(ProjectCommands, ANewProjectNamesItsUnitInFull) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "(international foot)"},
-        {"--units us-foot", "(US survey foot)"},
-        {"--units meter", "(metre)"},
-        {"--zone EPSG:32631", "(metre, zone EPSG:32631)"},
+        {"", "(international foot)"}, {"--units us-foot", "(US survey foot)"},           {"--units meter", "(metre)"},
+        {"--units Metre", "(metre)"}, {"--zone EPSG:32631", "(metre, zone EPSG:32631)"},
     };
     int made = 0;
     for (const auto& [options, said] : cases) {
@@ -148,6 +147,32 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     expectRefusal(write, "not a survey database");
     std::filesystem::rename(database, folder / "site/Survey.sdb");
     expectRefusal("project upgrade", "legacy format");
+}
+
+TEST_F(ProjectCommands, AReaderWaitsForAWriterThatWaitsAtItsCommitForAnotherProgramsReader) {
+    ok("-C site point add 1 10 20");
+    using Access = SqlConnection::Access;
+    // Another program reads, and goes on reading beyond the time that a plain statement waits.
+    const auto otherReader = std::make_shared<SqlConnection>(database, Access::ReadOnly);
+    std::optional<SqlTransaction> reading(std::in_place, otherReader);
+    otherReader->prepare("SELECT count(*) FROM Point").queryColumn<int>();
+
+    const auto writer = std::make_shared<SqlConnection>(database, Access::ReadWrite);
+    std::thread writing([&] {
+        SqlTransaction transaction(writer);
+        writer->prepare("INSERT INTO Point (Id,Number,Northing,Easting) VALUES (1000,2,30,40)").execute();
+        transaction.commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // until the writer waits at its commit
+    std::thread finishing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+        reading.reset();
+    });
+    const ProgramResult listed = velmora("-C site point list");
+    finishing.join();
+    writing.join();
+    EXPECT_EQ(listed.err, "");
+    EXPECT_THAT(listed.out, HasSubstr("30.0000"));
 }
 
 TEST_F(ProjectCommands, AScriptKeepsTheLinesBeforeTheOneThatFails) {

@@ -25,6 +25,26 @@ TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
     EXPECT_EQ(settings("get DistanceDifference"), "0.021336\n");
 }
 
+TEST_F(SettingsCommands, AChoiceGoesByItsNumberItsNameOrTheWordOfTheOtherCommands) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"AngleUnit", "dms", "1"},
+        {"AngleUnit", "Degrees DMS", "1"},
+        {"AngleUnit", "degrees dms (ddd.mmss)", "1"},
+        {"AngleUnit", "decimal degrees", "3"},
+        {"AngleUnit", "degrees", "3"},
+        {"AngleUnit", "MILS", "4"},
+        {"DistanceUnit", "US survey foot", "3"},
+        {"DistanceUnit", "metre", "2"},
+        {"DistanceUnit", "foot", "1"},
+        {"TemperatureUnit", "celsius", "2"},
+    };
+    for (const auto& [name, word, value] : cases) {
+        settings("set " + name + " '" + word + "'");
+        EXPECT_EQ(settings("get " + name), value + "\n") << word;
+    }
+    EXPECT_THAT(fails("-C site settings set AngleUnit deg", 2), HasSubstr("choose from 1 (Degrees DMS"));
+}
+
 TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemWhole) {
     ok("project create us --units us-foot");
     const std::string list = ok("-C us settings list --csv");
@@ -36,6 +56,11 @@ TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemW
 
     ok("-C us settings set LinearPrecision 7");
     EXPECT_THAT(ok("-C us settings list --csv"), HasSubstr("\nDistanceDifference,0.4999990,US ft\n"));
+
+    // 15 seconds of arc, which no number of decimals shows exactly in degrees.
+    ok("-C us settings set AngleUnit 3");
+    EXPECT_THAT(ok("-C us settings list --csv"), HasSubstr("\nAngularDifference,0.0042,Decimal Degrees\n"));
+    EXPECT_EQ(ok("-C us settings get AngularDifference"), "0.0041666667\n");
 }
 
 TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
@@ -78,6 +103,25 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     ok("settings --user set SdbSettingsFile Office");
     ok("project create seeded");
     EXPECT_EQ(ok("-C seeded settings get AngleUnit"), "2\n");
+}
+
+TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
+    folder.write(
+        "tolerances.SDB_SET",
+        "SvElevationDifference\t-1\nSvLinearPrecision\t5\nSvMaxNumberOfIterations,-3\nSvDistanceDifference\t0.5\n"
+        "SvAnglePrecision\t17\n");
+    const test::ProgramResult imported = velmora("-C site settings import tolerances.SDB_SET");
+    EXPECT_EQ(imported.exitCode, 0);
+    for (const char* warning : {"line 1: ElevationDifference cannot be negative; the line was passed over",
+                                "line 3: MaxNumberOfIterations cannot be negative; the line was passed over",
+                                "line 5: AnglePrecision must be from 0 to 16; the line was passed over"})
+        EXPECT_THAT(imported.err, HasSubstr(warning));
+    EXPECT_EQ(settings("get ElevationDifference"), "0.5\n");
+    EXPECT_EQ(settings("get MaxNumberOfIterations"), "8\n");
+    EXPECT_EQ(settings("get LinearPrecision"), "5\n");
+    EXPECT_EQ(settings("get DistanceDifference"), "1.64041994751\n");
+
+    EXPECT_THAT(fails("-C site settings set ElevationDifference -1", 2), HasSubstr("cannot be negative"));
 }
 
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {

@@ -150,13 +150,37 @@ TEST_F(ChangeLog, TheReportShowsHostileTextAsText) {
     EXPECT_THAT(page, Not(HasSubstr("<script")));
 }
 
-TEST_F(ChangeLog, ARunThatWasKilledDoesNotSpoilLaterReports) {
+TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
+    constexpr std::string_view kNote = "(Not finished: another run of the program is still at work on this";
+    const struct {
+        std::string tail;  ///< what a writer at work, or a run that was killed, left at the end of the log
+        std::string shown;
+    } cases[] = {
+        {"  <QorvSvLogEvent source=\"imp\">Import 7\r\n    <QorvSvLogNesting>\r\n", ">Import 7 " + std::string(kNote)},
+        {"  <QorvSvLogEvent source=\"imp\">Import 7\r\n    <QorvSvLogNesting>\r\n      <QorvSvLogEvent level=\"2\" "
+         "source=\"pnt\">Added point 5\r\n      </QorvSvLogEvent>\r\n      <QorvSvLogEvent level=\"2\" source=\"pn",
+         ">Import 7 " + std::string(kNote)},
+        {"  <QorvSvLogEvent user=\"someone\" level=\"1\" date", ">" + std::string(kNote)},
+    };
+    project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
-    std::ofstream(file(".log"), std::ios::app)
-        << "  <QorvSvLogEvent source=\"imp\">Import\r\n    <QorvSvLogNesting>\r\n";
-    EXPECT_EQ(makeReport(), ReportTransformFailed);
+    const std::string complete = readFile(file(".log")).value();
+    for (const auto& [tail, shown] : cases) {
+        std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << tail;
+        ASSERT_EQ(makeReport(), Ok) << tail;
+        const std::string page = readFile(file(".html")).value();
+        EXPECT_THAT(page, HasSubstr(">Added point 4<"));
+        EXPECT_THAT(page, HasSubstr(shown));
+        EXPECT_THAT(page, Not(HasSubstr("Added point 5")));
+        EXPECT_EQ(readFile(file(".log")), complete + tail);
+        EXPECT_FALSE(pathExists(file(".rep.log")));
+    }
+
+    // The next run that writes ends what a killed one left open.
+    std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << cases[0].tail;
     ASSERT_TRUE(QorvSvLogger::openLogFile());
     EXPECT_EQ(makeReport(), Ok);
+    EXPECT_THAT(readFile(file(".html")).value(), Not(HasSubstr(std::string(kNote))));
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
