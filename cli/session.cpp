@@ -47,7 +47,10 @@ QorvSvProject& Session::projectForExchange() {
 }
 
 Units Session::units() {
-    return Units(*project().getSettings());
+    Units units(*project().getSettings());
+    // Settings that could not be read would show every value in units that the project does not use.
+    throwStorageFailure();
+    return units;
 }
 
 void Session::closeProject() {

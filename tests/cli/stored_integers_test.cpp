@@ -140,6 +140,9 @@ const Case kCases[] = {
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
      "AngleUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
 };
 // clang-format on
 
