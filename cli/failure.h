@@ -21,6 +21,13 @@ public:
         : std::runtime_error(fmt::format(message, std::forward<Args>(args)...)) {}
 };
 
+/// A record that the command names, or one that it lists, is not there. The record may be there but not readable: then
+/// what the survey database said is the message instead.
+class NotFound : public Failure {
+public:
+    using Failure::Failure;
+};
+
 /// The command line itself is wrong. Exit code 2.
 class UsageError : public Failure {
 public:

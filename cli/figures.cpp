@@ -143,7 +143,7 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
     std::vector<Ref<QorvSvFigure>> figures;
     for (const RecordId each : ids)
         if (QorvSvFigure* figure = project.findFigureById(each)) figures.emplace_back(figure);
-    if (figures.empty()) throw Failure("there is no figure {}; 'velmora figure list' shows those there are", word);
+    if (figures.empty()) throw NotFound("there is no figure {}; 'velmora figure list' shows those there are", word);
     return figures;
 }
 
@@ -160,7 +160,7 @@ void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure
     check(status, "read the figures");
     for (const RecordId id : ids) {
         QorvSvFigure figure(&project);
-        if (!figure.loadById(id)) throw Failure("cannot read the figure id:{}", id);
+        if (!figure.loadById(id)) throw NotFound("cannot read the figure id:{}", id);
         visit(figure);
     }
 }

@@ -30,13 +30,25 @@ PointNumber pointNumberOf(QorvSvProject& project, std::string_view text) {
 Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id) {
     Ref<QorvSvSetup> setup = network.getSetup(parseInteger<RecordId>(id).value_or(0));
     if (setup && setup->getNetworkId() == network.getId()) return setup;
-    throw Failure("{} has no setup {}; 'velmora setup list' shows their ids", network.getName(), id);
+    throw NotFound("{} has no setup {}; 'velmora setup list' shows their ids", network.getName(), id);
 }
 
 Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
     Ref<QorvSvObservation> shot = network.getObservation(parseInteger<RecordId>(id).value_or(0));
     if (shot && shot->getNetworkId() == network.getId() && shot->getSetupId() != 0) return shot;
-    throw Failure("{} has no shot {}; 'velmora shot list' shows their ids", network.getName(), id);
+    throw NotFound("{} has no shot {}; 'velmora shot list' shows their ids", network.getName(), id);
+}
+
+Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id) {
+    Ref<QorvSvSetup> setup = network.getSetup(id);
+    if (!setup) throw NotFound("cannot read the setup {} of {}", id, network.getName());
+    return setup;
+}
+
+Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id) {
+    Ref<QorvSvObservation> observation = network.getObservation(id);
+    if (!observation) throw NotFound("cannot read the observation {} of {}", id, network.getName());
+    return observation;
 }
 
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {

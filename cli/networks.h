@@ -36,6 +36,9 @@ PointNumber pointNumberOf(QorvSvProject& project, std::string_view text);
 /// By the ids that `setup list` and `shot list` show.
 Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id);
 Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id);
+/// A setup or an observation that the network lists: one that cannot be read is a `Failure`.
+Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id);
+Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);

@@ -50,7 +50,7 @@ std::optional<PointNumber> typedPointNumber(std::string_view text) {
 
 Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text) {
     if (auto point = project.getPointCache().findByNumber(project.parsePointNumber(text))) return point;
-    throw Failure("there is no point {}", text);
+    throw NotFound("there is no point {}", text);
 }
 
 QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& texts) {
@@ -59,7 +59,7 @@ QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& 
         if (const PointNumber number = project.parsePointNumber(text); project.pointNumberExists(number))
             numbers.add(number);
         else if (const auto range = parseRange(text); !range || !addRange(project, *range, numbers))
-            throw Failure("there is no point {}", text);
+            throw NotFound("there is no point {}", text);
     }
     return checked(project.getPointIdsOfNumbers(numbers), "read the points");
 }
@@ -73,7 +73,7 @@ Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string
 
 Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
     if (auto group = lookUpGroup(project, kind, name)) return group;
-    throw Failure("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
+    throw NotFound("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
 }
 
 std::string_view wordOf(GroupKind kind) {
@@ -83,12 +83,12 @@ std::string_view wordOf(GroupKind kind) {
 
 Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name) {
     if (auto network = QorvSvNetwork::findByName(project, name)) return network;
-    throw Failure("there is no network {0}; 'velmora network create {0}' makes it", name);
+    throw NotFound("there is no network {0}; 'velmora network create {0}' makes it", name);
 }
 
 Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id) {
     if (auto event = findImportEventById(&project, parseInteger<RecordId>(id).value_or(0)).value) return event;
-    throw Failure("there is no import event {}; 'velmora event list' shows their ids", id);
+    throw NotFound("there is no import event {}; 'velmora event list' shows their ids", id);
 }
 
 std::string labelOf(const QorvSvPoint& point) {

@@ -50,7 +50,10 @@ QorvSvProject& Session::projectForExchange() {
 }
 
 Units Session::units() {
-    return Units(*project().getSettings());
+    Units units(*project().getSettings());
+    // Settings that could not be read would show every value in units that the project does not use.
+    throwStorageFailure();
+    return units;
 }
 
 void Session::closeProject() {
@@ -114,16 +117,28 @@ void Session::runLine(std::vector<std::string> words) {
     execute(invocation);
 }
 
+void Session::throwStorageFailure() const {
+    const std::string failure = takeStorageFailure();
+    if (failure.empty()) return;
+    if (openProject_ && openProject_->access() == OpenProject::Access::Write)
+        throw Failure("the survey database failed, and the command was undone: {}", failure);
+    throw Failure("the survey database could not be read: {}", failure);
+}
+
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
     try {
         if (openDrawing_) openDrawing_->beginCommand();
         invocation.command->action()(*this, invocation.arguments);
         // Some operations of the module carry on after the database has failed them. Half a command is never kept.
-        if (const std::string failure = takeStorageFailure(); !failure.empty())
-            throw Failure("the survey database failed, and the command was undone: {}", failure);
+        throwStorageFailure();
         if (openProject_) openProject_->keepCommand();
         if (openDrawing_) openDrawing_->keepCommand();
+    } catch (const NotFound&) {
+        console_.dropUnfinished();
+        // A record that could not be read is not there to the module; why it could not is what the user needs to hear.
+        throwStorageFailure();
+        throw;
     } catch (...) {
         console_.dropUnfinished();
         throw;

@@ -64,6 +64,10 @@ public:
     /// Runs one line of a script.
     void runLine(std::vector<std::string> words);
 
+    /// Throws the failure of the survey database that an operation passed over, if any: for a command that would
+    /// otherwise print what it took in its place.
+    void throwStorageFailure() const;
+
 private:
     void execute(const Invocation& invocation);
     /// The project whose commits the drawing keeps step with, if it can be opened.

@@ -22,7 +22,7 @@ void addControl(Session& session, const Arguments& arguments) {
 
     const RecordId known = number == 0 ? 0 : network->findPointCoordinateRecordId(number);
     const Ref<QorvSvObservation> record =
-        known ? network->getObservation(known) : makeRef<QorvSvObservation>(network.get());
+        known ? listedObservation(*network, known) : makeRef<QorvSvObservation>(network.get());
     record->setKnownPoint(point, CoordinateKind::Control);
     check(record->write(), "record control point " + label);
     if (!record->getWorkingPoint()->position().plan().isEqualTo(point.position().plan())) {
@@ -37,7 +37,7 @@ void addControl(Session& session, const Arguments& arguments) {
 
 Ref<QorvSvObservation> lookUpDirection(QorvSvNetwork& network, PointNumber from, PointNumber to) {
     for (const RecordId id : network.getDirectionReferenceIds()) {
-        Ref<QorvSvObservation> record = network.getObservation(id);
+        Ref<QorvSvObservation> record = listedObservation(network, id);
         if (record->getStationPoint() == from && record->getPoint() == to) return record;
     }
     return nullptr;
@@ -75,12 +75,12 @@ void listControl(Session& session, const Arguments& arguments) {
     const Units units = session.units();
     Table table(session.console(), arguments, {"Point", "Northing", "Easting", "Elevation", "To", "Azimuth"});
     for (const RecordId id : network->getNetworkObservationIdMasksA()) {
-        const OBSERVATION_RECORD record = network->getObservation(id)->values();
+        const OBSERVATION_RECORD record = listedObservation(*network, id)->values();
         table.add({project.formatPointNumber(record.point), units.formatCoordinate(record.data0),
                    units.formatCoordinate(record.data1), units.formatElevation(record.data2), "", ""});
     }
     for (const RecordId id : network->getDirectionReferenceIds()) {
-        const OBSERVATION_RECORD record = network->getObservation(id)->values();
+        const OBSERVATION_RECORD record = listedObservation(*network, id)->values();
         table.add({project.formatPointNumber(record.stationPoint), "", "", "", project.formatPointNumber(record.point),
                    units.formatAzimuth(record.data0)});
     }

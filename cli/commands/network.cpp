@@ -125,7 +125,8 @@ void checkNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(project, arguments.text("NAME"));
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {
-        for (const auto& shot : *checked(network->getSetup(setupId)->loadObservations(Reload::Yes), "read the shots"))
+        for (const auto& shot :
+             *checked(listedSetup(*network, setupId)->loadObservations(Reload::Yes), "read the shots"))
             report.add(*shot);
     }
     report.printMeans(arguments);

@@ -45,7 +45,9 @@ void listPoints(Session& session, const Arguments& arguments) {
     QorvSvPoint point(&project);
     for (const RecordId id : checked(project.getPointIdsByNumber(), "read the points")) {
         const bool wanted = std::ranges::all_of(filters, [id](const QorvSvIdList& ids) { return ids.contains(id); });
-        if (wanted && point.loadById(id)) table.add(pointRow(point, units));
+        if (!wanted) continue;
+        if (!point.loadById(id)) throw NotFound("cannot read the point with the id {}", id);
+        table.add(pointRow(point, units));
     }
     table.print();
 }

@@ -196,12 +196,15 @@ void listProjectSettings(Session& session, const Arguments& arguments) {
     Table table(session.console(), arguments, {"Name", "Value", "Meaning"});
     for (const ProjectSetting& setting : projectSettingTable())
         table.add({std::string(setting.name), listedText(settings, setting), meaningOf(settings, setting)});
+    session.throwStorageFailure();
     table.print();
 }
 
 void getProjectSetting(Session& session, const Arguments& arguments) {
     const ProjectSetting& setting = projectSetting(arguments.text("NAME"));
-    session.console().print("{}", valueText(*session.project().getSettings(), setting));
+    const std::string value = valueText(*session.project().getSettings(), setting);
+    session.throwStorageFailure();
+    session.console().print("{}", value);
 }
 
 void setProjectSetting(Session& session, const Arguments& arguments) {

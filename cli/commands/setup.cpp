@@ -88,7 +88,7 @@ void listSetups(Session& session, const Arguments& arguments) {
     Table table(session.console(), arguments,
                 {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});
     for (const RecordId id : network->getSetupIds()) {
-        const Ref<QorvSvSetup> setup = network->getSetup(id);
+        const Ref<QorvSvSetup> setup = listedSetup(*network, id);
         table.add({std::to_string(id), project.formatPointNumber(setup->getStation()),
                    project.formatPointNumber(setup->getBacksight()), units.formatAzimuth(setup->getAzimuth()),
                    units.formatAngle(setup->getOrientation()), units.formatLength(setup->getTheodolite()),

@@ -220,8 +220,8 @@ void listShots(Session& session, const Arguments& arguments) {
                 {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting",
                  "Elevation", "Keeps"});
     for (const RecordId setupId : setups) {
-        for (const RecordId id : network->getSetup(setupId)->getObservationIds()) {
-            const Ref<QorvSvObservation> shot = network->getObservation(id);
+        for (const RecordId id : listedSetup(*network, setupId)->getObservationIds()) {
+            const Ref<QorvSvObservation> shot = listedObservation(*network, id);
             const Point3d position = shot->reduceObservation().position;
             const OBSERVATION_RECORD& values = shot->values();
             table.add({std::to_string(id), project.formatPointNumber(values.stationPoint),

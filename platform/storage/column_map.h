@@ -26,17 +26,23 @@ public:
 
     template <class T>
     void operator()(const char* name, T& member) {
-        const int position = find(name);
-        if (position < 0) throwMissing(name);
-        transfer(position, member);
+        transfer<Read::Value>(required(name), member);
     }
 
     /// A column that older databases lack. Returns false, and leaves `member` alone, when it is absent.
     template <class T>
     bool optional(const char* name, T& member) {
-        const int position = find(name);
-        if (position >= 0) transfer(position, member);
-        return position >= 0;
+        return transferIfPresent<Read::Value>(name, member);
+    }
+
+    /// A word of bits, which other writers may have stored as a signed number (`SqlStatement::getBits`).
+    template <class T>
+    void bits(const char* name, T& member) {
+        transfer<Read::Bits>(required(name), member);
+    }
+    template <class T>
+    bool optionalBits(const char* name, T& member) {
+        return transferIfPresent<Read::Bits>(name, member);
     }
 
     /// A boolean column that is kept as one bit of a set of flags.
@@ -55,12 +61,29 @@ public:
     }
 
 private:
-    template <class T>
+    enum class Read { Value, Bits };
+
+    template <Read read, class T>
     void transfer(int position, T& member) {
-        if (isReading())
-            member = statement_.get<T>(position);
-        else
+        if (!isReading())
             statement_.bind(position, member);
+        else if constexpr (read == Read::Bits)
+            member = statement_.getBits<T>(position);
+        else
+            member = statement_.get<T>(position);
+    }
+
+    template <Read read, class T>
+    bool transferIfPresent(const char* name, T& member) {
+        const int position = find(name);
+        if (position >= 0) transfer<read>(position, member);
+        return position >= 0;
+    }
+
+    int required(const char* name) {
+        const int position = find(name);
+        if (position < 0) throwMissing(name);
+        return position;
     }
 
     int find(const char* name) {

@@ -90,7 +90,8 @@ public:
     template <class T>
     std::optional<T> getNamedValue(std::string_view name) const {
         if (!tableExists(SvDb::NamedValue.name)) return std::nullopt;
-        return queryValue<T>("SELECT [Value] FROM [NamedValue] WHERE [Name]=?", name);
+        // The name comes along, so that a value that cannot be read is refused with it.
+        return queryValue<T>("SELECT [Value],[Name] FROM [NamedValue] WHERE [Name]=?", name);
     }
     void setNamedValue(std::string_view name, const auto& value) {
         if (!tableExists(SvDb::NamedValue.name)) createTable(SvDb::NamedValue);

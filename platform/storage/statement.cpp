@@ -105,9 +105,29 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
     if (fits) return value;
-    throw QorvMgdException(sqlite3_sql(handle_),
-                           fmt::format("the column {} holds {}, which is out of the range {} to {}",
-                                       columnName(position), value, low, high));
+    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
+                                                             describeValue(position), value, low, high));
+}
+
+// A row is known by its Id, or, in a table of named values, by its name; either only when the statement reads it from
+// the same table.
+std::string SqlStatement::describeValue(int position) const {
+    const char* table = sqlite3_column_table_name(handle_, position);
+    const char* column = sqlite3_column_origin_name(handle_, position);
+    if (!table || !column) return fmt::format("the column {}", columnName(position));
+
+    std::string described = fmt::format("the column {} of the {} row", column, table);
+    for (const std::string_view key : {"Id", "Name"}) {
+        for (int other = 0, count = columnCount(); other < count; ++other) {
+            const char* otherTable = sqlite3_column_table_name(handle_, other);
+            const char* otherColumn = sqlite3_column_origin_name(handle_, other);
+            if (other == position || !otherTable || !otherColumn || std::string_view(otherTable) != table ||
+                !equalsNoCase(otherColumn, key))
+                continue;
+            return fmt::format("{} with {} {}", described, otherColumn, getText(other));
+        }
+    }
+    return described;
 }
 
 double SqlStatement::getDouble(int position) const {

@@ -44,7 +44,8 @@ public:
             bindText(position, value);
     }
 
-    /// An integer that does not fit `T` throws rather than wrapping; a boolean is any value but 0.
+    /// An integer that does not fit `T` throws rather than wrapping; a boolean is any value but 0. A set of flags is
+    /// read as `getBits` reads its word.
     template <class T>
     T get(int position) const {
         if constexpr (std::is_same_v<T, bool>)
@@ -62,9 +63,20 @@ public:
         else if constexpr (std::is_same_v<T, SqlValue>)
             return getValue(position);
         else if constexpr (requires(T flags) { flags.bits(); })
-            return T::fromBits(get<decltype(T().bits())>(position));
+            return T::fromBits(getBits<decltype(T().bits())>(position));
         else
             return T(getText(position));
+    }
+
+    /// A word of bits, which a writer may have stored signed or unsigned: any value that fits either way gives its
+    /// bits, so that -1 gives all of them. Wider values throw.
+    template <class T>
+    requires std::is_integral_v<T> T getBits(int position)
+    const {
+        using Unsigned = std::make_unsigned_t<T>;
+        using Signed = std::make_signed_t<T>;
+        return static_cast<T>(static_cast<Unsigned>(
+            getIntegerIn(position, std::numeric_limits<Signed>::min(), std::numeric_limits<Unsigned>::max())));
     }
 
     /// Runs on to the next row; false at the end.
@@ -96,13 +108,15 @@ private:
     void bindIds(int position, std::span<const RecordId> ids);
 
     std::int64_t getInteger(int position) const;
-    /// Throws when the stored value lies outside [low, high].
+    /// Throws when the stored value lies outside [low, high], naming the table, the column and the row.
     std::int64_t getIntegerIn(int position, std::int64_t low, std::uint64_t high) const;
     double getDouble(int position) const;
     std::string_view getText(int position) const;
     Guid getGuid(int position) const;
     Blob getBlob(int position) const;
     SqlValue getValue(int position) const;
+    /// "the column C of the T row with Id N", as far as the statement tells them.
+    std::string describeValue(int position) const;
 
     void check(int result) const;
 

@@ -68,8 +68,8 @@ void QorvSvFigureNode::mapRow(ColumnMap& column) {
     column("Z", record_.position.z);
     column("ImportEventId", importEventId_);
     column("ProcessOrder", processOrder_);
-    column("CodesEx", record_.codesEx);
-    column("FlagsEx", record_.flagsEx);
+    column.bits("CodesEx", record_.codesEx);
+    column.bits("FlagsEx", record_.flagsEx);
 }
 
 void QorvSvFigureNode::ReadFigureNodeRecord(const SqlReader& row) {

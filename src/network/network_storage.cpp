@@ -90,7 +90,9 @@ QorvSvStatus QorvSvNetwork::moveToOrder(std::int32_t position) {
     };
     const QorvSvStatus status = project.transact([&] {
         const bool toEnd = position == kLastOrder;
-        order_ = toEnd ? static_cast<std::int32_t>(project.getNextColumnValue("Network", "Order")) : position;
+        order_ = toEnd ? static_cast<std::int32_t>(std::min<std::int64_t>(
+                             project.getNextColumnValue("Network", "Order"), kLargestProcessOrder))
+                       : position;
         return inSequence(
             [&] { return toEnd ? QorvSvStatus::Ok : forEachUntilFailure(project.getNetworkIds().value, shift); },
             [&] { return write(); }, [&] { return project.renumberNetworkOrder(); });

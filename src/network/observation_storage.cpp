@@ -10,7 +10,9 @@ using Role = ObservationRole;
 
 template <class Enum>
 void mapFlags(ColumnMap& column, const char* name, Flags<Enum>& flags) {
-    column.property(name, flags.bits(), [&](auto bits) { flags = Flags<Enum>::fromBits(bits); });
+    auto bits = flags.bits();
+    column.bits(name, bits);
+    if (column.isReading()) flags = Flags<Enum>::fromBits(bits);
 }
 
 }  // namespace
@@ -38,8 +40,10 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column("EquipmentPrismConstant", conditions_.prismConstant);
     column("ImportEventId", importEventId_);
     column("ProcessOrder", processOrder_);
-    column.optional("FlagCurvatureAndRefraction", conditions_.curvatureAndRefraction);
-    column.optional("FlagAtmosphericConditionsCorrection", conditions_.atmosphere);
+    // A switch that was added to an older table holds the column's default of -1, which reads as 0xFFFF: follow the
+    // project's setting.
+    column.optionalBits("FlagCurvatureAndRefraction", conditions_.curvatureAndRefraction);
+    column.optionalBits("FlagAtmosphericConditionsCorrection", conditions_.atmosphere);
 }
 
 QorvSvStatus QorvSvObservation::loadFromCommand(const SqlCommand& select) {

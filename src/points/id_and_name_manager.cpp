@@ -57,7 +57,7 @@ void QorvSvPointIdAndNameManager::loadFromDatabase() {
     clear();
     loaded_ = succeeded(guardStorage([&] {
         PointNumber previous = 0;
-        for (SqlReader row = project_->executeQuery("SELECT [Number],[Name] FROM [Point] ORDER BY [Number]");
+        for (SqlReader row = project_->executeQuery("SELECT [Number],[Name],[Id] FROM [Point] ORDER BY [Number]");
              row.next();) {
             const auto number = row.get<PointNumber>(0);
             add(number, row.get<std::string_view>(1));

@@ -1,20 +1,32 @@
 #include "project/process_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "project/project.h"
 
 namespace qorv {
 
 std::int32_t QorvSvTableProcessOrder::getCurrent() {
-    if (current_ == kNoProcessOrder && project_)
-        current_ = static_cast<std::int32_t>(project_->getNextColumnValue(table_->name, column_));
+    if (current_ == kNoProcessOrder && project_) {
+        const std::int64_t next = project_->getNextColumnValue(table_->name, column_);
+        current_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(next, 0, kLargestProcessOrder));
+    }
     return current_;
 }
 
+// A wrapped order would sort the new rows before all the others, so the orders that are left are all there is.
 std::int32_t QorvSvTableProcessOrder::nextRun(std::size_t count) {
     if (getCurrent() < 0) return current_;
+    if (count > static_cast<std::size_t>(kLargestProcessOrder - current_))
+        throw QorvMgdException(std::string(table_->name),
+                               fmt::format("no row can be added to the {} table: its process order would pass the "
+                                           "largest, {}",
+                                           table_->name, kLargestProcessOrder));
     return std::exchange(current_, current_ + static_cast<std::int32_t>(count)) + 1;
 }
 

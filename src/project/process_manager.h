@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class QorvSvPointIdAndNameManager;
 
 /// The process order of a record that has not been given one.
 inline constexpr std::int32_t kNoProcessOrder = -1;
+inline constexpr std::int32_t kLargestProcessOrder = std::numeric_limits<std::int32_t>::max();
 
 /// Counts the process order of the new rows of one table, on from what the table held when first asked.
 class QorvSvTableProcessOrder {

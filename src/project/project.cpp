@@ -107,24 +107,33 @@ QorvSvStatus QorvSvProject::setFlag(std::string_view name, bool on) {
     return guardStorage([&] { setNamedValue(name, on); });
 }
 
+// Ids are never handed out twice, so once the largest is taken every further record is refused: a wrapped id would
+// name another record, or none.
 RecordId QorvSvProject::newObjectId() {
     if (!isWritable()) return 0;
+    constexpr RecordId kLargestId = std::numeric_limits<RecordId>::max();
     if (lastObjectId_ == 0) {
+        std::int64_t seed = 0;
         for (const TableDefinition* table :
              {&SvDb::Figure, &SvDb::FigureNode, &SvDb::FigureGroup, &SvDb::Point, &SvDb::PointGroup, &SvDb::Network,
               &SvDb::NetworkGroup, &SvDb::Traverse, &SvDb::Setup, &SvDb::Observation, &SvDb::List, &SvDb::ImportEvent,
               &SvDb::MetaQuery})
-            lastObjectId_ = std::max(lastObjectId_, getNextColumnValue(table->name, "Id"));
+            seed = std::max(seed, getNextColumnValue(table->name, "Id"));
+        lastObjectId_ = static_cast<RecordId>(std::min<std::int64_t>(seed, kLargestId));
     }
+    if (lastObjectId_ == kLargestId)
+        throw QorvMgdException("Id",
+                               fmt::format("no record can be added: its id would pass the largest, {}", kLargestId));
     return ++lastObjectId_;
 }
 
-std::uint32_t QorvSvProject::getNextColumnValue(std::string_view table, std::string_view column) const {
-    const auto next = guardStorage([&]() -> StatusOr<std::uint32_t> {
+std::int64_t QorvSvProject::getNextColumnValue(std::string_view table, std::string_view column) const {
+    const auto next = guardStorage([&]() -> StatusOr<std::int64_t> {
         if (!isOpen() || !tableExists(table)) return 0;
+        // Added in 64 bits, so that the largest value of 32 bits has a next one.
         const std::string sql =
             fmt::format("SELECT MAX({})+1 FROM {}", quoteIdentifier(column), quoteIdentifier(table));
-        return queryValue<std::uint32_t>(sql).value_or(0);
+        return queryValue<std::int64_t>(sql).value_or(0);
     });
     return next.value;
 }

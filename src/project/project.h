@@ -203,10 +203,11 @@ public:
 
     // Record ids and process order.
 
-    /// An id that no table has, nor had since the project was opened. 0 when it is not writable.
+    /// An id that no table has, nor had since the project was opened. 0 when it is not writable. Throws once the
+    /// largest id of 32 bits is in use.
     RecordId newObjectId();
     /// One more than the largest value in the column; 0 for an empty table.
-    std::uint32_t getNextColumnValue(std::string_view table, std::string_view column) const;
+    std::int64_t getNextColumnValue(std::string_view table, std::string_view column) const;
     QorvSvProjectProcessManager& getProcessManager() const { return *processManager_; }
 
     // Record caches. Each lives from its first use until the project closes.

@@ -76,7 +76,7 @@ void QorvSvProject::loadPointNames() {
     if (pointNames_ || !isOpen()) return;
     static_cast<void>(guardStorage([&] {
         auto names = std::make_shared<QorvSvPointNameMap>();
-        SqlReader row = executeQuery("SELECT [Number],[Name] FROM [Point] WHERE [Name]!='' ORDER BY [Number]");
+        SqlReader row = executeQuery("SELECT [Number],[Name],[Id] FROM [Point] WHERE [Name]!='' ORDER BY [Number]");
         while (row.next()) names->add(row.get<std::string_view>(1), row.get<PointNumber>(0));
         pointNames_ = std::move(names);
     }));

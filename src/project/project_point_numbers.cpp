@@ -34,9 +34,11 @@ StatusOr<QorvSvIdList> QorvSvProject::getPointIdsByNumber() const {
 }
 
 StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbers(RecordId networkId) const {
-    if (networkId == 0) return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] ORDER BY [Number]");
-    return queryIds<QorvSvPointMarker>(*this, "SELECT [Number] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0",
-                                       networkId);
+    // The Id comes along, so that a number that cannot be read is refused with its row.
+    if (networkId == 0)
+        return queryIds<QorvSvPointMarker>(*this, "SELECT [Number],[Id] FROM [Point] ORDER BY [Number]");
+    return queryIds<QorvSvPointMarker>(
+        *this, "SELECT [Number],[Id] FROM [Point] WHERE [NetworkId]=? AND [NetworkId]!=0", networkId);
 }
 
 StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbersOfIds(const QorvSvIdList& ids) const {

@@ -1,3 +1,7 @@
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "project/list_rows.h"
 #include "project/observation_commands.h"
 #include "project/process_manager.h"
@@ -102,6 +106,57 @@ TEST_F(Queries, IdsAndOrdersContinueTwoAboveTheLargestStored) {
     EXPECT_EQ(manager.nextProcessOrder(SvDb::List), 10);
     EXPECT_EQ(manager.nextProcessOrder(SvDb::Network), 5);
     EXPECT_EQ(manager.nextProcessOrder(SvDb::Point), 1);
+}
+
+TEST_F(Queries, IdsAndOrdersStopAtTheTopOfTheirRangeWithoutWrapping) {
+    struct Case {
+        std::int64_t largestId;
+        std::vector<std::int64_t> ids;  ///< Handed out before the refusal.
+    };
+    const Case cases[] = {
+        {4'294'967'292, {4'294'967'294, 4'294'967'295}},
+        {4'294'967'294, {}},
+        {4'294'967'295, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.largestId);
+        run(fmt::format("DELETE FROM NetworkGroup; INSERT INTO NetworkGroup (Id,Name) VALUES ({},'X')",
+                        test.largestId));
+        reopen();
+        for (const std::int64_t id : test.ids) EXPECT_EQ(project.newObjectId(), id);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_THROW(static_cast<void>(project.newObjectId()), QorvMgdException);
+        }
+    }
+
+    struct Orders {
+        std::int64_t largest;
+        std::size_t run;
+        std::optional<std::int32_t> first;  ///< None when refused.
+    };
+    const Orders orders[] = {
+        {2'147'483'644, 2, 2'147'483'646},
+        {2'147'483'644, 3, std::nullopt},
+        {2'147'483'645, 1, 2'147'483'647},
+        {2'147'483'646, 1, std::nullopt},
+        {2'147'483'647, 1, std::nullopt},
+        // Another writer's value beyond the range of the column counts as its largest.
+        {4'294'967'295, 1, std::nullopt},
+    };
+    for (const Orders& test : orders) {
+        SCOPED_TRACE(fmt::format("{} + {}", test.largest, test.run));
+        run(fmt::format("DELETE FROM List; INSERT INTO List VALUES (1,1,'Group',{})", test.largest));
+        reopen();
+        QorvSvTableProcessOrder& counter = project.getProcessManager().getCounter(SvDb::List);
+        if (test.first) {
+            EXPECT_EQ(counter.nextRun(test.run), *test.first);
+            EXPECT_THROW(static_cast<void>(counter.next()), QorvMgdException);
+        } else {
+            const std::int32_t before = counter.getCurrent();
+            EXPECT_THROW(static_cast<void>(counter.nextRun(test.run)), QorvMgdException);
+            EXPECT_EQ(counter.getCurrent(), before);
+        }
+    }
 }
 
 TEST_F(Queries, FindTheirRowsInTheirOrder) {

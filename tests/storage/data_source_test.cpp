@@ -1,10 +1,12 @@
 #include "storage/data_source.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include <gmock/gmock.h>
 
+#include "base/flags.h"
 #include "storage/typed_value.h"
 #include "support/temp_folder.h"
 
@@ -163,18 +165,22 @@ TEST_F(Storage, ValuesComeBackExactly) {
 
 TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
     enum class Code : std::uint8_t {};
+    enum class Bit : std::uint32_t {};
     struct Case {
         std::int64_t stored;
         bool fitsInt32, fitsUInt32, fitsUInt8;
+        std::optional<std::uint32_t> bits;  ///< What a word of 32 bits reads, stored signed or unsigned.
     };
     const Case cases[] = {
-        {-1, true, false, false},
-        {255, true, true, true},
-        {256, true, true, false},
-        {2'147'483'648, false, true, false},
-        {4'294'967'295, false, true, false},
-        {4'294'967'296, false, false, false},
-        {INT64_MIN, false, false, false},
+        {-1, true, false, false, 0xFFFF'FFFF},
+        {255, true, true, true, 255},
+        {256, true, true, false, 256},
+        {-2'147'466'943, true, false, false, 0x8000'4141},
+        {2'147'483'648, false, true, false, 0x8000'0000},
+        {4'294'967'295, false, true, false, 0xFFFF'FFFF},
+        {4'294'967'296, false, false, false, std::nullopt},
+        {-2'147'483'649, false, false, false, std::nullopt},
+        {INT64_MIN, false, false, false, std::nullopt},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.stored);
@@ -194,6 +200,21 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
         EXPECT_EQ(fits(Code()), test.fitsUInt8);
         EXPECT_TRUE(fits(std::int64_t()));
         EXPECT_EQ(db.getNamedValue<bool>("n"), test.stored != 0);
+        if (test.bits) {
+            EXPECT_EQ(db.getNamedValue<Flags<Bit>>("n")->bits(), *test.bits);
+        } else {
+            EXPECT_THROW(static_cast<void>(db.getNamedValue<Flags<Bit>>("n")), QorvMgdException);
+        }
+    }
+    // A refusal names the row and the column it read.
+    db.setNamedValue("AngleUnit", std::int64_t{1} << 40);
+    try {
+        static_cast<void>(db.getNamedValue<std::int32_t>("AngleUnit"));
+        ADD_FAILURE();
+    } catch (const QorvMgdException& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "the column Value of the NamedValue row with Name AngleUnit holds 1099511627776, "
+                     "which is out of the range -2147483648 to 2147483647");
     }
 }
 

@@ -1,0 +1,213 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "storage/connection.h"
+#include "support/paths.h"
+#include "support/program.h"
+
+// What the program makes of the integers that another writer, or an older version, left in a project.
+
+namespace qorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MatchesRegex;
+
+/// A network of one setup with one shot, and a figure of three points, made once: `copy` gives each case its own.
+class StoredIntegers : public ProgramTest {
+protected:
+    static void SetUpTestSuite() {
+        made_ = new TempFolder;
+        const fs::path site = made_->path() / "site";
+        made_->write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
+        const std::string script = fmt::format(R"(import '{}' --linework
+            network create Main
+            control add --network Main 1 1000 2000 100
+            control add --network Main 2 1100 2000
+            setup add --network Main 1 --backsight 2 --height 1.5
+            shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5)",
+                                               (made_->path() / "kerb.csv").string());
+        const std::string program =
+            fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
+        ASSERT_EQ(std::system((program + " project create site --units meter >/dev/null").c_str()), 0);
+        made_->write("script", script);
+        ASSERT_EQ(std::system((program + " -C site run script >/dev/null").c_str()), 0);
+    }
+    static void TearDownTestSuite() {
+        delete made_;
+        made_ = nullptr;
+    }
+
+    /// A fresh copy of the site, changed by `sql`.
+    void copy(const std::string& sql) const {
+        fs::remove_all(folder / "site");
+        fs::copy(made_->path() / "site", folder / "site", fs::copy_options::recursive);
+        if (!sql.empty())
+            SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(sql);
+    }
+
+    static inline TempFolder* made_ = nullptr;
+};
+
+struct Case {
+    const char* column;
+    const char* stored;   ///< SQL that stores the value.
+    const char* command;  ///< Run with -C site.
+    /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
+    /// says on failure, as a regular expression.
+    const char* outcome;
+    bool curvatureSettingOn = false;
+};
+
+void PrintTo(const Case& test, std::ostream* out) {
+    *out << test.column << ": " << test.stored;
+}
+
+constexpr std::string_view kRefused = "refused: ";
+
+// clang-format off
+const Case kCases[] = {
+    // A correction switch of 16 bits: 0 off, -1 or 0xFFFF the project's setting, any other value on.
+    {"switch columns from before they existed",
+     "ALTER TABLE Observation DROP COLUMN FlagCurvatureAndRefraction;"
+     "ALTER TABLE Observation DROP COLUMN FlagAtmosphericConditionsCorrection;", "shot list --network Main",
+     "UPDATE Observation SET FlagCurvatureAndRefraction=1,FlagAtmosphericConditionsCorrection=0", true},
+    {"switch -1 under a setting that is on", "UPDATE Observation SET FlagCurvatureAndRefraction=-1",
+     "shot list --network Main", "UPDATE Observation SET FlagCurvatureAndRefraction=1", true},
+    {"switch -1 under a setting that is off", "UPDATE Observation SET FlagCurvatureAndRefraction=-1",
+     "shot list --network Main", "UPDATE Observation SET FlagCurvatureAndRefraction=0"},
+    {"switch 65535", "UPDATE Observation SET FlagCurvatureAndRefraction=65535", "shot list --network Main",
+     "UPDATE Observation SET FlagCurvatureAndRefraction=1", true},
+    {"switch 7", "UPDATE Observation SET FlagAtmosphericConditionsCorrection=7", "shot list --network Main",
+     "UPDATE Observation SET FlagAtmosphericConditionsCorrection=1"},
+    {"switch beyond 16 bits", "UPDATE Observation SET FlagCurvatureAndRefraction=65536 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: the survey database could not be read: the column FlagCurvatureAndRefraction of the "
+     "Observation row with Id [0-9]+ holds 65536, which is out of the range -32768 to 65535\n"},
+
+    // Words of 32 flag bits, with bit 31 stored signed.
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType-2147483648",
+     "shot list --network Main", "UPDATE Observation SET ObservationType=ObservationType+2147483648"},
+    {"Observation.Mask", "UPDATE Observation SET Mask=Mask-2147483648", "control list --network Main",
+     "UPDATE Observation SET Mask=Mask+2147483648"},
+    {"Figure.TypeFlags", "UPDATE Figure SET TypeFlags=TypeFlags-2147483648", "figure show KERB1",
+     "UPDATE Figure SET TypeFlags=TypeFlags+2147483648"},
+    {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
+     "UPDATE FigureNode SET CodesEx=4294967295,FlagsEx=2147483648"},
+    {"a flag word beyond 32 bits", "UPDATE Figure SET TypeFlags=-2147483649", "figure show KERB1",
+     "refused: velmora: the survey database could not be read: the column TypeFlags of the Figure row with Id "
+     "[0-9]+ holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
+    {"a flag word beyond 32 bits", "UPDATE Observation SET ObservationType=4294967296 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: the survey database could not be read: the column ObservationType of the Observation row "
+     "with Id [0-9]+ holds 4294967296, which is out of the range -2147483648 to 4294967295\n"},
+
+    // Unsigned numbers of 32 bits: ids, numbers and revisions.
+    {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "point show 101",
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
+     "refused: velmora: cannot open the project site: the survey database could not be read or written \\(the "
+     "column Number of the Point row with Id [0-9]+ holds -4, which is out of the range 0 to 4294967295\\)\n"},
+    {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
+     "refused: velmora: the survey database could not be read: the column Revision of the PointGroup row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"ImportEvent.Revision", "UPDATE ImportEvent SET Revision=4294967296", "event list",
+     "refused: velmora: cannot read the import events: the survey database could not be read or written \\(the "
+     "column Revision of the ImportEvent row with Id [0-9]+ holds 4294967296, which is out of the range 0 to "
+     "4294967295\\)\n"},
+    {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
+     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+ "
+     "holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
+     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup "
+     "row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
+     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
+     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+
+    // Signed numbers of 32 bits.
+    {"Observation.ProcessOrder", "UPDATE Observation SET ProcessOrder=2147483648 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: the survey database could not be read: the column ProcessOrder of the Observation row with "
+     "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647\n"},
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "AngleUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+};
+// clang-format on
+
+TEST_F(StoredIntegers, EachIsReadAsItsColumnMeansItOrRefusedByName) {
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(testing::PrintToString(test));
+        const std::string setting = test.curvatureSettingOn
+                                        ? "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';"
+                                        : "";
+        copy(setting + test.stored);
+        const ProgramResult result = velmora("-C site " + std::string(test.command));
+        if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_THAT(result.err, MatchesRegex(std::string(outcome.substr(kRefused.size()))));
+            EXPECT_EQ(result.out, "");
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        copy(setting + test.outcome);
+        EXPECT_EQ(ok("-C site " + std::string(test.command)), result.out);
+    }
+}
+
+TEST_F(StoredIntegers, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAreReduced) {
+    const std::string before =
+        "ALTER TABLE Observation DROP COLUMN FlagCurvatureAndRefraction;"
+        "ALTER TABLE Observation DROP COLUMN FlagAtmosphericConditionsCorrection;";
+    const std::string on = "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';";
+    const auto updated = [&](const std::string& sql) {
+        copy(sql);
+        ok("-C site network update Main");
+        return ok("-C site point list --csv 10");
+    };
+    EXPECT_EQ(updated(before + on), updated(on + "UPDATE Observation SET FlagCurvatureAndRefraction=1"));
+    EXPECT_EQ(updated(before), updated(on + "UPDATE Observation SET FlagCurvatureAndRefraction=0"));
+    EXPECT_NE(updated(before + on), updated(before));
+
+    copy(before);
+    ok("-C site network check Main");
+    ok("-C site fieldbook --network Main -o book.txt");
+    ok("-C site drawing insert networks");
+}
+
+TEST_F(StoredIntegers, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
+    const auto table = [&](const char* sql) {
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return database.prepare(sql).queryColumn<std::string>();
+    };
+    copy("INSERT INTO NetworkGroup (Id,Name) VALUES (4294967294,'X')");
+    const std::string points = "SELECT Id||' '||Number||' '||ProcessOrder FROM Point ORDER BY Id";
+    const std::vector<std::string> stored = table(points.c_str());
+    EXPECT_EQ(fails("-C site point add 9001 1 2 3"),
+              "velmora: cannot add point 9001: the survey database could not be read or written (no record can be "
+              "added: its id would pass the largest, 4294967295)\n");
+    EXPECT_EQ(fails("-C site point show 9001"), "velmora: there is no point 9001\n");
+    EXPECT_EQ(table(points.c_str()), stored);
+
+    copy("UPDATE Observation SET ProcessOrder=2147483645 WHERE SetupId!=0");
+    ok("-C site shot add --network Main 11 --angle 10 --slope 5");
+    EXPECT_EQ(fails("-C site shot add --network Main 12 --angle 20 --slope 5"),
+              "velmora: cannot add the shot: the survey database could not be read or written (no row can be added to "
+              "the Observation table: its process order would pass the largest, 2147483647)\n");
+    EXPECT_EQ(table("SELECT Point||' '||ProcessOrder FROM Observation WHERE SetupId!=0 ORDER BY ProcessOrder"),
+              (std::vector<std::string>{"10 2147483645", "11 2147483647"}));
+}
+
+}  // namespace
+}  // namespace qorv::test
