@@ -122,7 +122,8 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
 
     const fs::path report = getLogReportPath(folder, name);
     removeFile(report);
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) return QorvSvStatus::ReportTransformFailed;
+    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log)))
+        return QorvSvStatus::ReportTransformFailed;
     return QorvSvStatus::Ok;
 }
 
