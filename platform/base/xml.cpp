@@ -267,7 +267,10 @@ XmlDocument XmlDocument::parse(std::string_view bytes) {
     XmlDocument parsed;
     guarded([&] {
         SafeParser parser;
-        parser.parse(xc::MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), ""));
+        xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "");
+        // The bytes outlive the parse: the library need not keep a copy of the whole document beside them.
+        source.setCopyBufToStream(false);
+        parser.parse(source);
         parsed.impl_->document.reset(parser.adoptDocument());
     });
     return parsed;

@@ -72,7 +72,10 @@ bool QorvSvDxExtendedPropertyDef::write(const DxContext& context, const Definiti
 std::size_t Collection::read(const DxContext& context, QorvSvAttributeDefinitions& definitions) {
     context.expectName(kElementName);
     definitions.clear();
-    for (const DxContext& element : context.children(QorvSvDxExtendedPropertyDef::kElementName)) {
+    const std::vector<DxContext> elements = context.children(QorvSvDxExtendedPropertyDef::kElementName);
+    // Beside the whole document, a list grown by doubling would for a moment hold half as much again.
+    definitions.reserve(elements.size());
+    for (const DxContext& element : elements) {
         Definition definition;
         if (QorvSvDxExtendedPropertyDef::read(element, definition)) definitions.push_back(std::move(definition));
     }
