@@ -144,6 +144,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     FixedConflictHandler handler(project, console, decisionOf(arguments));
     const std::uint64_t errorsBefore = console.errorsReported();
     QorvSvIdList events;
+    static_cast<void>(takeReadFailure());
     const QorvSvStatus status = [&] {
         const QorvSvProjectImportWrapper wrapper(&project);
         return importPointFiles(settings, &handler, &project, network ? network->get() : nullptr, &drawing, events);
@@ -154,6 +155,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     }
     if (isEscapeKeyDown()) throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     if (status == QorvSvStatus::ImportCancelled && !handler.cancelled()) {
+        if (std::optional<ReadFailure> failure = takeReadFailure()) throw readFailure(file, failure);
         throw Failure("{} holds no points in the format {}; name another with --format", file.string(),
                       arguments.textOr("--format", PointFileFormats::kDefault));
     }

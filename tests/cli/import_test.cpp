@@ -103,6 +103,34 @@ TEST_F(Import, OnlyRegularFilesAreRead) {
     EXPECT_EQ(pointCount(), 0U);
 }
 
+TEST_F(Import, AFileTooLargeForMemoryIsNamedWithTheReason) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+    create();
+    // Sparse: it takes no room on the disk.
+    std::filesystem::resize_file(folder.write("huge.csv", ""), std::uintmax_t{3} << 30);
+    std::filesystem::resize_file(folder.write("huge.xml", ""), std::uintmax_t{3} << 30);
+    const std::string before = points();
+    for (const std::string command : {"import huge.csv", "property import huge.csv", "property import huge.xml",
+                                      "run huge.csv", "settings import huge.csv", "settings --user import huge.csv"}) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_AS, &saved);
+        const rlimit small{std::uintmax_t{3} << 29, saved.rlim_max};
+        ::setrlimit(RLIMIT_AS, &small);
+        const test::ProgramResult result = [&] {
+            const ScopeExit restore([&] { ::setrlimit(RLIMIT_AS, &saved); });
+            return velmora("-C site " + command);
+        }();
+        const std::string file = command.substr(command.find("huge"));
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_THAT(result.err, HasSubstr("velmora: cannot read " + file + ": it is too large to hold in memory"))
+            << command;
+    }
+    EXPECT_EQ(points(), before);
+#endif
+}
+
 TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
     create();
     folder.write("first.csv", "1,10,20,30,OLD\n");
