@@ -98,6 +98,8 @@ TEST_F(Import, OnlyRegularFilesAreRead) {
         {"-C site settings --user import null.csv", "null.csv is a device or a pipe, not a file"},
         {"-C site property import null.csv", "null.csv is a device or a pipe, not a file"},
         {"-C site run day", "day is a folder, not a file"},
+        {"-C site --drawing day drawing list", "day is a folder, not a file"},
+        {"-C site --drawing null.csv drawing insert points", "null.csv is a device or a pipe, not a file"},
     };
     for (const auto& c : cases) EXPECT_THAT(fails(c.command), HasSubstr(c.message)) << c.command;
     EXPECT_EQ(pointCount(), 0U);
