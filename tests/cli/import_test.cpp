@@ -216,16 +216,23 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
         std::string options;
         int exitCode;
         std::size_t count;
-        std::string shown, warning;
-    } cases[] = {{"", 0, 3, "AFTER", "b.csv, line 2: there is already a point 1; the new one was skipped\n"},
-                 {"--on-conflict keep", 0, 4, "1,30.0000", ""},
-                 {"--on-conflict rename", 0, 4, "NEW,1", "there is already a point 1; it is now 1.1\n"},
-                 {"--on-conflict cancel", 1, 2, "BEFORE", "there is already a point 1; the import stopped there\n"},
-                 {"--offset 100", 0, 4, "101,30.0000", ""}};
+        std::string shown, warning, said;
+    } cases[] = {{"", 0, 3, "AFTER", "b.csv, line 2: there is already a point 1; the new one was skipped\n",
+                  "Imported 2 points from b.csv; 1 conflict skipped\n"},
+                 {"--on-conflict keep", 0, 4, "1,30.0000", "", "Imported 3 points from b.csv; 1 conflict kept\n"},
+                 {"--on-conflict rename", 0, 4, "NEW,1", "there is already a point 1; it is now 1.1\n",
+                  "Imported 3 points from b.csv; 1 conflict renamed\n"},
+                 // A failure tells on standard error alone what it kept.
+                 {"--on-conflict cancel", 1, 2, "BEFORE",
+                  "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
+                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  ""},
+                 {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         const test::ProgramResult result = velmora("-C site import b.csv " + c.options);
         EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.said);
         if (c.warning.empty())
             EXPECT_THAT(result.err, Not(HasSubstr("warning")));
         else
