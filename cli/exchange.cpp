@@ -20,9 +20,15 @@ void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPro
     // The import's own transaction joins this one, so its definitions are not saved before its queries are stored.
     QorvSvSdxTransactionRef definitions(&project);
     ScopeExit undo([&] { static_cast<void>(definitions.abort()); });
+    static_cast<void>(takeReadFailure());
     const ExchangeStatus status = import(project);
-    if (failed(status) || handler.errors > (refused ? *refused : 0))
+    if (failed(status) || handler.errors > (refused ? *refused : 0)) {
+        std::error_code error;
+        if (const std::optional<ReadFailure> failure = takeReadFailure();
+            failure && std::filesystem::equivalent(failure->file, file, error))
+            throw Failure("{}; nothing was changed", readFailure(file, failure).what());
         throw Failure("cannot import {}; nothing was changed", file.string());
+    }
     undo.dismiss();
     check(definitions.end(), "save the property definitions");
 }

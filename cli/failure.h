@@ -57,6 +57,10 @@ void requireWritableFolder(const Path& file);
 /// `advice` when given, when there is none, and one that says so when it is a folder, a device or a pipe.
 Path existingFile(const Path& file, std::string_view advice = {});
 
+/// A `Failure` that reads "cannot read <file>" and why, from `takeReadFailure` ("it is too large to hold in memory"),
+/// after a read of `file` or of another file gave nothing.
+Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure = takeReadFailure());
+
 /// Why `file`, which exists, cannot be read as a file ("<file> is a folder, not a file"); empty for a regular file and
 /// for a missing one.
 std::string notAFileProblem(const Path& file);

@@ -32,6 +32,10 @@ bool takesChanges(const QorvSvProject* project) {
 }  // namespace
 
 OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting) : file_(std::move(file)) {
+    // A device may never end, and a pipe holds its reader until something writes it.
+    if (const std::string problem = notAFileProblem(file_); !problem.empty())
+        throw Failure("{}; a drawing is kept in an ordinary file: move it away, or name another with --drawing",
+                      problem);
     if (forWriting && fileExists(file_)) {
         lock_ = FileLock::tryLockFile(file_);
         if (!lock_) failInUse(file_);
@@ -41,8 +45,10 @@ OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool 
                         : forWriting && takesChanges(project) ? staged.settle(*project, true)
                                                               : staged.committed(*project->getConnection());
     readStamp_ = fileStamp(source);
+    static_cast<void>(takeReadFailure());
     const DrawingStatus status = pathExists(source) ? Database::load(source, database_) : makeBlank(unit, database_);
     if (status != DrawingStatus::Ok) {
+        if (std::optional<ReadFailure> failure = takeReadFailure()) throw readFailure(file_, failure);
         throw Failure("cannot open the drawing {}: {}; restore it from a backup, or move it away to start anew",
                       file_.string(), describe(status));
     }

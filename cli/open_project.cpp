@@ -24,9 +24,11 @@ void requireFolder(const Path& folder) {
                   projectNameOf(folder));
 }
 
-/// A project file that is a folder, a device or a pipe is refused before anything reads it: a device may never end.
-void requireOrdinaryFiles(const ProjectFiles& files) {
-    for (const Path& file : {files.database, files.sideDatabase, infoFilePathOf(files.database)}) {
+/// A project file that is a folder, a device or a pipe is refused before anything reads it: a device may never end,
+/// and a pipe holds its writer until something reads it. The change log is the project's too, named after it.
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
+    const Path log = folder / (projectNameOf(folder) + ".log");
+    for (const Path& file : {files.database, files.sideDatabase, infoFilePathOf(files.database), log}) {
         if (const std::string problem = notAFileProblem(findIgnoringCase(file)); !problem.empty())
             throw Failure(
                 "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
@@ -39,7 +41,7 @@ void requireOrdinaryFiles(const ProjectFiles& files) {
 QorvSvProjectState detectState(const Path& folder) {
     requireFolder(folder);
     if (const auto files = detectProjectDatabase(folder)) {
-        requireOrdinaryFiles(*files);
+        requireOrdinaryFiles(folder, *files);
         return files->state;
     }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))

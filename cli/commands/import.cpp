@@ -54,13 +54,18 @@ private:
     std::uint64_t conflicts_ = 0;
 };
 
-/// The one failure after which what the command did so far is kept.
+/// The one failure after which what the command did so far is kept. It alone tells what was kept: a command that fails
+/// prints no line of success.
 struct ImportStopped : Failure {
-    ImportStopped(const Path& file, RecordId event)
-        : Failure(
-              "the import of {} stopped at a conflict; the points before it stay, and 'velmora event delete {}' "
-              "removes them",
-              file.string(), event) {}
+    ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
+        : Failure("the import of {} stopped at a conflict; {}, and 'velmora event delete {}' removes {}", file.string(),
+                  kept == 0   ? "no point came before it"
+                  : kept == 1 ? "1 point before it stays"
+                              : counted(kept, "point") + " before it stay",
+                  event,
+                  kept == 0   ? "its empty import event"
+                  : kept == 1 ? "it"
+                              : "them") {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -144,6 +149,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     FixedConflictHandler handler(project, console, decisionOf(arguments));
     const std::uint64_t errorsBefore = console.errorsReported();
     QorvSvIdList events;
+    static_cast<void>(takeReadFailure());
     const QorvSvStatus status = [&] {
         const QorvSvProjectImportWrapper wrapper(&project);
         return importPointFiles(settings, &handler, &project, network ? network->get() : nullptr, &drawing, events);
@@ -154,6 +160,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     }
     if (isEscapeKeyDown()) throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     if (status == QorvSvStatus::ImportCancelled && !handler.cancelled()) {
+        if (std::optional<ReadFailure> failure = takeReadFailure()) throw readFailure(file, failure);
         throw Failure("{} holds no points in the format {}; name another with --format", file.string(),
                       arguments.textOr("--format", PointFileFormats::kDefault));
     }
@@ -162,9 +169,10 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     const Ref<QorvSvImportEvent> event =
         checked(findImportEventById(&project, events.getAt(0)), "read the import event");
     console.summarizeWarnings();
-    console.say("{}", summaryOf(file, event->getPrimaryPointGroup().value->getMemberCount(),
-                                console.errorsReported() - errorsBefore, handler.conflicts(), handler.getDecision()));
-    if (handler.cancelled()) throw ImportStopped(file, event->getId());
+    const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
+    if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
+    console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
+                                handler.getDecision()));
     if (!codes) return;
     try {
         runLinework(session, event.get(), *codes);

@@ -233,7 +233,7 @@ void importDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     if (isPackage(file)) return importFromPackage(session, file);
     const std::optional<std::string> text = readTextFile(existingFile(file));
-    if (!text) throw Failure("cannot read {}", file);
+    if (!text) throw readFailure(file);
     const std::vector<std::string_view> lines = splitLines(*text);
 
     QorvSvProject& project = session.writableProject();

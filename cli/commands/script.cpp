@@ -39,7 +39,7 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 std::string readScript(const std::string& file) {
     if (file == "-") return decodeText(std::string(std::istreambuf_iterator<char>(std::cin), {}));
     if (auto text = readTextFile(existingFile(file))) return *std::move(text);
-    throw Failure("cannot read the script {}", file);
+    throw readFailure(file);
 }
 
 void runScript(Session& session, const Arguments& arguments) {

@@ -307,7 +307,9 @@ std::vector<std::string> acceptedLines(Session& session, const std::string& file
 void importProjectSettings(Session& session, const Arguments& arguments) {
     const std::string file = existingFile(arguments.text("FILE")).string();
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
-    const std::string text = readTextFile(file).value_or("");
+    const std::optional<std::string> read = readTextFile(file);
+    if (!read) throw readFailure(file);
+    const std::string& text = *read;
 
     // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
     QorvSvProjectSettings trial(nullptr);
@@ -390,7 +392,7 @@ void exportUserSettings(Session& session, const Arguments& arguments) {
 void importUserSettings(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     const auto text = readTextFile(existingFile(file));
-    if (!text) throw Failure("cannot read {}", file);
+    if (!text) throw readFailure(file);
 
     changeUserSettings([&] {
         std::size_t number = 0;

@@ -29,8 +29,9 @@ std::optional<struct stat> examine(const Path& path) {
     return result;
 }
 
+/// A pipe opens at once too, without waiting for a writer, so that it can be examined and refused.
 FileHandle openForReading(const Path& path) {
-    return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
 /// The size of the regular file open as `file`; nothing for a device, a pipe or a folder. The open file is asked, so
@@ -39,6 +40,14 @@ std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
     struct stat found {};
     if (!file || ::fstat(file.get(), &found) != 0 || !S_ISREG(found.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(found.st_size);
+}
+
+thread_local std::optional<ReadFailure> lastReadFailure;
+
+/// Nothing, and the failure is kept for `takeReadFailure`.
+std::nullopt_t failedToRead(const Path& path, std::errc error) {
+    lastReadFailure = ReadFailure{path, std::make_error_code(error)};
+    return std::nullopt;
 }
 
 Path folderOf(const Path& path) {
@@ -159,8 +168,11 @@ std::optional<FileStamp> fileStamp(const Path& path) {
 
 std::optional<std::string> readFile(const Path& path) {
     const FileHandle file = openForReading(path);
+    if (!file) return failedToRead(path, std::errc(errno));
     const std::optional<std::uint64_t> size = regularFileSize(file);
-    if (!size) return std::nullopt;
+    if (!size)
+        return failedToRead(path,
+                            fileKind(path) == FileKind::Folder ? std::errc::is_a_directory : std::errc::no_such_device);
 
     try {
         std::string bytes;
@@ -169,12 +181,12 @@ std::optional<std::string> readFile(const Path& path) {
             bytes += block;
             return true;
         });
-        if (!complete) return std::nullopt;
+        if (!complete) return failedToRead(path, std::errc(errno));
         return bytes;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return failedToRead(path, std::errc::not_enough_memory);
     } catch (const std::length_error&) {
-        return std::nullopt;
+        return failedToRead(path, std::errc::not_enough_memory);
     }
 }
 
@@ -184,8 +196,12 @@ std::optional<std::string> readTextFile(const Path& path) {
     try {
         return decodeText(*bytes);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return failedToRead(path, std::errc::not_enough_memory);
     }
+}
+
+std::optional<ReadFailure> takeReadFailure() {
+    return std::exchange(lastReadFailure, std::nullopt);
 }
 
 bool replaceFile(const Path& path, std::string_view bytes) {

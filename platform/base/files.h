@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The seam to the file system. Nothing here throws: a path that cannot be examined counts as missing.
@@ -51,6 +52,15 @@ std::optional<FileStamp> fileStamp(const Path& path);
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
 std::optional<std::string> readTextFile(const Path& path);
+
+/// Why a read gave nothing: the system's error, `std::errc::not_enough_memory` for a file too large to hold,
+/// `is_a_directory` for a folder and `no_such_device` for a device, a pipe or a socket.
+struct ReadFailure {
+    Path file;
+    std::error_code error;
+};
+/// The last failure of `readFile` or `readTextFile` in this thread, once; a read that succeeds leaves it.
+std::optional<ReadFailure> takeReadFailure();
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);

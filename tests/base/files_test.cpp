@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,20 +43,31 @@ TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {
 TEST(Files, OnlyARegularFileIsReadOrCopied) {
     const test::TempFolder folder;
     const Path file = folder.write("a.txt", "old");
+    // A pipe without a writer would hold a reader that waits for one.
+    const Path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         Path path;
         FileKind kind;
-    } cases[] = {{file, FileKind::Regular},
-                 {folder.path(), FileKind::Folder},
-                 {"/dev/null", FileKind::Other},
-                 {folder / "missing", FileKind::Missing}};
+        std::errc failure;
+    } cases[] = {{file, FileKind::Regular, {}},
+                 {folder.path(), FileKind::Folder, std::errc::is_a_directory},
+                 {"/dev/null", FileKind::Other, std::errc::no_such_device},
+                 {pipe, FileKind::Other, std::errc::no_such_device},
+                 {folder / "missing", FileKind::Missing, std::errc::no_such_file_or_directory}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(fileKind(c.path), c.kind);
         if (c.kind == FileKind::Regular) continue;
-        EXPECT_EQ(readFile(c.path), std::nullopt);
+        EXPECT_EQ(readTextFile(c.path), std::nullopt);
+        const std::optional<ReadFailure> failure = takeReadFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, c.path);
+        EXPECT_EQ(failure->error, std::make_error_code(c.failure));
         EXPECT_FALSE(copyFile(c.path, file));
         EXPECT_EQ(readFile(file), "old");
+        // A read that succeeds tells of no failure.
+        EXPECT_FALSE(takeReadFailure());
     }
 }
 
@@ -71,7 +83,8 @@ TEST(Files, AFileTooLargeForMemoryIsNotReadAndThrowsNothing) {
     if (child == 0) {
         const rlimit small{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
         ::setrlimit(RLIMIT_AS, &small);
-        ::_exit(readFile(file) ? 1 : 0);
+        const bool refused = !readFile(file) && takeReadFailure()->error == std::errc::not_enough_memory;
+        ::_exit(refused ? 0 : 1);
     }
     int status = -1;
     ::waitpid(child, &status, 0);

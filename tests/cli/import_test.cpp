@@ -98,9 +98,39 @@ TEST_F(Import, OnlyRegularFilesAreRead) {
         {"-C site settings --user import null.csv", "null.csv is a device or a pipe, not a file"},
         {"-C site property import null.csv", "null.csv is a device or a pipe, not a file"},
         {"-C site run day", "day is a folder, not a file"},
+        {"-C site --drawing day drawing list", "day is a folder, not a file"},
+        {"-C site --drawing null.csv drawing insert points", "null.csv is a device or a pipe, not a file"},
     };
     for (const auto& c : cases) EXPECT_THAT(fails(c.command), HasSubstr(c.message)) << c.command;
     EXPECT_EQ(pointCount(), 0U);
+}
+
+TEST_F(Import, AFileTooLargeForMemoryIsNamedWithTheReason) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+    create();
+    // Sparse: it takes no room on the disk.
+    std::filesystem::resize_file(folder.write("huge.csv", ""), std::uintmax_t{3} << 30);
+    std::filesystem::resize_file(folder.write("huge.xml", ""), std::uintmax_t{3} << 30);
+    const std::string before = points();
+    for (const std::string command : {"import huge.csv", "property import huge.csv", "property import huge.xml",
+                                      "run huge.csv", "settings import huge.csv", "settings --user import huge.csv"}) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_AS, &saved);
+        const rlimit small{std::uintmax_t{3} << 29, saved.rlim_max};
+        ::setrlimit(RLIMIT_AS, &small);
+        const test::ProgramResult result = [&] {
+            const ScopeExit restore([&] { ::setrlimit(RLIMIT_AS, &saved); });
+            return velmora("-C site " + command);
+        }();
+        const std::string file = command.substr(command.find("huge"));
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_THAT(result.err, HasSubstr("velmora: cannot read " + file + ": it is too large to hold in memory"))
+            << command;
+    }
+    EXPECT_EQ(points(), before);
+#endif
 }
 
 TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
@@ -186,16 +216,23 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
         std::string options;
         int exitCode;
         std::size_t count;
-        std::string shown, warning;
-    } cases[] = {{"", 0, 3, "AFTER", "b.csv, line 2: there is already a point 1; the new one was skipped\n"},
-                 {"--on-conflict keep", 0, 4, "1,30.0000", ""},
-                 {"--on-conflict rename", 0, 4, "NEW,1", "there is already a point 1; it is now 1.1\n"},
-                 {"--on-conflict cancel", 1, 2, "BEFORE", "there is already a point 1; the import stopped there\n"},
-                 {"--offset 100", 0, 4, "101,30.0000", ""}};
+        std::string shown, warning, said;
+    } cases[] = {{"", 0, 3, "AFTER", "b.csv, line 2: there is already a point 1; the new one was skipped\n",
+                  "Imported 2 points from b.csv; 1 conflict skipped\n"},
+                 {"--on-conflict keep", 0, 4, "1,30.0000", "", "Imported 3 points from b.csv; 1 conflict kept\n"},
+                 {"--on-conflict rename", 0, 4, "NEW,1", "there is already a point 1; it is now 1.1\n",
+                  "Imported 3 points from b.csv; 1 conflict renamed\n"},
+                 // A failure tells on standard error alone what it kept.
+                 {"--on-conflict cancel", 1, 2, "BEFORE",
+                  "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
+                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  ""},
+                 {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         const test::ProgramResult result = velmora("-C site import b.csv " + c.options);
         EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.said);
         if (c.warning.empty())
             EXPECT_THAT(result.err, Not(HasSubstr("warning")));
         else

@@ -121,11 +121,14 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     folder.write("site/Survey.sdxx", sound);
     ok("-C site " + write);
 
-    // A device in place of a project file could be read or copied without end.
+    // A device in place of a project file could be read or copied without end, and the change log written into it.
     const Path info = folder / "site/Survey.sqlite.info";
     const std::string infoText = readFile(info).value();
-    for (const auto& [file, mistake, kind] :
-         {std::tuple{properties, "/dev/null", "device or a pipe"}, {info, "", "folder"}}) {
+    const Path log = folder / "site/site.log";
+    for (const auto& [file, mistake, kind] : {std::tuple{properties, "/dev/null", "device or a pipe"},
+                                              {info, "", "folder"},
+                                              {log, "/dev/null", "device or a pipe"},
+                                              {log, "", "folder"}}) {
         std::filesystem::remove(file);
         if (*mistake)
             std::filesystem::create_symlink(mistake, file);
