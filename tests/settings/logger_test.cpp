@@ -176,11 +176,21 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
         EXPECT_FALSE(pathExists(file(".rep.log")));
     }
 
-    // The next run that writes ends what a killed one left open.
-    std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << cases[0].tail;
+    // The next run that writes ends what a killed one left open, and cuts the line that it left half written.
+    for (const auto& [tail, shown] : cases) {
+        std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << tail;
+        ASSERT_TRUE(QorvSvLogger::openLogFile());
+        project.logMessage(LogSource::Point, "Added point 6");
+        ASSERT_EQ(makeReport(), Ok) << tail;
+        const std::string page = readFile(file(".html")).value();
+        EXPECT_THAT(page, HasSubstr(">Added point 6<"));
+        EXPECT_THAT(page, Not(HasSubstr(std::string(kNote))));
+        QorvSvLogger::closeLogFile();
+    }
+    std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << "\xEF\xBB\xBF  <QorvSvLogEvent user=\"x";
     ASSERT_TRUE(QorvSvLogger::openLogFile());
-    EXPECT_EQ(makeReport(), Ok);
-    EXPECT_THAT(readFile(file(".html")).value(), Not(HasSubstr(std::string(kNote))));
+    QorvSvLogger::closeLogFile();
+    EXPECT_EQ(readFile(file(".log")), "\xEF\xBB\xBF");
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
