@@ -112,7 +112,9 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     const fs::path wrapper = fileWith(".rep.xml");
-    const auto copy = copyOfCompleteEvents(log, fileWith(".rep.log"));
+    // The copy is this run's own, so that reports made side by side never read or remove each other's.
+    removeAbandonedTemporaries(log);
+    const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"));
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
     });
@@ -122,7 +124,8 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
 
     const fs::path report = getLogReportPath(folder, name);
     removeFile(report);
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) return QorvSvStatus::ReportTransformFailed;
+    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log)))
+        return QorvSvStatus::ReportTransformFailed;
     return QorvSvStatus::Ok;
 }
 
