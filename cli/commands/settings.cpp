@@ -282,6 +282,10 @@ std::optional<std::string> refusalOfLine(const ProjectSetting& setting, std::str
     }
     // The line alone, read as the import reads it, gives the value that it would store.
     QorvSvProjectSettings alone(nullptr);
+    // A count holds no sign, so the import would pass over a negative one unseen.
+    if (std::holds_alternative<std::uint32_t>(alone.getValue(setting)) && isNumericText(text) &&
+        leadingDouble(text) < 0)
+        return fmt::format("{} cannot be negative", setting.name);
     if (failed(alone.importText(std::vector<std::string>{std::string(line)}))) return std::nullopt;
     return refusalOf(setting, alone.getValue(setting));
 }

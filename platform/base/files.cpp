@@ -222,6 +222,10 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
     return true;
 }
 
+Path temporaryBeside(const Path& file, std::string_view purpose) {
+    return folderOf(file) / fmt::format(".{}.{}.{}.tmp", file.filename().string(), purpose, ::getpid());
+}
+
 void removeAbandonedTemporaries(const Path& file) {
     // The temporary of a replacement is named ".NAME.PID.tmp", after the file that it replaces.
     const std::string prefix = "." + file.filename().string() + ".";

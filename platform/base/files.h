@@ -70,6 +70,10 @@ std::optional<ReadFailure> takeReadFailure();
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
 
+/// A name beside `file` for a scratch copy that this program makes of it for `purpose`, one of its own that no other
+/// run shares. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
+Path temporaryBeside(const Path& file, std::string_view purpose);
+
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
 /// it when its writer was stopped. Those of programs that still run are left alone.
 void removeAbandonedTemporaries(const Path& file);

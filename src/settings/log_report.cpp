@@ -112,7 +112,9 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     const fs::path wrapper = fileWith(".rep.xml");
-    const auto copy = copyOfCompleteEvents(log, fileWith(".rep.log"));
+    // The copy is this run's own, so that reports made side by side never read or remove each other's.
+    removeAbandonedTemporaries(log);
+    const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"));
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
     });

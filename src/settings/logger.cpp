@@ -48,7 +48,36 @@ bool isCurrentProjectReadOnly() {
     return project && !project->isWritable();
 }
 
+/// A run that was killed while it wrote a line leaves that line half written, and nothing appended after it could be
+/// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that.
+void cutBrokenLastLine(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream log(path, std::ios::binary);
+    if (error || size == 0 || !log) return;
+
+    constexpr std::uintmax_t kChunk = 4096;
+    std::uintmax_t kept = 0;
+    std::string chunk;
+    for (std::uintmax_t end = size; end > 0 && kept == 0;) {
+        const std::uintmax_t start = end > kChunk ? end - kChunk : 0;
+        chunk.resize(static_cast<std::size_t>(end - start));
+        log.seekg(static_cast<std::streamoff>(start));
+        if (!log.read(chunk.data(), std::ssize(chunk))) return;
+        if (const auto newline = chunk.rfind('\n'); newline != std::string::npos) kept = start + newline + 1;
+        end = start;
+    }
+    if (kept == 0 && size >= kByteOrderMark.size()) {
+        std::string start(kByteOrderMark.size(), '\0');
+        log.clear();
+        log.seekg(0);
+        if (log.read(start.data(), std::ssize(start)) && start == kByteOrderMark) kept = start.size();
+    }
+    if (kept < size) std::filesystem::resize_file(path, kept, error);
+}
+
 bool openForAppending() {
+    if (shared.openEvents == 0) cutBrokenLastLine(shared.path);  // The scopes of this run write whole lines.
     shared.file.open(shared.path, std::ios::binary | std::ios::app);
     if (!shared.file.is_open()) return false;
 

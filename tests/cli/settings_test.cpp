@@ -109,12 +109,13 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     folder.write(
         "tolerances.SDB_SET",
         "SvElevationDifference\t-1\nSvLinearPrecision\t5\nSvMaxNumberOfIterations,-3\nSvDistanceDifference\t0.5\n"
-        "SvAnglePrecision\t17\n");
+        "SvAnglePrecision\t17\nSvAutoPointStartNumber\t-5\n");
     const test::ProgramResult imported = velmora("-C site settings import tolerances.SDB_SET");
     EXPECT_EQ(imported.exitCode, 0);
     for (const char* warning : {"line 1: ElevationDifference cannot be negative; the line was passed over",
                                 "line 3: MaxNumberOfIterations cannot be negative; the line was passed over",
-                                "line 5: AnglePrecision must be from 0 to 16; the line was passed over"})
+                                "line 5: AnglePrecision must be from 0 to 16; the line was passed over",
+                                "line 6: AutoPointNumber cannot be negative; the line was passed over"})
         EXPECT_THAT(imported.err, HasSubstr(warning));
     EXPECT_EQ(settings("get ElevationDifference"), "0.5\n");
     EXPECT_EQ(settings("get MaxNumberOfIterations"), "8\n");

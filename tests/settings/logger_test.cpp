@@ -165,6 +165,14 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
     project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
     const std::string complete = readFile(file(".log")).value();
+    // Neither a file of the user's nor the copy of a report that was killed is in the way.
+    ASSERT_TRUE(replaceFile(file(".rep.log"), "mine"));
+    const Path abandoned = project.getFolder() / ("." + project.getName() + ".log.report.99999999.tmp");
+    ASSERT_TRUE(replaceFile(abandoned, "left"));
+    const auto temporaries = [&] {
+        return std::ranges::count_if(listFolder(project.getFolder()),
+                                     [](const Path& entry) { return entry.extension() == ".tmp"; });
+    };
     for (const auto& [tail, shown] : cases) {
         std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << tail;
         ASSERT_EQ(makeReport(), Ok) << tail;
@@ -173,14 +181,25 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
         EXPECT_THAT(page, HasSubstr(shown));
         EXPECT_THAT(page, Not(HasSubstr("Added point 5")));
         EXPECT_EQ(readFile(file(".log")), complete + tail);
-        EXPECT_FALSE(pathExists(file(".rep.log")));
+        EXPECT_EQ(readFile(file(".rep.log")), "mine");
+        EXPECT_EQ(temporaries(), 0);
     }
 
-    // The next run that writes ends what a killed one left open.
-    std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << cases[0].tail;
+    // The next run that writes ends what a killed one left open, and cuts the line that it left half written.
+    for (const auto& [tail, shown] : cases) {
+        std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << tail;
+        ASSERT_TRUE(QorvSvLogger::openLogFile());
+        project.logMessage(LogSource::Point, "Added point 6");
+        ASSERT_EQ(makeReport(), Ok) << tail;
+        const std::string page = readFile(file(".html")).value();
+        EXPECT_THAT(page, HasSubstr(">Added point 6<"));
+        EXPECT_THAT(page, Not(HasSubstr(std::string(kNote))));
+        QorvSvLogger::closeLogFile();
+    }
+    std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << "\xEF\xBB\xBF  <QorvSvLogEvent user=\"x";
     ASSERT_TRUE(QorvSvLogger::openLogFile());
-    EXPECT_EQ(makeReport(), Ok);
-    EXPECT_THAT(readFile(file(".html")).value(), Not(HasSubstr(std::string(kNote))));
+    QorvSvLogger::closeLogFile();
+    EXPECT_EQ(readFile(file(".log")), "\xEF\xBB\xBF");
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
