@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/sanitizers.h"
 #include "support/temp_folder.h"
 
 namespace qorv {
@@ -72,9 +73,8 @@ TEST(Files, OnlyARegularFileIsReadOrCopied) {
 }
 
 TEST(Files, AFileTooLargeForMemoryIsNotReadAndThrowsNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
-#else
+    if (test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
     const test::TempFolder folder;
     const Path file = folder.write("huge.csv", "");
     std::filesystem::resize_file(file, std::uintmax_t{4} << 30);
@@ -89,7 +89,6 @@ TEST(Files, AFileTooLargeForMemoryIsNotReadAndThrowsNothing) {
     int status = -1;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-#endif
 }
 
 TEST(Files, ALockKeepsOthersOutUntilItIsDropped) {

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "support/paths.h"
 #include "support/program.h"
+#include "support/sanitizers.h"
 
 namespace qorv {
 namespace {
@@ -106,9 +107,8 @@ TEST_F(Import, OnlyRegularFilesAreRead) {
 }
 
 TEST_F(Import, AFileTooLargeForMemoryIsNamedWithTheReason) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
-#else
+    if (test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
     create();
     // Sparse: it takes no room on the disk.
     std::filesystem::resize_file(folder.write("huge.csv", ""), std::uintmax_t{3} << 30);
@@ -130,7 +130,6 @@ TEST_F(Import, AFileTooLargeForMemoryIsNamedWithTheReason) {
             << command;
     }
     EXPECT_EQ(points(), before);
-#endif
 }
 
 TEST_F(Import, AFullDiskLeavesTheProjectAsItWas) {
