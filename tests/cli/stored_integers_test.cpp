@@ -93,6 +93,9 @@ const Case kCases[] = {
      "shot list --network Main", "UPDATE Observation SET ObservationType=ObservationType+2147483648"},
     {"Observation.Mask", "UPDATE Observation SET Mask=Mask-2147483648", "control list --network Main",
      "UPDATE Observation SET Mask=Mask+2147483648"},
+    {"Observation.Mask and ObservationType", "UPDATE Observation SET Mask=Mask-2147483648,"
+     "ObservationType=ObservationType-2147483648", "project translate --base 0,0 --by 1,1",
+     "UPDATE Observation SET Mask=Mask+2147483648,ObservationType=ObservationType+2147483648"},
     {"Figure.TypeFlags", "UPDATE Figure SET TypeFlags=TypeFlags-2147483648", "figure show KERB1",
      "UPDATE Figure SET TypeFlags=TypeFlags+2147483648"},
     {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
