@@ -29,7 +29,8 @@ protected:
             control add --network Main 2 1100 2000
             setup add --network Main 1 --backsight 2 --height 1.5
             shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5
-            traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10)",
+            traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10
+            property define network Owner --type text)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
             fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
@@ -140,6 +141,12 @@ const Case kCases[] = {
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T",
+     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the "
+     "Traverse row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
+     "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
