@@ -30,7 +30,8 @@ protected:
             setup add --network Main 1 --backsight 2 --height 1.5
             shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5
             traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10
-            property define network Owner --type text)",
+            property define network Owner --type text
+            query create Near)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
             fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
@@ -147,6 +148,9 @@ const Case kCases[] = {
      "Traverse row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
     {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
      "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
+     "refused: velmora: the survey database could not be read: the column Revision of the MetaQuery row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
