@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ public:
     template <typename... Args>
     void say(fmt::format_string<Args...> line, Args&&... args) {
         if (!quiet_) held_.push_back({fmt::format(line, std::forward<Args>(args)...)});
+    }
+
+    /// Runs before a command prints a table, which it has read whole: `check` throws when the command is to fail
+    /// instead, so that no part of the table is shown before the failure.
+    void setTableCheck(std::function<void()> check) { tableCheck_ = std::move(check); }
+    void checkBeforeTable() const {
+        if (tableCheck_) tableCheck_();
     }
 
     /// The lines held so far belong to commands that succeeded; a later failure leaves them.
@@ -70,6 +78,7 @@ private:
     std::vector<HeldLine> held_;
     std::size_t finished_ = 0;
     MessageSink* previousSink_;
+    std::function<void()> tableCheck_;
     std::map<std::string, std::int64_t, std::less<>> warningCounts_;
 };
 

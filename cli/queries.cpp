@@ -63,7 +63,7 @@ void check(QueryStatus status, std::string_view action) {
 QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name) {
     const auto record =
         project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
-    if (!record) throw Failure("there is no query '{}'; 'velmora query list' shows those there are", name);
+    if (!record) throw NotFound("there is no query '{}'; 'velmora query list' shows those there are", name);
     QorvQssHighLevelQuery query;
     check(query.loadStored(record->getExtId()), "read the query " + record->getName());
     return query;

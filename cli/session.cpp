@@ -14,9 +14,14 @@ Session::Session(Parser& parser, Console& console, const Arguments& options)
     : parser_(parser),
       console_(console),
       projectFolder_(options.textOr("-C", ".")),
-      drawingFile_(options.textOr("--drawing", findIgnoringCase(projectFolder_ / "Survey.drawing").string())) {}
+      drawingFile_(options.textOr("--drawing", findIgnoringCase(projectFolder_ / "Survey.drawing").string())) {
+    // A record that the module passed over would be missing from the table.
+    console_.setTableCheck([this] { throwStorageFailure(); });
+}
 
-Session::~Session() = default;
+Session::~Session() {
+    console_.setTableCheck({});
+}
 
 QorvSvProject& Session::project() {
     if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Read);

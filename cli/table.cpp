@@ -35,20 +35,22 @@ std::vector<Column> measure(const std::vector<Table::Row>& rows) {
 }  // namespace
 
 Table::Table(Console& console, const Arguments& arguments, Row headings)
-    : console_(console), csv_(arguments.has("--csv")), rows_{headings} {
-    if (!csv_) return;
-    for (std::string& heading : headings) heading = replaceAll(toLower(heading), " ", "_");
-    console_.print("{}", csvLine(std::move(headings)));
-}
+    : console_(console), csv_(arguments.has("--csv")), rows_{std::move(headings)} {}
 
 void Table::add(Row row) {
     row.resize(rows_.front().size());
-    if (csv_) return console_.print("{}", csvLine(std::move(row)));
     rows_.push_back(std::move(row));
 }
 
 void Table::print() const {
-    if (csv_) return;
+    console_.checkBeforeTable();
+    if (csv_) {
+        Row headings = rows_.front();
+        for (std::string& heading : headings) heading = replaceAll(toLower(heading), " ", "_");
+        console_.print("{}", csvLine(std::move(headings)));
+        for (auto row = rows_.begin() + 1; row != rows_.end(); ++row) console_.print("{}", csvLine(*row));
+        return;
+    }
     const std::vector<Column> columns = measure(rows_);
     for (const Row& row : rows_) {
         std::string line;

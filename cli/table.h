@@ -17,7 +17,7 @@ public:
     Table(Console& console, const Arguments& arguments, Row headings);
 
     void add(Row row);
-    /// Call it once, after the last row.
+    /// Call it once, after the last row. Nothing is shown before: a command that fails on a row shows no part of it.
     void print() const;
 
 private:

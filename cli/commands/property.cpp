@@ -105,7 +105,7 @@ RecordId findRecord(QorvSvProject& project, const Subject& subject, const Argume
     if (!subject.findRecord) return 0;
     const std::string& name = arguments.text(subject.recordArgument);
     if (const RecordId id = subject.findRecord(project, name)) return id;
-    throw Failure("there is no {} {}", subject.word, name);
+    throw NotFound("there is no {} {}", subject.word, name);
 }
 
 void defineProperty(Session& session, const Arguments& arguments) {

@@ -55,7 +55,7 @@ void deleteTraverse(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const std::string& name = arguments.text("NAME");
     const Ref<QorvSvTraverse> traverse = lookUpTraverse(*network, name);
-    if (!traverse) throw Failure("{} has no traverse {}", network->getName(), name);
+    if (!traverse) throw NotFound("{} has no traverse {}", network->getName(), name);
     check(network->deleteTraverses({traverse->getId()}), "delete the traverse");
     session.console().say("Deleted the traverse {}", name);
 }

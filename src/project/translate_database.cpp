@@ -37,6 +37,23 @@ struct TablePass {
     std::string_view keys = "0";
 };
 
+/// The further columns of a row, which say what its values hold.
+class RowKeys {
+public:
+    RowKeys(const SqlReader& row, int first) : row_(row), first_(first) {}
+
+    std::uint32_t number(int index) const { return row_.get<std::uint32_t>(first_ + index); }
+    /// A word of flags, which another writer may have stored signed.
+    template <class FlagSet>
+    FlagSet flags(int index) const {
+        return row_.get<FlagSet>(first_ + index);
+    }
+
+private:
+    const SqlReader& row_;
+    int first_;
+};
+
 /// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
 /// `InvalidArgument` when a value would leave the range of numbers, which the caller's rollback undoes.
 template <std::size_t ValueCount, class Rule>
@@ -54,8 +71,7 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     constexpr int kIdPosition = ValueCount;
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
-        const auto key = [&](int index) { return row.get<std::uint32_t>(kIdPosition + 1 + index); };
-        if (!rule(values, key)) continue;
+        if (!rule(values, RowKeys(row, kIdPosition + 1))) continue;
         if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
             return QorvSvStatus::InvalidArgument;
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
@@ -137,16 +153,16 @@ QorvSvStatus QorvSvTranslateDatabase::translateObservations() const {
                             Text::TranslatingObservations,
                             {"Data0", "Data1", "Data2", "Std2"},
                             "[Mask],[ObservationType]"};
-    return run(*project_, pass, [&](auto& values, auto key) {
+    return run(*project_, pass, [&](auto& values, const RowKeys& key) {
         using Role = ObservationRole;
         auto& [data0, data1, data2, std2] = values;
-        const auto mask = ObservationMask::fromBits(key(0));
+        const auto mask = key.flags<ObservationMask>(0);
         const bool isPosition = mask.has(Role::PlanCoordinates);
         // The record that gives a station its coordinates holds an azimuth in Std2.
         const bool hasAzimuth = isPosition && mask.hasAll({Role::Station, Role::CoordinateSource});
         // An azimuth or a bearing is given in the frame of the coordinates. Left as it was, it would send its point
         // elsewhere at the next update of its network.
-        const auto type = ObservationTypes::fromBits(key(1));
+        const auto type = key.flags<ObservationTypes>(1);
         const bool isDirection = !isPosition && !type.hasAny(kFixedDirection) &&
                                  (mask.has(Role::DirectionReference) || type.hasAny(kAzimuthTypes));
         return anyOf({isPosition && move(data1, data0), hasAzimuth && turn(std2), isDirection && turn(data0),
@@ -176,11 +192,11 @@ QorvSvStatus QorvSvTranslateDatabase::translateFigureNodes() const {
                             Text::TranslatingFigureNodes,
                             {"X", "Y", "Z", "Double0", "Double1", "Double3"},
                             "[NodeNumber],[Code]"};
-    return run(*project_, pass, [&](auto& values, auto key) {
+    return run(*project_, pass, [&](auto& values, const RowKeys& key) {
         using enum FigureNodeCode;
         auto& [x, y, z, double0, double1, double3] = values;
-        const bool isFirst = key(0) == 0;
-        const auto code = static_cast<FigureNodeCode>(key(1));
+        const bool isFirst = key.number(0) == 0;
+        const auto code = static_cast<FigureNodeCode>(key.number(1));
         const bool hasPosition = code == NE || code == PT;
         const bool hasAzimuth = code == ZD || code == CRV_DELTA || code == CRV_ZD || code == CRV_ZD_BULB;
         return anyOf({move(x, y), raise(z), isFirst && turn(double3), hasPosition && move(double0, double1),

@@ -28,7 +28,10 @@ protected:
             control add --network Main 1 1000 2000 100
             control add --network Main 2 1100 2000
             setup add --network Main 1 --backsight 2 --height 1.5
-            shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5)",
+            shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5
+            traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10
+            property define network Owner --type text
+            query create Near)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
             fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
@@ -93,6 +96,9 @@ const Case kCases[] = {
      "shot list --network Main", "UPDATE Observation SET ObservationType=ObservationType+2147483648"},
     {"Observation.Mask", "UPDATE Observation SET Mask=Mask-2147483648", "control list --network Main",
      "UPDATE Observation SET Mask=Mask+2147483648"},
+    {"Observation.Mask and ObservationType", "UPDATE Observation SET Mask=Mask-2147483648,"
+     "ObservationType=ObservationType-2147483648", "project translate --base 0,0 --by 1,1",
+     "UPDATE Observation SET Mask=Mask+2147483648,ObservationType=ObservationType+2147483648"},
     {"Figure.TypeFlags", "UPDATE Figure SET TypeFlags=TypeFlags-2147483648", "figure show KERB1",
      "UPDATE Figure SET TypeFlags=TypeFlags+2147483648"},
     {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
@@ -112,6 +118,9 @@ const Case kCases[] = {
     {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
      "refused: velmora: cannot open the project site: the survey database could not be read or written \\(the "
      "column Number of the Point row with Id [0-9]+ holds -4, which is out of the range 0 to 4294967295\\)\n"},
+    {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=102", "point list --csv",
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "holds -1, which is out of the range 0 to 4294967295\n"},
     {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
      "refused: velmora: the survey database could not be read: the column Revision of the PointGroup row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
@@ -130,6 +139,18 @@ const Case kCases[] = {
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
+     "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T",
+     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the "
+     "Traverse row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
+     "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
+     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
+     "refused: velmora: the survey database could not be read: the column Revision of the MetaQuery row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
