@@ -16,4 +16,4 @@ inline constexpr bool kUnderAddressSanitizer = false;
 inline constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-}  // namespace test
+}  // namespace qorv::test
