@@ -2,6 +2,7 @@
 #include <csignal>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include <fmt/core.h>
@@ -184,12 +185,19 @@ constexpr Job kScriptJobs[] = {
 #endif
 #endif
 
-/// A program built with sanitizers runs several times slower: the calls that are sampled are sampled more sparsely.
+/// A program built with sanitizers runs several times slower, and its runtime writes to pipes of its own.
 #ifdef VELMORA_TEST_SANITIZED
-constexpr int kSampling = 3;
+constexpr int kSampling = 10;
 #else
 constexpr int kSampling = 1;
 #endif
+
+/// How many of the calls that a test would try are tried: every one where the project's files are replaced.
+int sampling(std::string_view operation) {
+    return operation == "unlink" || operation == "rename" || operation == "fsync" || operation == "fdatasync"
+               ? 1
+               : kSampling;
+}
 
 /// The file operations at which the program is killed, each at every call in turn; the others that many calls apart.
 constexpr std::pair<const char*, int> kFileOperations[] = {
@@ -233,19 +241,30 @@ protected:
     std::vector<int> callsThatWrite(std::string_view operation) const {
         restoreOldState();
         const Path trace = folder / "trace";
-        run(fmt::format("strace -f -o '{}' -e trace={}", trace.string(), operation));
+        // The descriptors of files are told from the pipes that a sanitizer's runtime writes to.
+        run(fmt::format("strace -f -o '{}' -e trace={},openat,pipe,pipe2", trace.string(), operation));
         std::vector<int> calls;
+        std::set<int> pipes = {0, 1, 2};
         std::istringstream lines(readFile(trace).value_or(""));
-        int number = 0;
+        int count = 0;
         for (std::string line; std::getline(lines, line);) {
             // After the process id.
             const std::string_view call =
                 std::string_view(line).substr(std::min(line.size(), line.find_first_not_of("0123456789 ")));
+            const auto number = [&](std::size_t at) { return std::atoi(line.c_str() + at); };
+            if (call.starts_with("pipe")) {
+                pipes.insert(number(line.find('[') + 1));
+                pipes.insert(number(line.find(',', line.find('[')) + 1));
+            } else if (call.starts_with("openat(") && line.rfind("= ") != line.npos) {
+                pipes.erase(number(line.rfind("= ") + 2));
+            }
             if (!call.starts_with(fmt::format("{}(", operation))) continue;
-            ++number;
-            const bool toTheConsole = call.starts_with("write(1,") || call.starts_with("write(2,");
-            const bool opensOnly = operation == "openat" && call.find("O_CREAT") == call.npos;
-            if (!toTheConsole && !opensOnly) calls.push_back(number);
+            ++count;
+            const bool file = operation == "openat" ? call.find("O_CREAT") != call.npos
+                              : operation == "rename"
+                                  ? true
+                                  : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
+            if (file) calls.push_back(count);
         }
         return calls;
     }
@@ -271,9 +290,13 @@ protected:
 private:
     Run run(const std::string& prefix) const {
         const std::string_view job = GetParam().command;
-        const std::string command =
-            fmt::format("cd '{}' && {} '{}' -C site {} >/dev/null 2>error", folder.path().string(), prefix,
-                        test::programPath().string(), job.find('\n') == job.npos ? job : "run change.run");
+        // The leak checker of a sanitized build cannot work under strace, and would fail every run.
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec {} '{}' -C site {} "
+            ">/dev/null "
+            "2>error",
+            folder.path().string(), prefix, test::programPath().string(),
+            job.find('\n') == job.npos ? job : "run change.run");
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "error").value_or("")};
     }
@@ -288,8 +311,12 @@ TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOl
     ASSERT_NE(before.first, after.first);
 
     for (const auto& [operation, stride] : kFileOperations) {
-        for (int when = 1; attempt(operation, when).exitCode != 0; when += stride)
+        for (int when = 1;; when += stride * sampling(operation)) {
+            const Run run = attempt(operation, when);
+            if (run.exitCode == 0) break;
+            ASSERT_EQ(run.exitCode, -1) << "not killed at call " << when << " of " << operation << ": " << run.error;
             EXPECT_THAT(state(), AnyOf(before, after)) << "killed at call " << when << " of " << operation;
+        }
     }
 }
 
@@ -305,7 +332,9 @@ TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {
     ASSERT_NE(before.first, after.first);
 
     for (const char* operation : kWritingOperations) {
-        for (const int when : callsThatWrite(operation)) {
+        const std::vector<int> calls = callsThatWrite(operation);
+        for (std::size_t call = 0; call < calls.size(); call += sampling(operation)) {
+            const int when = calls[call];
             const Run run = attempt(operation, when, "error=ENOSPC");
             const std::string at = fmt::format("a full disk at call {} of {}", when, operation);
             // Past the commit, what is left of the save is finished by the next command.
