@@ -4,6 +4,7 @@
 #include "cli/host.h"
 #include "project/project.h"
 #include "project/staged_file.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -100,7 +101,12 @@ bool OpenDrawing::save(QorvSvProject* project) {
             ? StagedFile(kStagedDrawingKey, file_)
                   .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
             : database_->save(file_) == DrawingStatus::Ok;
-    if (!written) throw Failure("cannot write the drawing {}, so nothing was changed", file_.string());
+    if (!written) {
+        // The drawing is written in full before the survey database records it.
+        const std::string cause = takeStorageFailure();
+        throw Failure("cannot write the drawing {}, so nothing was changed{}", file_.string(),
+                      cause.empty() ? "" : ": the survey database could not record it (" + cause + ")");
+    }
     return true;
 }
 

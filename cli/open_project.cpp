@@ -179,7 +179,8 @@ void OpenProject::saveAndClose() {
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),
-          fmt::format("save the project {}, so these changes were not kept", project_.getName()));
+          fmt::format("save {}, so the changes to the project {} were not kept",
+                      project_.getDatabaseFilePath().string(), project_.getName()));
     project_.close();
 }
 

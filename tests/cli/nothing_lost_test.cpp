@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <limits>
+#include <set>
+#include <sstream>
 
 #include <fmt/core.h>
 #include <poll.h>
@@ -23,6 +27,8 @@ struct Job {
     const char* preparation;  ///< A script that makes the old state.
     const char* command;
     const char* report;  ///< A script that prints what the command changes.
+    /// For work on the drawing: a command that writes, and so finishes or removes what the command left half done.
+    const char* next = nullptr;
 };
 
 void PrintTo(const Job& job, std::ostream* out) {
@@ -64,19 +70,29 @@ int takeEvents(const FileHandle& watch) {
 
 using NothingLostProgram = test::ProgramTest;
 
-class NothingLost : public test::ProgramTest, public testing::WithParamInterface<Job> {
+/// A project in the job's old state, which is kept aside so that each attempt of the command starts from it.
+class JobTest : public test::ProgramTest, public testing::WithParamInterface<Job> {
 protected:
-    NothingLost() {
+    JobTest() {
         fs::copy(test::sourcePath("examples/street/street.csv"), folder.path());
         ok("project create site");
         ok("-C site run -", GetParam().preparation);
         fs::copy(site, folder / "old");
     }
 
-    /// Runs the job's command on a fresh copy of the old state.
-    Outcome attempt(Mishap mishap) const {
+    void restoreOldState() const {
         fs::remove_all(site);
         fs::copy(folder / "old", site);
+    }
+
+    const Path site = folder / "site";
+};
+
+class NothingLost : public JobTest {
+protected:
+    /// Runs the job's command on a fresh copy of the old state.
+    Outcome attempt(Mishap mishap) const {
+        restoreOldState();
         const FileHandle watch(::inotify_init1(IN_CLOEXEC));
         EXPECT_GE(::inotify_add_watch(watch.get(), site.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_DELETE), 0);
 
@@ -100,8 +116,6 @@ protected:
         EXPECT_EQ(readFile(site / "Survey.sqlite.info"), readFile(folder / "old/Survey.sqlite.info"));
         return report;
     }
-
-    const Path site = folder / "site";
 
 private:
     pid_t start(rlim_t fileSizeLimit) const {
@@ -141,49 +155,125 @@ TEST_P(NothingLost, AKillOrAFailedWriteLeavesTheOldStateOrTheNew) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, NothingLost, testing::ValuesIn(kJobs), testing::PrintToStringParamName());
 
+/// What a reader sees of the work on the drawing.
+constexpr const char* kLabelReport = "figure list\ndrawing label list";
+
 /// Work that changes both the project and the labels of its drawing, whose next command keeps the two in step.
 constexpr Job kDrawingJobs[] = {
     {"Linework",
      "import street.csv --linework\ndrawing insert\ndrawing label add --segments\n"
      "property define project LineworkMPCurveFitMethod --type integer\n"
      "property set project LineworkMPCurveFitMethod 2",
-     "linework", "drawing insert"},
+     "linework", kLabelReport, "drawing insert"},
     {"EventDeletion", "import street.csv --linework\ndrawing insert\ndrawing label add --segments", "event delete 1",
+     kLabelReport, "drawing insert"},
+};
+
+/// A script whose first command changes the drawing and whose second the side file, which are saved together.
+constexpr Job kScriptJobs[] = {
+    {"DrawingAndProperty",
+     "import street.csv --linework\ndrawing insert figures\nproperty define project Owner --type text",
+     "drawing insert\nproperty set project Owner Someone", "property get project Owner\ndrawing list",
      "drawing insert"},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_TEST_SANITIZED 1
+#endif
+#endif
+
+/// A program built with sanitizers runs several times slower, and its runtime writes to pipes of its own.
+#ifdef VELMORA_TEST_SANITIZED
+constexpr int kSampling = 10;
+#else
+constexpr int kSampling = 1;
+#endif
+
+/// How many of the calls that a test would try are tried: every one where the project's files are replaced.
+int sampling(std::string_view operation) {
+    return operation == "unlink" || operation == "rename" || operation == "fsync" || operation == "fdatasync"
+               ? 1
+               : kSampling;
+}
+
 /// The file operations at which the program is killed, each at every call in turn; the others that many calls apart.
 constexpr std::pair<const char*, int> kFileOperations[] = {
-    {"unlink", 1}, {"rename", 1},    {"fsync", 1},  {"fdatasync", 1},
-    {"write", 1},  {"ftruncate", 1}, {"openat", 3}, {"pwrite64", 25},
+    {"unlink", 1},
+    {"rename", 1},
+    {"fsync", 1},
+    {"fdatasync", 1},
+    {"write", 1},
+    {"ftruncate", 1},
+    {"openat", 3 * kSampling},
+    {"pwrite64", 25 * kSampling},
 };
 
-class DrawingInStep : public test::ProgramTest, public testing::WithParamInterface<Job> {
+/// The file operations that a full disk fails.
+constexpr const char* kWritingOperations[] = {"openat", "write",     "pwrite64", "ftruncate",
+                                              "fsync",  "fdatasync", "rename"};
+
+bool straceRuns() {
+    return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+class DrawingInStep : public JobTest {
 protected:
-    DrawingInStep() {
-        fs::copy(test::sourcePath("examples/street/street.csv"), folder.path());
-        ok("project create site");
-        ok("-C site run -", GetParam().preparation);
-        fs::copy(site, folder / "old");
+    struct Run {
+        int exitCode = 0;  ///< -1 when it was killed.
+        std::string error;
+    };
+
+    /// A command of several lines is run as a script.
+    DrawingInStep() { std::ofstream(folder / "change.run") << GetParam().command << '\n'; }
+
+    /// Runs the command on a fresh copy of the old state, with `fault` injected at call `when` of `operation` unless
+    /// that is 0.
+    Run attempt(std::string_view operation = {}, int when = 0, std::string_view fault = "signal=KILL") const {
+        restoreOldState();
+        return run(when == 0 ? ""
+                             : fmt::format("strace -f -o /dev/null -e inject={}:{}:when={}", operation, fault, when));
     }
 
-    /// Runs the command on a fresh copy of the old state, killed at call `when` of `operation` unless that is 0; true
-    /// when it ran to its end.
-    bool attempt(std::string_view operation, int when) const {
-        fs::remove_all(site);
-        fs::copy(folder / "old", site);
-        const std::string kill =
-            when == 0 ? "" : fmt::format("strace -f -o /dev/null -e inject={}:signal=KILL:when={}", operation, when);
-        const std::string command = fmt::format("cd '{}' && {} '{}' -C site {} >/dev/null 2>&1", folder.path().string(),
-                                                kill, test::programPath().string(), GetParam().command);
-        return std::system(command.c_str()) == 0;
+    /// The calls of `operation` in the command, numbered as strace counts them, that create or write a file.
+    std::vector<int> callsThatWrite(std::string_view operation) const {
+        restoreOldState();
+        const Path trace = folder / "trace";
+        // The descriptors of files are told from the pipes that a sanitizer's runtime writes to.
+        run(fmt::format("strace -f -o '{}' -e trace={},openat,pipe,pipe2", trace.string(), operation));
+        std::vector<int> calls;
+        std::set<int> pipes = {0, 1, 2};
+        std::istringstream lines(readFile(trace).value_or(""));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            // After the process id.
+            const std::string_view call =
+                std::string_view(line).substr(std::min(line.size(), line.find_first_not_of("0123456789 ")));
+            const auto number = [&](std::size_t at) { return std::atoi(line.c_str() + at); };
+            if (call.starts_with("pipe")) {
+                pipes.insert(number(line.find('[') + 1));
+                pipes.insert(number(line.find(',', line.find('[')) + 1));
+            } else if (call.starts_with("openat(") && line.rfind("= ") != line.npos) {
+                pipes.erase(number(line.rfind("= ") + 2));
+            }
+            if (!call.starts_with(fmt::format("{}(", operation))) continue;
+            ++count;
+            const bool file = operation == "openat" ? call.find("O_CREAT") != call.npos
+                              : operation == "rename"
+                                  ? true
+                                  : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
+            if (file) calls.push_back(count);
+        }
+        return calls;
     }
 
-    /// What a reader sees of the project and its drawing, and then what the next command leaves of the labels.
+    /// What a reader sees of the project and its drawing, and then what it sees once the next command has run.
     std::pair<std::string, std::string> state() const {
-        std::string seen = ok("-C site run -", "figure list\ndrawing label list");
-        ok("-C site " + std::string(GetParam().report));
-        std::string next = ok("-C site drawing label list");
+        std::string seen = ok("-C site run -", GetParam().report);
+        ok("-C site " + std::string(GetParam().next));
+        std::string next = ok("-C site run -", GetParam().report);
         EXPECT_EQ(leftOver(), "") << "after the next command";
         return {std::move(seen), std::move(next)};
     }
@@ -197,24 +287,73 @@ protected:
         return names;
     }
 
-    const Path site = folder / "site";
+private:
+    Run run(const std::string& prefix) const {
+        const std::string_view job = GetParam().command;
+        // The leak checker of a sanitized build cannot work under strace, and would fail every run.
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec {} '{}' -C site {} "
+            ">/dev/null "
+            "2>error",
+            folder.path().string(), prefix, test::programPath().string(),
+            job.find('\n') == job.npos ? job : "run change.run");
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "error").value_or("")};
+    }
 };
 
 TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOldOrBothNew) {
-    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     const auto before = state();
-    ASSERT_TRUE(attempt("", 0));
+    ASSERT_GT(std::ranges::count(ok("-C site drawing label list"), '\n'), 1) << "no labels to lose";
+    ASSERT_EQ(attempt().exitCode, 0);
     const auto after = state();
     ASSERT_NE(before.first, after.first);
-    ASSERT_NE(before.second.find('\n'), before.second.rfind('\n')) << "no labels to lose";
 
     for (const auto& [operation, stride] : kFileOperations) {
-        for (int when = 1; !attempt(operation, when); when += stride)
+        for (int when = 1;; when += stride * sampling(operation)) {
+            const Run run = attempt(operation, when);
+            if (run.exitCode == 0) break;
+            ASSERT_EQ(run.exitCode, -1) << "not killed at call " << when << " of " << operation << ": " << run.error;
             EXPECT_THAT(state(), AnyOf(before, after)) << "killed at call " << when << " of " << operation;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
+
+class FullDisk : public DrawingInStep {};
+
+TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const auto before = state();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const auto after = state();
+    ASSERT_NE(before.first, after.first);
+
+    for (const char* operation : kWritingOperations) {
+        const std::vector<int> calls = callsThatWrite(operation);
+        for (std::size_t call = 0; call < calls.size(); call += sampling(operation)) {
+            const int when = calls[call];
+            const Run run = attempt(operation, when, "error=ENOSPC");
+            const std::string at = fmt::format("a full disk at call {} of {}", when, operation);
+            // Past the commit, what is left of the save is finished by the next command.
+            if (run.exitCode == 0) {
+                EXPECT_EQ(state(), after) << at;
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 1) << at;
+            EXPECT_THAT(run.error,
+                        testing::ContainsRegex("cannot (save|write) [^,:]*site/Survey\\.(drawing|sdxx|sqlite)"))
+                << at;
+            for (const char* file : {"Survey.drawing", "Survey.sdxx"})
+                EXPECT_EQ(readFile(site / file), readFile(folder / "old" / file)) << file << " after " << at;
+            EXPECT_EQ(state(), before) << at;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FullDisk, testing::ValuesIn(kScriptJobs), testing::PrintToStringParamName());
 
 TEST_F(NothingLostProgram, TwoProgramsWritingOneDrawingLoseNothing) {
     ok("project create P1");
