@@ -60,6 +60,21 @@ OpenDrawing::~OpenDrawing() {
     setWorkingDatabase(nullptr);
 }
 
+void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
+    // A drawing elsewhere may be another project's, whose staged file this project's database does not name.
+    std::error_code error;
+    const Path folder = file.has_parent_path() ? file.parent_path() : Path(".");
+    if (!takesChanges(&project) || !std::filesystem::equivalent(folder, project.getFolder(), error) ||
+        !notAFileProblem(file).empty())
+        return;
+    const StagedFile staged(kStagedDrawingKey, file);
+    if (!fileExists(file) || staged.leftOver().empty()) {
+        removeAbandonedTemporaries(file);
+    } else if (const std::optional<FileLock> lock = FileLock::tryLockFile(file)) {
+        static_cast<void>(staged.settle(project, true));
+    }
+}
+
 void OpenDrawing::lockForWriting(QorvSvProject* project) {
     if (lock_) return;
     if (fileExists(file_)) {

@@ -34,7 +34,10 @@ QorvSvProject* Session::projectIfAny() {
 
 QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
-    if (!openProject_) openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+    if (!openProject_) {
+        openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+        if (!openDrawing_) OpenDrawing::finishLeftBehind(drawingFile_, openProject_->project());
+    }
     // A drawing that an earlier command read is held from now on too.
     if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());
     openProject_->beginCommand();

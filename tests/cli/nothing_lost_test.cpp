@@ -15,6 +15,7 @@
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
+#include "support/sanitizers.h"
 
 namespace qorv {
 namespace {
@@ -177,20 +178,8 @@ constexpr Job kScriptJobs[] = {
      "drawing insert"},
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_TEST_SANITIZED 1
-#endif
-#endif
-
 /// A program built with sanitizers runs several times slower, and its runtime writes to pipes of its own.
-#ifdef VELMORA_TEST_SANITIZED
-constexpr int kSampling = 10;
-#else
-constexpr int kSampling = 1;
-#endif
+constexpr int kSampling = test::kUnderAddressSanitizer ? 10 : 1;
 
 /// How many of the calls that a test would try are tried: every one where the project's files are replaced.
 int sampling(std::string_view operation) {
@@ -318,6 +307,27 @@ TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOl
             EXPECT_THAT(state(), AnyOf(before, after)) << "killed at call " << when << " of " << operation;
         }
     }
+}
+
+TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeftBesideIt) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = ok("-C site run -", GetParam().report);
+    // The kill after the commit that leaves the drawing staged beside its place.
+    const auto leftStaged = [&] {
+        return leftOver().find(".staged") != std::string::npos && ok("-C site run -", GetParam().report) == after;
+    };
+    for (int when = 1; attempt("rename", when).exitCode == -1 && !leftStaged();) ++when;
+    ASSERT_TRUE(leftStaged()) << "no kill leaves the committed drawing staged";
+    // And a temporary of a writer that is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    std::ofstream(site / fmt::format(".Survey.drawing.{}.tmp", gone)) << "half";
+
+    ok("-C site property define project Owner --type text");
+    EXPECT_EQ(leftOver(), "");
+    EXPECT_EQ(ok("-C site run -", GetParam().report), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
