@@ -134,15 +134,30 @@ bool namesChoice(std::string_view typed, std::string_view setting, std::int32_t 
     });
 }
 
+/// The number of a choice, its display name, that name without what it explains in brackets and the words of the other
+/// commands, as "1, DMS, Degrees DMS or Degrees DMS (DDD.MMSS)".
+std::string wordsOfChoice(std::string_view setting, std::int32_t value, const std::string& name) {
+    std::vector<std::string> words{std::to_string(value)};
+    for (const ShortName& alias : kShortNames)
+        if (alias.setting == setting && alias.value == value) words.emplace_back(alias.word);
+    if (const auto bracket = name.find(" ("); bracket != std::string::npos && name.ends_with(')'))
+        words.push_back(name.substr(0, bracket));
+    words.push_back(name);
+    const std::string last = words.back();
+    words.pop_back();
+    return fmt::format("{} or {}", fmt::join(words, ", "), last);
+}
+
 /// By its number, its display name or the word that other commands use for it.
 std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& typed) {
     std::vector<std::string> offered;
     for (std::int32_t value = choices.first; const std::string* name = choices.nameOf(value); ++value) {
         if (typed.text() == std::to_string(value) || namesChoice(trim(typed.text()), typed.name, value, *name))
             return value;
-        offered.push_back(fmt::format("{} ({})", value, *name));
+        offered.push_back(wordsOfChoice(typed.name, value, *name));
     }
-    throw UsageError("{} cannot be '{}'; choose from {}", typed.name, typed.text(), fmt::join(offered, ", "));
+    throw UsageError("{} cannot be '{}'; choose from {} (names in any case)", typed.name, quoteForMessage(typed.text()),
+                     fmt::join(offered, "; "));
 }
 
 SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {

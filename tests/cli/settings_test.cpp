@@ -43,7 +43,12 @@ TEST_F(SettingsCommands, AChoiceGoesByItsNumberItsNameOrTheWordOfTheOtherCommand
         settings("set " + name + " '" + word + "'");
         EXPECT_EQ(settings("get " + name), value + "\n") << word;
     }
-    EXPECT_THAT(fails("-C site settings set AngleUnit deg", 2), HasSubstr("choose from 1 (Degrees DMS"));
+    EXPECT_THAT(
+        fails("-C site settings set AngleUnit deg", 2),
+        HasSubstr("choose from 1, DMS, Degrees DMS or Degrees DMS (DDD.MMSS); 2 or Grads; 3, degrees or Decimal "
+                  "Degrees; 4 or Mils; 5 or Radians (names in any case)"));
+    EXPECT_THAT(fails("-C site settings set DistanceUnit metres", 2),
+                HasSubstr("1, foot or International Foot; 2, metre or Meter; 3, us-foot or US Survey Foot"));
 }
 
 TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemWhole) {
@@ -73,7 +78,7 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
     const std::tuple<std::string, int, std::string> cases[] = {
         {"set Colour 1", 2, "no setting 'Colour'"},
         {"set AnglePrecision 17", 2, "from 0 to 16"},
-        {"set ConfidenceInterval 2", 2, "1 (99% confidence)"},
+        {"set ConfidenceInterval 2", 2, "0 or 95% confidence; 1 or 99% confidence"},
         {"set AngleError 0.0075", 2, "60 seconds"},
         {"set ScaleFactor 0", 2, "greater than 0"},
         {"set Zone EPSG:0", 1, "no coordinate zone"},
