@@ -54,7 +54,7 @@ void setDirection(Session& session, const Arguments& arguments) {
 
     Ref<QorvSvObservation> record = lookUpDirection(*network, from, to);
     if (arguments.has("--delete")) {
-        if (!record) throw Failure("{} has no {}", network->getName(), name);
+        if (!record) throw NotFound("{} has no {}", network->getName(), name);
         check(network->deleteDirectionReferences({record->getId()}), "delete the " + name);
     } else {
         if (!record) record = makeRef<QorvSvObservation>(network.get());
@@ -93,7 +93,7 @@ void deleteControl(Session& session, const Arguments& arguments) {
     QorvSvIdList ids;
     for (const std::string& label : arguments.texts("NUMBER")) {
         const RecordId id = network->findPointCoordinateRecordId(pointNumberOf(project, label));
-        if (id == 0) throw Failure("{} has no control point {}", network->getName(), label);
+        if (id == 0) throw NotFound("{} has no control point {}", network->getName(), label);
         ids.addUnique(id);
     }
     check(network->deleteCoordinateRecords(ids), "delete the control points");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/checks.h"
+#include "app/display_names.h"
 #include "base/numbers.h"
 #include "base/overloaded.h"
 #include "base/profile.h"
@@ -14,6 +15,7 @@
 #include "project/project.h"
 #include "project/util/angle_text.h"
 #include "settings/project_setting_table.h"
+#include "settings/project_setting_values.h"
 #include "settings/project_settings.h"
 #include "settings/user_setting_table.h"
 #include "settings/user_settings.h"
@@ -132,15 +134,30 @@ bool namesChoice(std::string_view typed, std::string_view setting, std::int32_t 
     });
 }
 
+/// The number of a choice, its display name, that name without what it explains in brackets and the words of the other
+/// commands, as "1, DMS, Degrees DMS or Degrees DMS (DDD.MMSS)".
+std::string wordsOfChoice(std::string_view setting, std::int32_t value, const std::string& name) {
+    std::vector<std::string> words{std::to_string(value)};
+    for (const ShortName& alias : kShortNames)
+        if (alias.setting == setting && alias.value == value) words.emplace_back(alias.word);
+    if (const auto bracket = name.find(" ("); bracket != std::string::npos && name.ends_with(')'))
+        words.push_back(name.substr(0, bracket));
+    words.push_back(name);
+    const std::string last = words.back();
+    words.pop_back();
+    return fmt::format("{} or {}", fmt::join(words, ", "), last);
+}
+
 /// By its number, its display name or the word that other commands use for it.
 std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& typed) {
     std::vector<std::string> offered;
     for (std::int32_t value = choices.first; const std::string* name = choices.nameOf(value); ++value) {
         if (typed.text() == std::to_string(value) || namesChoice(trim(typed.text()), typed.name, value, *name))
             return value;
-        offered.push_back(fmt::format("{} ({})", value, *name));
+        offered.push_back(wordsOfChoice(typed.name, value, *name));
     }
-    throw UsageError("{} cannot be '{}'; choose from {}", typed.name, typed.text(), fmt::join(offered, ", "));
+    throw UsageError("{} cannot be '{}'; choose from {} (names in any case)", typed.name, quoteForMessage(typed.text()),
+                     fmt::join(offered, "; "));
 }
 
 SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {
@@ -270,42 +287,73 @@ const ProjectSetting* settingOfLine(std::string_view line) {
     return found == settings.end() ? nullptr : &*found;
 }
 
-/// Why `settings set` would refuse the value of a line of a text form, if it would. The setters themselves pass over a
-/// number out of their range, unseen, and take a choice by its display name only (whatever that gives).
-std::optional<std::string> refusalOfLine(const ProjectSetting& setting, std::string_view line) {
-    const auto parts = splitWords(line, "\t,");
-    const std::string_view text = parts.size() > 1 ? trim(parts.back()) : std::string_view();
-    if (!setting.choices && setting.range != SettingRange() && isNumericText(text)) {
-        const double number = leadingDouble(text);
-        if (number < setting.range.min || number > setting.range.max)
-            return fmt::format("{} must be from {} to {}", setting.name, setting.range.min, setting.range.max);
+/// The value of a line of a text form: its last part, or for a text all that follows the first tab.
+std::string_view valueOfLine(const ProjectSetting& setting, std::string_view line) {
+    if (std::holds_alternative<std::string ProjectSettingValues::*>(setting.member)) {
+        const std::string_view rest = trimLeft(line);
+        if (const auto tab = rest.find('\t'); tab != std::string_view::npos) return trim(rest.substr(tab));
     }
-    // The line alone, read as the import reads it, gives the value that it would store.
-    QorvSvProjectSettings alone(nullptr);
-    // A count holds no sign, so the import would pass over a negative one unseen.
-    if (std::holds_alternative<std::uint32_t>(alone.getValue(setting)) && isNumericText(text) &&
-        leadingDouble(text) < 0)
-        return fmt::format("{} cannot be negative", setting.name);
-    if (failed(alone.importText(std::vector<std::string>{std::string(line)}))) return std::nullopt;
-    return refusalOf(setting, alone.getValue(setting));
+    const auto parts = splitWords(line, "\t,");
+    return parts.size() > 1 ? trim(parts.back()) : std::string_view();
 }
 
-/// The lines of `text` without those whose value `settings set` refuses, each of which is warned of.
-std::vector<std::string> acceptedLines(Session& session, const std::string& file, std::string_view text) {
-    std::vector<std::string> accepted;
+bool isDirectionLine(const ProjectSetting& setting) {
+    return setting.member == SettingMember<ProjectSettingValues>(&ProjectSettingValues::azimuths);
+}
+
+/// The names by which the line of `setting` gives a choice, if it does.
+const std::vector<std::string>* choiceNames(const ProjectSetting& setting) {
+    if (isDirectionLine(setting)) return &getDirectionUnitDisplayNames();
+    return setting.choices ? &setting.choices.names() : nullptr;
+}
+
+/// What a line of a text form sets, checked as `settings set` checks what is typed, which throws what `set` would say.
+/// Nothing for a choice or a text, which the import reads itself. The text form gives numbers in meters and radians.
+std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, std::string_view line) {
+    if (choiceNames(setting)) return std::nullopt;
+    const SettingValue model = readSetting(ProjectSettingValues{}, setting.member);
+    if (std::holds_alternative<std::string>(model)) return std::nullopt;
+
+    const std::string_view text = valueOfLine(setting, line);
+    // An export writes a switch in the words of its language, which need not be those that `set` takes.
+    if (std::holds_alternative<bool>(model) &&
+        (text == getBooleanDisplayText(true) || text == getBooleanDisplayText(false)))
+        return text == getBooleanDisplayText(true);
+    const SettingValue value = Typed(setting.name, text).like(model, setting.range);
+    if (const auto refusal = refusalOf(setting, value)) throw UsageError("{}", *refusal);
+    return value;
+}
+
+/// Applies the lines of `text`, passing over each value that `settings set` refuses with a warning. A choice that is
+/// not in its list sets what the text form gives it, which is told.
+void importLines(Session& session, QorvSvProjectSettings& settings, const std::string& file, std::string_view text) {
     std::size_t number = 0;
     for (const std::string_view line : splitLines(text)) {
         ++number;
-        if (const ProjectSetting* setting = settingOfLine(line)) {
-            if (const auto refusal = refusalOfLine(*setting, line)) {
-                session.console().warn("refused settings", fmt::format("{}, line {}: {}; the line was passed over",
-                                                                       file, number, *refusal));
+        const ProjectSetting* setting = settingOfLine(line);
+        if (!setting) continue;
+        const auto warn = [&](std::string_view kind, const std::string& what) {
+            session.console().warn(kind, fmt::format("{}, line {}: {}", file, number, what));
+        };
+        try {
+            if (const auto value = checkedValueOfLine(*setting, line)) {
+                settings.setValue(*setting, *value);
                 continue;
             }
+        } catch (const UsageError& refusal) {
+            warn("refused settings", fmt::format("{}; the line was passed over", refusal.what()));
+            continue;
         }
-        accepted.emplace_back(line);
+        check(settings.importText(std::vector<std::string>{std::string(line)}), "import " + file);
+
+        const std::vector<std::string>* names = choiceNames(*setting);
+        if (const std::string_view name = valueOfLine(*setting, line);
+            names && std::ranges::find(*names, name) == names->end())
+            warn("unknown choices",
+                 fmt::format("{} has no choice named '{}'; {}",
+                             isDirectionLine(*setting) ? setting->textKey() : std::string(setting->name),
+                             quoteForMessage(name), describe(settings, *setting)));
     }
-    return accepted;
 }
 
 void importProjectSettings(Session& session, const Arguments& arguments) {
@@ -322,7 +370,7 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     if (!namesAProjectSetting(text))
         throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
 
-    check(settings.importText(acceptedLines(session, file, text)), "import " + file);
+    importLines(session, settings, file, text);
     warnOfUnknownKeys(session, file, text);
     settings.updateCoordinateSystem();
     check(settings.save(), "save the settings");

@@ -45,9 +45,9 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
         QorvSvProject& project = *setup.getDataSource();
         const std::string backsight = project.formatPointNumber(setup.getBacksight());
         if (!project.pointNumberExists(setup.getBacksight()))
-            throw Failure("there is no point {}; add it with 'velmora control add', or give --azimuth", backsight);
-        throw Failure("the backsight {} has no coordinates; give them with 'velmora control add', or give --azimuth",
-                      backsight);
+            throw NotFound("there is no point {}; add it with 'velmora control add', or give --azimuth", backsight);
+        throw NotFound("the backsight {} has no coordinates; give them with 'velmora control add', or give --azimuth",
+                       backsight);
     }
 }
 
@@ -63,8 +63,8 @@ void addSetup(Session& session, const Arguments& arguments) {
     if (arguments.has("--at")) setup.setStationCoordinates(units.position3d(arguments, "--at"));
     if (!hasPlanPosition(setup.getStationCoordinates())) {
         if (!project.pointNumberExists(setup.getStation()))
-            throw Failure("there is no point {}; add it with 'velmora control add', or give --at", station);
-        throw Failure("the station {} has no coordinates; give them with 'velmora control add' or --at", station);
+            throw NotFound("there is no point {}; add it with 'velmora control add', or give --at", station);
+        throw NotFound("the station {} has no coordinates; give them with 'velmora control add' or --at", station);
     }
     orient(setup, arguments, units);
     check(setup.write(), "add the setup");

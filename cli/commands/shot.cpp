@@ -92,7 +92,7 @@ void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Argu
 Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments) {
     if (arguments.has("--setup")) return findSetup(network, arguments.text("--setup"));
     if (Ref<QorvSvSetup> latest = network.getSetup(network.getLastSetupId())) return latest;
-    throw Failure("{} has no setup yet; 'velmora setup add' makes one", network.getName());
+    throw NotFound("{} has no setup yet; 'velmora setup add' makes one", network.getName());
 }
 
 std::string describePosition(const QorvSvObservation& shot, const Units& units) {

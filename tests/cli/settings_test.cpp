@@ -1,3 +1,4 @@
+#include "settings/project_setting_table.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -42,7 +43,12 @@ TEST_F(SettingsCommands, AChoiceGoesByItsNumberItsNameOrTheWordOfTheOtherCommand
         settings("set " + name + " '" + word + "'");
         EXPECT_EQ(settings("get " + name), value + "\n") << word;
     }
-    EXPECT_THAT(fails("-C site settings set AngleUnit deg", 2), HasSubstr("choose from 1 (Degrees DMS"));
+    EXPECT_THAT(
+        fails("-C site settings set AngleUnit deg", 2),
+        HasSubstr("choose from 1, DMS, Degrees DMS or Degrees DMS (DDD.MMSS); 2 or Grads; 3, degrees or Decimal "
+                  "Degrees; 4 or Mils; 5 or Radians (names in any case)"));
+    EXPECT_THAT(fails("-C site settings set DistanceUnit metres", 2),
+                HasSubstr("1, foot or International Foot; 2, metre or Meter; 3, us-foot or US Survey Foot"));
 }
 
 TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemWhole) {
@@ -72,7 +78,7 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
     const std::tuple<std::string, int, std::string> cases[] = {
         {"set Colour 1", 2, "no setting 'Colour'"},
         {"set AnglePrecision 17", 2, "from 0 to 16"},
-        {"set ConfidenceInterval 2", 2, "1 (99% confidence)"},
+        {"set ConfidenceInterval 2", 2, "0 or 95% confidence; 1 or 99% confidence"},
         {"set AngleError 0.0075", 2, "60 seconds"},
         {"set ScaleFactor 0", 2, "greater than 0"},
         {"set Zone EPSG:0", 1, "no coordinate zone"},
@@ -106,6 +112,51 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
 }
 
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
+    const std::string sevens(1000, '7');
+    // A text form gives lengths in meters; the project shows them in feet.
+    const struct {
+        std::string name, value, setSays, importWarns, stored;
+    } cases[] = {
+        {"ElevationDifference", "-1", "ElevationDifference cannot be negative",
+         "ElevationDifference cannot be negative", "0.5"},
+        {"ElevationDifference", "1e400", "must be a number, not \"1e400\"", "must be a number, not \"1e400\"", "0.5"},
+        {"ElevationDifference", "+0.3048", "", "", "1"},
+        {"MaxNumberOfIterations", "-3", "cannot be negative", "MaxNumberOfIterations cannot be negative", "8"},
+        {"MaxNumberOfIterations", "2.5", "must be a whole number, not \"2.5\"",
+         "MaxNumberOfIterations must be a whole number, not \"2.5\"", "8"},
+        {"AutoPointNumber", "-5", "not negative, not \"-5\"", "not negative, not \"-5\"", "1"},
+        {"AnglePrecision", "17", "must be from 0 to 16", "AnglePrecision must be from 0 to 16", "4"},
+        {"AnglePrecision", "abc", "must be a whole number, not \"abc\"", "must be a whole number, not \"abc\"", "4"},
+        {"AnglePrecision", "", "must be a whole number, not \"\"", "must be a whole number, not \"\"", "4"},
+        {"AnglePrecision", sevens, "not \"" + sevens.substr(0, 40) + "\u2026\"",
+         "not \"" + sevens.substr(0, 40) + "\u2026\"", "4"},
+        {"SeaLevelCorrection", "maybe", "must be true or false", "must be true or false", "false"},
+        {"SeaLevelCorrection", "on", "", "", "true"},
+        {"AngleType", "gon", "AngleType cannot be 'gon'", "AngleType has no choice named 'gon'; AngleType is now 0",
+         "0"},
+        {"DistanceUnit", "metres", "DistanceUnit cannot be 'metres'",
+         "DistanceUnit has no choice named 'metres'; DistanceUnit is now 1 (International Foot)", "1"},
+        {"HorizontalAdjustmentMethod", "gon", "cannot be 'gon'",
+         "HorizontalAdjustmentMethod has no choice named 'gon'; HorizontalAdjustmentMethod is now 1 (None)", "1"},
+    };
+    for (const auto& c : cases) {
+        const std::string key = findProjectSetting(c.name)->textKey();
+        folder.write("one.SDB_SET", key + "\t" + c.value + "\n");
+        const test::ProgramResult imported = velmora("-C site settings import one.SDB_SET");
+        EXPECT_EQ(imported.exitCode, 0) << c.value;
+        if (c.importWarns.empty())
+            EXPECT_EQ(imported.err, "") << c.value;
+        else
+            EXPECT_THAT(imported.err, HasSubstr("one.SDB_SET, line 1: ")) << c.value;
+        EXPECT_THAT(imported.err, HasSubstr(c.importWarns)) << c.value;
+        EXPECT_EQ(settings("get " + c.name), c.stored + "\n") << c.value;
+
+        const test::ProgramResult set = velmora("-C site settings set " + c.name + " '" + c.value + "'");
+        EXPECT_EQ(set.exitCode, c.setSays.empty() ? 0 : 2) << c.value;
+        EXPECT_THAT(set.err, HasSubstr(c.setSays)) << c.value;
+    }
+
+    // Each line stands alone.
     folder.write(
         "tolerances.SDB_SET",
         "SvElevationDifference\t-1\nSvLinearPrecision\t5\nSvMaxNumberOfIterations,-3\nSvDistanceDifference\t0.5\n"
@@ -114,15 +165,10 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     EXPECT_EQ(imported.exitCode, 0);
     for (const char* warning : {"line 1: ElevationDifference cannot be negative; the line was passed over",
                                 "line 3: MaxNumberOfIterations cannot be negative; the line was passed over",
-                                "line 5: AnglePrecision must be from 0 to 16; the line was passed over",
-                                "line 6: AutoPointNumber cannot be negative; the line was passed over"})
+                                "line 5: AnglePrecision must be from 0 to 16", "line 6: AutoPointNumber must be"})
         EXPECT_THAT(imported.err, HasSubstr(warning));
-    EXPECT_EQ(settings("get ElevationDifference"), "0.5\n");
-    EXPECT_EQ(settings("get MaxNumberOfIterations"), "8\n");
     EXPECT_EQ(settings("get LinearPrecision"), "5\n");
     EXPECT_EQ(settings("get DistanceDifference"), "1.64041994751\n");
-
-    EXPECT_THAT(fails("-C site settings set ElevationDifference -1", 2), HasSubstr("cannot be negative"));
 }
 
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {

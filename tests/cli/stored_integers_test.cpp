@@ -30,6 +30,7 @@ protected:
             setup add --network Main 1 --backsight 2 --height 1.5
             shot add --network Main 10 --angle 90 --slope 3000 --zenith 88 --target 1.5
             traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10
+            control direction --network Main 1 2 --azimuth 90
             property define network Owner --type text
             query create Near)",
                                                (made_->path() / "kerb.csv").string());
@@ -140,6 +141,21 @@ const Case kCases[] = {
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    // A lookup that found nothing because a row could not be read.
+    {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=0 AND Point=1",
+     "control delete --network Main 1",
+     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "holds -5, which is out of the range 0 to 4294967295\n"},
+    {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=1 AND Point=2",
+     "control direction --network Main 1 2 --delete",
+     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "holds -5, which is out of the range 0 to 4294967295\n"},
+    {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=1", "setup add --network Main 1 --backsight 2",
+     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Point row "
+     "with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+    {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
+     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
+     "with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
