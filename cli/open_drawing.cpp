@@ -68,7 +68,9 @@ void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
         !notAFileProblem(file).empty())
         return;
     const StagedFile staged(kStagedDrawingKey, file);
-    if (!fileExists(file) || staged.leftOver().empty()) {
+    // A staged drawing that the project does not name may be the committed one of another project that shares the
+    // drawing: only a command that writes the drawing may put it aside.
+    if (!fileExists(file) || staged.committed(*project.getConnection()) == file) {
         removeAbandonedTemporaries(file);
     } else if (const std::optional<FileLock> lock = FileLock::tryLockFile(file)) {
         static_cast<void>(staged.settle(project, true));

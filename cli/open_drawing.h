@@ -29,7 +29,8 @@ public:
     /// Finishes what a stopped writer of `project` left beside its drawing `file`, for a program that has just opened
     /// the project to write it and has not read the drawing: the staged drawing that the project names takes its place,
     /// and what is left of writers that are gone is removed. Only a drawing in the project's own folder, and only while
-    /// no other program holds it.
+    /// no other program holds it. Staged drawings that the project does not name are left to the next writer of the
+    /// drawing.
     static void finishLeftBehind(const Path& file, QorvSvProject& project);
 
     Database& database() { return *database_; }

@@ -392,5 +392,37 @@ TEST_F(NothingLostProgram, TwoProgramsWritingOneDrawingLoseNothing) {
     }
 }
 
+TEST_F(NothingLostProgram, AWriterOfTheProjectAloneLeavesTheStagedDrawingOfAnotherProjectThatSharesIt) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create P1");
+    ok("project create P2");
+    ok("-C P1 drawing style create marker Start");
+    const auto staged = [&] {
+        for (const Path& entry : listFolder(folder / "P1"))
+            if (entry.extension() == ".staged") return true;
+        return false;
+    };
+    const std::string styles = "-C P2 --drawing P1/Survey.drawing drawing style list";
+    // P2 is killed once it has committed its change of the drawing, before the staged drawing takes its place.
+    for (int when = 1; !staged(); ++when) {
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
+            "inject=rename:signal=KILL:when={} '{}' -C P2 --drawing P1/Survey.drawing drawing style create marker "
+            "FromP2 >/dev/null 2>&1",
+            folder.path().string(), when, test::programPath().string());
+        const int status = std::system(command.c_str());
+        ASSERT_FALSE(WIFEXITED(status)) << "no kill leaves the committed drawing staged";
+    }
+    ASSERT_THAT(ok(styles), testing::HasSubstr("FromP2"));
+
+    ok("-C P1 point add 1 10 20");
+    EXPECT_TRUE(staged());
+    EXPECT_THAT(ok(styles), testing::HasSubstr("FromP2"));
+    ok("-C P2 --drawing P1/Survey.drawing drawing style create marker Later");
+    EXPECT_FALSE(staged());
+    EXPECT_THAT(ok("-C P1 drawing style list"),
+                testing::AllOf(testing::HasSubstr("FromP2"), testing::HasSubstr("Later")));
+}
+
 }  // namespace
 }  // namespace qorv
