@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
     handleSignals();
     try {
         runProgram({argv + 1, argv + argc});
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw Failure("cannot write to standard output");
+        // The work is done and saved by now; only what it says of it is lost.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw Failure("cannot write to standard output; the command was carried out, and what it changed is kept");
         return kSucceeded;
     } catch (const UsageError& error) {
         return complain(error, kBadUsage);

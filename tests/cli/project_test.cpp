@@ -3,8 +3,10 @@
 #include <tuple>
 
 #include <fmt/format.h>
+#include <sys/wait.h>
 
 #include "storage/connection.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -176,6 +178,16 @@ TEST_F(ProjectCommands, AReaderWaitsForAWriterThatWaitsAtItsCommitForAnotherProg
     writing.join();
     EXPECT_EQ(listed.err, "");
     EXPECT_THAT(listed.out, HasSubstr("30.0000"));
+}
+
+TEST_F(ProjectCommands, AFullStandardOutputSaysThatTheWorkIsKept) {
+    const std::string command = fmt::format("cd '{}' && '{}' -C site point add 1 10 20 >/dev/full 2>err",
+                                            folder.path().string(), programPath().string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(readFile(folder / "err").value_or(""), HasSubstr("; the command was carried out"));
+    EXPECT_THAT(ok("-C site point list --csv"), HasSubstr("\n1,10.0000,20.0000"));
 }
 
 TEST_F(ProjectCommands, AScriptKeepsTheLinesBeforeTheOneThatFails) {
