@@ -30,6 +30,26 @@ bool takesChanges(const QorvSvProject* project) {
     return project && project->isOpen() && project->acceptsChanges();
 }
 
+/// Staged under the name of the project, since projects may share a drawing.
+StagedFile stagedDrawing(const Path& file, const QorvSvProject* project) {
+    const bool known = project && project->isOpen() && !project->getProjectGuid().isNull();
+    return StagedFile(kStagedDrawingKey, file, known ? project->getProjectGuid().toString() : std::string());
+}
+
+/// For a writer of the drawing `staged`, the file that the last commit of `project` left, with what that project left
+/// half done finished first. What another project that shares the drawing committed and has not put in place is
+/// that project's to finish, and a change made now would be lost when it does.
+Path settleForWriting(const StagedFile& staged, QorvSvProject& project) {
+    if (!staged.othersLeftOver().empty()) {
+        throw Failure(
+            "the drawing {} holds a change of another project that shares it, which has not yet taken its place, so "
+            "nothing was changed; run a command that changes that project (one that only reads it is not enough), "
+            "then try again",
+            staged.file().string());
+    }
+    return staged.settle(project, true);
+}
+
 }  // namespace
 
 OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting) : file_(std::move(file)) {
@@ -41,9 +61,9 @@ OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool 
         lock_ = FileLock::tryLockFile(file_);
         if (!lock_) failInUse(file_);
     }
-    const StagedFile staged(kStagedDrawingKey, file_);
+    const StagedFile staged = stagedDrawing(file_, project);
     const Path source = !project || !project->isOpen()        ? file_
-                        : forWriting && takesChanges(project) ? staged.settle(*project, true)
+                        : forWriting && takesChanges(project) ? settleForWriting(staged, *project)
                                                               : staged.committed(*project->getConnection());
     readStamp_ = fileStamp(source);
     static_cast<void>(takeReadFailure());
@@ -61,19 +81,14 @@ OpenDrawing::~OpenDrawing() {
 }
 
 void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
-    // A drawing elsewhere may be another project's, whose staged file this project's database does not name.
-    std::error_code error;
-    const Path folder = file.has_parent_path() ? file.parent_path() : Path(".");
-    if (!takesChanges(&project) || !std::filesystem::equivalent(folder, project.getFolder(), error) ||
-        !notAFileProblem(file).empty())
-        return;
-    const StagedFile staged(kStagedDrawingKey, file);
-    // A staged drawing that the project does not name may be the committed one of another project that shares the
-    // drawing: only a command that writes the drawing may put it aside.
-    if (!fileExists(file) || staged.committed(*project.getConnection()) == file) {
-        removeAbandonedTemporaries(file);
+    if (!takesChanges(&project) || !notAFileProblem(file).empty()) return;
+    // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
+    if (!fileExists(file)) {
+        std::error_code error;
+        const Path folder = file.has_parent_path() ? file.parent_path() : Path(".");
+        if (std::filesystem::equivalent(folder, project.getFolder(), error)) removeAbandonedTemporaries(file);
     } else if (const std::optional<FileLock> lock = FileLock::tryLockFile(file)) {
-        static_cast<void>(staged.settle(project, true));
+        static_cast<void>(stagedDrawing(file, &project).settle(project, true));
     }
 }
 
@@ -86,7 +101,7 @@ void OpenDrawing::lockForWriting(QorvSvProject* project) {
         return;
     }
     // What was staged and committed keeps its times when it takes its place.
-    const Path source = takesChanges(project) ? StagedFile(kStagedDrawingKey, file_).settle(*project, true) : file_;
+    const Path source = takesChanges(project) ? settleForWriting(stagedDrawing(file_, project), *project) : file_;
     if (fileStamp(source) != readStamp_) {
         throw Failure(
             "the drawing {} was changed by another program since it was read, so nothing was changed; try again",
@@ -115,7 +130,7 @@ bool OpenDrawing::save(QorvSvProject* project) {
     lockForWriting(project);
     const bool written =
         takesChanges(project)
-            ? StagedFile(kStagedDrawingKey, file_)
+            ? stagedDrawing(file_, project)
                   .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
             : database_->save(file_) == DrawingStatus::Ok;
     if (!written) {

@@ -27,17 +27,17 @@ public:
     ~OpenDrawing();
 
     /// Finishes what a stopped writer of `project` left beside its drawing `file`, for a program that has just opened
-    /// the project to write it and has not read the drawing: the staged drawing that the project names takes its place,
-    /// and what is left of writers that are gone is removed. Only a drawing in the project's own folder, and only while
-    /// no other program holds it. Staged drawings that the project does not name are left to the next writer of the
-    /// drawing.
+    /// the project to write it and has not read the drawing, while no other program holds the drawing: the staged
+    /// drawing that the project names takes its place, and the project's other staged drawings and what is left of
+    /// writers that are gone are removed. Staged drawings of another project that shares the drawing are left alone.
     static void finishLeftBehind(const Path& file, QorvSvProject& project);
 
     Database& database() { return *database_; }
     bool isLocked() const { return lock_.has_value(); }
 
     /// Locks the file for a command that may change it, unless it is locked, with what `project` left half done
-    /// finished first. Fails when another program writes it, or has written it since it was read.
+    /// finished first. Fails when another program writes it, or has written it since it was read, or when another
+    /// project that shares it has committed a change that has not yet taken its place.
     void lockForWriting(QorvSvProject* project);
 
     /// It is opened within a command; later ones say when they begin.

@@ -13,9 +13,28 @@ namespace {
 
 constexpr std::string_view kStagedSuffix = ".staged";
 
+/// The text of a GUID as staged names carry it, without braces.
+bool isGuidText(std::string_view text) {
+    return text.size() == 36 && Guid::parse(text).has_value();
+}
+
+/// The owner's GUID in what lies between the file's name and the suffix: `<GUID>.<token>`. Names that saves made before
+/// they said who wrote them hold the token alone, and have none.
+std::string_view ownerIn(std::string_view middle) {
+    const std::size_t dot = middle.find('.');
+    return dot != middle.npos && dot + 1 < middle.size() && isGuidText(middle.substr(0, dot)) ? middle.substr(0, dot)
+                                                                                              : std::string_view();
+}
+
+/// The text of a GUID without its braces.
+std::string bare(const std::string& guid) {
+    return guid.size() > 2 && guid.front() == '{' ? guid.substr(1, guid.size() - 2) : guid;
+}
+
 }  // namespace
 
-StagedFile::StagedFile(std::string_view key, Path file) : key_(key), file_(std::move(file)) {}
+StagedFile::StagedFile(std::string_view key, Path file, std::string owner)
+    : key_(key), file_(std::move(file)), owner_(bare(owner)) {}
 
 /// True for the name of a file that a save stages beside the file. It names no other folder: the survey database holds
 /// it, and what a file holds must not lead elsewhere.
@@ -23,6 +42,14 @@ bool StagedFile::isStagedName(std::string_view name) const {
     const std::string prefix = file_.filename().string() + ".";
     return name.size() > prefix.size() + kStagedSuffix.size() && name.starts_with(prefix) &&
            name.ends_with(kStagedSuffix) && name.find('/') == name.npos;
+}
+
+bool StagedFile::isOwnName(std::string_view name) const {
+    if (!isStagedName(name)) return false;
+    const std::size_t prefix = file_.filename().string().size() + 1;
+    const std::string_view owner = ownerIn(name.substr(prefix, name.size() - prefix - kStagedSuffix.size()));
+    // A project that does not say who it is shares the file with nobody.
+    return owner_.empty() || owner.empty() || Guid::parse(owner) == Guid::parse(owner_);
 }
 
 /// The staged name that the survey database records; none also when it cannot be read.
@@ -39,6 +66,12 @@ std::vector<Path> StagedFile::leftOver() const {
     std::vector<Path> staged = listFolder(file_.parent_path());
     std::erase_if(staged,
                   [&](const Path& path) { return !isStagedName(path.filename().string()) || !fileExists(path); });
+    return staged;
+}
+
+std::vector<Path> StagedFile::othersLeftOver() const {
+    std::vector<Path> staged = leftOver();
+    std::erase_if(staged, [&](const Path& path) { return isOwnName(path.filename().string()); });
     return staged;
 }
 
@@ -62,7 +95,7 @@ Path StagedFile::settle(QorvSvDataSource& database, bool finish) const {
         if (!mayMove) {
             if (isNamed) source = file;
         } else if (!isNamed) {
-            removeFile(file);
+            if (isOwnName(file.filename().string())) removeFile(file);
         } else if (!replaceWithFile(file_, file)) {
             source = file;
         }
@@ -72,8 +105,9 @@ Path StagedFile::settle(QorvSvDataSource& database, bool finish) const {
 
 bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
     const std::string token = Guid::generate().toString();
-    const Path staged = file_.parent_path() / (file_.filename().string() + "." + token.substr(1, token.size() - 2) +
-                                               std::string(kStagedSuffix));
+    const std::string owner = owner_.empty() ? "" : owner_ + ".";
+    const Path staged =
+        file_.parent_path() / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
     const bool recorded =
         write(staged) && succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
     SqlConnection& connection = *database.getConnection();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -392,37 +393,134 @@ TEST_F(NothingLostProgram, TwoProgramsWritingOneDrawingLoseNothing) {
     }
 }
 
-TEST_F(NothingLostProgram, AWriterOfTheProjectAloneLeavesTheStagedDrawingOfAnotherProjectThatSharesIt) {
-    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create P1");
-    ok("project create P2");
-    ok("-C P1 drawing style create marker Start");
-    const auto staged = [&] {
-        for (const Path& entry : listFolder(folder / "P1"))
-            if (entry.extension() == ".staged") return true;
-        return false;
-    };
-    const std::string styles = "-C P2 --drawing P1/Survey.drawing drawing style list";
-    // P2 is killed once it has committed its change of the drawing, before the staged drawing takes its place.
-    for (int when = 1; !staged(); ++when) {
-        const std::string command = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
-            "inject=rename:signal=KILL:when={} '{}' -C P2 --drawing P1/Survey.drawing drawing style create marker "
-            "FromP2 >/dev/null 2>&1",
-            folder.path().string(), when, test::programPath().string());
-        const int status = std::system(command.c_str());
-        ASSERT_FALSE(WIFEXITED(status)) << "no kill leaves the committed drawing staged";
-    }
-    ASSERT_THAT(ok(styles), testing::HasSubstr("FromP2"));
+/// A command of one of two projects that share a drawing, and what it meets.
+struct SharedStep {
+    const char* project = nullptr;
+    const char* command = nullptr;
+    bool refused = false;
+    bool leavesStaged = false;
+};
 
-    ok("-C P1 point add 1 10 20");
-    EXPECT_TRUE(staged());
-    EXPECT_THAT(ok(styles), testing::HasSubstr("FromP2"));
-    ok("-C P2 --drawing P1/Survey.drawing drawing style create marker Later");
-    EXPECT_FALSE(staged());
-    EXPECT_THAT(ok("-C P1 drawing style list"),
-                testing::AllOf(testing::HasSubstr("FromP2"), testing::HasSubstr("Later")));
+/// Q1 is killed in a linework run that changes its labels, before or after its commit; the steps then follow.
+struct SharedDrawingCase {
+    const char* name;
+    bool committed;
+    std::vector<SharedStep> steps;
+};
+
+void PrintTo(const SharedDrawingCase& shared, std::ostream* out) {
+    *out << shared.name;
 }
+
+const SharedDrawingCase kSharedDrawingCases[] = {
+    {"KilledOnceCommitted",
+     true,
+     {{"Q2", "drawing style create marker Z", true, true},
+      {"Q2", "property define project Owner --type text", false, true},
+      {"Q1", "property define project Owner --type text", false, false},
+      {"Q2", "drawing style create marker Z", false, false}}},
+    {"KilledBeforeTheCommit",
+     false,
+     {{"Q1", "property define project Owner --type text", false, false},
+      {"Q2", "drawing style create marker Z", false, false}}},
+};
+
+class SharedDrawing : public test::ProgramTest, public testing::WithParamInterface<SharedDrawingCase> {
+protected:
+    SharedDrawing() {
+        fs::copy(test::sourcePath("examples/street/street.csv"), folder.path());
+        ok("project create Q1");
+        ok("project create Q2");
+        fs::create_directory(folder / "QD");
+        ok("-C Q1 --drawing QD/S.drawing run -",
+           "import street.csv --linework\ndrawing insert\ndrawing label add --segments\n"
+           "property define project LineworkMPCurveFitMethod --type integer\n"
+           "property set project LineworkMPCurveFitMethod 2");
+        ok("-C Q2 --drawing QD/S.drawing drawing style create marker FromQ2");
+        fs::create_directory(folder / "old");
+        for (const char* part : {"Q1", "Q2", "QD"})
+            fs::copy(folder / part, folder / "old" / part, fs::copy_options::recursive);
+    }
+
+    std::string run(const char* project, const std::string& command) const {
+        return fmt::format("-C {} --drawing QD/S.drawing {}", project, command);
+    }
+
+    /// The staged drawings, and whether Q1's database names one of them.
+    std::pair<int, bool> staged() const {
+        int count = 0;
+        bool named = false;
+        SqlConnection database(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        const std::optional<std::string> name =
+            database.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]='DrawingStagedFile'")
+                .queryValue<std::string>();
+        for (const Path& entry : listFolder(folder / "QD")) {
+            if (entry.extension() != ".staged") continue;
+            ++count;
+            named = named || entry.filename().string() == name;
+        }
+        return {count, named};
+    }
+
+    /// Kills Q1's linework at each rename and then each fsync in turn, until it leaves a staged drawing that its
+    /// database names, or one that it does not, as asked.
+    bool killQ1(bool committed) const {
+        for (const char* operation : {"rename", "fsync"}) {
+            for (int when = 1;; ++when) {
+                for (const char* part : {"Q1", "Q2", "QD"}) {
+                    fs::remove_all(folder / part);
+                    fs::copy(folder / "old" / part, folder / part, fs::copy_options::recursive);
+                }
+                const std::string command = fmt::format(
+                    "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o "
+                    "/dev/null -e inject={}:signal=KILL:when={} '{}' {} >/dev/null 2>&1",
+                    folder.path().string(), operation, when, test::programPath().string(), run("Q1", "linework"));
+                if (WIFEXITED(std::system(command.c_str()))) break;
+                if (staged() == std::pair{1, committed}) return true;
+            }
+        }
+        return false;
+    }
+
+    /// The names in the drawing's folder, each with a digest of what it holds.
+    std::string files() const {
+        std::string all;
+        for (const Path& entry : listFolder(folder / "QD"))
+            all += fmt::format("{} {:x}\n", entry.filename().string(),
+                               std::hash<std::string>{}(readFile(entry).value_or("")));
+        return all;
+    }
+};
+
+TEST_P(SharedDrawing, NoProjectRemovesWhatAKilledWriterOfTheOtherLeftOfTheDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string listLabels = run("Q1", "drawing label list");
+    ASSERT_TRUE(killQ1(GetParam().committed)) << "no kill leaves the drawing staged so";
+    const std::string seen = ok(listLabels);
+    ASSERT_GT(std::ranges::count(seen, '\n'), 1) << "no labels to lose";
+
+    for (const SharedStep& step : GetParam().steps) {
+        const std::string command = run(step.project, step.command);
+        if (step.refused) {
+            const std::string before = files();
+            EXPECT_THAT(fails(command), testing::HasSubstr("the drawing QD/S.drawing holds a change of another "
+                                                           "project"))
+                << command;
+            EXPECT_EQ(files(), before) << command;
+        } else {
+            ok(command);
+        }
+        EXPECT_EQ(staged().first, step.leavesStaged ? 1 : 0) << "after " << command;
+    }
+    // The command of Q1 that lost the labels when its database was newer than its drawing.
+    ok(run("Q1", "drawing insert"));
+    EXPECT_EQ(ok(listLabels), seen);
+    EXPECT_THAT(ok(run("Q1", "drawing style list")),
+                testing::AllOf(testing::HasSubstr("FromQ2"), testing::HasSubstr("Z")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, SharedDrawing, testing::ValuesIn(kSharedDrawingCases),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qorv
