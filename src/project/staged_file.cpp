@@ -36,12 +36,18 @@ std::string bare(const std::string& guid) {
 StagedFile::StagedFile(std::string_view key, Path file, std::string owner)
     : key_(key), file_(std::move(file)), owner_(bare(owner)) {}
 
-/// True for the name of a file that a save stages beside the file. It names no other folder: the survey database holds
-/// it, and what a file holds must not lead elsewhere.
+/// True for the name of a file that a save stages beside the file: the file's name, the token, with the writer's GUID
+/// before it or not, and the suffix. The survey database holds it, and what a file holds must lead to no other folder
+/// and no other file; nor is the staged file of a drawing whose name begins with this one's taken for one of this
+/// one's.
 bool StagedFile::isStagedName(std::string_view name) const {
     const std::string prefix = file_.filename().string() + ".";
-    return name.size() > prefix.size() + kStagedSuffix.size() && name.starts_with(prefix) &&
-           name.ends_with(kStagedSuffix) && name.find('/') == name.npos;
+    if (name.size() <= prefix.size() + kStagedSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kStagedSuffix))
+        return false;
+    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - kStagedSuffix.size());
+    const std::string_view owner = ownerIn(middle);
+    return isGuidText(owner.empty() ? middle : middle.substr(owner.size() + 1));
 }
 
 bool StagedFile::isOwnName(std::string_view name) const {

@@ -522,5 +522,40 @@ TEST_P(SharedDrawing, NoProjectRemovesWhatAKilledWriterOfTheOtherLeftOfTheDrawin
 INSTANTIATE_TEST_SUITE_P(Kills, SharedDrawing, testing::ValuesIn(kSharedDrawingCases),
                          testing::PrintToStringParamName());
 
+// A drawing whose name begins with another's and a dot stages under a name that begins as the other's staged names do,
+// and the survey database may hold any name at all.
+TEST_F(NothingLostProgram, AStagedNameLeadsToNoFileButAStagedDrawingOfItsOwnDrawing) {
+    fs::create_directory(folder / "QD");
+    ok("project create Q1");
+    ok("project create Q2");
+    ok("-C Q1 --drawing QD/S.drawing drawing style create marker OfQ1");
+    ok("-C Q2 --drawing QD/S.drawing.x drawing style create marker OfQ2");
+    const std::string old = readFile(folder / "QD/S.drawing.x").value();
+    ok("-C Q2 --drawing QD/S.drawing.x drawing style create marker LaterOfQ2");
+    // Q2 as a program stopped once it had committed, before its drawing took its place.
+    const std::string name =
+        "S.drawing.x.6C2096A8-40D3-4D77-8824-21F88D4F6654.11111111-2222-3333-4444-555555555555.staged";
+    fs::rename(folder / "QD/S.drawing.x", folder / "QD" / name);
+    ASSERT_TRUE(replaceFile(folder / "QD/S.drawing.x", old));
+    SqlConnection(folder / "Q2/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='DrawingStagedFile'", name));
+    const std::string q2Styles = "-C Q2 --drawing QD/S.drawing.x drawing style list";
+    ASSERT_THAT(ok(q2Styles), testing::HasSubstr("LaterOfQ2"));
+
+    ok("-C Q1 --drawing QD/S.drawing property define project Owner --type text");
+    ok("-C Q1 --drawing QD/S.drawing drawing style create marker LaterOfQ1");
+    EXPECT_TRUE(fileExists(folder / "QD" / name));
+    EXPECT_THAT(ok(q2Styles), testing::HasSubstr("LaterOfQ2"));
+
+    // "S.drawing.", NUL, ".staged": the name of another file once it is handed to the system.
+    ASSERT_TRUE(copyFile(folder / "QD/S.drawing.x", folder / "QD/S.drawing."));
+    SqlConnection(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "UPDATE NamedValue SET Value=CAST(x'532e64726177696e672e002e737461676564' AS TEXT) "
+            "WHERE Name='DrawingStagedFile'");
+    EXPECT_THAT(ok("-C Q1 --drawing QD/S.drawing drawing style list"),
+                testing::AllOf(testing::HasSubstr("LaterOfQ1"), testing::Not(testing::HasSubstr("OfQ2"))));
+}
+
 }  // namespace
 }  // namespace qorv

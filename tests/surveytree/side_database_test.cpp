@@ -152,9 +152,9 @@ TEST_F(SideDatabaseTest, ASaveTakesThePlaceOfTheFileOnlyWhenTheSurveyDatabaseCom
 
     // As a program stopped between the commit and the move leaves it, beside a file of work that never committed.
     project.close();
-    const Path committed = folder / "Site/Survey.sdxx.1.staged";
+    const Path committed = folder / "Site/Survey.sdxx.11111111-2222-3333-4444-555555555555.staged";
     ASSERT_TRUE(replaceFile(committed, *after));
-    ASSERT_TRUE(replaceFile(folder / "Site/Survey.sdxx.2.staged", "unfinished"));
+    ASSERT_TRUE(replaceFile(folder / "Site/Survey.sdxx.66666666-7777-8888-9999-AAAAAAAAAAAA.staged", "unfinished"));
     ASSERT_TRUE(replaceFile(file(), *before));
     {
         QorvSvDataSource database(project.getDatabasePath());
@@ -181,15 +181,16 @@ TEST_F(SideDatabaseTest, TheNamedSideFileIsOneBesideTheSurveyDatabase) {
     const Path site = file().parent_path();
     ASSERT_TRUE(createFolders(site / "Survey.sdxx.d"));
     ASSERT_TRUE(replaceFile(folder / "Survey.sdxx.elsewhere.staged", "not this project's"));
-    ASSERT_TRUE(replaceFile(site / "Survey.sdxx.1.staged", "staged"));
+    ASSERT_TRUE(replaceFile(site / "Survey.sdxx.11111111-2222-3333-4444-555555555555.staged", "staged"));
     const auto committedFor = [&](const std::string& name) {
         project.setNamedValue("SdxxStagedFile", name);
         return committedSdxFile(*project.getConnection(), file());
     };
-    EXPECT_EQ(committedFor("Survey.sdxx.1.staged"), site / "Survey.sdxx.1.staged");
+    EXPECT_EQ(committedFor("Survey.sdxx.11111111-2222-3333-4444-555555555555.staged"),
+              site / "Survey.sdxx.11111111-2222-3333-4444-555555555555.staged");
     EXPECT_EQ(committedFor("Survey.sdxx.d/../../Survey.sdxx.elsewhere.staged"), file());
     EXPECT_EQ(committedFor((folder / "Survey.sdxx.elsewhere.staged").string()), file());
-    EXPECT_EQ(committedFor("Survey.sdxx.2.staged"), file());
+    EXPECT_EQ(committedFor("Survey.sdxx.66666666-7777-8888-9999-AAAAAAAAAAAA.staged"), file());
 }
 
 TEST_F(SideDatabaseTest, HandlesOutliveTheirProject) {
