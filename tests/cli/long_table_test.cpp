@@ -50,32 +50,31 @@ protected:
     static inline TempFolder* made_ = nullptr;
 };
 
-TEST_F(LongTable, ColumnsAreAsWideAsTheirWidestRowAnywhere) {
+TEST_F(LongTable, ComesOutWholeInOrderWithColumnsAsWideAsTheirWidestRow) {
     copy();
-    const std::string out = ok("-C site point list");
-
-    EXPECT_TRUE(
-        out.starts_with("Number        Northing    Easting  Elevation  Description         Name\n"
-                        "     1       1001.5000  2001.2500     10.000  TWO\nLINES \"Q\"\n"
-                        "     2       1002.5000  2002.2500     10.000  KERB\n"))
-        << out.substr(0, 300);
-    EXPECT_TRUE(out.ends_with(fmt::format("{:>6}  123456789.5000  {:>9}     10.000  WIDEST DESCRIPTION\n", kPoints,
-                                          fmt::format("{}.2500", 2000 + kPoints % 89))))
-        << out.substr(out.size() - 200);
-}
-
-TEST_F(LongTable, CsvKeepsEveryRowInOrder) {
-    copy();
-    const std::string out = ok("-C site point list --csv");
-
-    EXPECT_TRUE(
-        out.starts_with("number,northing,easting,elevation,description,name\n"
-                        "1,1001.5000,2001.2500,10.000,\"TWO\nLINES \"\"Q\"\"\",\n"
-                        "2,1002.5000,2002.2500,10.000,KERB,\n"))
-        << out.substr(0, 300);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kPoints + 2);
-    EXPECT_TRUE(out.ends_with(
-        fmt::format("\n{},123456789.5000,{}.2500,10.000,WIDEST DESCRIPTION,\n", kPoints, 2000 + kPoints % 89)));
+    const std::string easting = fmt::format("{}.2500", 2000 + kPoints % 89);
+    struct Case {
+        std::string arguments, first, last;
+    };
+    const Case cases[] = {
+        {"-C site point list",
+         "Number        Northing    Easting  Elevation  Description         Name\n"
+         "     1       1001.5000  2001.2500     10.000  TWO\nLINES \"Q\"\n"
+         "     2       1002.5000  2002.2500     10.000  KERB\n",
+         fmt::format("\n{:>6}  123456789.5000  {:>9}     10.000  WIDEST DESCRIPTION\n", kPoints, easting)},
+        {"-C site point list --csv",
+         "number,northing,easting,elevation,description,name\n"
+         "1,1001.5000,2001.2500,10.000,\"TWO\nLINES \"\"Q\"\"\",\n"
+         "2,1002.5000,2002.2500,10.000,KERB,\n",
+         fmt::format("\n{},123456789.5000,{},10.000,WIDEST DESCRIPTION,\n", kPoints, easting)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments);
+        const std::string out = ok(test.arguments);
+        EXPECT_TRUE(out.starts_with(test.first)) << out.substr(0, 300);
+        EXPECT_TRUE(out.ends_with(test.last)) << out.substr(out.size() - 200);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kPoints + 2);
+    }
 }
 
 TEST_F(LongTable, ARowThatCannotBeReadLeavesTheWholeTableUnprinted) {
