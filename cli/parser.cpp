@@ -22,6 +22,10 @@ bool looksLikeOption(std::string_view word) {
     return isOption(word) && !isDigit(word[1]) && word[1] != '.';
 }
 
+bool namesAFileOrRecord(std::string_view valueName) {
+    return valueName == "FOLDER" || valueName == "FILE" || valueName == "NAME" || valueName == "NEW";
+}
+
 /// How many letters must be added, dropped or changed to turn one word into the other, ignoring case.
 std::size_t editDistance(std::string_view from, std::string_view to) {
     const std::string a = toLower(from), b = toLower(to);
@@ -133,10 +137,12 @@ public:
         try {
             app_.parse(words);
         } catch (const CLI::RequiredError&) {
-            // A misspelt option is the likelier cause of a missing one.
+            // A misspelt option, or one taken for a name, is the likelier cause of a missing one.
+            refuseOptionsAsNames();
             refuseExtras();
             throw;
         }
+        refuseOptionsAsNames();
         refuseExtras();
 
         Arguments arguments;
@@ -183,6 +189,21 @@ private:
             throw CLI::ExtrasError(fmt::format("one word too many: {}", extras.front()), CLI::ExitCodes::ExtrasError);
         throw CLI::ExtrasError(fmt::format("{} words too many: {}", extras.size(), fmt::join(extras, " ")),
                                CLI::ExitCodes::ExtrasError);
+    }
+
+    /// A folder or name taken from the word after its option may be the next option, typed with the value forgotten,
+    /// as in `-C --units meter`: the rest of the line would then mean something else.
+    void refuseOptionsAsNames() const {
+        for (std::size_t i = 0; i < options_.size(); ++i) {
+            const Parameter& parameter = parameters_[i];
+            if (!isOption(parameter.name) || !namesAFileOrRecord(parameter.valueName)) continue;
+            for (const std::string& value : options_[i].second->results()) {
+                if (looksLikeOption(value))
+                    throw CLI::ValidationError(
+                        fmt::format("{} needs {}, and {} is an option", parameter.name, parameter.valueName, value),
+                        CLI::ExitCodes::ValidationError);
+            }
+        }
     }
 
     CLI::App app_;

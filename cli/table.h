@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/scratch_file.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
 
@@ -18,12 +20,25 @@ public:
 
     void add(Row row);
     /// Call it once, after the last row. Nothing is shown before: a command that fails on a row shows no part of it.
-    void print() const;
+    /// The rows of a long table wait in a scratch file meanwhile, so that memory does not grow with them.
+    void print();
+
+    struct Column {
+        std::size_t width = 0;
+        bool numeric = true;
+    };
 
 private:
+    void spill();
+    void printRow(const Row& row) const;
+
     Console& console_;
     bool csv_;
-    std::vector<Row> rows_;
+    Row headings_;
+    std::vector<Column> columns_;
+    /// The rows added and not yet spilled, each cell its length and its bytes.
+    std::string held_;
+    std::optional<ScratchFile> spilled_;
 };
 
 /// How a table shows a flag.

@@ -12,7 +12,8 @@ template <class MemDb>
 bool CatalogCollection<MemDb>::rescan() {
     items_.clear();
     folder_ = MemDb::kind().folder();
-    const bool hasFolder = ensureFolderExists(folder_);
+    // The user may name a folder several levels below any that exists.
+    const bool hasFolder = createFolders(folder_);
     for (const Path& file : listFiles(folder_, MemDb::kind().extension))
         items_.emplace(file.stem(), CatalogItem{file.stem(), true, isWritableFilePath(file)});
     fire(CatalogEvent::Changed);

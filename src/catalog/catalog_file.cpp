@@ -13,7 +13,7 @@ template <class MemDb>
 CatalogFile<MemDb>::CatalogFile(std::string_view name, IfFileMissing ifMissing, QorvSvStatus* status) {
     const CatalogKind& kind = MemDb::kind();
     const Path folder = kind.folder();
-    ensureFolderExists(folder);
+    static_cast<void>(createFolders(folder));  // A folder that cannot be made leaves the file missing, which is told.
     if (name.empty()) return;
 
     const QorvSvStatus outcome =

@@ -17,6 +17,9 @@ namespace qorv {
 
 void QorvSvFigure::ensureFigureTable(QorvSvDataSource& database) {
     database.createTable(SvDb::Figure);
+    // A table just made above has the column, and so has one that an upgrade reached; only a table from before the
+    // column lacks it. The table is asked, not the version numbers, which another writer may have left out of step
+    // with the file, and adding a column that is there already would fail the open.
     if (!database.columnExists(SvDb::Figure, "Description")) database.addColumn(SvDb::Figure, "Description");
 }
 

@@ -27,7 +27,8 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDefCol::getCurrentNames(std::vector<std::str
 bool QorvSvLwCodeDefinitionF2F_XDefCol::scan() {
     items_.clear();
     folderPath_ = codeSetFolder();
-    const bool hasFolder = ensureFolderExists(folderPath_);
+    // The user may name a folder several levels below any that exists.
+    const bool hasFolder = createFolders(folderPath_);
     for (const Path& file : listFiles(folderPath_, kExtension)) items_.insert({file.stem(), {file.stem(), true, true}});
     fire(CatalogEvent::Changed);
     return hasFolder;

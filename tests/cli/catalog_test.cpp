@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "base/environment.h"
 #include "base/files.h"
 #include "support/program.h"
@@ -18,6 +20,23 @@ TEST_F(CatalogCommands, FirstUseMakesTheDefaults) {
     EXPECT_EQ(ok("prefix list --csv"), "name,layer,style,site,breakline,lot_line\n");
     EXPECT_THAT(ok("codeset show --csv"),
                 AllOf(HasSubstr("Delimiter,blank\nEscape,/\n"), HasSubstr("Continue,CONT\n")));
+}
+
+TEST_F(CatalogCommands, FirstUseMakesEveryMissingFolderOfTheCatalogue) {
+    struct Case {
+        const char* setting;
+        const char* command;
+        const char* listed;
+    };
+    for (const Case& test : {Case{"EquipmentDbPath", "equipment list --csv", "Sample,yes,meter,"},
+                             Case{"FigurePrefixDbPath", "prefix database list", "Sample"},
+                             Case{"F2FDefinitionPath", "codeset list", "Sample"}}) {
+        SCOPED_TRACE(test.setting);
+        const Path deep = folder.path() / test.setting / "two" / "levels";
+        ok(fmt::format("settings --user set {} '{}'", test.setting, deep.string()));
+        EXPECT_THAT(ok(test.command), HasSubstr(test.listed));
+        EXPECT_TRUE(folderExists(deep));
+    }
 }
 
 TEST_F(CatalogCommands, EquipmentIsTypedInItsOwnUnits) {

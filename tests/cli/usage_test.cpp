@@ -29,8 +29,13 @@ TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
         {"setup add --network N 1 --backsite 2", "there is no option --backsite;"},
         {"setup add --network N 1 --backsight", "--backsight needs POINT;"},
         {"point list --event 1 --event 2", "--event is given more than once;"},
+        // A folder or name forgotten before the next option.
+        {"project create -C --units meter", "-C needs FOLDER, and --units is an option;"},
+        {"import site.csv --format --offset 3", "--format needs NAME, and --offset is an option;"},
+        {"drawing plot -o --view plan", "-o needs FILE, and --view is an option;"},
     };
     for (const auto& [arguments, message] : cases) EXPECT_THAT(fails(arguments, 2), HasSubstr(message)) << arguments;
+    EXPECT_FALSE(std::filesystem::exists(folder / "meter"));
 }
 
 TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
