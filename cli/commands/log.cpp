@@ -1,6 +1,7 @@
 #include "cli/commands/commands.h"
 #include "cli/session.h"
 #include "project/project.h"
+#include "settings/log_commits.h"
 #include "settings/logger.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
@@ -13,7 +14,10 @@ void makeReport(Session& session, const Arguments&) {
     if (!project.getSettings()->getLoggingEnabled())
         session.console().warn("log",
                                "changes are not being logged; 'velmora settings set LoggingEnabled true' starts that");
-    const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName());
+    // Of another run's log, only what its database has committed is kept. A script that has written reports on its own
+    // earlier lines, which are kept with it.
+    const auto kept = project.isWritable() ? std::nullopt : ChangeLogCommits::committedLength(project);
+    const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept);
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)
         throw Failure("cannot make the change report: {} has no change log yet", project.getFolder().string());
@@ -24,8 +28,14 @@ void makeReport(Session& session, const Arguments&) {
             "folder with 'velmora settings --user set LoggingXslPath FOLDER'",
             user ? user->getLoggingXslPath() : std::string());
     }
+    const Path report = QorvSvLogger::getLogReportPath(project.getFolder(), project.getName());
+    if (failed(status)) {
+        // The report and its scratch files are written beside the log.
+        if (isReadOnly(report)) throw Failure("cannot make the change report: {} is read-only", report.string());
+        requireWritableFolder(report);
+    }
     check(status, "make the change report");
-    session.console().print("{}", QorvSvLogger::getLogReportPath(project.getFolder(), project.getName()).string());
+    session.console().print("{}", report.string());
 }
 
 }  // namespace

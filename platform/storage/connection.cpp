@@ -70,6 +70,8 @@ void SqlConnection::close() {
     if (!handle_) return;
     // A reader that is still open keeps the handle alive, and would keep the transaction with it.
     if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!transactions_.empty() && transactionWatcher_) transactionWatcher_->rolledBack(0);
+    transactionWatcher_ = nullptr;
     settle(false);
     tableCommands_.clear();
     for (const auto& [sql, pool] : pools_) pool->disconnect();
@@ -136,6 +138,7 @@ void SqlConnection::watchWrites(const TableDefinition& table, std::function<void
 }
 
 void SqlConnection::begin() {
+    if (transactionWatcher_) transactionWatcher_->beginning(*this, transactions_.size());
     // A writer takes its lock at once, so that it fails before its work and not in the middle of it.
     prepare(!transactions_.empty() ? "SAVEPOINT nested" : writable_ ? "BEGIN IMMEDIATE" : "BEGIN").execute();
     transactions_.push_back(watchedChanges_);
@@ -145,6 +148,7 @@ void SqlConnection::commit() {
     if (transactions_.size() > 1) {
         prepare("RELEASE nested").execute();
     } else {
+        if (transactionWatcher_) transactionWatcher_->committing(*this);
         sqlite3_busy_timeout(handle(), kCommitTimeoutMs);
         const ScopeExit restore([&] { sqlite3_busy_timeout(handle_, busyTimeoutMs()); });
         prepare("COMMIT").execute();
@@ -158,6 +162,7 @@ void SqlConnection::rollBack() noexcept {
     transactions_.pop_back();
     const char* sql = transactions_.empty() ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
     if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+    if (transactionWatcher_) transactionWatcher_->rolledBack(transactions_.size());
     if (transactions_.empty()) settle(false);
 }
 

@@ -27,6 +27,25 @@ struct TableCommands {
     SqlCommand remove;
 };
 
+class SqlConnection;
+
+/// Told how the transactions of a connection begin and end, for a file that keeps step with the database although it
+/// cannot share its transactions. `depth` is the number of transactions that are open besides the one concerned.
+class TransactionWatcher {
+public:
+    /// Before a transaction begins. Outside any transaction (`depth` 0) it may write to the connection, which commits
+    /// at once; it may throw, and then no transaction begins.
+    virtual void beginning(SqlConnection& connection, std::size_t depth) = 0;
+    /// Before the outermost transaction commits: what it writes to the connection is part of that commit. It may throw,
+    /// and then the transaction stays open, for its guard to roll back.
+    virtual void committing(SqlConnection& connection) = 0;
+    /// After a transaction was rolled back, also by closing the connection.
+    virtual void rolledBack(std::size_t depth) noexcept = 0;
+
+protected:
+    virtual ~TransactionWatcher() = default;
+};
+
 /// An open database file and the commands prepared on it. All failures throw `QorvMgdException`.
 class SqlConnection : Pinned {
 public:
@@ -62,6 +81,8 @@ public:
     /// committed, with false after it was rolled back or the connection closed first. Without an open transaction
     /// that is at once, with true. It may query the connection, and must not throw.
     void whenSettled(std::function<void(SqlConnection&, bool committed)> settle);
+    /// Has `watcher`, which must outlive the watch, told of every transaction. There is one at most; null ends it.
+    void watchTransactions(TransactionWatcher* watcher) { transactionWatcher_ = watcher; }
 
 private:
     friend class SqlTransaction;
@@ -87,6 +108,7 @@ private:
     std::string_view watchedTable_;
     std::function<void(RecordId)> watcher_;
     std::vector<std::function<void(SqlConnection&, bool)>> settlers_;
+    TransactionWatcher* transactionWatcher_ = nullptr;
 };
 
 /// All or nothing: whatever is not committed when the guard ends is rolled back. Guards nest; an inner one is a

@@ -8,6 +8,7 @@
 #include "project/project_files.h"
 #include "project/record_cache.h"
 #include "project/side_database.h"
+#include "settings/log_commits.h"
 
 namespace qorv {
 

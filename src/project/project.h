@@ -26,6 +26,7 @@
 
 namespace qorv {
 
+class ChangeLogCommits;
 class Database;
 class ObjectId;
 class QorvSvIndexedFigureRefMap;
@@ -475,6 +476,7 @@ private:
     std::array<QorvRefreshCallbackOriginator, static_cast<std::size_t>(ProjectTopic::DrawingUpdates) + 1> originators_;
     std::shared_ptr<QorvSvProjectSettings> settings_;
     std::shared_ptr<QorvSvLogger> logger_;
+    std::unique_ptr<ChangeLogCommits> logCommits_;
     std::unique_ptr<QorvSvProjectProcessManager> processManager_;
     RecordId lastObjectId_ = 0;
 

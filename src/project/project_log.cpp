@@ -1,5 +1,6 @@
 #include "project/project.h"
 #include "settings/field_pairs.h"
+#include "settings/log_commits.h"
 #include "settings/logger.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
@@ -33,10 +34,12 @@ void QorvSvProject::applyDefaultSettings() {
 
 void QorvSvProject::startLog() {
     logger_.reset();
+    logCommits_.reset();
     QorvSvLogger::addExcludedFieldName("Revision");
     QorvSvLogger::addExcludedFieldName("NeedsUpdate");
     if (!isWritable()) return;
 
+    logCommits_ = std::make_unique<ChangeLogCommits>(*this, folder_ / (name_ + ".log"));
     logger_ = std::make_shared<QorvSvLogger>(folder_, name_);
     logFormat(LogSource::Database, Text::LogDatabaseOpened, getDatabasePath().string());
     if (const QorvSvProjectSettings* settings = getSettings(); settings && settings->getLoggingEnabled())
@@ -45,7 +48,12 @@ void QorvSvProject::startLog() {
 }
 
 void QorvSvProject::endLog() {
-    logFormat(LogSource::Database, Text::LogDatabaseClosed, getDatabasePath().string());
+    // Closing abandons the transaction that is still open, such as the one that catches what closing writes after a
+    // command was undone. Its record of closing could not be kept either, and would stand as unfinished work.
+    if (!logCommits_ || !logCommits_->takeBackOpenWork())
+        logFormat(LogSource::Database, Text::LogDatabaseClosed, getDatabasePath().string());
+    if (logCommits_) logCommits_->recordOutsideWork();
+    logCommits_.reset();
     logger_.reset();
 }
 

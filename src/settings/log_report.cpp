@@ -1,4 +1,5 @@
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -71,22 +72,41 @@ std::string unfinishedEvent(const std::optional<std::string>& firstLine) {
                        escapeXml(QorvSvLogger::getUserName()), QorvSvLogger::getDateTimeText(), note, end);
 }
 
-/// A log that is being written lacks the end tags of its last event, and the last line may be half written. The report
-/// is made of a copy of the events that are complete, followed by the one that is not, without its content.
-std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path& copy) {
-    std::ifstream input(log, std::ios::binary);
-    if (missingEndTags(input).empty()) return std::nullopt;
-    input.clear();
-    input.seekg(0);
-    const CompleteEvents complete = completeEventsOf(input);
+/// The first line of the event that begins at `offset` of `log`, if that line is whole.
+std::optional<std::string> eventLineAt(std::istream& log, std::uint64_t offset) {
+    log.clear();
+    log.seekg(static_cast<std::streamoff>(offset));
+    std::string line;
+    if (!std::getline(log, line) || log.eof() || line.find("<QorvSvLogEvent ") == std::string::npos)
+        return std::nullopt;
+    return line;
+}
 
+/// The report is made of a copy of the events that are kept and complete, followed by the first that is not, without
+/// its content: a log that is being written lacks the end tags of its last event, its last line may be half written,
+/// and what lies beyond the length that the database records has not been kept, or not yet. Nothing when the log is
+/// all kept and complete, and an empty path when the copy cannot be made.
+std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path& copy,
+                                             std::optional<std::uint64_t> committed) {
+    std::ifstream input(log, std::ios::binary);
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(log, error);
+    // A log that is shorter than the record was cut or begun anew by hand, and the record tells nothing of it.
+    if (error || (committed && *committed > size)) committed.reset();
+    const bool isAllKept = !committed || *committed == size;
+    if (isAllKept && missingEndTags(input).empty()) return std::nullopt;
+
+    std::string bytes(committed.value_or(size), '\0');
     input.clear();
     input.seekg(0);
-    std::string bytes(complete.size, '\0');
-    input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return fs::path();
+    std::istringstream kept(bytes);
+    CompleteEvents complete = completeEventsOf(kept);
+    if (complete.size == bytes.size() && !isAllKept) complete.unfinished = eventLineAt(input, bytes.size());
+    bytes.resize(complete.size);
     if (bytes.empty()) bytes = kByteOrderMark;
     bytes += unfinishedEvent(complete.unfinished);
-    if (!input || !replaceFile(copy, bytes)) return fs::path();
+    if (!replaceFile(copy, bytes)) return fs::path();
     return copy;
 }
 
@@ -100,7 +120,8 @@ fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view
     return folder / fmt::format("{}.html", name);
 }
 
-QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name) {
+QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name,
+                                         std::optional<std::uint64_t> committedLength) {
     const auto fileWith = [&](std::string_view extension) { return folder / fmt::format("{}{}", name, extension); };
 
     // Every event is flushed as it is written, so a log that is open can be read as it stands, up to its last event.
@@ -111,21 +132,24 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     const fs::path styleSheet = user ? user->getLoggingXslFilePath() : fs::path();
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
-    const fs::path wrapper = fileWith(".rep.xml");
-    // The copy is this run's own, so that reports made side by side never read or remove each other's.
+    // The copy and the wrapper are this run's own, so that reports made side by side never read or remove each other's.
     removeAbandonedTemporaries(log);
-    const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"));
+    const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"), committedLength);
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
     });
     if (copy && copy->empty()) return QorvSvStatus::ReportWrapperFailed;
-    if (!replaceFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
+    const fs::path wrapper = temporaryBeside(log, "wrapper");
     const ScopeExit removeWrapper([&] { removeFile(wrapper); });
+    if (!replaceFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
 
+    // The page takes the place of the last one in one step, so that a report made beside this one is never missing;
+    // one that could not be made leaves none, which might be taken for it.
     const fs::path report = getLogReportPath(folder, name);
-    removeFile(report);
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log)))
+    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) {
+        removeFile(report);
         return QorvSvStatus::ReportTransformFailed;
+    }
     return QorvSvStatus::Ok;
 }
 

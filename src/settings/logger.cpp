@@ -34,6 +34,7 @@ struct SharedLog {
     std::string name;
     std::filesystem::path path;
     std::ofstream file;
+    std::uint64_t length = 0;  ///< Of the file while it is open.
 };
 
 SharedLog shared;
@@ -88,6 +89,7 @@ bool openForAppending() {
     else if (shared.openEvents == 0)  // The scopes of this run write their own end tags.
         shared.file << missingEndTags(log);
     shared.file.flush();
+    shared.length = std::filesystem::file_size(shared.path, error);
     return true;
 }
 
@@ -209,6 +211,8 @@ void QorvSvLogger::writeLine(std::string_view lines) {
     if (!isLogFileOpen() && !reopenLogFile()) return;
     // Handed to the system at once, but not synced: a logged import writes millions of these.
     shared.file << lines << std::flush;
+    std::error_code error;
+    shared.length = shared.file ? shared.length + lines.size() : std::filesystem::file_size(shared.path, error);
 }
 
 bool QorvSvLogger::openLogFile() {
@@ -229,6 +233,25 @@ void QorvSvLogger::closeLogFile() {
 
 bool QorvSvLogger::isLogFileOpen() {
     return shared.file.is_open();
+}
+
+std::optional<LogMark> QorvSvLogger::markLog() {
+    if (!isLogFileOpen()) return std::nullopt;
+    return LogMark{shared.length, shared.depth, shared.openEvents, shared.current,
+                   shared.current && shared.current->isNestingOpen_};
+}
+
+void QorvSvLogger::cutLogBack(const LogMark& mark) {
+    if (!isLogFileOpen() || shared.current != mark.current || shared.openEvents != mark.openEvents ||
+        mark.length >= shared.length)
+        return;
+    // Every line is flushed as it is written, and appending follows the file's end wherever it is.
+    std::error_code error;
+    std::filesystem::resize_file(shared.path, mark.length, error);
+    if (error) return;
+    shared.length = mark.length;
+    shared.depth = mark.depth;
+    if (shared.current) shared.current->isNestingOpen_ = mark.isNestingOpen;
 }
 
 bool QorvSvLogger::getLoggingLevel() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,18 @@ struct FieldReport {
     bool empty() const { return markup.empty(); }
 };
 
-/// Writes the change log, an XML fragment that only ever grows (docs/formats/change-log.md).
+class QorvSvLogger;
+
+/// Where the change log stood at one moment, and what its loggers had written of it then.
+struct LogMark {
+    std::uint64_t length = 0;
+    int depth = 0;
+    int openEvents = 0;
+    const QorvSvLogger* current = nullptr;
+    bool isNestingOpen = false;
+};
+
+/// Writes the change log, an XML fragment that grows by what is kept (docs/formats/change-log.md).
 ///
 /// A writable open project owns one logger, which fixes the log file and takes single events. An operation on many
 /// records makes a local one, and what is logged while that lives is nested in the operation's event:
@@ -103,6 +116,12 @@ public:
     static void closeLogFile();
     static bool isLogFileOpen();
 
+    /// Where the open log stands now; nothing while it is not open.
+    static std::optional<LogMark> markLog();
+    /// Takes back what was logged since `mark`, for work that was undone. Loggers end before the work that they
+    /// belong to is undone, so the same ones live as at the mark; when others do, the log is left as it is.
+    static void cutLogBack(const LogMark& mark);
+
     /// Two blanks for each level of the present depth and for each extra one.
     static std::string getIndentText(int extraLevels = 0);
 
@@ -111,8 +130,11 @@ public:
     static std::string getUserName();
 
     /// Turns `name`.log in `folder` into an HTML page with the user's style sheet. The host then shows the user the
-    /// file at getLogReportPath().
-    static QorvSvStatus showLogReport(const std::filesystem::path& folder, std::string_view name);
+    /// file at getLogReportPath(). `committedLength`, the length that the project's database records for the log,
+    /// tells the events that are kept from those of work that runs, or ran and was stopped: the report holds the
+    /// first of these as not finished, and none of the others.
+    static QorvSvStatus showLogReport(const std::filesystem::path& folder, std::string_view name,
+                                      std::optional<std::uint64_t> committedLength = std::nullopt);
     static std::filesystem::path getLogReportPath(const std::filesystem::path& folder, std::string_view name);
 
 private:

@@ -372,10 +372,9 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
 }
 
-TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
-    create();
-    // The first wrong code is the cue. The warnings after it, long with their figure names, fill the pipe, so the key
-    // is down before the linework can pass its next look at the keyboard.
+/// A day of points whose first wrong code, "code RP", is the cue. The warnings after it, long with their figure names,
+/// fill the pipe, so the key is down before the linework can pass its next look at the keyboard.
+void writeDayWithWrongCodes(const test::TempFolder& folder) {
     std::string day;
     const std::string longName(500, 'W');
     for (int number = 1; number <= 30; ++number)
@@ -383,6 +382,11 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     for (int number = 31; number <= 3000; ++number)
         day += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
     folder.write("day.csv", day);
+}
+
+TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
+    create();
+    writeDayWithWrongCodes(folder);
 
     const test::ProgramResult cancelled =
         interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP");
@@ -399,6 +403,25 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
+}
+
+TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
+    create();
+    ok("-C site settings set LoggingEnabled true");
+    writeDayWithWrongCodes(folder);
+    const auto logged = [&] { return readFile(folder / "site/site.log").value(); };
+    interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP");
+    EXPECT_THAT(logged(), testing::Not(HasSubstr("day.csv")));
+
+    // The next import takes the record that the cancelled one gave back, and the log tells of it once.
+    folder.write("fence.csv", "900001,0,0,0,FENCE B\n900002,0,9,0,FENCE E\n");
+    ok("-C site import fence.csv");
+    EXPECT_THAT(logged(), HasSubstr("Added the import fence.csv (record 1)"));
+    const std::string report = ok("-C site log report");
+    const std::string page = readFile(report.substr(0, report.size() - 1)).value();
+    EXPECT_THAT(page, HasSubstr("fence.csv"));
+    EXPECT_THAT(page, testing::Not(HasSubstr("day.csv")));
+    EXPECT_THAT(page, testing::Not(HasSubstr("Not finished")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -332,6 +333,60 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
+
+/// Work whose every step is logged, so that its events stand in the change log beside what it changes.
+constexpr Job kLoggedJobs[] = {
+    {"Import", "settings set LoggingEnabled true\npoint add 900 1 2", "import street.csv --linework",
+     "point list\nfigure list\nevent list", "point add 901 3 4"},
+};
+
+class LogInStep : public DrawingInStep {
+protected:
+    /// The events of the change log once the next command has run, without the times and the user. Opening and
+    /// closing the project, and the settings that each open tells of, are left out: a run that is stopped has opened it
+    /// too.
+    std::string loggedAfterNext() const {
+        static_cast<void>(state());
+        const std::regex varying(R"( (user|datetime)="[^"]*")");
+        std::string events;
+        std::istringstream log(readFile(site / "site.log").value_or(""));
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("<QorvSvLogEvent ") == line.npos || line.find("source=\"sdb\"") != line.npos ||
+                line.find(">Project settings") != line.npos)
+                continue;
+            events += std::regex_replace(line, varying, "") + "\n";
+        }
+        return events;
+    }
+};
+
+TEST_P(LogInStep, AKillOrACancelAtAnyFileOperationLeavesInTheLogOnlyTheEventsOfKeptWork) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string before = loggedAfterNext();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = loggedAfterNext();
+    ASSERT_NE(before, after);
+    ASSERT_THAT(after, testing::HasSubstr("Added the import street.csv"));
+
+    int cancels = 0;
+    for (const char* fault : {"signal=KILL", "signal=INT"}) {
+        for (const auto& [operation, stride] : kFileOperations) {
+            for (int when = 1;; when += stride * sampling(operation)) {
+                const Run run = attempt(operation, when, fault);
+                if (run.exitCode == 0) break;
+                const bool cancelled = run.error.find("was cancelled; nothing of it was kept") != run.error.npos;
+                cancels += cancelled;
+                ASSERT_TRUE(run.exitCode == -1 || cancelled)
+                    << fault << " at call " << when << " of " << operation << ": " << run.error;
+                EXPECT_THAT(loggedAfterNext(), AnyOf(before, after))
+                    << fault << " at call " << when << " of " << operation;
+            }
+        }
+    }
+    EXPECT_GT(cancels, 0) << "no import was cancelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, LogInStep, testing::ValuesIn(kLoggedJobs), testing::PrintToStringParamName());
 
 class FullDisk : public DrawingInStep {};
 

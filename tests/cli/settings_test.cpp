@@ -1,4 +1,11 @@
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "base/files.h"
+#include "base/scope.h"
 #include "settings/project_setting_table.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -221,6 +228,28 @@ TEST_F(SettingsCommands, SaysWhatAChangeReportLacks) {
 
     ASSERT_TRUE(removeFile(folder / "site/site.log"));
     EXPECT_THAT(fails("-C site log report"), HasSubstr("has no change log yet"));
+}
+
+TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
+    ok("-C site run -", "settings set LoggingEnabled true\nsettings set LinearPrecision 5");
+    constexpr int kReports = 8;
+    std::string runs;
+    for (int run = 0; run < kReports; ++run)
+        runs += fmt::format("'{}' -C site log report >report{}.out 2>&1 & ", test::programPath().string(), run);
+    ASSERT_EQ(std::system(fmt::format("cd '{}' && {{ {} wait; }}", folder.path().string(), runs).c_str()), 0);
+    for (int run = 0; run < kReports; ++run)
+        EXPECT_EQ(readFile(folder / fmt::format("report{}.out", run)), (folder / "site/site.html").string() + "\n");
+    EXPECT_THAT(readFile(folder / "site/site.html").value(), HasSubstr("LinearPrecision"));
+    for (const Path& entry : listFolder(folder / "site")) EXPECT_NE(entry.extension(), ".tmp") << entry;
+}
+
+TEST_F(SettingsCommands, AReportInAFolderThatMayNotBeWrittenSaysWhy) {
+    ok("-C site settings set LoggingEnabled true");
+    ASSERT_TRUE(setReadOnly(folder / "site", true));
+    const ScopeExit restore([&] { static_cast<void>(setReadOnly(folder / "site", false)); });
+    EXPECT_THAT(
+        fails("-C site log report"),
+        HasSubstr(fmt::format("cannot write {0}/site.html: the folder {0} is read-only", (folder / "site").string())));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "settings/logger.h"
 
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include "settings/field_formatters.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
+#include "storage/connection.h"
 #include "support/project_fixture.h"
 
 namespace qorv {
@@ -200,6 +202,116 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
     ASSERT_TRUE(QorvSvLogger::openLogFile());
     QorvSvLogger::closeLogFile();
     EXPECT_EQ(readFile(file(".log")), "\xEF\xBB\xBF");
+}
+
+TEST_F(ChangeLog, WorkThatIsUndoneLeavesNoneOfItsEvents) {
+    const auto undone = [&](const std::function<void()>& work) {
+        static_cast<void>(project.transact([&] {
+            work();
+            return RecordNotFound;
+        }));
+    };
+    const auto kept = [&](const std::function<void()>& work) {
+        EXPECT_EQ(project.transact([&] {
+            work();
+            return Ok;
+        }),
+                  Ok);
+    };
+    const auto log = [&](std::string_view message) { project.logMessage(LogSource::Point, message); };
+    const struct {
+        const char* name;
+        std::function<void()> work;  ///< Logs "kept" and "undone" events inside the scope of "North".
+    } cases[] = {
+        {"after a kept event", [&] { log("kept 1"), undone([&] { log("undone 1"); }), log("kept 2"); }},
+        // The nesting block of the scope begins in the work that is undone, and again after it.
+        {"first in the scope", [&] { undone([&] { log("undone 1"); }), log("kept 1"); }},
+        {"a scope of its own",
+         [&] {
+             undone([&] {
+                 const QorvSvLogger inner(LogDetail::Always, LogSource::Import, kWork, "undone 1");
+                 log("undone 2");
+             });
+             log("kept 1");
+         }},
+        {"kept within undone",
+         [&] { undone([&] { kept([&] { log("undone 1"); }), log("undone 2"); }), log("kept 1"); }},
+        {"undone within kept", [&] { kept([&] { undone([&] { log("undone 1"); }), log("kept 1"); }); }},
+        {"nothing else", [&] { undone([&] { log("undone 1"); }); }},
+    };
+    for (const auto& [name, work] : cases) {
+        const std::size_t start = logged().size();
+        {
+            const QorvSvLogger scope(LogDetail::Always, LogSource::Network, kWork, "North");
+            work();
+        }
+        const std::string events = logged().substr(start);
+        EXPECT_THAT(events, HasSubstr(">Work on North\r\n")) << name;
+        EXPECT_THAT(events, Not(HasSubstr("undone"))) << name;
+        // Each element that the log opens, it closes.
+        for (const std::string element : {"QorvSvLogEvent", "QorvSvLogNesting"}) {
+            const std::regex start("<" + element + "[ >]"), end("</" + element + ">");
+            EXPECT_EQ(std::distance(std::sregex_iterator(events.begin(), events.end(), start), {}),
+                      std::distance(std::sregex_iterator(events.begin(), events.end(), end), {}))
+                << name << ": " << element;
+        }
+        const bool keeps = std::string_view(name) != "nothing else";
+        EXPECT_EQ(events.find("<QorvSvLogNesting>") != std::string::npos, keeps) << name << ":\n" << events;
+    }
+    EXPECT_EQ(makeReport(), Ok);
+}
+
+TEST_F(ChangeLog, TheNextWritableOpenCutsWhatWasLoggedBeyondWhatTheDatabaseKept) {
+    project.logMessage(LogSource::Point, "Added point 4");
+    project.close();
+    const std::string kept = readFile(file(".log")).value();
+    const auto record = [&](std::string_view sql) {
+        SqlConnection database(project.getDatabasePath(), SqlConnection::Access::ReadWrite);
+        database.executeScript(std::string(sql));
+    };
+    const std::string killed =
+        "  <QorvSvLogEvent source=\"imp\">Import 7\r\n    <QorvSvLogNesting>\r\n      <QorvSvLogEvent source=\"pnt\">";
+    const std::string half = kept.substr(0, kept.size() / 2);
+    const struct {
+        std::string log;  ///< As a killed run, the user or another program left it.
+        std::string afterOpen;
+        bool isRecorded = true;
+    } cases[] = {
+        {kept + killed, kept},
+        {kept + "  <QorvSvLogEvent source=\"pnt\">Added point 5\r\n  </QorvSvLogEvent>\r\n", kept},
+        // Cut or made anew by hand: what is there is kept.
+        {half.substr(0, half.rfind('\n') + 1), half.substr(0, half.rfind('\n') + 1)},
+        {"", "\xEF\xBB\xBF"},
+        // As older versions left a project, without a record: only the line that was left half written goes.
+        {kept + killed, kept + killed.substr(0, killed.rfind('\n') + 1), false},
+    };
+    for (const auto& [log, afterOpen, isRecorded] : cases) {
+        record(isRecorded
+                   ? fmt::format("INSERT OR REPLACE INTO [NamedValue] VALUES ('ChangeLogLength',{})", kept.size())
+                   : "DELETE FROM [NamedValue] WHERE [Name]='ChangeLogLength'");
+        ASSERT_TRUE(replaceFile(file(".log"), log));
+        ASSERT_EQ(project.open(), Ok);
+        QorvSvLogger::closeLogFile();
+        EXPECT_THAT(readFile(file(".log")).value(), testing::StartsWith(afterOpen)) << log;
+        EXPECT_THAT(readFile(file(".log")).value(), Not(HasSubstr("point 5")));
+        project.close();
+    }
+    ASSERT_EQ(project.open(), Ok);
+}
+
+TEST_F(ChangeLog, TheReportHoldsOnlyWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFinished) {
+    project.logMessage(LogSource::Point, "Added point 4");
+    QorvSvLogger::closeLogFile();
+    const std::string kept = readFile(file(".log")).value();
+    // Whole events of work that runs, or ran and was stopped before its commit.
+    ASSERT_TRUE(replaceFile(file(".log"),
+                            kept + "  <QorvSvLogEvent source=\"imp\">Added the import 7\r\n  </QorvSvLogEvent>\r\n"
+                                   "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n"));
+    ASSERT_EQ(QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept.size()), Ok);
+    const std::string page = readFile(file(".html")).value();
+    EXPECT_THAT(page, HasSubstr(">Added point 4<"));
+    EXPECT_THAT(page, HasSubstr(">Added the import 7 (Not finished"));
+    EXPECT_THAT(page, Not(HasSubstr("group 8")));
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
