@@ -232,6 +232,10 @@ const Case kCases[] = {
     {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "figure show KERB1",
      "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
      "choices\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType|4 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+ holds [0-9]+, which names "
+     "two kinds of one measurement\\)?\n"},
     {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
      "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+ holds 3, which is none of its "
      "choices\\)?\n"},
