@@ -94,8 +94,7 @@ void showGroup(Session& session, const Arguments& arguments) {
             session.console().print("{}", name);
         else
             session.console().warn("Group",
-                                   fmt::format("the group {} lists a {} of record id {}, which is not in the "
-                                               "project",
+                                   fmt::format("the group {} lists a {} of record id {}, which is not in the project",
                                                quoteForMessage(group->getName()), wordOf(group->getKind()), id));
     }
 }

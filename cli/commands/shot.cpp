@@ -233,9 +233,8 @@ void listShots(Session& session, const Arguments& arguments) {
     }
     if (!arguments.has("--setup")) {
         for (const RecordId setupId : network->getMissingSetupIds())
-            session.console().warn("Shot", fmt::format("the shots of setup {} are not listed: the setup is not in the "
-                                                       "project",
-                                                       setupId));
+            session.console().warn(
+                "Shot", fmt::format("the shots of setup {} are not listed: the setup is not in the project", setupId));
     }
     table.print();
 }

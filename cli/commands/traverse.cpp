@@ -58,8 +58,7 @@ void listTraverses(Session& session, const Arguments& arguments) {
             stations.empty() || !std::ranges::all_of(stations, exists))
             session.console().warn(
                 "Traverse",
-                fmt::format("not all of the stations \"{}\" of the traverse {} are points "
-                            "of the project",
+                fmt::format("not all of the stations \"{}\" of the traverse {} are points of the project",
                             quoteForMessage(traverse->getStationsText()), quoteForMessage(traverse->getName())));
     }
     table.print();
