@@ -18,5 +18,8 @@ inline constexpr ResourceText ZoneNotUsable{
 inline constexpr ResourceText SettingNotKnownCaption{9401, "Project settings"};
 inline constexpr ResourceText SettingNotKnown{
     9402, "The project setting %1 holds %2, which it cannot take; %3 is used in its place until it is set again."};
+inline constexpr ResourceText UserSettingNotKnownCaption{9403, "User settings"};
+inline constexpr ResourceText UserSettingNotKnown{
+    9404, "The user setting %1 holds %2, which it cannot take; %3 is used in its place until it is set again."};
 
 }  // namespace qorv::Text
