@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
 #include "cli/records.h"
@@ -85,8 +88,15 @@ void listGroups(Session& session, const Arguments& arguments) {
 void showGroup(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const auto group = namedGroup(project, arguments);
-    for (const RecordId id : checked(group->getMemberObjects(), "read the group"))
-        session.console().print("{}", memberName(project, group->getKind(), id));
+    for (const RecordId id : checked(group->getMemberObjects(), "read the group")) {
+        // A member that another writer deleted leaves its id in the group, and nothing that could be printed.
+        if (const std::string name = memberName(project, group->getKind(), id); !name.empty())
+            session.console().print("{}", name);
+        else
+            session.console().warn("Group",
+                                   fmt::format("the group {} lists a {} of record id {}, which is not in the project",
+                                               quoteForMessage(group->getName()), wordOf(group->getKind()), id));
+    }
 }
 
 void createGroup(Session& session, const Arguments& arguments) {

@@ -12,6 +12,8 @@
 #include "figures/figure.h"
 #include "network/network.h"
 #include "points/group.h"
+#include "points/point.h"
+#include "points/point_cache.h"
 #include "project/project.h"
 #include "project/record_array.h"
 #include "surveytree/bucket_writer.h"
@@ -33,8 +35,10 @@ struct Subject {
     RecordId (*findRecord)(QorvSvProject&, std::string_view) = nullptr;
 };
 
-RecordId findPoint(QorvSvProject& project, std::string_view number) {
-    return project.getPointIdByNumber(project.parsePointNumber(number));
+// The point is read, not only looked up, so that a point that cannot be read has no property set or shown either.
+RecordId findPointId(QorvSvProject& project, std::string_view number) {
+    const auto point = project.getPointCache().findByNumber(project.parsePointNumber(number));
+    return point ? point->getId() : 0;
 }
 
 RecordId findNetworkId(QorvSvProject& project, std::string_view name) {
@@ -58,7 +62,7 @@ RecordId findGroup(QorvSvProject& project, std::string_view name) {
 
 constexpr Subject kSubjects[] = {
     {"project", Kind::Database},
-    {"point", Kind::Point, "NUMBER", "7", findPoint},
+    {"point", Kind::Point, "NUMBER", "7", findPointId},
     {"figure", Kind::Figure, "FIGURE", "LOT1", findFigureId},
     {"network", Kind::Network, "NETWORK", "Main", findNetworkId},
     {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getPointGroups>},

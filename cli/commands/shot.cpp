@@ -231,6 +231,11 @@ void listShots(Session& session, const Arguments& arguments) {
                        units.formatCoordinate(position.x), units.formatElevation(position.z), keptCorrections(*shot)});
         }
     }
+    if (!arguments.has("--setup")) {
+        for (const RecordId setupId : network->getMissingSetupIds())
+            session.console().warn(
+                "Shot", fmt::format("the shots of setup {} are not listed: the setup is not in the project", setupId));
+    }
     table.print();
 }
 

@@ -1,5 +1,10 @@
 #include "network/traverse.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/networks.h"
 #include "cli/records.h"
@@ -47,6 +52,14 @@ void listTraverses(Session& session, const Arguments& arguments) {
                    project.formatPointNumber(traverse->getInitialStation()), traverse->getStationsText(),
                    project.formatPointNumber(traverse->getFinalForesight()),
                    std::to_string(traverse->getSetupIds().size()), traverse->getDescription()});
+        // Another writer may have stored stations that name nothing, which would be listed as if they were a route.
+        const auto exists = [&](PointNumber station) { return project.pointNumberExists(station); };
+        if (const auto& stations = traverse->getStationIds();
+            stations.empty() || !std::ranges::all_of(stations, exists))
+            session.console().warn(
+                "Traverse",
+                fmt::format("not all of the stations \"{}\" of the traverse {} are points of the project",
+                            quoteForMessage(traverse->getStationsText()), quoteForMessage(traverse->getName())));
     }
     table.print();
 }

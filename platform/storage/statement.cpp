@@ -1,5 +1,9 @@
 #include "storage/statement.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -7,6 +11,27 @@
 #include "storage/error.h"
 
 namespace qorv {
+namespace {
+
+/// The whole of `text` as a number, or nothing.
+std::optional<std::int64_t> parseWhole(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
+}
+std::optional<double> parseReal(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
+}
+
+std::string realText(double value) {
+    if (std::isnan(value)) return "not a number";
+    if (std::isinf(value)) return value < 0 ? "minus infinity" : "infinity";
+    return fmt::format("{}", value);
+}
+
+}  // namespace
 
 void throwSqlError(sqlite3* database, std::string_view source) {
     throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database),
@@ -98,7 +123,35 @@ void SqlStatement::bindIds(int position, std::span<const RecordId> ids) {
 }
 
 std::int64_t SqlStatement::getInteger(int position) const {
-    return sqlite3_column_int64(handle_, position);
+    if (sqlite3_column_type(handle_, position) == SQLITE_INTEGER) return sqlite3_column_int64(handle_, position);
+    return convertedInteger(position);
+}
+
+// Another writer, or a column without affinity, may hold a whole number as a real or a text; SQLite itself stores '4'
+// and 4.0 so in an INTEGER column. Only a value that is exactly a whole number is read as one.
+std::int64_t SqlStatement::convertedInteger(int position) const {
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63: the first real that no 64-bit integer holds
+    double real = 0;
+    switch (sqlite3_column_type(handle_, position)) {
+    case SQLITE_NULL:
+        if (!isStoredColumn(position)) return 0;  // an aggregate of no rows
+        refuseKind(position, "holds no value, where a whole number is needed");
+    case SQLITE_FLOAT: real = sqlite3_column_double(handle_, position); break;
+    case SQLITE_TEXT: {
+        const std::string_view text = getText(position);
+        if (const auto whole = parseWhole(text)) return *whole;
+        const auto number = parseReal(text);
+        if (!number) refuseKind(position, fmt::format("holds \"{}\", which is not a number", quoteForMessage(text)));
+        real = *number;
+        break;
+    }
+    default: refuseKind(position, "holds binary data, which is not a number");
+    }
+    if (!std::isfinite(real) || real != std::trunc(real))
+        refuseKind(position, fmt::format("holds {}, which is not a whole number", realText(real)));
+    if (real < -kBeyond || real >= kBeyond)
+        refuseKind(position, fmt::format("holds {}, which is too large a number", realText(real)));
+    return static_cast<std::int64_t>(real);
 }
 
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
@@ -131,7 +184,45 @@ std::string SqlStatement::describeValue(int position) const {
 }
 
 double SqlStatement::getDouble(int position) const {
-    return sqlite3_column_double(handle_, position);
+    if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(handle_, position);
+        if (std::isfinite(value)) return value;
+    }
+    return convertedDouble(position);
+}
+
+// No measurement or coordinate is infinite, and an infinity reduced into coordinates would spread silently.
+double SqlStatement::convertedDouble(int position) const {
+    switch (sqlite3_column_type(handle_, position)) {
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(handle_, position));
+    case SQLITE_NULL:
+        if (!isStoredColumn(position)) return 0;  // an aggregate of no rows
+        refuseKind(position, "holds no value, where a number is needed");
+    case SQLITE_FLOAT:
+        refuseKind(position, fmt::format("holds {}, which is not a finite number",
+                                         realText(sqlite3_column_double(handle_, position))));
+    case SQLITE_TEXT: {
+        const std::string_view text = getText(position);
+        const auto number = parseReal(text);
+        if (!number) refuseKind(position, fmt::format("holds \"{}\", which is not a number", quoteForMessage(text)));
+        if (!std::isfinite(*number))
+            refuseKind(position, fmt::format("holds {}, which is not a finite number", realText(*number)));
+        return *number;
+    }
+    default: refuseKind(position, "holds binary data, which is not a number");
+    }
+}
+
+void SqlStatement::refuseChoice(int position) const {
+    refuseKind(position, fmt::format("holds {}, which is none of its choices", getInteger(position)));
+}
+
+bool SqlStatement::isStoredColumn(int position) const {
+    return sqlite3_column_table_name(handle_, position) != nullptr;
+}
+
+void SqlStatement::refuseKind(int position, std::string_view what) const {
+    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} {}", describeValue(position), what));
 }
 
 std::string_view SqlStatement::getText(int position) const {
@@ -151,7 +242,7 @@ Blob SqlStatement::getBlob(int position) const {
 SqlValue SqlStatement::getValue(int position) const {
     switch (sqlite3_column_type(handle_, position)) {
     case SQLITE_INTEGER: return getInteger(position);
-    case SQLITE_FLOAT: return getDouble(position);
+    case SQLITE_FLOAT: return sqlite3_column_double(handle_, position);
     case SQLITE_TEXT: return std::string(getText(position));
     case SQLITE_BLOB: return getBlob(position);
     default: return {};

@@ -45,14 +45,18 @@ public:
     }
 
     /// An integer that does not fit `T` throws rather than wrapping; a boolean is any value but 0. A set of flags is
-    /// read as `getBits` reads its word.
+    /// read as `getBits` reads its word. An enumeration for which `isKnownChoice(value)` is declared beside it throws
+    /// for a value that is none of its choices.
     template <class T>
     T get(int position) const {
         if constexpr (std::is_same_v<T, bool>)
             return getInteger(position) != 0;
-        else if constexpr (std::is_enum_v<T>)
-            return static_cast<T>(get<std::underlying_type_t<T>>(position));
-        else if constexpr (std::is_integral_v<T>)
+        else if constexpr (std::is_enum_v<T>) {
+            const auto value = static_cast<T>(get<std::underlying_type_t<T>>(position));
+            if constexpr (requires { isKnownChoice(value); })
+                if (!isKnownChoice(value)) refuseChoice(position);
+            return value;
+        } else if constexpr (std::is_integral_v<T>)
             return static_cast<T>(getIntegerIn(position, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         else if constexpr (std::is_floating_point_v<T>)
             return getDouble(position);
@@ -107,10 +111,19 @@ private:
     void bindBlob(int position, const Blob& value);
     void bindIds(int position, std::span<const RecordId> ids);
 
+    /// Any stored value that is exactly a whole number; other values throw, naming the table, the column and the row.
+    /// NULL is 0 only where no column of a table is read, as an aggregate of no rows gives it.
     std::int64_t getInteger(int position) const;
+    std::int64_t convertedInteger(int position) const;
     /// Throws when the stored value lies outside [low, high], naming the table, the column and the row.
     std::int64_t getIntegerIn(int position, std::int64_t low, std::uint64_t high) const;
+    /// A finite real, a whole number or the text of either; other values throw as `getInteger` does.
     double getDouble(int position) const;
+    double convertedDouble(int position) const;
+    /// Whether the value comes from a column of a table, not from an expression.
+    bool isStoredColumn(int position) const;
+    [[noreturn]] void refuseKind(int position, std::string_view what) const;
+    [[noreturn]] void refuseChoice(int position) const;
     std::string_view getText(int position) const;
     Guid getGuid(int position) const;
     Blob getBlob(int position) const;

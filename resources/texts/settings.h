@@ -15,4 +15,11 @@ inline constexpr ResourceText DefaultRuntimeText{1278, "Figure"};
 inline constexpr ResourceText ZoneNotUsable{
     1517, "The coordinate zone %1 is unknown, or is not a grid in meters or feet. The project goes on without a zone."};
 
+inline constexpr ResourceText SettingNotKnownCaption{9401, "Project settings"};
+inline constexpr ResourceText SettingNotKnown{
+    9402, "The project setting %1 holds %2, which it cannot take; %3 is used in its place until it is set again."};
+inline constexpr ResourceText UserSettingNotKnownCaption{9403, "User settings"};
+inline constexpr ResourceText UserSettingNotKnown{
+    9404, "The user setting %1 holds %2, which it cannot take; %3 is used in its place until it is set again."};
+
 }  // namespace qorv::Text

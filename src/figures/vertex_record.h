@@ -28,6 +28,10 @@ enum class FigureNodeCode : std::int32_t {
     CRV_MULTI = 13,        ///< A point that a multi-point curve passes through.
     CRV_MULTI_EXTRA = 14,  ///< A joint that the fit of such a curve added.
 };
+constexpr bool isKnownChoice(FigureNodeCode code) {
+    return code >= FigureNodeCode::None && code <= FigureNodeCode::CRV_MULTI_EXTRA;
+}
+
 using SvPlineVertexKind = FigureNodeCode;
 
 constexpr bool isMultiPointCurve(FigureNodeCode code) {

@@ -179,6 +179,8 @@ public:
     StatusOr<std::size_t> setKeptCorrections(RecordId setupId, std::optional<bool> curvatureAndRefraction,
                                              std::optional<bool> atmosphere);
     RecordId getLastSetupId() const;
+    /// The ids of the setups that its shots name but that are not stored, which another writer may have deleted.
+    QorvSvIdList getMissingSetupIds() const;
     QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
     QorvSvIdList getFigures(RecordId importEventId = 0) const;
     /// The points that no other network lists.

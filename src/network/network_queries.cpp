@@ -68,6 +68,13 @@ QorvSvIdList QorvSvNetwork::getSetupIds(RecordId importEventId, PointNumber stat
         .value;
 }
 
+QorvSvIdList QorvSvNetwork::getMissingSetupIds() const {
+    return selectIds(*this,
+                     "SELECT DISTINCT [SetupId] FROM [Observation] WHERE [NetworkId]=?1 AND [SetupId]!=0 AND [SetupId] "
+                     "NOT IN (SELECT [Id] FROM [Setup]) ORDER BY [SetupId]")
+        .value;
+}
+
 RecordId QorvSvNetwork::getLastSetupId() const {
     return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [ProcessOrder] DESC LIMIT 1")
         .value.getAt(0);

@@ -1,12 +1,30 @@
+#include <bit>
+
+#include <fmt/format.h>
+
 #include "network/members.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
+#include "storage/error.h"
+#include "storage/schema.h"
 #include "texts/network.h"
 
 namespace qorv {
 namespace {
 
 using Role = ObservationRole;
+
+/// A shot holds one kind of each measurement; another writer's record of two, an angle and an azimuth say, would be
+/// reduced as one of them without a word.
+void checkKinds(RecordId id, ObservationTypes type) {
+    for (const ObservationTypes group : {kAngleTypes, kDistanceTypes, kVerticalTypes, kTargetTypes}) {
+        if (std::popcount((type & group).bits()) <= 1) continue;
+        throw QorvMgdException(std::string(SvDb::Observation.name),
+                               fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
+                                           "which names two kinds of one measurement",
+                                           id, type.bits()));
+    }
+}
 
 template <class Enum>
 void mapFlags(ColumnMap& column, const char* name, Flags<Enum>& flags) {
@@ -33,6 +51,7 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column("Std3", values_.std3);
     mapFlags(column, "Mask", values_.mask);
     mapFlags(column, "ObservationType", values_.type);
+    if (column.isReading()) checkKinds(getId(), values_.type);
     column("CorrectionTemperature", conditions_.temperature);
     column("CorrectionPressure", conditions_.pressure);
     column("ScaleFactor", conditions_.scaleFactor);

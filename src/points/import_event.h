@@ -27,6 +27,10 @@ enum class SvImportType : std::int32_t {
     DrawingPoints = 4,
     PointFile = 8,
 };
+constexpr bool isKnownChoice(SvImportType type) {
+    using enum SvImportType;
+    return type == None || type == FieldBook || type == LandXml || type == DrawingPoints || type == PointFile;
+}
 
 enum class CreateGroup { No, IfMissing };
 

@@ -16,6 +16,10 @@ enum class EdmMounting : std::int32_t {
     NotOnScope = 2,  ///< It stands on the instrument; its offset is vertical.
 };
 
+constexpr bool isKnownChoice(EdmMounting edm) {
+    return edm >= EdmMounting::Unknown && edm <= EdmMounting::NotOnScope;
+}
+
 /// Where the vertical circle reads zero.
 enum class VerticalAngleType : std::int32_t {
     Unspecified = 0,  ///< Reduced like `Zenith`.
@@ -23,6 +27,10 @@ enum class VerticalAngleType : std::int32_t {
     Horizon = 2,
     Nadir = 3,
 };
+
+constexpr bool isKnownChoice(VerticalAngleType type) {
+    return type >= VerticalAngleType::Unspecified && type <= VerticalAngleType::Nadir;
+}
 
 /// Constants and a-priori standard errors (`…Std`) of an instrument with its distance meter and prism.
 /// Lengths are metres and angles radians, whatever `distanceUnit` and `angleUnit` say: those are for display.

@@ -66,12 +66,15 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     ProgressMeter meter(loadText(pass.progressLabel),
                         project.queryValue<std::int64_t>(fmt::format("SELECT COUNT(*) FROM [{}]", table)).value_or(0));
 
-    SqlReader row = project.executeQuery(
-        fmt::format("SELECT [{}],[Id],{} FROM [{}] ORDER BY [Id]", fmt::join(pass.columns, "],["), pass.keys, table));
+    // The revision is read as a reader would read it, so that no row that a reader refuses is moved.
+    SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{} FROM [{}] ORDER BY [Id]",
+                                                     fmt::join(pass.columns, "],["), hasRevision ? "[Revision]" : "0",
+                                                     pass.keys, table));
     constexpr int kIdPosition = ValueCount;
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
-        if (!rule(values, RowKeys(row, kIdPosition + 1))) continue;
+        row.get<std::uint32_t>(kIdPosition + 1);
+        if (!rule(values, RowKeys(row, kIdPosition + 2))) continue;
         if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
             return QorvSvStatus::InvalidArgument;
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "app/display_names.h"
 #include "base/text.h"
 
@@ -149,6 +151,19 @@ const std::string* ProjectSetting::Choices::nameOf(std::int64_t value) const {
     const auto& list = names();
     const std::int64_t index = value - first;
     return index >= 0 && index < std::ssize(list) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool ProjectSetting::admits(const SettingValue& value) const {
+    if (!range.admits(value)) return false;
+    const auto* number = std::get_if<std::int32_t>(&value);
+    return !choices || !number || choices.nameOf(*number);
+}
+
+std::string ProjectSetting::describe(const SettingValue& value) const {
+    const std::string shown = std::visit([](const auto& held) { return fmt::format("{}", held); }, value);
+    const auto* number = std::get_if<std::int32_t>(&value);
+    const std::string* name = choices && number ? choices.nameOf(*number) : nullptr;
+    return name ? fmt::format("{} ({})", shown, *name) : shown;
 }
 
 std::string ProjectSetting::textKey() const {

@@ -47,6 +47,11 @@ struct ProjectSetting {
 
     /// The key of its line in the text form: "Sv" and the name, unless it has a key of its own.
     std::string textKey() const;
+
+    /// Whether `value` lies in its range and, for a choice, is one of its choices.
+    bool admits(const SettingValue& value) const;
+    /// `value` as a message names it: a choice by its number and its name.
+    std::string describe(const SettingValue& value) const;
 };
 
 std::span<const ProjectSetting> projectSettingTable();

@@ -304,6 +304,8 @@ private:
     bool modified_ = false;
     bool correctionsChanged_ = false;
     bool echoSuppressed_ = false;
+    /// The stored values that a load could not take, each told once.
+    std::vector<std::string_view> refusedSettings_;
 };
 
 /// Between a ratio and its percentage with two decimals, by the rules of the conversions above. Needs no project.

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "base/messages.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/storage_guard.h"
@@ -6,6 +9,7 @@
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
 #include "texts/change_log.h"
+#include "texts/settings.h"
 
 namespace qorv {
 namespace {
@@ -39,10 +43,20 @@ QorvSvStatus QorvSvProjectSettings::load() {
 }
 
 void QorvSvProjectSettings::readValues() {
+    static const Values defaults;
     for (const ProjectSetting& setting : projectSettingTable()) {
         std::visit([&](auto member) { readNamedValue(*project_, setting.name, values_.*member); }, setting.member);
-        if (setting.rule == ProjectSetting::Rule::ResetIfInvalid && !setting.range.admits(getValue(setting)))
-            writeSetting(values_, setting.member, setting.range.min);
+        const SettingValue stored = readSetting(values_, setting.member);
+        if (setting.admits(stored)) continue;
+        // Another writer's choice that the program does not know would be shown, or worked with, as something else.
+        const SettingValue used = setting.rule == ProjectSetting::Rule::ResetIfInvalid
+                                      ? SettingValue(setting.range.min)
+                                      : readSetting(defaults, setting.member);
+        writeSetting(values_, setting.member, used);
+        if (std::ranges::find(refusedSettings_, setting.name) != refusedSettings_.end()) continue;
+        refusedSettings_.push_back(setting.name);
+        reportMessage(MessageLevel::Warning, loadText(Text::SettingNotKnownCaption),
+                      format(Text::SettingNotKnown, setting.name, setting.describe(stored), setting.describe(used)));
     }
     // Verbose logging is slow and bulky, so it must be asked for anew each time.
     values_.loggingVerboseMode = false;

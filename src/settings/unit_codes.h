@@ -16,6 +16,13 @@ enum class QorvSvAngleUnit : std::int32_t {
     Radians = 5,
 };
 
+constexpr bool isKnownChoice(QorvSvDistanceUnit unit) {
+    return unit >= QorvSvDistanceUnit::Foot && unit <= QorvSvDistanceUnit::UsSurveyFoot;
+}
+constexpr bool isKnownChoice(QorvSvAngleUnit unit) {
+    return unit >= QorvSvAngleUnit::Dms && unit <= QorvSvAngleUnit::Radians;
+}
+
 enum class QorvSvPressureUnit : std::int32_t { InchesOfMercury = 1, MillimetersOfMercury = 2, Millibars = 3 };
 
 enum class QorvSvTemperatureUnit : std::int32_t { Fahrenheit = 1, Celsius = 2, Kelvin = 3 };

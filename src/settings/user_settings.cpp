@@ -8,10 +8,12 @@
 #include "app/survey_app.h"
 #include "base/environment.h"
 #include "base/files.h"
+#include "base/messages.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "settings/user_setting_table.h"
+#include "texts/settings.h"
 
 namespace qorv {
 namespace {
@@ -44,8 +46,17 @@ UserSettingValues readValues(const Profile& profile, const UserSettingValues& pr
     values.loggingXslPath = contentFolder;
     profile.read(Profile::kMachineSection, "TextEditor", values.externalEditor);
 
+    static const UserSettingValues defaults;
     for (const UserSetting& setting : userSettingTable()) {
         std::visit([&](auto member) { profile.read(kSection, setting.name, values.*member); }, setting.member);
+        // The profile may be edited by hand; a number outside its range would be taken for one that it is not.
+        if (const SettingValue read = readSetting(values, setting.member); !setting.range.admits(read)) {
+            const SettingValue used = readSetting(defaults, setting.member);
+            writeSetting(values, setting.member, used);
+            reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
+                          format(Text::UserSettingNotKnown, setting.name, std::get<std::int32_t>(read),
+                                 std::get<std::int32_t>(used)));
+        }
         if (setting.isContentFolder && std::get<std::string>(readSetting(values, setting.member)).empty())
             writeSetting(values, setting.member, contentFolder);
     }

@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/scope.h"
+#include "base/text.h"
 #include "settings/project_setting_table.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -98,6 +99,21 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
     for (const auto& [words, exitCode, message] : cases)
         EXPECT_THAT(fails("-C site settings " + words, exitCode), HasSubstr(message));
     EXPECT_EQ(settings("list"), before);
+}
+
+TEST_F(SettingsCommands, AUserSettingEditedOutOfItsRangeIsNamedAndTakesItsDefault) {
+    ok("settings --user set PointType 0");
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    const std::string text = readFile(profile).value_or("");
+    ASSERT_THAT(text, HasSubstr("PointType = 0\n"));
+    ASSERT_TRUE(replaceFile(profile, replaceAll(text, "PointType = 0\n", "PointType = 7\n")));
+
+    const test::ProgramResult result = velmora("settings --user get PointType");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "1\n");
+    EXPECT_EQ(result.err,
+              "warning: The user setting PointType holds 7, which it cannot take; 1 is used in its place until it is "
+              "set again.\n");
 }
 
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {

@@ -57,7 +57,7 @@ TEST_F(ProjectSettings, EverySettingSurvivesALoadAndTheTextForm) {
     EXPECT_TRUE(imported.getSouthAzimuths());
 }
 
-TEST_F(ProjectSettings, OnlyTheAdjustmentMethodsAreBroughtIntoRange) {
+TEST_F(ProjectSettings, StoredValuesOutOfRangeLoadAsTheFirstAdjustmentMethodOrTheDefault) {
     ASSERT_EQ(settings().save(), Ok);
     settings().setAngleType(10);
     EXPECT_FALSE(settings().isModified());
@@ -69,10 +69,11 @@ TEST_F(ProjectSettings, OnlyTheAdjustmentMethodsAreBroughtIntoRange) {
     project.setNamedValue("DistanceUnit", 3);
     ASSERT_EQ(settings().load(), Ok);
     EXPECT_EQ(settings().getHorizontalAdjustmentMethod(), 1);
+    EXPECT_EQ(settings().getAngleUnit(), QorvSvAngleUnit::Dms);
 
     std::ostringstream header;
     settings().writeFieldBookHeader(header);
-    EXPECT_EQ(header.str(), "UNITS USFOOT\nSCALE FACTOR 1.00000000\n");
+    EXPECT_EQ(header.str(), "UNITS DMS\nUNITS USFOOT\nSCALE FACTOR 1.00000000\n");
 }
 
 TEST_F(ProjectSettings, AnnounceSavesAndTheSavesOfOthers) {

@@ -8,7 +8,7 @@
 #include "support/paths.h"
 #include "support/program.h"
 
-// What the program makes of the integers that another writer, or an older version, left in a project.
+// What the program makes of the values that another writer, or an older version, left in a project.
 
 namespace qorv::test {
 namespace {
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using testing::MatchesRegex;
 
 /// A network of one setup with one shot, and a figure of three points, made once: `copy` gives each case its own.
-class StoredIntegers : public ProgramTest {
+class StoredValues : public ProgramTest {
 protected:
     static void SetUpTestSuite() {
         made_ = new TempFolder;
@@ -32,6 +32,7 @@ protected:
             traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 10
             control direction --network Main 1 2 --azimuth 90
             property define network Owner --type text
+            property define point Kept --type text
             query create Near)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
@@ -61,7 +62,8 @@ struct Case {
     const char* stored;   ///< SQL that stores the value.
     const char* command;  ///< Run with -C site.
     /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
-    /// says on failure, as a regular expression.
+    /// says on failure, as a regular expression; or, when it starts with "warned: ", what a command that succeeds says
+    /// on standard error.
     const char* outcome;
     bool curvatureSettingOn = false;
 };
@@ -71,6 +73,7 @@ void PrintTo(const Case& test, std::ostream* out) {
 }
 
 constexpr std::string_view kRefused = "refused: ";
+constexpr std::string_view kWarned = "warned: ";
 
 // clang-format off
 const Case kCases[] = {
@@ -180,10 +183,82 @@ const Case kCases[] = {
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
      "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+
+    // Reals, and values of another kind than their column's.
+    {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds infinity, which is not a "
+     "finite number\\)?\n"},
+    {"an infinity in a coordinate", "UPDATE Point SET Easting=-9e999 WHERE Number=101", "point list --csv",
+     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ holds minus infinity, which is not a "
+     "finite number\\)?\n"},
+    {"a fraction in a whole number", "UPDATE Point SET Number=2.9 WHERE Number=102", "point list",
+     "refused: velmora: .*the column Number of the Point row with Id [0-9]+ holds 2.9, which is not a whole "
+     "number\\)?\n"},
+    {"a text in a whole number", "UPDATE Setup SET Station='abc'", "network update Main",
+     "refused: velmora: .*the column Station of the Setup row with Id [0-9]+ holds \"abc\", which is not a "
+     "number\\)?\n"},
+    {"a blob in a real", "UPDATE Observation SET Data0=x'00ff' WHERE SetupId!=0", "shot list --network Main",
+     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds binary data, which is not a "
+     "number\\)?\n"},
+    {"a text in a real", "UPDATE Point SET Northing='north' WHERE Number=101", "point show 101",
+     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+ holds \"north\", which is not a "
+     "number\\)?\n"},
+    {"a text setting", "UPDATE NamedValue SET Value='abc' WHERE Name='LinearPrecision'", "point list",
+     "refused: velmora: .*the column Value of the NamedValue row with Name LinearPrecision holds \"abc\", which is "
+     "not a number\\)?\n"},
+    {"no value in a whole number",
+     "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
+     "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
+     "refused: velmora: .*the column InitialStation of the Traverse row with Id [0-9]+ holds no value, where a whole "
+     "number is needed\\)?\n"},
+    {"a whole number stored as text", "UPDATE NamedValue SET Value='5' WHERE Name='LinearPrecision'",
+     "point list --csv", "UPDATE NamedValue SET Value=5 WHERE Name='LinearPrecision'"},
+    {"a whole number stored as a real", "UPDATE NamedValue SET Value=5.0 WHERE Name='LinearPrecision'",
+     "point list --csv", "UPDATE NamedValue SET Value=5 WHERE Name='LinearPrecision'"},
+    {"a real stored as text", "UPDATE NamedValue SET Value='1.25' WHERE Name='ScaleFactor'", "settings get ScaleFactor",
+     "UPDATE NamedValue SET Value=1.25 WHERE Name='ScaleFactor'"},
+
+    // Choices outside their lists.
+    {"NamedValue.AngleUnit", "UPDATE NamedValue SET Value=0 WHERE Name='AngleUnit'", "project info",
+     "warned: warning: The project setting AngleUnit holds 0, which it cannot take; 1 \\(.+\\) is used in its "
+     "place until it is set again.\n"},
+    {"NamedValue.DistanceUnit", "UPDATE NamedValue SET Value=99 WHERE Name='DistanceUnit'", "point list",
+     "warned: warning: The project setting DistanceUnit holds 99, which it cannot take; 1 \\(.+\\) is used in "
+     "its place until it is set again.\n"},
+    {"NamedValue.ConfidenceInterval", "UPDATE NamedValue SET Value=-1 WHERE Name='ConfidenceInterval'",
+     "settings get ConfidenceInterval",
+     "warned: warning: The project setting ConfidenceInterval holds -1, which it cannot take; 0 \\(.+\\) is "
+     "used in its place until it is set again.\n"},
+    {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "figure show KERB1",
+     "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
+     "choices\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType|4 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+ holds [0-9]+, which names "
+     "two kinds of one measurement\\)?\n"},
+    {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
+     "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+ holds 3, which is none of its "
+     "choices\\)?\n"},
+
+    // A record that cannot be read is not written either.
+    {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+ holds -1, which is out of the range 0 "
+     "to 4294967295\\)?\n"},
+    {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "property set point 101 Kept x",
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+ holds -1, which is out of the range 0 "
+     "to 4294967295\\)?\n"},
+
+    // Links to records that are gone.
+    {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "group show kerb",
+     "warned: warning: the group kerb lists a point of record id [0-9]+, which is not in the project\n"},
+    {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
+     "warned: warning: the shots of setup [0-9]+ are not listed: the setup is not in the project\n"},
+    {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
+     "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
 };
 // clang-format on
 
-TEST_F(StoredIntegers, EachIsReadAsItsColumnMeansItOrRefusedByName) {
+TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
     for (const Case& test : kCases) {
         SCOPED_TRACE(testing::PrintToString(test));
         const std::string setting = test.curvatureSettingOn
@@ -197,13 +272,18 @@ TEST_F(StoredIntegers, EachIsReadAsItsColumnMeansItOrRefusedByName) {
             EXPECT_EQ(result.out, "");
             continue;
         }
+        if (const std::string_view outcome = test.outcome; outcome.starts_with(kWarned)) {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_THAT(result.err, MatchesRegex(std::string(outcome.substr(kWarned.size()))));
+            continue;
+        }
         EXPECT_EQ(result.exitCode, 0) << result.err;
         copy(setting + test.outcome);
         EXPECT_EQ(ok("-C site " + std::string(test.command)), result.out);
     }
 }
 
-TEST_F(StoredIntegers, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAreReduced) {
+TEST_F(StoredValues, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAreReduced) {
     const std::string before =
         "ALTER TABLE Observation DROP COLUMN FlagCurvatureAndRefraction;"
         "ALTER TABLE Observation DROP COLUMN FlagAtmosphericConditionsCorrection;";
@@ -223,7 +303,7 @@ TEST_F(StoredIntegers, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAr
     ok("-C site drawing insert networks");
 }
 
-TEST_F(StoredIntegers, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
+TEST_F(StoredValues, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
     const auto table = [&](const char* sql) {
         SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
         return database.prepare(sql).queryColumn<std::string>();
