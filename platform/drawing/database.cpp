@@ -156,8 +156,9 @@ std::vector<ObjectId> Database::childrenOf(ObjectId owner) const {
 }
 
 std::vector<ObjectId> Database::objectsOfClass(const RuntimeClass& runtimeClass) const {
-    // Whether an object or one of its owners is erased, each answer kept for the objects below it: a chain of owners
-    // as deep as the drawing would else be walked again for every object on it.
+    // Whether an object or one of its owners is erased, the answer kept for each owner on the way: a chain of owners
+    // as deep as the drawing would else be walked again for every object on it. Each object is asked about once, so
+    // its own answer is kept only once it turns out to own another.
     std::unordered_map<Handle, bool> known;
     std::vector<Handle> chain;
     const auto isEffectivelyErased = [&](Handle handle) {
@@ -177,7 +178,7 @@ std::vector<ObjectId> Database::objectsOfClass(const RuntimeClass& runtimeClass)
             }
             at = object->second->owner_;
         }
-        for (const Handle each : chain) known.emplace(each, erased);
+        for (std::size_t owner = 1; owner < chain.size(); ++owner) known.emplace(chain[owner], erased);
         return erased;
     };
 
