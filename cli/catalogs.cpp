@@ -122,7 +122,8 @@ QorvSvFigurePrefixMemDbRef openPrefixDatabase(const std::string& name) {
 
 Path codeSetPath(const std::string& name) {
     const std::string title = name.empty() ? settings().getCurrentF2FDefinition() : name;
-    if (!isPlainName(title)) throw Failure("'{}' cannot name a code set: a name holds no folder", title);
+    if (!isPlainName(title))
+        throw Failure("'{}' cannot name a code set: a name holds no folder", quoteForMessage(title));
     return catalogFilePath(settings().getF2FDefinitionPath(), title, QorvSvLwCodeDefinitionF2F_XDef::kExtension);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "app/services.h"
@@ -23,6 +24,12 @@ void write(std::FILE* stream, std::string_view text) {
 }
 
 }  // namespace
+
+std::string forTerminal(std::string_view message) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : split(message, '\n')) lines.push_back(quoteForMessage(line, line.size()));
+    return fmt::format("{}", fmt::join(lines, "\n"));
+}
 
 Console::Console(bool quiet)
     : quiet_(quiet), showsProgress_(!quiet && ::isatty(STDERR_FILENO)), previousSink_(setMessageSink(this)) {
@@ -63,7 +70,7 @@ void Console::writeCommandLine(std::string_view text) {
     // The module echoes the Escape key to the command line, but only where it looks at the key itself. A command that
     // is cancelled fails, and its message on standard error says so every time, with what was kept.
     if (line == trim(loadText(Text::Cancelled), "\r\n")) return;
-    if (!line.empty() && !quiet_) held_.push_back({std::string(line), true});
+    if (!line.empty() && !quiet_) held_.push_back({forTerminal(line), true});
 }
 
 void Console::report(MessageLevel level, std::string_view caption, std::string_view text) {
@@ -97,7 +104,7 @@ void Console::writeResult(std::string_view line) {
 void Console::writeTrouble(std::string_view line) {
     clearProgress();
     std::fflush(stdout);
-    write(stderr, std::string(line) + '\n');
+    write(stderr, forTerminal(line) + '\n');
 }
 
 void Console::drawProgress() {
@@ -106,7 +113,7 @@ void Console::drawProgress() {
     const int percent = static_cast<int>(std::clamp<std::int64_t>(QorvSv::getProgressPos() * 100 / total, 0, 100));
     if (std::exchange(shownPercent_, percent) == percent) return;
     write(stderr, fmt::format("\r[{:{}}] {:3}% {}\033[K", std::string(percent * kBarWidth / 100, '#'), kBarWidth,
-                              percent, characters(QorvSv::getProgressLabel(), 0, 40)));
+                              percent, quoteForMessage(QorvSv::getProgressLabel())));
 }
 
 void Console::clearProgress() {

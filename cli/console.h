@@ -14,6 +14,10 @@
 
 namespace qorv::cli {
 
+/// A message as it may reach a terminal: each control character but the line feed shown as "\xNN", as
+/// `quoteForMessage` shows it, so that no name or file name that a message holds can move the cursor or colour it.
+std::string forTerminal(std::string_view message);
+
 /// The program's user interface: results on standard output, trouble and progress on standard error. While it exists
 /// it receives the module's messages, reports and progress.
 class Console : Pinned, MessageSink {
@@ -31,7 +35,7 @@ public:
     /// (`showSaved`), and never when the command fails (`dropUnfinished`).
     template <typename... Args>
     void say(fmt::format_string<Args...> line, Args&&... args) {
-        if (!quiet_) held_.push_back({fmt::format(line, std::forward<Args>(args)...)});
+        if (!quiet_) held_.push_back({forTerminal(fmt::format(line, std::forward<Args>(args)...))});
     }
 
     /// Runs before a command prints a table, which it has read whole: `check` throws when the command is to fail

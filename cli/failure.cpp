@@ -50,22 +50,23 @@ std::string notAFileProblem(const Path& file) {
     return {};
 }
 
+std::string readFailureReason(const ReadFailure& failure) {
+    switch (static_cast<std::errc>(failure.error.value())) {
+    case std::errc::not_enough_memory: return "it is too large to hold in memory";
+    case std::errc::is_a_directory: return "it is a folder";
+    case std::errc::no_such_device: return "it is a device or a pipe";
+    case std::errc::no_such_file_or_directory: return "there is no such file";
+    case std::errc::permission_denied: return "this user may not read it";
+    default: return toLower(failure.error.message());
+    }
+}
+
 Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure) {
     if (!failure) return Failure("cannot read {}", file.string());
-    const std::string reason = [&]() -> std::string {
-        switch (static_cast<std::errc>(failure->error.value())) {
-        case std::errc::not_enough_memory: return "it is too large to hold in memory";
-        case std::errc::is_a_directory: return "it is a folder";
-        case std::errc::no_such_device: return "it is a device or a pipe";
-        case std::errc::no_such_file_or_directory: return "there is no such file";
-        case std::errc::permission_denied: return "this user may not read it";
-        default: return toLower(failure->error.message());
-        }
-    }();
     // A file that another read failed on, such as a code table of the file read, is named as it is.
     std::error_code error;
     const bool same = failure->file == file || std::filesystem::equivalent(failure->file, file, error);
-    return Failure("cannot read {}: {}", (same ? file : failure->file).string(), reason);
+    return Failure("cannot read {}: {}", (same ? file : failure->file).string(), readFailureReason(*failure));
 }
 
 Path existingFile(const Path& file, std::string_view advice) {

@@ -57,6 +57,9 @@ void requireWritableFolder(const Path& file);
 /// `advice` when given, when there is none, and one that says so when it is a folder, a device or a pipe.
 Path existingFile(const Path& file, std::string_view advice = {});
 
+/// Why a read failed, as a clause: "it is too large to hold in memory".
+std::string readFailureReason(const ReadFailure& failure);
+
 /// A `Failure` that reads "cannot read <file>" and why, from `takeReadFailure` ("it is too large to hold in memory"),
 /// after a read of `file` or of another file gave nothing.
 Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure = takeReadFailure());

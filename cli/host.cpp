@@ -30,7 +30,11 @@ void setDrawingHooks() {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
         const DrawingStatus status = Database::load(file, database);
-        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : describe(status);
+        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : std::string(describe(status));
+        // Said as a drawing of the same size would be: "too large to hold in memory".
+        if (status == DrawingStatus::CannotRead)
+            if (const std::optional<ReadFailure> failure = takeReadFailure())
+                sideDatabaseProblem = readFailureReason(*failure);
         return database;
     });
     QorvSvProject::setSaveSdxDatabaseHook(

@@ -3,6 +3,7 @@
 
 #include "base/input.h"
 #include "cli/commands/commands.h"
+#include "cli/console.h"
 #include "cli/parser.h"
 #include "cli/session.h"
 
@@ -36,7 +37,8 @@ void runProgram(std::vector<std::string> words) {
 
 ExitCode complain(const std::exception& error, ExitCode code) {
     std::fflush(stdout);
-    std::fprintf(stderr, "velmora: %s\n", error.what());
+    const std::string message = fmt::format("velmora: {}\n", forTerminal(error.what()));
+    std::fwrite(message.data(), 1, message.size(), stderr);
     return code;
 }
 

@@ -96,8 +96,9 @@ std::string helpFor(const Command& command, const std::string& path) {
 }
 
 std::string unknownCommand(const std::string& word, const Command& group, const std::string& path, bool atTop) {
-    const std::string unknown = fmt::format("there is no command \"{}\"", word);
-    if (atTop && word == group.name()) return fmt::format("{}; a line of a script leaves out '{}'", unknown, word);
+    const std::string unknown = fmt::format("there is no command \"{}\"", quoteForMessage(word));
+    if (atTop && word == group.name())
+        return fmt::format("{}; a line of a script leaves out '{}'", unknown, quoteForMessage(word));
     if (const std::string likely = likelyCommand(word, group); !likely.empty())
         return fmt::format("{}; did you mean '{} {}'?", unknown, path, likely);
     // A command of a group, typed without the group.

@@ -61,7 +61,7 @@ PropertyType propertyTypeOf(std::string_view word) {
     for (std::size_t i = 0; i < kTypeWords.size(); ++i) {
         if (equalsNoCase(word, kTypeWords[i])) return static_cast<PropertyType>(i + 1);
     }
-    throw UsageError("there is no type '{}'; the types are {}", word, propertyTypeWords());
+    throw UsageError("there is no type '{}'; the types are {}", quoteForMessage(word), propertyTypeWords());
 }
 
 AttributeValue readPropertyValue(const Arguments& arguments, std::string_view name, PropertyType type,

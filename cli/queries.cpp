@@ -34,15 +34,17 @@ std::string reasonOf(QueryStatus status) {
 Comparator readComparator(const Arguments& arguments, const QorvQssPropertyIdentifier& property) {
     const std::string word = toLower(arguments.text("TEST"));
     const auto found = std::ranges::find(kComparatorWords, word);
-    if (found == kComparatorWords.end()) throw UsageError("TEST must be one of {}, not '{}'", comparatorWords(), word);
+    if (found == kComparatorWords.end())
+        throw UsageError("TEST must be one of {}, not '{}'", comparatorWords(), quoteForMessage(word));
 
     const auto comparator = static_cast<Comparator>(found - kComparatorWords.begin());
     const PropertyType type = property.valueType();
     if (testsPresence(comparator)) {
-        if (!property.isExtended()) throw UsageError("'{}' applies only to extended properties", word);
+        if (!property.isExtended()) throw UsageError("'{}' applies only to extended properties", quoteForMessage(word));
     } else if ((searchesText(comparator) && type != PropertyType::Text) ||
                (type == PropertyType::Boolean && comparator > Comparator::NotEqual)) {
-        throw UsageError("'{}' does not apply to {}, whose type is {}", word, property.columnName(), wordOf(type));
+        throw UsageError("'{}' does not apply to {}, whose type is {}", quoteForMessage(word), property.columnName(),
+                         wordOf(type));
     }
     return comparator;
 }
@@ -63,7 +65,8 @@ void check(QueryStatus status, std::string_view action) {
 QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name) {
     const auto record =
         project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
-    if (!record) throw NotFound("there is no query '{}'; 'velmora query list' shows those there are", name);
+    if (!record)
+        throw NotFound("there is no query '{}'; 'velmora query list' shows those there are", quoteForMessage(name));
     QorvQssHighLevelQuery query;
     check(query.loadStored(record->getExtId()), "read the query " + record->getName());
     return query;
@@ -77,7 +80,8 @@ void nameQuery(QorvQssHighLevelQuery& query, std::string_view name) {
                          kForbiddenInName);
     }
     const RecordId namesake = findStoredQueryByName(query.getProject(), name);
-    if (namesake != 0 && namesake != query.getStoredId()) throw Failure("there is a query '{}' already", name);
+    if (namesake != 0 && namesake != query.getStoredId())
+        throw Failure("there is a query '{}' already", quoteForMessage(name));
     check(query.setName(name), "name the query");
 }
 
@@ -122,14 +126,15 @@ void readCondition(QorvQssCondition& condition, const QorvQssPropertyIdentifier&
     const Comparator comparator = readComparator(arguments, property);
     const bool takesValue = !testsPresence(comparator);
     if (takesValue != arguments.has("VALUE"))
-        throw UsageError("'{}' takes {} VALUE", arguments.text("TEST"), takesValue ? "a" : "no");
+        throw UsageError("'{}' takes {} VALUE", quoteForMessage(arguments.text("TEST")), takesValue ? "a" : "no");
     const std::string value =
         takesValue ? conditionText(readPropertyValue(arguments, "VALUE", property.valueType(), units)) : "";
 
     for (const QueryStatus status :
          {condition.setIdentifier(property), condition.setComparator(comparator), condition.setValue(value)})
         check(status, "add the condition");
-    if (!condition.isValid()) throw UsageError("'{}' needs a VALUE that is not empty", arguments.text("TEST"));
+    if (!condition.isValid())
+        throw UsageError("'{}' needs a VALUE that is not empty", quoteForMessage(arguments.text("TEST")));
 }
 
 std::string describe(const QorvQssCondition& condition, const Units& units) {

@@ -44,7 +44,8 @@ std::optional<PointNumber> typedPointNumber(std::string_view text) {
     if (!parseDouble(text)) return std::nullopt;
     const PointNumber number = parseInteger<PointNumber>(text).value_or(0);
     if (number == 0 || number >= kPointNameKeyBit)
-        throw UsageError("a point number is a whole number from 1 to {}, not '{}'", kPointNameKeyBit - 1, text);
+        throw UsageError("a point number is a whole number from 1 to {}, not '{}'", kPointNameKeyBit - 1,
+                         quoteForMessage(text));
     return number;
 }
 

@@ -96,7 +96,8 @@ void insertIntoDrawing(Session& session, const Arguments& arguments) {
     const std::vector<std::string>& words = arguments.texts("WHAT");
     for (const std::string& word : words) {
         if (std::ranges::count(kInsertions, word, &Insertion::word) == 0)
-            throw UsageError("cannot insert '{}'; choose from points, figures, networks and traverses", word);
+            throw UsageError("cannot insert '{}'; choose from points, figures, networks and traverses",
+                             quoteForMessage(word));
     }
     QorvSvProject& project = session.writableProject();
     Database& drawing = session.drawing();

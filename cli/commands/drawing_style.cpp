@@ -124,7 +124,8 @@ Color colorTyped(std::string_view text) {
     const auto word = std::ranges::find(kColorWords, toLower(text));
     if (word != kColorWords.end()) return static_cast<Color>(word - kColorWords.begin());
     if (const auto index = parseInteger<std::uint8_t>(text)) return static_cast<Color>(*index);
-    throw UsageError("'{}' is no colour; give red, yellow, green, cyan, blue, magenta, black, layer or 1 to 255", text);
+    throw UsageError("'{}' is no colour; give red, yellow, green, cyan, blue, magenta, black, layer or 1 to 255",
+                     quoteForMessage(text));
 }
 
 void listStyles(Session& session, const Arguments& arguments) {

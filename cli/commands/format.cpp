@@ -25,7 +25,7 @@ std::optional<char> delimiterOf(const Arguments& arguments) {
     const std::string& text = arguments.text("--delimiter");
     if (text == "tab" || text == "space") return text == "tab" ? '\t' : ' ';
     if (text.size() != 1 || text == "\"")
-        throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", text);
+        throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", quoteForMessage(text));
     return text.front();
 }
 

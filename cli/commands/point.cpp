@@ -86,7 +86,8 @@ void showPoint(Session& session, const Arguments& arguments) {
 void addPoint(Session& session, const Arguments& arguments) {
     const std::string_view label = trim(arguments.text("NUMBER"));
     const auto number = typedPointNumber(label);
-    if (!number && arguments.has("--name")) throw UsageError("'{}' is the point's name already", label);
+    if (!number && arguments.has("--name"))
+        throw UsageError("'{}' is the point's name already", quoteForMessage(label));
     QorvSvProject& project = session.writableProject();
     const Units units = session.units();
     QorvSvPoint point(&project, number.value_or(0),

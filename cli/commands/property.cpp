@@ -80,7 +80,7 @@ const Subject& subjectOf(const Arguments& arguments) {
     for (const Subject& subject : kSubjects) {
         if (equalsNoCase(arguments.text("KIND"), subject.word)) return subject;
     }
-    throw UsageError("KIND must be one of {}, not '{}'", subjectWords(), arguments.text("KIND"));
+    throw UsageError("KIND must be one of {}, not '{}'", subjectWords(), quoteForMessage(arguments.text("KIND")));
 }
 
 /// The subject's properties: the user's own first, then those that imports and definition files brought.

@@ -201,12 +201,12 @@ void importQueries(Session& session, const Arguments& arguments) {
         }
         SvDx::Answer onQueryExists(const Package& package, const Query& query) override {
             if (answerExists.empty())
-                throw Failure("the query {} is stored already; nothing was changed", query.getName());
+                throw Failure("the query {} is stored already; nothing was changed", quoteForMessage(query.getName()));
             return Packages::Handler::onQueryExists(package, query);
         }
         SvDx::Answer onQueryNameConflict(QorvSvProject& project, const Package& package, Query& query) override {
             if (answerNameConflict.empty())
-                throw Failure("there is a query '{}' already; nothing was changed", query.getName());
+                throw Failure("there is a query '{}' already; nothing was changed", quoteForMessage(query.getName()));
             return Packages::Handler::onQueryNameConflict(project, package, query);
         }
         void onQueryImported(QorvSvProject&, const Package&, const Query& query) override {

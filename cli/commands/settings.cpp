@@ -25,6 +25,12 @@ namespace {
 
 using Shown = ProjectSetting::Shown;
 
+/// A line break, a tab or an escape that a terminal would obey. A text form holds one setting a line, and none of
+/// these can stand in a value without ending its line or changing what the value reads back as.
+bool holdsControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
 /// What was typed for a setting, filed under the setting's name so that a complaint about it gives that name.
 struct Typed {
     Typed(std::string_view setting, std::string_view text) : name(setting) { arguments.set(name, {std::string(text)}); }
@@ -39,7 +45,14 @@ struct Typed {
                            [&](std::int32_t) { return SettingValue(arguments.integer(name)); },
                            [&](std::uint32_t) { return SettingValue(arguments.unsignedInteger(name)); },
                            [&](double) { return SettingValue(arguments.number(name)); },
-                           [&](const std::string&) { return SettingValue(text()); },
+                           [&](const std::string&) {
+                               if (holdsControlCharacter(text()))
+                                   throw UsageError(
+                                       "{} cannot hold a line break, a tab or another control character: "
+                                       "'{}'",
+                                       name, quoteForMessage(text()));
+                               return SettingValue(text());
+                           },
                        },
                        model);
         if (!range.admits(value))
@@ -242,7 +255,23 @@ void setProjectSetting(Session& session, const Arguments& arguments) {
     session.console().say("{}", outcome);
 }
 
+/// Refuses a text that another writer stored with a line break, which would end its line in a text form and start
+/// another that the next import would take for a setting of its own.
+void requireOneLine(std::string_view setting, std::string_view value) {
+    if (holdsControlCharacter(value))
+        throw Failure(
+            "cannot export the settings: {} holds a line break, a tab or another control character ('{}'); "
+            "set it again",
+            setting, quoteForMessage(value));
+}
+
 void exportProjectSettings(Session& session, const Arguments& arguments) {
+    const QorvSvProjectSettings& settings = *session.project().getSettings();
+    for (const ProjectSetting& setting : projectSettingTable()) {
+        const SettingValue value = settings.getValue(setting);
+        if (const auto* text = std::get_if<std::string>(&value); text && setting.textLine != 0)
+            requireOneLine(setting.name, *text);
+    }
     std::vector<std::string> lines;
     check(session.project().getSettings()->exportText(lines), "export the settings");
     writeFile(arguments.text("FILE"), lines);
@@ -312,9 +341,14 @@ const std::vector<std::string>* choiceNames(const ProjectSetting& setting) {
 std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, std::string_view line) {
     if (choiceNames(setting)) return std::nullopt;
     const SettingValue model = readSetting(ProjectSettingValues{}, setting.member);
-    if (std::holds_alternative<std::string>(model)) return std::nullopt;
-
     const std::string_view text = valueOfLine(setting, line);
+    if (std::holds_alternative<std::string>(model)) {
+        // What `set` refuses of a text: a control character, and a zone that is not a usable grid.
+        static_cast<void>(Typed(setting.name, text).like(model, setting.range));
+        if (setting.shown == Shown::Zone) checkZone(text);
+        return std::nullopt;
+    }
+
     // An export writes a switch in the words of its language, which need not be those that `set` takes.
     if (std::holds_alternative<bool>(model) &&
         (text == getBooleanDisplayText(true) || text == getBooleanDisplayText(false)))
@@ -340,7 +374,7 @@ void importLines(Session& session, QorvSvProjectSettings& settings, const std::s
                 settings.setValue(*setting, *value);
                 continue;
             }
-        } catch (const UsageError& refusal) {
+        } catch (const Failure& refusal) {
             warn("refused settings", fmt::format("{}; the line was passed over", refusal.what()));
             continue;
         }
@@ -366,7 +400,6 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
     QorvSvProjectSettings trial(nullptr);
     check(trial.importFromFile(file), "import " + file);
-    checkZone(trial.getZone());
     if (!namesAProjectSetting(text))
         throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
 
@@ -435,8 +468,11 @@ void setUserSetting(Session& session, const Arguments& arguments) {
 
 void exportUserSettings(Session& session, const Arguments& arguments) {
     std::vector<std::string> lines;
-    for (const UserSetting& setting : userSettingTable())
-        lines.push_back(fmt::format("{}\t{}\n", setting.name, textOf(userSettings().getValue(setting))));
+    for (const UserSetting& setting : userSettingTable()) {
+        const std::string value = textOf(userSettings().getValue(setting));
+        requireOneLine(setting.name, value);
+        lines.push_back(fmt::format("{}\t{}\n", setting.name, value));
+    }
     writeFile(arguments.text("FILE"), lines);
     session.console().say("Exported the user settings to {}", arguments.text("FILE"));
 }

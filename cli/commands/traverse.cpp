@@ -37,7 +37,8 @@ void addTraverse(Session& session, const Arguments& arguments) {
     traverse.setFinalForesight(findPoint(project, arguments.text("--foresight"))->getNumber());
     const auto exists = [&](PointNumber station) { return project.pointNumberExists(station); };
     if (traverse.getStationIds().empty() || !std::ranges::all_of(traverse.getStationIds(), exists))
-        throw Failure("not all of the stations '{}' are points of the project", arguments.text("--stations"));
+        throw Failure("not all of the stations '{}' are points of the project",
+                      quoteForMessage(arguments.text("--stations")));
     check(traverse.commit(), "add the traverse");
     session.console().say("Added the traverse {} through {}", name, counted(traverse.getSetupIds().size(), "setup"));
 }

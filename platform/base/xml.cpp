@@ -1,7 +1,9 @@
 #include "base/xml.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include <fmt/format.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -22,6 +24,8 @@ namespace {
 namespace xc = xercesc;
 
 constexpr int kMaxDepth = 256;
+/// Far more names of elements and attributes than any document of the program uses.
+constexpr std::size_t kMaxNames = 10'000;
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
 struct Release {
@@ -90,7 +94,16 @@ private:
                       const xc::RefVectorOf<xc::XMLAttr>& attributes, XMLSize_t count, bool isEmpty,
                       bool isRoot) override {
         if (++depth_ > kMaxDepth) refuse("elements are nested too deeply");
+        // The document keeps each name once in a table of a fixed size, which slows down with every name that it
+        // holds: a file of a few megabytes of new names would take minutes to read.
+        noteName(element.getFullName());
+        for (XMLSize_t i = 0; i < count; ++i) noteName(attributes.elementAt(i)->getQName());
         XercesDOMParser::startElement(element, uri, prefix, attributes, count, isEmpty, isRoot);
+    }
+
+    void noteName(const XMLCh* name) {
+        if (names_.emplace(name).second && names_.size() > kMaxNames)
+            refuse(fmt::format("it uses more than {} different names of elements and attributes", kMaxNames));
     }
 
     void endElement(const xc::XMLElementDecl& element, unsigned uri, bool isRoot, const XMLCh* prefix) override {
@@ -105,6 +118,7 @@ private:
 
     xc::HandlerBase throwOnError_;
     int depth_ = 0;
+    std::unordered_set<std::u16string> names_;
 };
 
 }  // namespace

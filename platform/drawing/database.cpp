@@ -156,12 +156,38 @@ std::vector<ObjectId> Database::childrenOf(ObjectId owner) const {
 }
 
 std::vector<ObjectId> Database::objectsOfClass(const RuntimeClass& runtimeClass) const {
+    // Whether an object or one of its owners is erased, the answer kept for each owner on the way: a chain of owners
+    // as deep as the drawing would else be walked again for every object on it. Each object is asked about once, so
+    // its own answer is kept only once it turns out to own another.
+    std::unordered_map<Handle, bool> known;
+    std::vector<Handle> chain;
+    const auto isEffectivelyErased = [&](Handle handle) {
+        chain.clear();
+        bool erased = false;
+        for (Handle at = handle; at != 0;) {
+            if (const auto answer = known.find(at); answer != known.end()) {
+                erased = answer->second;
+                break;
+            }
+            const auto object = objects_.find(at);
+            if (object == objects_.end()) break;
+            chain.push_back(at);
+            if (object->second->erased_) {
+                erased = true;
+                break;
+            }
+            at = object->second->owner_;
+        }
+        for (std::size_t owner = 1; owner < chain.size(); ++owner) known.emplace(chain[owner], erased);
+        return erased;
+    };
+
     std::vector<ObjectId> ids;
     for (const auto& [actualClass, handles] : byClass_) {
         if (!actualClass->isDerivedFrom(runtimeClass)) continue;
         const auto merged = std::ssize(ids);
         for (const Handle handle : handles) {
-            if (!idOf(handle).isEffectivelyErased()) ids.push_back(idOf(handle));
+            if (!isEffectivelyErased(handle)) ids.push_back(idOf(handle));
         }
         std::inplace_merge(ids.begin(), ids.begin() + merged, ids.end());
     }

@@ -13,7 +13,6 @@ namespace {
 
 /// Far beyond any survey, and far short of the value that stands for "unset".
 constexpr double kLargestCoordinate = 1e12;
-constexpr std::size_t kLongestQuotation = 40;
 
 /// Some instruments end a line with a carriage return alone.
 std::string withLineFeeds(std::string text) {
@@ -98,7 +97,7 @@ std::string readCoordinate(std::string_view text, std::string_view what, double 
     if (text.empty()) return fmt::format("it has no {}", what);
     const auto number = parseDouble(text);
     if (!number || std::abs(*number) > limit) {
-        return fmt::format("the {} \"{}\" is {}", what, characters(text, 0, kLongestQuotation),
+        return fmt::format("the {} \"{}\" is {}", what, quoteForMessage(text),
                            number ? "out of range" : "not a number");
     }
     value = *number;
@@ -113,7 +112,7 @@ std::string readIdentifier(std::string_view text, PointFileRecord& record) {
     }
     record.number = parseInteger<std::uint32_t>(text).value_or(0);
     if (record.number >= 1 && record.number <= PointFileReader::kLargestNumber) return {};
-    return fmt::format("the point number {} is not between 1 and {}", characters(text, 0, kLongestQuotation),
+    return fmt::format("the point number {} is not between 1 and {}", quoteForMessage(text),
                        PointFileReader::kLargestNumber);
 }
 

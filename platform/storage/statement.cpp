@@ -177,7 +177,7 @@ std::string SqlStatement::describeValue(int position) const {
             if (other == position || !otherTable || !otherColumn || std::string_view(otherTable) != table ||
                 !equalsNoCase(otherColumn, key))
                 continue;
-            return fmt::format("{} with {} {}", described, otherColumn, getText(other));
+            return fmt::format("{} with {} {}", described, otherColumn, quoteForMessage(getText(other)));
         }
     }
     return described;

@@ -23,12 +23,16 @@ Arc2d tangentArc(Point2d start, double azimuth, Point2d end) {
 }
 
 std::optional<Arc2d> radiusArc(Point2d start, Point2d end, double radius, bool major) {
+    // A chord that comes out a hair longer than the diameter, as one stored for a half circle may, is that diameter.
+    // A shorter one keeps its own angle, however close to a half circle: else a recompute would move arcs that did not.
     constexpr double kDiameterTolerance = 1e-6;
     const double chord = start.distanceTo(end);
     const double diameter = 2 * std::abs(radius);
     if (chord == 0 || !(chord <= diameter + kDiameterTolerance)) return std::nullopt;
 
-    const double minor = chord >= diameter - kDiameterTolerance ? kPi : 2 * std::asin(chord / diameter);
+    // The half angle from its sine and cosine, which keeps its digits near a half circle, where an arcsine loses them.
+    const double minor =
+        chord >= diameter ? kPi : 2 * std::atan2(chord, std::sqrt((diameter - chord) * (diameter + chord)));
     const double sweep = major ? kTwoPi - minor : minor;
     return Arc2d{start, end, bulgeOfSweep(radius > 0 ? -sweep : sweep)};
 }

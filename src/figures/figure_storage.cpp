@@ -1,5 +1,6 @@
 #include "app/services.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "drawing/database.h"
 #include "figures/figure.h"
 #include "project/list_rows.h"
@@ -96,7 +97,7 @@ QorvSvStatus QorvSvFigure::save(UpdateDrawing updateDrawing) {
     if (isNew) {
         if (nodes_.size() == 1)
             reportMessage(MessageLevel::Warning, loadText(Text::SingleVertexCaption),
-                          format(Text::SingleVertexWarning, name()));
+                          format(Text::SingleVertexWarning, quoteForMessage(name())));
         project->notifyChanged(ProjectTopic::Figures);
     }
     // The row is saved whatever the drawing answers.

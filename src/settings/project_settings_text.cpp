@@ -100,7 +100,9 @@ QorvSvStatus QorvSvProjectSettings::exportText(std::vector<std::string>& lines) 
     lines = {fmt::format("{}\t{}\n", kTypeKey, kTypeName)};
     for (const ProjectSetting* setting : settingsInLineOrder()) {
         const auto value = exportedValue(*this, *setting);
-        if (!value) return QorvSvStatus::InvalidArgument;
+        // A text that another writer stored with a line break in it would end its line and start a forged one.
+        const auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+        if (!value || std::ranges::any_of(*value, isControl)) return QorvSvStatus::InvalidArgument;
         lines.push_back(fmt::format("{}\t{}\n", setting->textKey(), *value));
     }
     return QorvSvStatus::Ok;

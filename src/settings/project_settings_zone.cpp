@@ -1,4 +1,5 @@
 #include "base/messages.h"
+#include "base/text.h"
 #include "coordsys/coord_sys.h"
 #include "project/util/angle_units.h"
 #include "project/util/unset.h"
@@ -43,7 +44,7 @@ void QorvSvProjectSettings::updateCoordinateSystem() {
 
 std::shared_ptr<const QorvCoordSys> QorvSvProjectSettings::getCoordinateSystem() {
     if (namesAZone(values().zone) && !coordinateSystem_) {
-        const std::string message = format(Text::ZoneNotUsable, std::exchange(values_.zone, {}));
+        const std::string message = format(Text::ZoneNotUsable, quoteForMessage(std::exchange(values_.zone, {})));
         reportMessage(MessageLevel::Alert, loadText(Text::ProjectCaption), message);
     }
     return coordinateSystem_;

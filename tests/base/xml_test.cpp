@@ -1,5 +1,6 @@
 #include "base/xml.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
@@ -10,6 +11,13 @@ namespace {
 std::string repeated(std::string_view text, int count) {
     std::string result;
     while (count-- > 0) result += text;
+    return result;
+}
+
+/// `pattern` once for each number from 0 to `count` - 1, the number in place of its "{}".
+std::string numbered(std::string_view pattern, int count) {
+    std::string result;
+    for (int number = 0; number < count; ++number) result += fmt::format(fmt::runtime(pattern), number);
     return result;
 }
 
@@ -59,9 +67,15 @@ TEST(Xml, RefusesBrokenAndHostileDocuments) {
         "<!DOCTYPE a [<!ENTITY x 'xx'><!ENTITY y '&x;&x;'>]><a>&y;</a>",
         "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
         repeated("<a>", 100'000) + repeated("</a>", 100'000),
+        // New names, each of which the parser would look up among all the names before it.
+        "<a " + numbered("n{}='v' ", 10'001) + "/>",
+        "<a>" + numbered("<n{}/>", 10'001) + "</a>",
+        "<a>" + numbered("<b n{}='v'/>", 10'001) + "</a>",
     };
     for (const std::string& bytes : documents) EXPECT_THROW(XmlDocument::parse(bytes), XmlError) << bytes.substr(0, 70);
     EXPECT_NO_THROW(XmlDocument::parse("<a>" + repeated("<b/><c></c>", 1000) + "</a>"));
+    EXPECT_NO_THROW(XmlDocument::parse("<a " + numbered("n{}='v' ", 9'000) + ">" +
+                                       numbered("<b n='{}' m='v'/>", 100'000) + "</a>"));
 }
 
 TEST(Xml, RefusesWhatCouldNotBeReadBack) {

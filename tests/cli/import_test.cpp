@@ -110,24 +110,37 @@ TEST_F(Import, AFileTooLargeForMemoryIsNamedWithTheReason) {
     if (test::kUnderAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
     create();
-    // Sparse: it takes no room on the disk.
-    std::filesystem::resize_file(folder.write("huge.csv", ""), std::uintmax_t{3} << 30);
-    std::filesystem::resize_file(folder.write("huge.xml", ""), std::uintmax_t{3} << 30);
     const std::string before = points();
-    for (const std::string command : {"import huge.csv", "property import huge.csv", "property import huge.xml",
-                                      "run huge.csv", "settings import huge.csv", "settings --user import huge.csv"}) {
+    const std::string tooLarge = ": it is too large to hold in memory";
+    const struct {
+        std::string command, file, message;
+    } cases[] = {
+        {"import huge.csv", "huge.csv", "velmora: cannot read huge.csv" + tooLarge},
+        {"property import huge.csv", "huge.csv", "velmora: cannot read huge.csv" + tooLarge},
+        {"property import huge.xml", "huge.xml", "velmora: cannot read huge.xml" + tooLarge},
+        {"run huge.csv", "huge.csv", "velmora: cannot read huge.csv" + tooLarge},
+        {"settings import huge.csv", "huge.csv", "velmora: cannot read huge.csv" + tooLarge},
+        {"settings --user import huge.csv", "huge.csv", "velmora: cannot read huge.csv" + tooLarge},
+        {"--drawing huge.drawing drawing list", "huge.drawing", "velmora: cannot read huge.drawing" + tooLarge},
+        {"project info", "site/Survey.sdxx",
+         "site/Survey.sdxx, which holds its extended properties, cannot be read" + tooLarge},
+    };
+    for (const auto& c : cases) {
+        const Path file = folder / c.file;
+        const std::string kept = readFile(file).value_or("");
+        // Sparse: it takes no room on the disk.
+        std::filesystem::resize_file(folder.write(c.file, ""), std::uintmax_t{3} << 30);
         rlimit saved{};
         ::getrlimit(RLIMIT_AS, &saved);
         const rlimit small{std::uintmax_t{3} << 29, saved.rlim_max};
         ::setrlimit(RLIMIT_AS, &small);
         const test::ProgramResult result = [&] {
             const ScopeExit restore([&] { ::setrlimit(RLIMIT_AS, &saved); });
-            return velmora("-C site " + command);
+            return velmora("-C site " + c.command);
         }();
-        const std::string file = command.substr(command.find("huge"));
-        EXPECT_EQ(result.exitCode, 1) << command;
-        EXPECT_THAT(result.err, HasSubstr("velmora: cannot read " + file + ": it is too large to hold in memory"))
-            << command;
+        folder.write(c.file, kept);
+        EXPECT_EQ(result.exitCode, 1) << c.command;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.command;
     }
     EXPECT_EQ(points(), before);
 }

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -54,6 +55,13 @@ TEST_F(QueryCommands, ABadFileOrACancelledImportChangesNothing) {
     EXPECT_THAT(fails("-C other query import cut.qml"), HasSubstr("damaged"));
     EXPECT_THAT(fails("-C other query import foreign.qml"), HasSubstr("no survey data package"));
     EXPECT_THAT(fails("-C other query import entities.qml"), HasSubstr("document type"));
+    std::string names;
+    for (int name = 0; name < 20'000; ++name) names += fmt::format(" a{}=''", name);
+    const auto query = good.find("<point-query") + std::string_view("<point-query").size();
+    folder.write("names.qml", good.substr(0, query) + names + good.substr(query));
+    const test::ProgramResult refused = velmora("-C other query import names.qml");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("it uses more than 10000 different names of elements and attributes"));
 
     ok("-C other query create High");
     EXPECT_THAT(fails("-C other query import High.qml --on-conflict cancel"), HasSubstr("already"));

@@ -6,6 +6,7 @@
 #include "base/scope.h"
 #include "base/text.h"
 #include "settings/project_setting_table.h"
+#include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -79,7 +80,7 @@ TEST_F(SettingsCommands, TheListShowsLengthsToTheProjectsPrecisionsAndKeepsThemW
 
 TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
     EXPECT_THAT(settings("set Zone EPSG:2263"), HasSubstr("DistanceUnit is now 3"));
-    folder.write("zone.txt", "SvLinearPrecision\t6\nSvZone\tEPSG:0\n");
+    folder.write("type.txt", "SvLinearPrecision\t6\nSvUiSettingsType\tQorvSvUserSettings\n");
     folder.write("points.csv", "1,100,200\n");
     const std::string before = settings("list");
 
@@ -94,7 +95,7 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
         {"set DistanceUnit 2", 1, "decides DistanceUnit"},
         {"set DistanceDifference -1", 2, "cannot be negative"},
         {"import points.csv", 1, "holds no project settings"},
-        {"import zone.txt", 1, "no coordinate zone"},
+        {"import type.txt", 1, "does not hold survey project settings"},
     };
     for (const auto& [words, exitCode, message] : cases)
         EXPECT_THAT(fails("-C site settings " + words, exitCode), HasSubstr(message));
@@ -218,14 +219,46 @@ TEST_F(SettingsCommands, AnImportQuotesAValueShortAndWhole) {
          std::string("SvZone\tEPSG:\0"
                      "2263\n",
                      17),
-         "there is no coordinate zone 'EPSG:\\x002263'; a zone"},
+         "Zone cannot hold a line break, a tab or another control character: 'EPSG:\\x002263'"},
     };
     for (const auto& c : cases) {
         folder.write("bad.txt", c.line);
-        const std::string error = fails("-C site settings " + c.options + " import bad.txt");
-        EXPECT_THAT(error, HasSubstr(c.quote));
-        EXPECT_LT(error.size(), 300U);
+        // A project's settings pass over the line; the user's are refused whole.
+        const test::ProgramResult result = velmora("-C site settings " + c.options + " import bad.txt");
+        EXPECT_EQ(result.exitCode, c.options.empty() ? 0 : 1);
+        EXPECT_THAT(result.err, HasSubstr(c.quote));
+        EXPECT_LT(result.err.size(), 300U);
     }
+}
+
+TEST_F(SettingsCommands, ATextSettingHoldsOneLine) {
+    const std::string forged = "x\nSvLinearPrecision\t9";
+    EXPECT_THAT(fails("-C site settings set OutputFileName \"$(printf 'x\\nSvLinearPrecision\\t9')\"", 2),
+                HasSubstr("OutputFileName cannot hold a line break, a tab or another control character: "
+                          "'x\\x0ASvLinearPrecision\\x099'"));
+    EXPECT_THAT(fails("settings --user set SdxDefaultsFile \"$(printf 'a\\033[31mb')\"", 2),
+                HasSubstr("SdxDefaultsFile cannot hold a line break, a tab or another control character: "
+                          "'a\\x1B[31mb'"));
+
+    // A line that the file gives whole, and the zone that a line gives, are passed over as any refused line is.
+    folder.write("escape.SDB_SET",
+                 "SvBatchFileName\tout\x1b[31m.txt\nSvZone\tEPSG:99999999999\n"
+                 "SvLinearPrecision\t6\n");
+    const test::ProgramResult imported = velmora("-C site settings import escape.SDB_SET");
+    EXPECT_EQ(imported.exitCode, 0);
+    EXPECT_THAT(imported.err, HasSubstr("line 1: BatchFileName cannot hold a line break, a tab or another control "
+                                        "character: 'out\\x1B[31m.txt'; the line was passed over"));
+    EXPECT_THAT(imported.err, HasSubstr("line 2: there is no coordinate zone 'EPSG:99999999999'; a zone is a code "
+                                        "such as EPSG:32631; the line was passed over"));
+    EXPECT_EQ(settings("get LinearPrecision"), "6\n");
+    EXPECT_EQ(settings("get BatchFileName"), "batch.txt\n");
+
+    // What another writer stored is not exported, for it would start a line of its own.
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE NamedValue SET Value='" + forged + "' WHERE Name='OutputFileName';");
+    EXPECT_THAT(fails("-C site settings export out.SDB_SET"),
+                HasSubstr("cannot export the settings: OutputFileName holds a line break"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.SDB_SET"));
 }
 
 TEST_F(SettingsCommands, TheReportShowsOldAndNewValuesWhateverTheFolderIsCalled) {

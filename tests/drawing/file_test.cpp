@@ -4,6 +4,7 @@
 #include <boost/crc.hpp>
 #include <gmock/gmock.h>
 
+#include "drawing/filer.h"
 #include "drawing/shapes.h"
 #include "fence.h"
 #include "support/temp_folder.h"
@@ -86,6 +87,54 @@ TEST(PathFiling, AnArcThatTurnsByNoNumberIsDamage) {
         static_cast<void>(readPath(reader));
         EXPECT_EQ(reader.status(), DrawingStatus::Damaged) << bulge;
     }
+}
+
+/// The file of `drawing`, whose last object is a fence, with `depth` copies of that fence more, each owned by the one
+/// before it: a chain of owners far deeper than any that the program makes.
+std::string withNestedFences(const Database& drawing, std::uint32_t depth) {
+    const std::string bytes = bytesOf(drawing);
+    const std::size_t start = bytes.find('\n') + 1;
+    FilerReader reader(std::string_view(bytes).substr(start, bytes.size() - start - sizeof(std::uint32_t)));
+    FilerWriter writer;
+    writer.writeUInt32(reader.readUInt32());
+    writer.writeInt32(reader.readInt32());
+    const Handle last = reader.readUInt64();
+    writer.writeUInt64(last + depth);
+    const std::uint32_t count = reader.readUInt32();
+    writer.writeUInt32(count + depth);
+    std::string_view className;
+    std::string_view fields;
+    for (std::uint32_t object = 0; object < count; ++object) {
+        writer.writeUInt64(reader.readUInt64());
+        writer.writeUInt64(reader.readUInt64());
+        writer.writeKey(reader.readKey());
+        writer.writeString(className = reader.readStringView());
+        writer.writeString(fields = reader.readStringView());
+    }
+    EXPECT_TRUE(reader.ok() && reader.atEnd());
+    for (Handle handle = last + 1; handle <= last + depth; ++handle) {
+        writer.writeUInt64(handle);
+        writer.writeUInt64(handle - 1);
+        writer.writeKey({});
+        writer.writeString(className);
+        writer.writeString(fields);
+    }
+    return withRightChecksum(bytes.substr(0, start) + writer.bytes() + std::string(sizeof(std::uint32_t), '\0'));
+}
+
+TEST_F(DrawingTest, AChainOfOwnersAsDeepAsTheFileIsWalkedOnce) {
+    addFence(1);
+    // Each object's owners are looked at once, not again for every object below them, or this would not end.
+    constexpr std::uint32_t kDepth = 300'000;
+    const auto loaded = read(withNestedFences(drawing, kDepth));
+    ASSERT_TRUE(loaded);
+    const std::vector<ObjectId> fences = loaded->objectsOfClass(Fence::desc());
+    ASSERT_EQ(fences.size(), kDepth + 1);
+
+    // An erased owner takes all that it owns out of the lists, and leaves its own owners in.
+    ASSERT_EQ(Fence::open(fences[kDepth / 2], OpenMode::Write)->erase(), DrawingStatus::Ok);
+    EXPECT_EQ(loaded->objectsOfClass(Fence::desc()),
+              std::vector(fences.begin(), fences.begin() + std::ptrdiff_t{kDepth / 2}));
 }
 
 TEST_F(DrawingTest, OlderLayoutsAreReadAndNewerOnesRefused) {

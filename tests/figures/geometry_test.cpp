@@ -2,6 +2,7 @@
 
 #include "drawing/database.h"
 #include "figure_fixture.h"
+#include "figures/curves.h"
 #include "linework/feature.h"
 #include "settings/user_settings.h"
 
@@ -159,6 +160,36 @@ TEST(SurveyPolyline, AnArcByItsChordIsMajorOnlyBeyondAHalfCircle) {
             EXPECT_EQ(line.vertices.back().kind, test.kind);
         }
     }
+}
+
+TEST(RadiusArc, KeepsItsOwnAngleOnBothSidesOfAHalfCircle) {
+    constexpr double kRadius = 52.2;
+    constexpr double kDiameter = 2 * kRadius;
+    const auto chordOf = [](double degrees) { return kDiameter * std::sin(degrees * kPi / 360); };
+    const struct {
+        double chord;
+        bool major;
+        double degrees;
+        double tolerance;
+    } cases[] = {
+        {chordOf(90), false, 90, 1e-12},
+        {chordOf(179.9971), false, 179.9971, 1e-9},
+        {chordOf(179.9971), true, 180.0029, 1e-9},
+        {chordOf(179.99999), true, 180.00001, 1e-7},
+        {kDiameter, false, 180, 1e-12},
+        {kDiameter, true, 180, 1e-12},
+        // Only a chord longer than the diameter by rounding is taken for a half circle.
+        {kDiameter + 1e-7, false, 180, 1e-12},
+        {kDiameter + 1e-7, true, 180, 1e-12},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.chord << (test.major ? " major" : " minor"));
+        const auto arc = radiusArc({0, 0}, {test.chord, 0}, kRadius, test.major);
+        ASSERT_TRUE(arc);
+        EXPECT_NEAR(std::abs(arc->sweep()), test.degrees * kPi / 180, test.tolerance);
+    }
+    EXPECT_FALSE(radiusArc({0, 0}, {kDiameter + 1e-5, 0}, kRadius, false));
+    EXPECT_FALSE(radiusArc({0, 0}, {0, 0}, kRadius, false));
 }
 
 TEST_F(FigureGeometry, TwoArcsOfOneCircleBecomeAThreePointCurve) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/flags.h"
@@ -206,15 +207,18 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
             EXPECT_THROW(static_cast<void>(db.getNamedValue<Flags<Bit>>("n")), QorvMgdException);
         }
     }
-    // A refusal names the row and the column it read.
-    db.setNamedValue("AngleUnit", std::int64_t{1} << 40);
-    try {
-        static_cast<void>(db.getNamedValue<std::int32_t>("AngleUnit"));
-        ADD_FAILURE();
-    } catch (const QorvMgdException& failure) {
-        EXPECT_STREQ(failure.what(),
-                     "the column Value of the NamedValue row with Name AngleUnit holds 1099511627776, "
-                     "which is out of the range -2147483648 to 2147483647");
+    // A refusal names the row and the column it read, and quotes the name as any message quotes what it read.
+    for (const auto& [name, shown] :
+         {std::pair{"AngleUnit", "AngleUnit"}, {"Angle\x1b[31mUnit", "Angle\\x1B[31mUnit"}}) {
+        db.setNamedValue(name, std::int64_t{1} << 40);
+        try {
+            static_cast<void>(db.getNamedValue<std::int32_t>(name));
+            ADD_FAILURE();
+        } catch (const QorvMgdException& failure) {
+            EXPECT_EQ(failure.what(), fmt::format("the column Value of the NamedValue row with Name {} holds "
+                                                  "1099511627776, which is out of the range -2147483648 to 2147483647",
+                                                  shown));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/services.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "project/project.h"
 #include "query/exchange/definition_elements.h"
 #include "surveytree/key_registry.h"
@@ -67,8 +68,8 @@ bool Handler::onWarning(const SvDx::DxException& problem) {
 SvDx::Answer Handler::onDefinitionFailed(const Definition& definition, QorvSvStatus failure) {
     reportMessage(MessageLevel::Error, loadText(Text::ExchangeCaption),
                   format(Text::DefinitionNotImported, collectionKeyDisplayName(definition.kind(), KindName::Display),
-                         definition.xmlName(), definition.getDisplayName(), definition.description(),
-                         QorvSv::getStatusMessage(failure)));
+                         quoteForMessage(definition.xmlName()), quoteForMessage(definition.getDisplayName()),
+                         quoteForMessage(definition.description()), QorvSv::getStatusMessage(failure)));
     return answerFailed;
 }
 

@@ -105,7 +105,7 @@ SvDx::Answer Handler::onQueryNameConflict(QorvSvProject& project, const Package&
 
 SvDx::Answer Handler::onQueryFailed(QorvSvProject&, const Package&, const Query& query) {
     reportMessage(MessageLevel::Error, loadText(Text::ExchangeCaption),
-                  format(Text::QueryNotImported, query.getName(), query.getPath().string()));
+                  format(Text::QueryNotImported, quoteForMessage(query.getName()), query.getPath().string()));
     return answerQueryFailed;
 }
 

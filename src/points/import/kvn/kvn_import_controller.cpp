@@ -2,6 +2,7 @@
 
 #include "app/services.h"
 #include "base/messages.h"
+#include "base/text.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 #include "texts/import.h"
@@ -67,8 +68,9 @@ bool QorvSvKvnPointImportController::run() {
         const auto record = reader.parseRecord();
         if (!record) continue;
         if (std::string badField; !parseKvnPointRecord(point, *record, badField)) {
-            reportMessage(MessageLevel::Error, format(Text::ConflictCaption, file.string()),
-                          format(Text::KvnBadField, reader.getLineNumber(), trim(badField), file.string()));
+            reportMessage(
+                MessageLevel::Error, format(Text::ConflictCaption, file.string()),
+                format(Text::KvnBadField, reader.getLineNumber(), quoteForMessage(trim(badField)), file.string()));
             continue;
         }
         cancelled = isUserCancel() || importPoint(point, reader.getLineNumber()) == QorvSvStatus::ImportCancelled;
