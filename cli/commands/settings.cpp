@@ -8,6 +8,7 @@
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
+#include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -243,6 +244,7 @@ void setProjectSetting(Session& session, const Arguments& arguments) {
 }
 
 void exportProjectSettings(Session& session, const Arguments& arguments) {
+    requireOutsideProject(session, arguments.text("FILE"));
     std::vector<std::string> lines;
     check(session.project().getSettings()->exportText(lines), "export the settings");
     writeFile(arguments.text("FILE"), lines);
@@ -434,6 +436,7 @@ void setUserSetting(Session& session, const Arguments& arguments) {
 }
 
 void exportUserSettings(Session& session, const Arguments& arguments) {
+    requireOutsideProject(session, arguments.text("FILE"));
     std::vector<std::string> lines;
     for (const UserSetting& setting : userSettingTable())
         lines.push_back(fmt::format("{}\t{}\n", setting.name, textOf(userSettings().getValue(setting))));
