@@ -26,20 +26,6 @@ void requireFolder(const Path& folder) {
                   projectNameOf(folder));
 }
 
-/// A project file that is a folder, a device or a pipe is refused before anything reads it: a device may never end,
-/// and a pipe holds its writer until something reads it (the engine's journal too). A link is refused as well: the
-/// command would read or write what it leads to, outside the project, whoever made it. The change log is the
-/// project's too, named after it.
-void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
-    for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
-        if (const std::string problem = keptFileProblem(file); !problem.empty())
-            throw Failure(
-                "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
-                "backup",
-                problem);
-    }
-}
-
 /// The state of the database in `folder`, which must have one.
 QorvSvProjectState detectState(const Path& folder) {
     requireFolder(folder);
@@ -67,7 +53,15 @@ FileLock lockProject(const Path& folder) {
     requireFolder(folder);
     std::error_code failure;
     std::optional<FileLock> lock = FileLock::tryLock(folder, &failure);
-    // Only a lock that another program holds means that the project is in use.
+    // Only a lock that another program holds means that the project is in use. A folder that cannot hold a lock at
+    // all, as a network folder may not, is one where a second writer could not be kept out.
+    const bool cannotLock = failure == std::errc::no_lock_available || failure == std::errc::bad_file_descriptor ||
+                            failure == std::errc::operation_not_supported;
+    if (!lock && cannotLock)
+        throw Failure(
+            "cannot change the project {}: its folder {} cannot be locked against a second writer ({}); copy the "
+            "project to a folder of this computer to change it",
+            projectNameOf(folder), folder.string(), toLower(failure.message()));
     if (!lock && failure)
         throw Failure("cannot open the project {}: its folder {} could not be opened ({})", projectNameOf(folder),
                       folder.string(), toLower(failure.message()));

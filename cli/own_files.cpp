@@ -34,6 +34,16 @@ std::string keptFileProblem(const Path& file) {
     return isLink(file) ? fmt::format("{} is a link, not a file", file.string()) : std::string();
 }
 
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
+    for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
+        if (const std::string problem = keptFileProblem(file); !problem.empty())
+            throw Failure(
+                "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
+                "backup",
+                problem);
+    }
+}
+
 std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<Path> others) {
     const auto files = detectProjectDatabase(folder);
     std::vector<Path> kept =

@@ -6,6 +6,10 @@
 
 #include "base/files.h"
 
+namespace qorv {
+struct ProjectFiles;
+}
+
 namespace qorv::cli {
 
 class Session;
@@ -14,6 +18,12 @@ class Session;
 /// Empty for a regular file and for a missing one. A command that followed a link there would read or write a file
 /// outside the project, whatever the folder's maker chose.
 std::string keptFileProblem(const Path& file);
+
+/// Throws a `Failure` when a file that the project in `folder`, whose database is `files`, keeps there is not an
+/// ordinary file (`keptFileProblem`), before anything reads or writes it: a device may never end, a pipe holds its
+/// reader or writer (the engine's journal too) until something is at its other end, and through a link the command
+/// would read or write a file outside the project.
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files);
 
 /// The file that the project in `folder` keeps, or one of `others`, that `file` is or lies staged or half written
 /// beside; nothing when it is none of them. Files are compared by identity, so that a link, another spelling and

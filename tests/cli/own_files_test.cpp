@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -5,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "storage/connection.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -74,6 +76,15 @@ TEST_F(OwnFiles, ALinkInTheProjectFolderIsRefusedAndWhatItLeadsToStaysAsItWas) {
         EXPECT_THAT(fails("-C copy " + c.command), HasSubstr(c.message));
         EXPECT_EQ(readFile(outside), "mine");
         EXPECT_TRUE(fs::is_symlink(file));
+    }
+    // A new project may be made in a folder that holds such a link already.
+    for (const std::string file : {"Survey.sqlite.info", "new.log", "Survey.sqlite-journal"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(folder / "new");
+        fs::create_directory(folder / "new");
+        fs::create_symlink(outside, folder / "new" / file);
+        EXPECT_THAT(fails("project create new"), HasSubstr("is a link, not a file"));
+        EXPECT_EQ(readFile(outside), "mine");
     }
 }
 
@@ -179,6 +190,32 @@ TEST_F(OwnFiles, TheNextWriterRemovesWhatAStoppedReplacementLeft) {
     ok("-C job point add 2 30 40");
     EXPECT_FALSE(pathExists(abandoned));
     EXPECT_TRUE(pathExists(ours));
+}
+
+TEST_F(OwnFiles, OnlyALockThatAnotherProgramHoldsMeansInUse) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const struct {
+        std::string fault, said;
+    } cases[] = {
+        // As a network folder answers a lock that it cannot hold.
+        {"flock:error=ENOLCK", "its folder job cannot be locked against a second writer (no locks available)"},
+        {"flock:error=EBADF", "its folder job cannot be locked against a second writer (bad file descriptor)"},
+        {"", "the project job is in use by another program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const auto lock = c.fault.empty() ? FileLock::tryLock(job) : std::nullopt;
+        const std::string run = c.fault.empty() ? "" : "strace -f -o /dev/null -e inject=" + c.fault + ":when=1 ";
+        const std::string command =
+            fmt::format("cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 {}'{}' -C {} 2>&1",
+                        folder.path().string(), run, programPath().string(), "job point add 2 30 40");
+        std::string said;
+        if (FILE* output = ::popen(command.c_str(), "r")) {
+            for (int next = std::fgetc(output); next != EOF; next = std::fgetc(output)) said += static_cast<char>(next);
+            ::pclose(output);
+        }
+        EXPECT_THAT(said, HasSubstr(c.said));
+    }
 }
 
 }  // namespace
