@@ -117,14 +117,30 @@ TEST(Files, AReplacementKeepsTheModeOfTheFileThatItReplaces) {
     const test::TempFolder folder;
     const Path file = folder.write("a.txt", "old");
     ::chmod(file.c_str(), 0600);
+    // Only root may give a file to another user, and keeps its owner then.
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOther = 4321;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
+    }
+    const auto ownerOf = [](const Path& path) {
+        struct stat found {};
+        return ::stat(path.c_str(), &found) == 0 ? found.st_uid : uid_t(-1);
+    };
+    const uid_t owner = ownerOf(file);
     ASSERT_TRUE(replaceFile(file, "new"));
     EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_EQ(ownerOf(file), owner);
 
     // As the umask leaves a file that is new.
     const Path staged = folder.write("a.txt.staged", "staged");
     ::chmod(staged.c_str(), 0644);
     ASSERT_TRUE(replaceWithFile(file, staged));
     EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_EQ(ownerOf(file), owner);
+    if (root) {
+        EXPECT_EQ(owner, kOther);
+    }
     EXPECT_EQ(readFile(file), "staged");
 
     // A copy that replaces nothing is as open to others as what it copies.
