@@ -1,7 +1,9 @@
 #include "cli/open_project.h"
 
+#include "base/text.h"
 #include "cli/failure.h"
 #include "cli/host.h"
+#include "cli/own_files.h"
 #include "drawing/database.h"
 #include "project/project_files.h"
 #include "project/storage_guard.h"
@@ -22,19 +24,6 @@ void requireFolder(const Path& folder) {
 [[noreturn]] void failInUse(const Path& folder) {
     throw Failure("the project {} is in use by another program; try again when that has finished",
                   projectNameOf(folder));
-}
-
-/// A project file that is a folder, a device or a pipe is refused before anything reads it: a device may never end,
-/// and a pipe holds its writer until something reads it. The change log is the project's too, named after it.
-void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
-    const Path log = folder / (projectNameOf(folder) + ".log");
-    for (const Path& file : {files.database, files.sideDatabase, infoFilePathOf(files.database), log}) {
-        if (const std::string problem = notAFileProblem(findIgnoringCase(file)); !problem.empty())
-            throw Failure(
-                "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
-                "backup",
-                problem);
-    }
 }
 
 /// The state of the database in `folder`, which must have one.
@@ -62,7 +51,20 @@ std::string projectNameOf(const Path& folder) {
 
 FileLock lockProject(const Path& folder) {
     requireFolder(folder);
-    std::optional<FileLock> lock = FileLock::tryLock(folder);
+    std::error_code failure;
+    std::optional<FileLock> lock = FileLock::tryLock(folder, &failure);
+    // Only a lock that another program holds means that the project is in use. A folder that cannot hold a lock at
+    // all, as a network folder may not, is one where a second writer could not be kept out.
+    const bool cannotLock = failure == std::errc::no_lock_available || failure == std::errc::bad_file_descriptor ||
+                            failure == std::errc::operation_not_supported;
+    if (!lock && cannotLock)
+        throw Failure(
+            "cannot change the project {}: its folder {} cannot be locked against a second writer ({}); copy the "
+            "project to a folder of this computer to change it",
+            projectNameOf(folder), folder.string(), toLower(failure.message()));
+    if (!lock && failure)
+        throw Failure("cannot open the project {}: its folder {} could not be opened ({})", projectNameOf(folder),
+                      folder.string(), toLower(failure.message()));
     if (!lock) failInUse(folder);
     return *std::move(lock);
 }
@@ -120,7 +122,12 @@ OpenProject::OpenProject(const Path& folder, Access access)
     : access_(access),
       lock_(access == Access::Write ? std::optional(lockProject(folder)) : std::nullopt),
       project_(folder) {
-    if (access == Access::Write) project_.requireWritable();
+    if (access == Access::Write) {
+        project_.requireWritable();
+        // What replacing them left when its writer was stopped; the side file's are cleared with its staged files.
+        for (const Path& file : keptFilesOf(buildProjectFilePaths(folder, project_.getState()), project_.getName()))
+            removeAbandonedTemporaries(file);
+    }
     project_.setReadOnly(access == Access::Read);
     project_.checkOpened(project_.open());
     try {

@@ -3,18 +3,41 @@
 #include "cli/failure.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
+#include "cli/own_files.h"
 #include "cli/parser.h"
 #include "cli/units.h"
 #include "project/project_files.h"
 #include "settings/project_settings.h"
 
 namespace qorv::cli {
+namespace {
+
+/// A drawing that the user names may be a link: the file that it leads to gets the changes, staged beside itself, and
+/// the link stays.
+Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) {
+    if (!options.has("--drawing")) return findIgnoringCase(projectFolder / kDrawingFileName);
+    const Path named = options.text("--drawing");
+    std::error_code error;
+    // What is not a file is refused under the name that the user gave.
+    const bool follow = isLink(named) && fileKind(named) == FileKind::Regular;
+    const Path target = follow ? std::filesystem::canonical(named, error) : named;
+    return error ? named : target;
+}
+
+}  // namespace
 
 Session::Session(Parser& parser, Console& console, const Arguments& options)
     : parser_(parser),
       console_(console),
       projectFolder_(options.textOr("-C", ".")),
-      drawingFile_(options.textOr("--drawing", findIgnoringCase(projectFolder_ / "Survey.drawing").string())) {
+      drawingFile_(namedOrDefaultDrawing(options, projectFolder_)),
+      drawingNamed_(options.has("--drawing")) {
+    // The drawing would be saved over that file, and its staged files taken for the drawing's.
+    if (drawingNamed_) {
+        if (const std::optional<Path> own = ownFileAt(drawingFile_, projectFolder_))
+            throw Failure("--drawing names {}, one of the files of the project {}; name a drawing of its own",
+                          own->string(), projectNameOf(projectFolder_));
+    }
     // A record that the module passed over would be missing from the table.
     console_.setTableCheck([this] { throwStorageFailure(); });
 }
@@ -77,6 +100,12 @@ void Session::closeProject() {
 
 Database& Session::drawing() {
     if (!openDrawing_) {
+        // Through a link in the project's folder, a command would write a file outside it.
+        if (!drawingNamed_ && isLink(drawingFile_))
+            throw Failure(
+                "{} is a link, not a file; a project keeps its drawing in an ordinary file: move it away, or name "
+                "the file with --drawing",
+                drawingFile_.string());
         // A file says its own unit, so that a drawing can be looked at without its project.
         const bool exists = pathExists(drawingFile_);
         QorvSvProject* project = exists ? projectOfDrawing() : &this->project();

@@ -31,6 +31,8 @@ public:
 
     Console& console() { return console_; }
     const Path& projectFolder() const { return projectFolder_; }
+    /// The drawing's file. One that the user named through a link is the file that the link leads to.
+    const Path& drawingFile() const { return drawingFile_; }
 
     /// The project, opened on first use. Unless an earlier command has written to it, it is read-only.
     QorvSvProject& project();
@@ -78,6 +80,7 @@ private:
     Host host_;
     Path projectFolder_;
     Path drawingFile_;
+    bool drawingNamed_;
     std::unique_ptr<OpenProject> openProject_;
     std::unique_ptr<OpenDrawing> openDrawing_;
 };

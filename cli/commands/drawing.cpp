@@ -4,6 +4,7 @@
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
 #include "cli/failure.h"
+#include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "drawing/audit.h"
@@ -124,6 +125,7 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("-o");
     const bool asText = endsWithNoCase(file, ".txt");
     if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
+    requireOutsideProject(session, file);
     PlotOptions options = plotOptions(session, arguments);
     Database& drawing = requireDrawing(session);
     // Labels give directions as the project shows them.

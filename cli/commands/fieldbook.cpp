@@ -5,6 +5,7 @@
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
 #include "cli/networks.h"
+#include "cli/own_files.h"
 #include "cli/session.h"
 #include "figures/figure.h"
 #include "project/project.h"
@@ -32,6 +33,7 @@ std::uint64_t writeFigures(std::ostream& fieldBook, QorvSvProject& project, Reco
 void writeFieldBook(Session& session, const Arguments& arguments) {
     if (!arguments.has("--network") && !arguments.has("--figures"))
         throw UsageError("say what to write: --network NAME, --figures or both");
+    requireOutsideProject(session, arguments.text("-o"));
     // A network may have to be updated first.
     QorvSvProject& project = arguments.has("--network") ? session.writableProjectWithDrawing() : session.project();
     std::ostringstream fieldBook;

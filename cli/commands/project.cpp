@@ -4,6 +4,7 @@
 #include "base/flags.h"
 #include "cli/commands/commands.h"
 #include "cli/open_project.h"
+#include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -56,6 +57,7 @@ void createProject(Session& session, const Arguments& arguments) {
     for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName})
         if (pathExists(findIgnoringCase(folder / name)))
             throw Failure("there is already a project in {}", folder.string());
+    requireOrdinaryFiles(folder, buildProjectFilePaths(folder, QorvSvProjectState::Found));
 
     QorvSvProject project(std::filesystem::absolute(folder), projectNameOf(folder));
     const ScopeExit close([&] { project.close(); });

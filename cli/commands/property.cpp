@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/exchange.h"
 #include "cli/figures.h"
+#include "cli/own_files.h"
 #include "cli/property_values.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -224,6 +225,7 @@ void importFromPackage(Session& session, const std::string& file) {
 
 void exportDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
+    requireOutsideProject(session, file);
     requireWritableFolder(file);
     if (isPackage(file)) return exportAsPackage(session, file);
     std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 #include "base/environment.h"
 #include "cli/commands/commands.h"
 #include "cli/exchange.h"
+#include "cli/own_files.h"
 #include "cli/property_values.h"
 #include "cli/queries.h"
 #include "cli/session.h"
@@ -179,11 +180,12 @@ Path queryFileOf(const Arguments& arguments) {
 }
 
 void exportQueries(Session& session, const Arguments& arguments) {
+    const Path file = queryFileOf(arguments);
+    requireOutsideProject(session, file);
     QorvSvProject& project = session.project();
     QorvQssHighLevelQueryList queries{findQuery(project, arguments.text("NAME"))};
     for (const std::string& name : arguments.texts("--with")) queries.push_back(findQuery(project, name));
 
-    const Path file = queryFileOf(arguments);
     requireWritableFolder(file);
     Packages::Handler handler;
     if (failed(Packages::writeQueryPackageFile(&project, file, queries, handler)))

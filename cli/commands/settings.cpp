@@ -8,6 +8,7 @@
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
+#include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -266,6 +267,7 @@ void requireOneLine(std::string_view setting, std::string_view value) {
 }
 
 void exportProjectSettings(Session& session, const Arguments& arguments) {
+    requireOutsideProject(session, arguments.text("FILE"));
     const QorvSvProjectSettings& settings = *session.project().getSettings();
     for (const ProjectSetting& setting : projectSettingTable()) {
         const SettingValue value = settings.getValue(setting);
@@ -467,6 +469,7 @@ void setUserSetting(Session& session, const Arguments& arguments) {
 }
 
 void exportUserSettings(Session& session, const Arguments& arguments) {
+    requireOutsideProject(session, arguments.text("FILE"));
     std::vector<std::string> lines;
     for (const UserSetting& setting : userSettingTable()) {
         const std::string value = textOf(userSettings().getValue(setting));

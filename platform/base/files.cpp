@@ -29,6 +29,20 @@ std::optional<struct stat> examine(const Path& path) {
     return result;
 }
 
+/// The entry itself: a link is not followed.
+std::optional<struct stat> examineEntry(const Path& path) {
+    struct stat result {};
+    if (::lstat(path.c_str(), &result) != 0) return std::nullopt;
+    return result;
+}
+
+/// The owner first, since a change of owner may clear mode bits. Root may give a file to anyone, another user only to
+/// a group of its own: where the owner cannot be kept, the file stays this user's.
+void takePermissions(int file, const struct stat& model) {
+    static_cast<void>(::fchown(file, model.st_uid, model.st_gid));
+    ::fchmod(file, model.st_mode & 0777);
+}
+
 /// A pipe opens at once too, without waiting for a writer, so that it can be examined and refused.
 FileHandle openForReading(const Path& path) {
     return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -65,7 +79,8 @@ bool readBlocks(const FileHandle& file, const std::function<bool(std::string_vie
     }
 }
 
-bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>& fill) {
+/// `newMode` is that of a file that replaces none, before the umask.
+bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>& fill, mode_t newMode = 0666) {
     if (isReadOnly(path) || isReadOnly(folderOf(path))) return false;
 
     const auto old = examine(path);
@@ -80,11 +95,11 @@ bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>&
     if (error) return false;
     const Path temporary = folderOf(target) / fmt::format(".{}.{}.tmp", target.filename().string(), ::getpid());
     ::unlink(temporary.c_str());
-    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
     if (!file) return false;
 
     ScopeExit discard([&] { ::unlink(temporary.c_str()); });
-    if (old) ::fchmod(file.get(), old->st_mode & 0777);
+    if (old) takePermissions(file.get(), *old);
     if (!fill(file) || ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) return false;
     discard.dismiss();
 
@@ -113,6 +128,22 @@ FileKind fileKind(const Path& path) {
     if (!found) return FileKind::Missing;
     if (S_ISREG(found->st_mode)) return FileKind::Regular;
     return S_ISDIR(found->st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
+bool isLink(const Path& path) {
+    const auto found = examineEntry(path);
+    return found && S_ISLNK(found->st_mode);
+}
+
+bool isPlainFile(const Path& path) {
+    const auto found = examineEntry(path);
+    return found && S_ISREG(found->st_mode);
+}
+
+std::optional<FileIdentity> fileIdentity(const Path& path) {
+    const auto found = examine(path);
+    if (!found) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(found->st_dev), static_cast<std::uint64_t>(found->st_ino)};
 }
 
 bool isReadOnly(const Path& path) {
@@ -210,20 +241,38 @@ bool replaceFile(const Path& path, std::string_view bytes) {
 
 bool copyFile(const Path& source, const Path& target) {
     const FileHandle input = openForReading(source);
-    if (std::error_code error; !regularFileSize(input) || fs::equivalent(source, target, error)) return false;
-    return replaceWith(target, [&](const FileHandle& output) {
-        return readBlocks(input, [&](std::string_view block) { return output.write(block); });
-    });
+    struct stat found {};
+    if (std::error_code error;
+        !regularFileSize(input) || fs::equivalent(source, target, error) || ::fstat(input.get(), &found) != 0)
+        return false;
+    return replaceWith(
+        target,
+        [&](const FileHandle& output) {
+            return readBlocks(input, [&](std::string_view block) { return output.write(block); });
+        },
+        found.st_mode & 0777);
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {
-    if (isReadOnly(folderOf(path)) || ::rename(replacement.c_str(), path.c_str()) != 0) return false;
+    if (!isPlainFile(replacement) || isLink(path) || isReadOnly(folderOf(path))) return false;
+    if (pathExists(path)) takePermissionsOf(replacement, path);
+    if (::rename(replacement.c_str(), path.c_str()) != 0) return false;
     if (const FileHandle folder = openForReading(folderOf(path))) ::fsync(folder.get());
     return true;
 }
 
 Path temporaryBeside(const Path& file, std::string_view purpose) {
-    return folderOf(file) / fmt::format(".{}.{}.{}.tmp", file.filename().string(), purpose, ::getpid());
+    Path temporary = folderOf(file) / fmt::format(".{}.{}.{}.tmp", file.filename().string(), purpose, ::getpid());
+    ::unlink(temporary.c_str());
+    return temporary;
+}
+
+bool takePermissionsOf(const Path& file, const Path& model) {
+    const auto found = examine(model);
+    const FileHandle opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!found || !opened) return false;
+    takePermissions(opened.get(), *found);
+    return true;
 }
 
 void removeAbandonedTemporaries(const Path& file) {
@@ -281,9 +330,13 @@ bool FileHandle::write(std::string_view bytes) const {
     return true;
 }
 
-std::optional<FileLock> FileLock::tryLock(const Path& path) {
+std::optional<FileLock> FileLock::tryLock(const Path& path, std::error_code* failure) {
     FileHandle file = openForReading(path);
-    if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+    const bool locked = file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    if (failure)
+        *failure = locked || (file && errno == EWOULDBLOCK) ? std::error_code()
+                                                            : std::error_code(errno, std::generic_category());
+    if (!locked) return std::nullopt;
     return FileLock(std::move(file));
 }
 

@@ -23,6 +23,20 @@ bool folderExists(const Path& path);
 enum class FileKind { Missing, Regular, Folder, Other };
 FileKind fileKind(const Path& path);
 
+/// True when the path itself is a symbolic link, whatever it leads to, and also when it leads nowhere.
+bool isLink(const Path& path);
+/// True for a regular file that is not reached through a link.
+bool isPlainFile(const Path& path);
+
+/// What tells one file from another, whatever the name or the link by which it is reached.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+/// Of the file that `path` leads to; nothing when there is none.
+std::optional<FileIdentity> fileIdentity(const Path& path);
+
 /// True when the path exists and its owner's write bit is clear or this user may not write it. Holds for root too.
 bool isReadOnly(const Path& path);
 
@@ -63,15 +77,23 @@ struct ReadFailure {
 std::optional<ReadFailure> takeReadFailure();
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
+/// A link is followed: the file that it leads to is replaced, beside itself, and the link stays. The new file keeps
+/// the mode of the old one, and its owner where this user may give it; a file that is new gets the umask's mode.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
-/// Replaces `target` by a copy of `source`, with the same guarantees. False when the two are one file, and when
-/// `source` is not a regular file.
+/// Replaces `target` by a copy of `source`, with the same guarantees; a new `target` gets the mode of `source`, less
+/// the umask. False when the two are one file, and when `source` is not a regular file.
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
+/// The new file keeps the mode of the old one, and its owner where this user may give it. False, with nothing
+/// changed, when `replacement` is not a regular file of its own (a link or a pipe never takes a file's place) and when
+/// `path` is a link, which would be replaced by a file while what it leads to stayed as it was.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
+/// Gives `file` the mode bits of `model`, and its owner where this user may. False when either cannot be examined.
+bool takePermissionsOf(const Path& file, const Path& model);
 
 /// A name beside `file` for a scratch copy that this program makes of it for `purpose`, one of its own that no other
-/// run shares. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
+/// run shares: whatever lies there, such as a link that a stopped run of the same number could not have left, is
+/// removed. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
 Path temporaryBeside(const Path& file, std::string_view purpose);
 
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
@@ -106,8 +128,9 @@ private:
 /// An exclusive advisory lock on a file or folder, held until the object dies or the process ends.
 class FileLock {
 public:
-    /// Nothing when the path cannot be opened or is already locked. Never waits.
-    static std::optional<FileLock> tryLock(const Path& path);
+    /// Nothing when the path cannot be opened or is already locked. Never waits. `failure`, when given, tells why: the
+    /// system's error of the open or of the lock, or nothing when another holds the lock.
+    static std::optional<FileLock> tryLock(const Path& path, std::error_code* failure = nullptr);
     /// Likewise for the file that `file` names once it is locked: one that is replaced by renaming is locked anew.
     static std::optional<FileLock> tryLockFile(const Path& file);
 

@@ -25,6 +25,17 @@ std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile) {
     return std::nullopt;
 }
 
+std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name) {
+    const Path folder = files.database.has_parent_path() ? files.database.parent_path() : Path(".");
+    const std::string database = files.database.filename().string();
+    std::vector<Path> kept{files.database, files.sideDatabase, infoFilePathOf(files.database)};
+    for (const std::string_view engineFile : {"-journal", "-wal", "-shm"})
+        kept.push_back(findIgnoringCase(folder / (database + std::string(engineFile))));
+    for (const std::string_view logFile : {".log", ".rep.xml", ".html"})
+        kept.push_back(findIgnoringCase(folder / (std::string(name) + std::string(logFile))));
+    return kept;
+}
+
 bool isUnfinishedDatabaseFile(const Path& database) {
     QorvSvDataSource source(database);
     if (!fileExists(database) || !source.connect()) return false;

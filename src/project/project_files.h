@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files.h"
 #include "project/project_state.h"
@@ -15,6 +16,7 @@ namespace qorv {
 inline constexpr std::string_view kDatabaseFileName = "Survey.sqlite";
 inline constexpr std::string_view kSdxFileName = "Survey.sdxx";
 inline constexpr std::string_view kInfoFileName = "Survey.sqlite.info";
+inline constexpr std::string_view kDrawingFileName = "Survey.drawing";
 inline constexpr std::string_view kLegacySdbFileName = "Survey.sdb";
 inline constexpr std::string_view kLegacySdbxFileName = "Survey.sdbx";
 
@@ -26,6 +28,12 @@ struct ProjectFiles {
 
 /// Where a project in `state` has its files, whether or not they exist.
 ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state);
+
+/// The files that the project `name` keeps in its folder beside its database `files`, whether or not they exist: the
+/// database and the journal, write-ahead log and shared memory that the engine keeps beside it, the side file, the
+/// information file, the change log and the files of its report. Its default drawing is not among them, since a
+/// command may name another. Staged files and temporaries lie beside them, under their names and a dot.
+std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name);
 
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);

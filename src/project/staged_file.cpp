@@ -70,8 +70,9 @@ std::optional<std::string> StagedFile::named(SqlConnection& connection) const {
 
 std::vector<Path> StagedFile::leftOver() const {
     std::vector<Path> staged = listFolder(file_.parent_path());
+    // A link or a pipe under such a name was not left by a save, and never takes the file's place.
     std::erase_if(staged,
-                  [&](const Path& path) { return !isStagedName(path.filename().string()) || !fileExists(path); });
+                  [&](const Path& path) { return !isStagedName(path.filename().string()) || !isPlainFile(path); });
     return staged;
 }
 
@@ -85,7 +86,7 @@ Path StagedFile::committed(SqlConnection& connection) const {
     const std::optional<std::string> name = named(connection);
     if (!name || !isStagedName(*name)) return file_;
     const Path staged = file_.parent_path() / *name;
-    return fileExists(staged) ? staged : file_;
+    return isPlainFile(staged) ? staged : file_;
 }
 
 Path StagedFile::settle(QorvSvDataSource& database, bool finish) const {
@@ -114,8 +115,9 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
         file_.parent_path() / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
-    const bool recorded =
-        write(staged) && succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
+    // Until it takes the file's place, it is as open to others as the file is.
+    const bool recorded = write(staged) && (!pathExists(file_) || takePermissionsOf(staged, file_)) &&
+                          succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
     SqlConnection& connection = *database.getConnection();
     if (!recorded || (!connection.inTransaction() && !replaceWithFile(file_, staged))) {
         removeFile(staged);

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -97,9 +98,93 @@ TEST(Files, ALockKeepsOthersOutUntilItIsDropped) {
     auto lock = FileLock::tryLock(file);
     ASSERT_TRUE(lock);
     EXPECT_TRUE(isLockedByOther(file));
-    EXPECT_FALSE(FileLock::tryLock(file));
+    std::error_code failure = std::make_error_code(std::errc::io_error);
+    EXPECT_FALSE(FileLock::tryLock(file, &failure));
+    EXPECT_FALSE(failure) << "a lock that another holds is no failure to open";
     lock.reset();
     EXPECT_FALSE(isLockedByOther(file));
+
+    EXPECT_FALSE(FileLock::tryLock(folder / "missing", &failure));
+    EXPECT_EQ(failure, std::errc::no_such_file_or_directory);
+}
+
+mode_t modeOf(const Path& file) {
+    struct stat found {};
+    return ::lstat(file.c_str(), &found) == 0 ? found.st_mode & 07777 : 0;
+}
+
+TEST(Files, AReplacementKeepsTheModeOfTheFileThatItReplaces) {
+    const test::TempFolder folder;
+    const Path file = folder.write("a.txt", "old");
+    ::chmod(file.c_str(), 0600);
+    // Only root may give a file to another user, and keeps its owner then.
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kOther = 4321;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
+    }
+    const auto ownerOf = [](const Path& path) {
+        struct stat found {};
+        return ::stat(path.c_str(), &found) == 0 ? found.st_uid : uid_t(-1);
+    };
+    const uid_t owner = ownerOf(file);
+    ASSERT_TRUE(replaceFile(file, "new"));
+    EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_EQ(ownerOf(file), owner);
+
+    // As the umask leaves a file that is new.
+    const Path staged = folder.write("a.txt.staged", "staged");
+    ::chmod(staged.c_str(), 0644);
+    ASSERT_TRUE(replaceWithFile(file, staged));
+    EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_EQ(ownerOf(file), owner);
+    if (root) {
+        EXPECT_EQ(owner, kOther);
+    }
+    EXPECT_EQ(readFile(file), "staged");
+
+    // A copy that replaces nothing is as open to others as what it copies.
+    ASSERT_TRUE(copyFile(file, folder / "copy.txt"));
+    EXPECT_EQ(modeOf(folder / "copy.txt"), 0600U);
+}
+
+TEST(Files, ALinkOrAPipeNeverTakesAFilesPlaceNorIsALinkReplacedByOne) {
+    const test::TempFolder folder;
+    const Path file = folder.write("a.txt", "old");
+    const Path target = folder.write("target.txt", "target");
+    const Path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Path linkToFile = folder / "link.txt";
+    std::filesystem::create_symlink(target, linkToFile);
+    const Path replacement = folder.write("replacement", "new");
+
+    EXPECT_FALSE(replaceWithFile(file, pipe));
+    EXPECT_FALSE(replaceWithFile(file, linkToFile));
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_FALSE(replaceWithFile(linkToFile, replacement));
+    EXPECT_TRUE(isLink(linkToFile));
+    EXPECT_EQ(readFile(target), "target");
+
+    // Replacing what a link leads to leaves the link a link.
+    ASSERT_TRUE(replaceFile(linkToFile, "through"));
+    EXPECT_TRUE(isLink(linkToFile));
+    EXPECT_EQ(readFile(target), "through");
+    EXPECT_FALSE(isPlainFile(linkToFile));
+    EXPECT_TRUE(isPlainFile(target));
+    EXPECT_EQ(fileIdentity(linkToFile), fileIdentity(target));
+    EXPECT_NE(fileIdentity(file), fileIdentity(target));
+}
+
+TEST(Files, AScratchNameIsFreedOfWhateverLiesThere) {
+    const test::TempFolder folder;
+    const Path target = folder.write("target.txt", "target");
+    const Path file = folder / "a.log";
+    const Path planted = folder / fmt::format(".a.log.report.{}.tmp", ::getpid());
+    std::filesystem::create_symlink(target, planted);
+    const Path scratch = temporaryBeside(file, "report");
+    EXPECT_EQ(scratch, planted);
+    ASSERT_TRUE(replaceFile(scratch, "scratch"));
+    EXPECT_EQ(readFile(target), "target");
 }
 
 }  // namespace

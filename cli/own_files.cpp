@@ -1,0 +1,75 @@
+#include "cli/own_files.h"
+
+#include "base/text.h"
+#include "cli/failure.h"
+#include "cli/open_project.h"
+#include "cli/session.h"
+#include "project/project_files.h"
+
+namespace qorv::cli {
+namespace {
+
+Path folderOf(const Path& file) {
+    return file.has_parent_path() ? file.parent_path() : Path(".");
+}
+
+/// The file that `output` names, where it leads through a link.
+Path realPathOf(const Path& output) {
+    std::error_code error;
+    Path real = pathExists(output) ? std::filesystem::canonical(output, error) : output;
+    return error ? output : real;
+}
+
+/// Whether `name` is that of `kept`, or that of a file staged or half written beside it, ignoring case.
+bool belongsTo(std::string_view name, std::string_view kept) {
+    const std::string staged = std::string(kept) + ".";
+    return equalsNoCase(name, kept) || (startsWithNoCase(name, staged) && endsWithNoCase(name, ".staged")) ||
+           (startsWithNoCase(name, "." + staged) && endsWithNoCase(name, ".tmp"));
+}
+
+}  // namespace
+
+std::string keptFileProblem(const Path& file) {
+    if (std::string problem = notAFileProblem(file); !problem.empty()) return problem;
+    return isLink(file) ? fmt::format("{} is a link, not a file", file.string()) : std::string();
+}
+
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
+    for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
+        if (const std::string problem = keptFileProblem(file); !problem.empty())
+            throw Failure(
+                "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
+                "backup",
+                problem);
+    }
+}
+
+std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<Path> others) {
+    const auto files = detectProjectDatabase(folder);
+    std::vector<Path> kept =
+        keptFilesOf(files ? *files : buildProjectFilePaths(folder, QorvSvProjectState::Found), projectNameOf(folder));
+    kept.insert(kept.end(), others.begin(), others.end());
+
+    const Path real = realPathOf(file);
+    const std::optional<FileIdentity> identity = fileIdentity(file);
+    const std::optional<FileIdentity> realFolder = fileIdentity(folderOf(real));
+    for (const Path& own : kept) {
+        if (identity && identity == fileIdentity(own)) return own;
+        if (realFolder && realFolder == fileIdentity(folderOf(own)) &&
+            belongsTo(real.filename().string(), own.filename().string()))
+            return equalsNoCase(real.filename().string(), own.filename().string()) ? own : real;
+    }
+    return std::nullopt;
+}
+
+void requireOutsideProject(const Session& session, const Path& output) {
+    const std::optional<Path> own = ownFileAt(output, session.projectFolder(), {session.drawingFile()});
+    if (!own) return;
+    // Another name of the file is named too.
+    const auto spelling = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal(); };
+    const std::string other = spelling(*own) == spelling(output) ? "" : fmt::format(" ({})", own->string());
+    throw Failure("{} is one of the files of the project {}{}, so nothing was written; name another file",
+                  output.string(), projectNameOf(session.projectFolder()), other);
+}
+
+}  // namespace qorv::cli

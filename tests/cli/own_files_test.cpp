@@ -1,0 +1,222 @@
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "storage/connection.h"
+#include "support/paths.h"
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+using testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+mode_t modeOf(const Path& file) {
+    struct stat found {};
+    return ::lstat(file.c_str(), &found) == 0 ? found.st_mode & 07777 : 0;
+}
+
+/// A project "job" with a point in its drawing, a property and a stored query, and a file outside it that is not the
+/// project's to write.
+class OwnFiles : public ProgramTest {
+protected:
+    OwnFiles() {
+        ok("project create job --units meter");
+        ok("-C job point add 1 10 20");
+        ok("-C job drawing insert");
+        ok("-C job property define point Owner --type text");
+        ok("-C job query create Q");
+        outside = folder.write("outside/target", "mine");
+    }
+
+    /// Every file of the project folder and what it holds.
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> files;
+        for (const Path& file : listFolder(job)) files[file.filename().string()] = readFile(file).value_or("");
+        return files;
+    }
+
+    /// A fresh copy of the project, so that each case starts from the same files.
+    void renew() const {
+        fs::remove_all(folder / "copy");
+        fs::copy(job, folder / "copy", fs::copy_options::recursive);
+    }
+
+    const Path job = folder / "job";
+    Path outside;
+};
+
+TEST_F(OwnFiles, ALinkInTheProjectFolderIsRefusedAndWhatItLeadsToStaysAsItWas) {
+    const struct {
+        std::string file, command, message;
+    } cases[] = {
+        {"Survey.sqlite", "point list", "is a link, not a file"},
+        {"Survey.sqlite-journal", "point add 9 1 1", "is a link, not a file"},
+        {"Survey.sqlite-wal", "project info", "is a link, not a file"},
+        {"Survey.sdxx", "property list", "is a link, not a file"},
+        {"Survey.sdxx", "property define point Tree --type text", "is a link, not a file"},
+        {"Survey.sqlite.info", "project info", "is a link, not a file"},
+        {"copy.log", "point add 9 1 1", "is a link, not a file"},
+        {"copy.rep.xml", "log report", "is a link, not a file"},
+        {"Survey.drawing", "drawing insert", "a project keeps its drawing in an ordinary file"},
+        {"Survey.drawing", "drawing style list", "a project keeps its drawing in an ordinary file"},
+        {"Survey.drawing", "point delete 1", "a project keeps its drawing in an ordinary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.command);
+        renew();
+        const Path file = folder / "copy" / c.file;
+        fs::remove(file);
+        fs::create_symlink(outside, file);
+        EXPECT_THAT(fails("-C copy " + c.command), HasSubstr(c.message));
+        EXPECT_EQ(readFile(outside), "mine");
+        EXPECT_TRUE(fs::is_symlink(file));
+    }
+    // A new project may be made in a folder that holds such a link already.
+    for (const std::string file : {"Survey.sqlite.info", "new.log", "Survey.sqlite-journal"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(folder / "new");
+        fs::create_directory(folder / "new");
+        fs::create_symlink(outside, folder / "new" / file);
+        EXPECT_THAT(fails("project create new"), HasSubstr("is a link, not a file"));
+        EXPECT_EQ(readFile(outside), "mine");
+    }
+}
+
+TEST_F(OwnFiles, AJournalThatIsAPipeIsRefusedAtOnce) {
+    for (const std::string engineFile : {"Survey.sqlite-journal", "Survey.sqlite-wal", "Survey.sqlite-shm"}) {
+        renew();
+        ASSERT_EQ(::mkfifo((folder / "copy" / engineFile).c_str(), 0600), 0);
+        EXPECT_THAT(fails("-C copy point list"), HasSubstr(engineFile + " is a device or a pipe, not a file"));
+    }
+}
+
+TEST_F(OwnFiles, ADrawingThatTheUserNamesThroughALinkIsChangedWhereItLies) {
+    fs::copy_file(job / "Survey.drawing", folder / "outside/plan.drawing");
+    ::chmod((folder / "outside/plan.drawing").c_str(), 0600);
+    fs::create_symlink(folder / "outside/plan.drawing", folder / "plan.drawing");
+    ok("-C job point add 2 30 40");
+    ok("-C job --drawing plan.drawing drawing insert");
+
+    EXPECT_TRUE(fs::is_symlink(folder / "plan.drawing"));
+    EXPECT_THAT(ok("-C job --drawing outside/plan.drawing drawing list"), HasSubstr("Point     2"));
+    EXPECT_EQ(modeOf(folder / "outside/plan.drawing"), 0600U);
+    // Staged beside the file, and gone once it took its place.
+    EXPECT_EQ(listFolder(folder / "outside").size(), 2U);
+}
+
+TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
+    ok("-C job point add 2 30 40");
+    // Wrong, so that the next open writes it anew.
+    folder.write("job/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
+    const Path exported = folder.write("settings.txt", "");
+    for (const Path& file : {job / "Survey.drawing", job / "Survey.sdxx", job / "Survey.sqlite.info", exported})
+        ::chmod(file.c_str(), 0600);
+    const struct {
+        Path file;
+        std::string command;
+    } cases[] = {
+        {job / "Survey.sqlite.info", "-C job project info"},
+        {job / "Survey.drawing", "-C job drawing insert"},
+        {job / "Survey.sdxx", "-C job property define point Tree --type text"},
+        {exported, "-C job settings export settings.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto before = readFile(c.file);
+        ok(c.command);
+        EXPECT_NE(readFile(c.file), before) << "not rewritten";
+        EXPECT_EQ(modeOf(c.file), 0600U);
+    }
+}
+
+TEST_F(OwnFiles, AStagedFileThatIsNotAFileNeverTakesTheSideFilesPlace) {
+    const std::string staged = "Survey.sdxx.0B0F5A52-6D0C-4B7E-9C1B-3F2A8E7D4C10.staged";
+    ok("-C job property define point Tree --type text");
+    ASSERT_EQ(::mkfifo((job / staged).c_str(), 0600), 0);
+    // As a stopped save would leave it, but naming the pipe.
+    SqlConnection(job / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='SdxxStagedFile'", staged));
+
+    EXPECT_THAT(ok("-C job property list"), HasSubstr("Tree"));
+    ok("-C job point add 2 30 40");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(job / "Survey.sdxx")));
+    EXPECT_THAT(ok("-C job property list"), HasSubstr("Tree"));
+}
+
+TEST_F(OwnFiles, AnExportNeverWritesOverTheProject) {
+    ok("-C job --drawing plan.txt drawing insert");
+    fs::create_symlink("Survey.sqlite", job / "innocent.qml");
+    fs::create_hard_link(job / "Survey.sdxx", job / "notes.txt");
+    // Another name of a project file is told which file it is.
+    const struct {
+        std::string command, said;
+    } cases[] = {
+        {"query export Q job/Survey.sqlite", "job/Survey.sqlite is one of the files of the project job, so"},
+        {"query export Q job/../job/SURVEY.SQLITE",
+         "SURVEY.SQLITE is one of the files of the project job (job/Survey.sqlite), so"},
+        {"query export Q job/innocent.qml", "of the project job (job/Survey.sqlite), so"},
+        {"query export Q job/Survey.sqlite-journal", "of the project job, so"},
+        {"settings export job/notes.txt", "of the project job (job/Survey.sdxx), so"},
+        {"settings --user export job/Survey.sqlite.info", "of the project job, so"},
+        {"property export job/Survey.sdxx", "of the project job, so"},
+        {"property export job/job.log", "of the project job, so"},
+        {"property export job/Survey.sdxx.0B0F5A52-6D0C-4B7E-9C1B-3F2A8E7D4C10.staged", "of the project job, so"},
+        {"fieldbook --figures -o job/Survey.drawing", "of the project job, so"},
+        {"--drawing plan.txt drawing plot -o ./plan.txt", "of the project job, so"},
+    };
+    const auto before = contents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_THAT(fails("-C job " + c.command), HasSubstr(c.said + " nothing was written; name another file"));
+        EXPECT_EQ(contents(), before);
+    }
+    EXPECT_THAT(fails("-C job --drawing job/Survey.sdxx drawing list"),
+                HasSubstr("--drawing names job/Survey.sdxx, one of the files of the project job"));
+    EXPECT_THAT(ok("-C job point list"), HasSubstr("10.0000"));
+}
+
+TEST_F(OwnFiles, TheNextWriterRemovesWhatAStoppedReplacementLeft) {
+    // No program runs under a number this large.
+    const Path abandoned = folder.write("job/.Survey.sqlite.info.999999999.tmp", "half");
+    const Path ours = folder.write(fmt::format("job/.Survey.sqlite.info.{}.tmp", ::getpid()), "running");
+    ok("-C job project info");
+    EXPECT_TRUE(pathExists(abandoned)) << "a reader leaves it";
+    ok("-C job point add 2 30 40");
+    EXPECT_FALSE(pathExists(abandoned));
+    EXPECT_TRUE(pathExists(ours));
+}
+
+TEST_F(OwnFiles, OnlyALockThatAnotherProgramHoldsMeansInUse) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const struct {
+        std::string fault, said;
+    } cases[] = {
+        // As a network folder answers a lock that it cannot hold.
+        {"flock:error=ENOLCK", "its folder job cannot be locked against a second writer (no locks available)"},
+        {"flock:error=EBADF", "its folder job cannot be locked against a second writer (bad file descriptor)"},
+        {"", "the project job is in use by another program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const auto lock = c.fault.empty() ? FileLock::tryLock(job) : std::nullopt;
+        const std::string run = c.fault.empty() ? "" : "strace -f -o /dev/null -e inject=" + c.fault + ":when=1 ";
+        const std::string command =
+            fmt::format("cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 {}'{}' -C {} 2>&1",
+                        folder.path().string(), run, programPath().string(), "job point add 2 30 40");
+        std::string said;
+        if (FILE* output = ::popen(command.c_str(), "r")) {
+            for (int next = std::fgetc(output); next != EOF; next = std::fgetc(output)) said += static_cast<char>(next);
+            ::pclose(output);
+        }
+        EXPECT_THAT(said, HasSubstr(c.said));
+    }
+}
+
+}  // namespace
+}  // namespace qorv::test
