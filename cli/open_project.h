@@ -26,6 +26,10 @@ public:
 /// A project is called after its folder.
 std::string projectNameOf(const Path& folder);
 
+/// Fails, saying so, when the project in `folder` cannot be read until a command with write access to the folder has
+/// finished what a stopped writer left.
+void requireNoUnfinishedChange(const Path& folder);
+
 /// Keeps other runs of the program from changing the project in `folder`. Fails when one of them is at it.
 FileLock lockProject(const Path& folder);
 

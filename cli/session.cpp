@@ -5,6 +5,7 @@
 #include "cli/open_project.h"
 #include "cli/parser.h"
 #include "cli/units.h"
+#include "project/drawing_staging.h"
 #include "project/project_files.h"
 #include "settings/project_settings.h"
 
@@ -77,23 +78,22 @@ void Session::closeProject() {
 
 Database& Session::drawing() {
     if (!openDrawing_) {
-        // A file says its own unit, so that a drawing can be looked at without its project.
-        const bool exists = pathExists(drawingFile_);
-        QorvSvProject* project = exists ? projectOfDrawing() : &this->project();
-        const HostUnit unit = exists ? HostUnit::None : linearUnitToHostUnit(project->getSettings()->getDistanceUnit());
         const bool writing = openProject_ && openProject_->access() == OpenProject::Access::Write;
-        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, project, writing);
+        // A file says its own unit, so that a drawing can be looked at without its project.
+        const bool exists = hasDrawing();
+        const HostUnit unit =
+            exists ? HostUnit::None : linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
+        const Path projectFolder = detectProjectDatabase(projectFolder_) ? projectFolder_ : Path();
+        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, projectFolder,
+                                                     writing ? &openProject_->project() : nullptr);
     }
     return openDrawing_->database();
 }
 
-QorvSvProject* Session::projectOfDrawing() {
-    try {
-        return projectIfAny();
-    } catch (const Failure&) {
-        // The drawing is looked at without a project that cannot be opened.
-        return nullptr;
-    }
+bool Session::hasDrawing() const {
+    if (openDrawing_ || pathExists(drawingFile_)) return true;
+    // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
+    return detectProjectDatabase(projectFolder_) && hasCommittedDrawing(projectFolder_, drawingFile_);
 }
 
 Database* Session::existingDrawing() {

@@ -43,6 +43,13 @@ std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
 }
 
 thread_local std::optional<ReadFailure> lastReadFailure;
+thread_local std::optional<std::error_code> lastWriteFailure;
+
+/// Keeps the system's error of a failed write for `takeWriteFailure`.
+bool keepWriteFailure(bool written) {
+    if (!written) lastWriteFailure = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return written;
+}
 
 /// Nothing, and the failure is kept for `takeReadFailure`.
 std::nullopt_t failedToRead(const Path& path, std::errc error) {
@@ -166,6 +173,12 @@ std::optional<FileStamp> fileStamp(const Path& path) {
                      static_cast<std::uint64_t>(found->st_size)};
 }
 
+std::optional<FileIdentity> fileIdentity(const Path& path) {
+    const auto found = examine(path);
+    if (!found) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(found->st_dev), static_cast<std::uint64_t>(found->st_ino)};
+}
+
 std::optional<std::string> readFile(const Path& path) {
     const FileHandle file = openForReading(path);
     if (!file) return failedToRead(path, std::errc(errno));
@@ -204,20 +217,27 @@ std::optional<ReadFailure> takeReadFailure() {
     return std::exchange(lastReadFailure, std::nullopt);
 }
 
+std::optional<std::error_code> takeWriteFailure() {
+    return std::exchange(lastWriteFailure, std::nullopt);
+}
+
 bool replaceFile(const Path& path, std::string_view bytes) {
-    return replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); });
+    errno = 0;
+    return keepWriteFailure(replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); }));
 }
 
 bool copyFile(const Path& source, const Path& target) {
     const FileHandle input = openForReading(source);
     if (std::error_code error; !regularFileSize(input) || fs::equivalent(source, target, error)) return false;
-    return replaceWith(target, [&](const FileHandle& output) {
+    errno = 0;
+    return keepWriteFailure(replaceWith(target, [&](const FileHandle& output) {
         return readBlocks(input, [&](std::string_view block) { return output.write(block); });
-    });
+    }));
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {
-    if (isReadOnly(folderOf(path)) || ::rename(replacement.c_str(), path.c_str()) != 0) return false;
+    errno = 0;
+    if (isReadOnly(folderOf(path)) || ::rename(replacement.c_str(), path.c_str()) != 0) return keepWriteFailure(false);
     if (const FileHandle folder = openForReading(folderOf(path))) ::fsync(folder.get());
     return true;
 }

@@ -48,6 +48,14 @@ struct FileStamp {
 };
 std::optional<FileStamp> fileStamp(const Path& path);
 
+/// What tells one file from another, also from a copy of it: the device and the file number, through links.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> fileIdentity(const Path& path);
+
 /// Nothing for what is not a regular file, and for a file too large to hold in memory.
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
@@ -69,6 +77,8 @@ std::optional<ReadFailure> takeReadFailure();
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
+/// The system's error of the last of the three above that failed in this thread, once; success leaves it.
+std::optional<std::error_code> takeWriteFailure();
 
 /// A name beside `file` for a scratch copy that this program makes of it for `purpose`, one of its own that no other
 /// run shares. `removeAbandonedTemporaries` of `file` removes it once this program has ended.

@@ -451,9 +451,10 @@ protected:
         int count = 0;
         bool named = false;
         SqlConnection database(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        // A drawing outside the project's folder is recorded under its full path.
         const std::optional<std::string> name =
-            database.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]='DrawingStagedFile'")
-                .queryValue<std::string>();
+            database.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?")
+                .queryValue<std::string>("DrawingStagedFile " + (fs::canonical(folder / "QD") / "S.drawing").string());
         for (const Path& entry : listFolder(folder / "QD")) {
             if (entry.extension() != ".staged") continue;
             ++count;
@@ -503,8 +504,10 @@ TEST_P(SharedDrawing, NoProjectRemovesWhatAKilledWriterOfTheOtherLeftOfTheDrawin
         const std::string command = run(step.project, step.command);
         if (step.refused) {
             const std::string before = files();
-            EXPECT_THAT(fails(command), testing::HasSubstr("the drawing QD/S.drawing holds a change of another "
-                                                           "project"))
+            EXPECT_THAT(fails(command),
+                        testing::AllOf(testing::HasSubstr("the drawing QD/S.drawing holds a change of the "
+                                                          "project with the GUID"),
+                                       testing::HasSubstr("with --drawing QD/S.drawing")))
                 << command;
             EXPECT_EQ(files(), before) << command;
         } else {
@@ -537,8 +540,11 @@ TEST_F(NothingLostProgram, AStagedNameLeadsToNoFileButAStagedDrawingOfItsOwnDraw
         "S.drawing.x.6C2096A8-40D3-4D77-8824-21F88D4F6654.11111111-2222-3333-4444-555555555555.staged";
     fs::rename(folder / "QD/S.drawing.x", folder / "QD" / name);
     ASSERT_TRUE(replaceFile(folder / "QD/S.drawing.x", old));
+    const auto keyOf = [&](const char* drawing) {
+        return "DrawingStagedFile " + (fs::canonical(folder / "QD") / drawing).string();
+    };
     SqlConnection(folder / "Q2/Survey.sqlite", SqlConnection::Access::ReadWrite)
-        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='DrawingStagedFile'", name));
+        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='{}'", name, keyOf("S.drawing.x")));
     const std::string q2Styles = "-C Q2 --drawing QD/S.drawing.x drawing style list";
     ASSERT_THAT(ok(q2Styles), testing::HasSubstr("LaterOfQ2"));
 
@@ -550,9 +556,9 @@ TEST_F(NothingLostProgram, AStagedNameLeadsToNoFileButAStagedDrawingOfItsOwnDraw
     // "S.drawing.", NUL, ".staged": the name of another file once it is handed to the system.
     ASSERT_TRUE(copyFile(folder / "QD/S.drawing.x", folder / "QD/S.drawing."));
     SqlConnection(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadWrite)
-        .executeScript(
-            "UPDATE NamedValue SET Value=CAST(x'532e64726177696e672e002e737461676564' AS TEXT) "
-            "WHERE Name='DrawingStagedFile'");
+        .executeScript(fmt::format(
+            "UPDATE NamedValue SET Value=CAST(x'532e64726177696e672e002e737461676564' AS TEXT) WHERE Name='{}'",
+            keyOf("S.drawing")));
     EXPECT_THAT(ok("-C Q1 --drawing QD/S.drawing drawing style list"),
                 testing::AllOf(testing::HasSubstr("LaterOfQ1"), testing::Not(testing::HasSubstr("OfQ2"))));
 }
