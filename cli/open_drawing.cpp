@@ -122,8 +122,10 @@ Path OpenDrawing::settleForWriting(QorvSvProject& project) {
         throw Failure(
             "the drawing {0} holds a change of the project {1}, which shares it, that has not yet taken its place, so "
             "nothing was changed; run a command that changes that project with --drawing {0} (one that only reads it "
-            "is not enough), then try again",
-            file_.string(), stagingProject(others.front(), staged.ownerOf(others.front()), project));
+            "is not enough), then try again. Should that project be gone (a project restored from a backup or moved "
+            "to another disk counts as another one), move {2} away: it holds that project's change alone",
+            file_.string(), stagingProject(others.front(), staged.ownerOf(others.front()), project),
+            others.front().string());
     }
     const std::optional<Path> source = staged.finish(project);
     if (!source)

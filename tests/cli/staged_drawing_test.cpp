@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <regex>
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -74,6 +75,29 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
     }
+}
+
+// A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
+// that it was, which waits beside a shared drawing, is no one's to finish, and the refusal says how to clear it.
+TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFinish) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "SD");
+    ok("project create O");
+    const std::string in = "-C O --drawing SD/S.drawing ";
+    ok(in + "drawing style create marker A");
+    fs::copy(folder / "O/Survey.sqlite", folder / "backup.sqlite");
+    ASSERT_TRUE(killedAfterCommit(in + "drawing style create marker Lost"));
+    // Put in place as a whole, so that the file cannot get the number of the one that it replaces.
+    fs::copy(folder / "backup.sqlite", folder / "O/restored");
+    fs::rename(folder / "O/restored", folder / "O/Survey.sqlite");
+
+    const std::string refusal = fails(in + "drawing style create marker C");
+    std::smatch staged;
+    ASSERT_TRUE(std::regex_search(refusal, staged, std::regex("move (SD/S\\.drawing\\.[^ ]+\\.staged) away")))
+        << refusal;
+    fs::remove(folder / staged[1].str());
+    ok(in + "drawing style create marker C");
+    EXPECT_THAT(ok(in + "drawing style list"), testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  C")));
 }
 
 TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
