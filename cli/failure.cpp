@@ -33,7 +33,7 @@ std::string folderProblem(const Path& file) {
 std::string describeWriteError(const std::error_code& error) {
     switch (static_cast<std::errc>(error.value())) {
     case std::errc::no_space_on_device: return "the disk is full";
-    case std::errc::io_error: return "the disk failed to write it (input/output error)";
+    case std::errc::io_error: return "the disk reported an input/output error";
     case std::errc::read_only_file_system: return "the disk is read-only";
     case std::errc::permission_denied:
     case std::errc::operation_not_permitted: return "this user may not write there";
