@@ -217,6 +217,16 @@ TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
     EXPECT_THAT(ok("-C p drawing list"), Not(HasSubstr("Point ")));
 }
 
+TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    ok("-C p import street.csv --linework");
+    ASSERT_TRUE(killedAfterCommit("-C p drawing insert"));
+    ok("-C p project delete --yes");
+    EXPECT_THAT(ok("-C p drawing list"), HasSubstr("Point"));
+    for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+}
+
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("project create p");
