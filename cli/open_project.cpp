@@ -180,23 +180,21 @@ void OpenProject::releaseSideDatabase() {
 }
 
 /// The side database is saved beside its file, which it replaces only once the survey database has committed.
-void OpenProject::commitBoth() {
-    if (sideRun_) {
-        static_cast<void>(takeWriteFailure());
-        const QorvSvStatus saved = sideRun_->end();
-        // The disk's own reason, where the save had one, says more than that the file could not be saved.
-        if (const std::optional<std::error_code> error = takeWriteFailure(); failed(saved) && error)
-            throw Failure("cannot save {}: {} ({})", project_.getSdxFilePath().string(),
-                          asClause(QorvSv::getStatusMessage(saved)), describeWriteError(*error));
-        check(saved, "save " + project_.getSdxFilePath().string());
-    }
-    run_->commit();
+void OpenProject::stageSideFile() {
+    static_cast<void>(takeWriteFailure());
+    const QorvSvStatus saved = sideRun_->end();
+    // The disk's own reason, where the save had one, says more than that the file could not be saved.
+    if (const std::optional<std::error_code> error = takeWriteFailure(); failed(saved) && error)
+        throw Failure("cannot save {}: {} ({})", project_.getSdxFilePath().string(),
+                      asClause(QorvSv::getStatusMessage(saved)), describeWriteError(*error));
+    check(saved, "save " + project_.getSdxFilePath().string());
 }
 
-void OpenProject::saveAndClose() {
+void OpenProject::saveAndClose(FileCommit& files) {
     check(guardStorage([&] {
               keepCommand();
-              commitBoth();
+              if (sideRun_) files.join(FileCommit::Part::SideFile, [&] { stageSideFile(); });
+              files.commit([&] { run_->commit(); });
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),

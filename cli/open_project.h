@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/scope.h"
 #include "drawing/transaction.h"
+#include "project/file_commit.h"
 #include "project/project.h"
 #include "surveytree/database_ref.h"
 
@@ -55,11 +56,11 @@ public:
     /// Nothing may have been changed yet.
     void releaseSideDatabase();
 
-    /// Makes the kept commands permanent and closes the project.
-    void saveAndClose();
+    /// Makes the kept commands permanent, with the files that joined `files` and the side file, and closes the project.
+    void saveAndClose(FileCommit& files);
 
 private:
-    void commitBoth();
+    void stageSideFile();
 
     Access access_;
     std::optional<FileLock> lock_;

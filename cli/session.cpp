@@ -6,6 +6,7 @@
 #include "cli/parser.h"
 #include "cli/units.h"
 #include "project/drawing_staging.h"
+#include "project/file_commit.h"
 #include "project/project_files.h"
 #include "settings/project_settings.h"
 
@@ -67,10 +68,17 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
-    // The drawing is staged in the project's transaction, and takes its place once that is committed. When it cannot
-    // be written, the project stays as it was too.
-    const bool drawingSaved = openDrawing_ && openDrawing_->save(open ? &open->project() : nullptr);
-    if (open) open->saveAndClose();
+    // When the drawing cannot be written, the project stays as it was too.
+    bool drawingSaved = false;
+    FileCommit files;
+    if (openDrawing_)
+        files.join(FileCommit::Part::Drawing,
+                   [&] { drawingSaved = openDrawing_->save(open ? &open->project() : nullptr); });
+    if (open) {
+        open->saveAndClose(files);
+    } else {
+        files.commit({});
+    }
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
