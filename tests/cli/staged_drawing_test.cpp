@@ -47,6 +47,14 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "error").value_or("")};
     }
 
+    /// The project "p" with the street's points and figures, whose first drawing was killed after its commit.
+    void firstDrawingStaged() {
+        ok("project create p");
+        ok("-C p import street.csv --linework");
+        EXPECT_TRUE(killedAfterCommit("-C p drawing insert"));
+        EXPECT_FALSE(fs::exists(folder / "p/Survey.drawing"));
+    }
+
     /// The project "p" with the marker styles First and then Second, the second killed after its commit, so that it
     /// lies staged beside the drawing.
     Path committedButStaged() {
@@ -207,10 +215,7 @@ TEST_F(StagedDrawing, TheRefusalForAnotherProjectsChangeNamesItsFolderAndTheDraw
 
 TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create p");
-    ok("-C p import street.csv --linework");
-    ASSERT_TRUE(killedAfterCommit("-C p drawing insert"));
-    ASSERT_FALSE(fs::exists(folder / "p/Survey.drawing"));
+    firstDrawingStaged();
     EXPECT_THAT(ok("-C p drawing list"), HasSubstr("Point"));
     ok("-C p point delete 1-124");
     ok("-C p drawing insert");
@@ -219,9 +224,7 @@ TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
 
 TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create p");
-    ok("-C p import street.csv --linework");
-    ASSERT_TRUE(killedAfterCommit("-C p drawing insert"));
+    firstDrawingStaged();
     ok("-C p project delete --yes");
     EXPECT_THAT(ok("-C p drawing list"), HasSubstr("Point"));
     for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
@@ -229,9 +232,7 @@ TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
 
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create p");
-    ok("-C p drawing style create marker First");
-    ASSERT_TRUE(killedAfterCommit("-C p drawing style create marker Second"));
+    committedButStaged();
     ok("-C p --drawing p/plan2.drawing drawing style create marker Other");
     EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
     ok("-C p drawing style create marker Third");
