@@ -331,8 +331,9 @@ private:
 TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOldOrBothNew) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     const auto before = state();
-    if (std::string_view(GetParam().report).find("label") != std::string_view::npos)
+    if (std::string_view(GetParam().report).find("label") != std::string_view::npos) {
         ASSERT_GT(std::ranges::count(ok("-C site drawing label list"), '\n'), 1) << "no labels to lose";
+    }
     ASSERT_EQ(attempt().exitCode, 0);
     const auto after = state();
     ASSERT_NE(before.first, after.first);
