@@ -134,15 +134,18 @@ TEST_F(StagedDrawing, AReaderThatMayNotWriteIsToldThatAnUnfinishedChangeWaits) {
     ASSERT_TRUE(fs::exists(folder / "p/Survey.sqlite-journal"));
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
-    setReadOnly(folder / "p", true);
-    for (const char* command : {"drawing style list", "point list", "project info"}) {
-        const auto [exitCode, error] =
-            runUnder("setpriv --reuid=65534 --regid=65534 --clear-groups", fmt::format("-C p {}", command));
-        EXPECT_EQ(exitCode, 1) << command;
-        EXPECT_THAT(error, testing::AllOf(HasSubstr("an unfinished change of another run"),
-                                          HasSubstr("any command run with write access to the folder finishes it"),
-                                          Not(HasSubstr("backup"))))
-            << command;
+    // The folder is another user's, and then read-only to its owner too.
+    for (const bool readOnly : {false, true}) {
+        setReadOnly(folder / "p", readOnly);
+        for (const char* command : {"drawing style list", "point list", "project info"}) {
+            const auto [exitCode, error] =
+                runUnder("setpriv --reuid=65534 --regid=65534 --clear-groups", fmt::format("-C p {}", command));
+            EXPECT_EQ(exitCode, 1) << command;
+            EXPECT_THAT(error, testing::AllOf(HasSubstr("an unfinished change of another run"),
+                                              HasSubstr("any command run with write access to the folder finishes it"),
+                                              Not(HasSubstr("backup"))))
+                << command << (readOnly ? " in a read-only folder" : "");
+        }
     }
     setReadOnly(folder / "p", false);
     EXPECT_THAT(ok("-C p drawing style list"), testing::AllOf(HasSubstr("First"), Not(HasSubstr("Second"))));
