@@ -30,6 +30,17 @@ std::string folderProblem(const Path& file) {
 
 }  // namespace
 
+std::string describeWriteError(const std::error_code& error) {
+    switch (static_cast<std::errc>(error.value())) {
+    case std::errc::no_space_on_device: return "the disk is full";
+    case std::errc::io_error: return "the disk reported an input/output error";
+    case std::errc::read_only_file_system: return "the disk is read-only";
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted: return "this user may not write there";
+    default: return toLower(error.message());
+    }
+}
+
 Failure writeFailure(const Path& file) {
     const std::string problem = folderProblem(file);
     return problem.empty() ? Failure("cannot write {}", file.string())

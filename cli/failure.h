@@ -47,6 +47,9 @@ T checked(StatusOr<T> result, std::string_view action) {
     return std::move(result.value);
 }
 
+/// Why the system failed a write, in plain words: "the disk is full".
+std::string describeWriteError(const std::error_code& error);
+
 /// A `Failure` that `file` could not be written, with the reason where it lies in its folder.
 Failure writeFailure(const Path& file);
 

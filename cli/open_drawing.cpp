@@ -2,15 +2,15 @@
 
 #include "cli/failure.h"
 #include "cli/host.h"
+#include "cli/open_project.h"
+#include "project/drawing_staging.h"
+#include "project/info_file.h"
 #include "project/project.h"
-#include "project/staged_file.h"
+#include "project/project_files.h"
 #include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
-
-/// The named value by which the survey database tells which staged drawing its last committed save wrote.
-constexpr std::string_view kStagedDrawingKey = "DrawingStagedFile";
 
 /// As if it had been loaded, so that it does not count as changed.
 DrawingStatus makeBlank(HostUnit unit, std::unique_ptr<Database>& database) {
@@ -30,44 +30,75 @@ bool takesChanges(const QorvSvProject* project) {
     return project && project->isOpen() && project->acceptsChanges();
 }
 
-/// Staged under the name of the project, since projects may share a drawing.
-StagedFile stagedDrawing(const Path& file, const QorvSvProject* project) {
-    const bool known = project && project->isOpen() && !project->getProjectGuid().isNull();
-    return StagedFile(kStagedDrawingKey, file, known ? project->getProjectGuid().toString() : std::string());
+Path folderOf(const Path& file) {
+    return file.has_parent_path() ? file.parent_path() : Path(".");
 }
 
-/// For a writer of the drawing `staged`, the file that the last commit of `project` left, with what that project left
-/// half done finished first. What another project that shares the drawing committed and has not put in place is
-/// that project's to finish, and a change made now would be lost when it does.
-Path settleForWriting(const StagedFile& staged, QorvSvProject& project) {
-    if (!staged.othersLeftOver().empty()) {
-        throw Failure(
-            "the drawing {} holds a change of another project that shares it, which has not yet taken its place, so "
-            "nothing was changed; run a command that changes that project (one that only reads it is not enough), "
-            "then try again",
-            staged.file().string());
+/// Takes the lock of a drawing for a writer of the project in `projectFolder`: the file's own, or while there is no
+/// file, its folder's, so that two writers of a new drawing cannot both make it. A project's own lock holds its folder
+/// already. False when another program holds it.
+bool lockDrawing(const Path& file, const Path& projectFolder, std::optional<FileLock>& lock) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (fileExists(file)) {
+            lock = FileLock::tryLockFile(file);
+            return lock.has_value();
+        }
+        std::error_code error;
+        if (std::filesystem::equivalent(folderOf(file), projectFolder, error)) return true;
+        lock = FileLock::tryLock(folderOf(file));
+        if (!lock) return false;
+        // A writer that held it may have made the file meanwhile, and then that is what is locked.
+        if (!fileExists(file)) return true;
+        lock.reset();
     }
-    return staged.settle(project, true);
+    return false;
+}
+
+/// The project that staged `staged` beside the drawing: its folder when the drawing lies in it, else its GUID.
+std::string stagingProject(const Path& staged, const std::string& owner, const QorvSvProject& project) {
+    const Path folder = folderOf(staged);
+    if (const auto files = detectProjectDatabase(folder); files && !isLegacy(files->state)) {
+        std::error_code error;
+        const auto [status, header] = readDatabaseInfoFile(files->database);
+        if (succeeded(status) && !std::filesystem::equivalent(folder, project.getFolder(), error) &&
+            Guid::parse(owner) == header.projectGuid)
+            return std::filesystem::absolute(folder).string();
+    }
+    // A copy of a project keeps its GUID, and takes one of its own for what it stages.
+    const bool related = Guid::parse(owner) == project.getProjectGuid();
+    return fmt::format("with the GUID {}{}", owner,
+                       related ? " (this project's copy, or the project that it was copied from)" : "");
 }
 
 }  // namespace
 
-OpenDrawing::OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting) : file_(std::move(file)) {
+OpenDrawing::OpenDrawing(Path file, HostUnit unit, const Path& projectFolder, QorvSvProject* writer)
+    : file_(std::move(file)), projectFolder_(projectFolder) {
     // A device may never end, and a pipe holds its reader until something writes it.
     if (const std::string problem = notAFileProblem(file_); !problem.empty())
         throw Failure("{}; a drawing is kept in an ordinary file: move it away, or name another with --drawing",
                       problem);
-    if (forWriting && fileExists(file_)) {
-        lock_ = FileLock::tryLockFile(file_);
-        if (!lock_) failInUse(file_);
+    DrawingStatus status = DrawingStatus::Ok;
+    // Only the file itself may be missing: a staged one that is gone has been put in its place.
+    const auto load = [&](const Path& source) {
+        readStamp_ = fileStamp(source);
+        static_cast<void>(takeReadFailure());
+        const bool blank = source == file_ && !pathExists(source);
+        status = blank ? makeBlank(unit, database_) : Database::load(source, database_);
+        return status == DrawingStatus::Ok;
+    };
+    if (writer) {
+        static_cast<void>(load(settleForWriting(*writer)));
+    } else if (projectFolder_.empty()) {
+        static_cast<void>(load(file_));
+    } else {
+        std::string why;
+        if (readCommittedDrawing(projectFolder_, file_, load, why) == DrawingRead::RecordUnreadable) {
+            requireNoUnfinishedChange(projectFolder_);
+            throw Failure("cannot tell which state of the drawing {} the project's last commit left: {}",
+                          file_.string(), why);
+        }
     }
-    const StagedFile staged = stagedDrawing(file_, project);
-    const Path source = !project || !project->isOpen()        ? file_
-                        : forWriting && takesChanges(project) ? settleForWriting(staged, *project)
-                                                              : staged.committed(*project->getConnection());
-    readStamp_ = fileStamp(source);
-    static_cast<void>(takeReadFailure());
-    const DrawingStatus status = pathExists(source) ? Database::load(source, database_) : makeBlank(unit, database_);
     if (status != DrawingStatus::Ok) {
         if (std::optional<ReadFailure> failure = takeReadFailure()) throw readFailure(file_, failure);
         throw Failure("cannot open the drawing {}: {}; restore it from a backup, or move it away to start anew",
@@ -80,28 +111,54 @@ OpenDrawing::~OpenDrawing() {
     setWorkingDatabase(nullptr);
 }
 
+Path OpenDrawing::settleForWriting(QorvSvProject& project) {
+    if (!locked_ && !lockDrawing(file_, project.getFolder(), lock_)) failInUse(file_);
+    locked_ = true;
+    if (!takesChanges(&project)) return file_;
+    const StagedFile staged = stagedDrawingForWriting(project, file_);
+    // What another project that shares the drawing committed and has not put in place is that project's to finish,
+    // and a change made now would be lost when it does.
+    if (const std::vector<Path> others = staged.othersLeftOver(); !others.empty()) {
+        throw Failure(
+            "the drawing {0} holds a change of the project {1}, which shares it, that has not yet taken its place, so "
+            "nothing was changed; run a command that changes that project with --drawing {0} (one that only reads it "
+            "is not enough), then try again. Should that project be gone (a project restored from a backup or moved "
+            "to another disk counts as another one), move {2} away: it holds that project's change alone",
+            file_.string(), stagingProject(others.front(), staged.ownerOf(others.front()), project),
+            others.front().string());
+    }
+    const std::optional<Path> source = staged.finish(project);
+    if (!source)
+        throw Failure(
+            "cannot tell which state of the drawing {} the project's last commit left, so nothing was "
+            "changed: {}",
+            file_.string(), staged.recorded(*project.getConnection()).text);
+    return *source;
+}
+
 void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
     if (!takesChanges(&project) || !notAFileProblem(file).empty()) return;
-    // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
-    if (!fileExists(file)) {
+    // Also records whose the project's staged drawings are, before anything copies it.
+    const StagedFile staged = stagedDrawingForWriting(project, file);
+    if (!fileExists(file) && staged.leftOver().empty()) {
         std::error_code error;
-        const Path folder = file.has_parent_path() ? file.parent_path() : Path(".");
-        if (std::filesystem::equivalent(folder, project.getFolder(), error)) removeAbandonedTemporaries(file);
-    } else if (const std::optional<FileLock> lock = FileLock::tryLockFile(file)) {
-        static_cast<void>(stagedDrawing(file, &project).settle(project, true));
+        if (std::filesystem::equivalent(folderOf(file), project.getFolder(), error)) removeAbandonedTemporaries(file);
+        return;
     }
+    // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
+    std::optional<FileLock> lock;
+    if (lockDrawing(file, project.getFolder(), lock)) static_cast<void>(staged.finish(project));
 }
 
 void OpenDrawing::lockForWriting(QorvSvProject* project) {
-    if (lock_) return;
-    if (fileExists(file_)) {
-        lock_ = FileLock::tryLockFile(file_);
-        if (!lock_) failInUse(file_);
-    } else if (!readStamp_) {
+    if (locked_) return;
+    if (!project) {
+        if (!lockDrawing(file_, {}, lock_)) failInUse(file_);
+        locked_ = true;
         return;
     }
     // What was staged and committed keeps its times when it takes its place.
-    const Path source = takesChanges(project) ? settleForWriting(stagedDrawing(file_, project), *project) : file_;
+    const Path source = settleForWriting(*project);
     if (fileStamp(source) != readStamp_) {
         throw Failure(
             "the drawing {} was changed by another program since it was read, so nothing was changed; try again",
@@ -128,16 +185,20 @@ bool OpenDrawing::save(QorvSvProject* project) {
     if (abandoned_ || !database_->isModified()) return false;
     if (isReadOnly(file_)) throw Failure("the drawing {} is read-only, so nothing was changed", file_.string());
     lockForWriting(project);
+    static_cast<void>(takeWriteFailure());
     const bool written =
         takesChanges(project)
-            ? stagedDrawing(file_, project)
+            ? stagedDrawingForWriting(*project, file_)
                   .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
             : database_->save(file_) == DrawingStatus::Ok;
     if (!written) {
         // The drawing is written in full before the survey database records it.
         const std::string cause = takeStorageFailure();
+        const std::optional<std::error_code> error = takeWriteFailure();
         throw Failure("cannot write the drawing {}, so nothing was changed{}", file_.string(),
-                      cause.empty() ? "" : ": the survey database could not record it (" + cause + ")");
+                      !cause.empty() ? ": the survey database could not record it (" + cause + ")"
+                      : error        ? ": " + describeWriteError(*error)
+                                     : "");
     }
     return true;
 }

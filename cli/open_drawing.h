@@ -16,14 +16,15 @@ namespace qorv::cli {
 
 /// The drawing that a run works in; the host's working drawing while it exists. Whatever goes wrong throws a `Failure`.
 ///
-/// It keeps step with its project as the side file does: it is staged beside its file within the project's
-/// transaction and takes the file's place once that is committed, so that the project and its drawing are both as
-/// they were or both as they are after. One program at a time may write it.
+/// It keeps step with its project as the side file does (see `StagedFile`): it is staged beside its file within the
+/// project's transaction and takes the file's place once that is committed, so that the project and its drawing are
+/// both as they were or both as they are after. One program at a time may write it, also while it does not exist yet.
 class OpenDrawing : Pinned {
 public:
-    /// Without a file it starts empty, in `unit`, and gets one with its first change. With a project, it is read from
-    /// where that project's last commit left it; for a writer, which is given one, it is locked first.
-    OpenDrawing(Path file, HostUnit unit, QorvSvProject* project, bool forWriting);
+    /// Without a file it starts empty, in `unit`, and gets one with its first change. It is read from where the last
+    /// commit of the project in `projectFolder` (none when empty) left it. A `writer`, the project open for writing,
+    /// locks it first and finishes what a stopped writer of that project left.
+    OpenDrawing(Path file, HostUnit unit, const Path& projectFolder, QorvSvProject* writer);
     ~OpenDrawing();
 
     /// Finishes what a stopped writer of `project` left beside its drawing `file`, for a program that has just opened
@@ -33,7 +34,6 @@ public:
     static void finishLeftBehind(const Path& file, QorvSvProject& project);
 
     Database& database() { return *database_; }
-    bool isLocked() const { return lock_.has_value(); }
 
     /// Locks the file for a command that may change it, unless it is locked, with what `project` left half done
     /// finished first. Fails when another program writes it, or has written it since it was read, or when another
@@ -51,8 +51,14 @@ public:
     bool save(QorvSvProject* project);
 
 private:
+    /// Where the file to read lies, with the lock taken and what `project` left half done finished.
+    Path settleForWriting(QorvSvProject& project);
+
     Path file_;
+    Path projectFolder_;
+    /// Of the file, or of its folder while it does not exist; none also while the project's lock covers it.
     std::optional<FileLock> lock_;
+    bool locked_ = false;
     /// Of the file that was read; none for a new drawing.
     std::optional<FileStamp> readStamp_;
     std::unique_ptr<Database> database_;

@@ -1,5 +1,6 @@
 #include "cli/open_project.h"
 
+#include "app/services.h"
 #include "base/text.h"
 #include "cli/failure.h"
 #include "cli/host.h"
@@ -49,6 +50,16 @@ std::string projectNameOf(const Path& folder) {
     return plainFolderPath(std::filesystem::absolute(folder)).filename().string();
 }
 
+void requireNoUnfinishedChange(const Path& folder) {
+    const std::optional<ProjectFiles> files = detectProjectDatabase(folder);
+    if (!files || !hasUnfinishedChange(findIgnoringCase(files->database))) return;
+    throw Failure(
+        "an unfinished change of another run, which was stopped while it saved, waits in the project {}, and this user "
+        "may not write in {} to finish it; any command run with write access to the folder finishes it, and the "
+        "project can then be read as it was last committed",
+        projectNameOf(folder), std::filesystem::absolute(folder).string());
+}
+
 FileLock lockProject(const Path& folder) {
     requireFolder(folder);
     std::error_code failure;
@@ -82,12 +93,14 @@ FoundProject::FoundProject(const Path& folder)
     setReadOnly(false);
     if (!connected) {
         if (getLastError() == SqlError::Busy) failInUse(folder);
+        requireNoUnfinishedChange(folder);
         throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
     }
     DatabaseHeader header;
     const bool headerRead = succeeded(readHeaderValuesOf(header, *this));
     closeDatabase();
     // A header value that no survey database holds, such as a version beyond 32 bits.
+    if (!headerRead) requireNoUnfinishedChange(folder);
     if (!headerRead)
         throw Failure("cannot read the version of {}: {}; restore it from a backup", file, takeStorageFailure());
     const bool hasHeader = header != DatabaseHeader();
@@ -174,15 +187,21 @@ void OpenProject::releaseSideDatabase() {
 }
 
 /// The side database is saved beside its file, which it replaces only once the survey database has committed.
-void OpenProject::commitBoth() {
-    if (sideRun_) check(sideRun_->end(), "save " + project_.getSdxFilePath().string());
-    run_->commit();
+void OpenProject::stageSideFile() {
+    static_cast<void>(takeWriteFailure());
+    const QorvSvStatus saved = sideRun_->end();
+    // The disk's own reason, where the save had one, says more than that the file could not be saved.
+    if (const std::optional<std::error_code> error = takeWriteFailure(); failed(saved) && error)
+        throw Failure("cannot save {}: {} ({})", project_.getSdxFilePath().string(),
+                      asClause(QorvSv::getStatusMessage(saved)), describeWriteError(*error));
+    check(saved, "save " + project_.getSdxFilePath().string());
 }
 
-void OpenProject::saveAndClose() {
+void OpenProject::saveAndClose(FileCommit& files) {
     check(guardStorage([&] {
               keepCommand();
-              commitBoth();
+              if (sideRun_) files.join(FileCommit::Part::SideFile, [&] { stageSideFile(); });
+              files.commit([&] { run_->commit(); });
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/scope.h"
 #include "drawing/transaction.h"
+#include "project/file_commit.h"
 #include "project/project.h"
 #include "surveytree/database_ref.h"
 
@@ -25,6 +26,10 @@ public:
 
 /// A project is called after its folder.
 std::string projectNameOf(const Path& folder);
+
+/// Fails, saying so, when the project in `folder` cannot be read until a command with write access to the folder has
+/// finished what a stopped writer left.
+void requireNoUnfinishedChange(const Path& folder);
 
 /// Keeps other runs of the program from changing the project in `folder`. Fails when one of them is at it.
 FileLock lockProject(const Path& folder);
@@ -51,11 +56,11 @@ public:
     /// Nothing may have been changed yet.
     void releaseSideDatabase();
 
-    /// Makes the kept commands permanent and closes the project.
-    void saveAndClose();
+    /// Makes the kept commands permanent, with the files that joined `files` and the side file, and closes the project.
+    void saveAndClose(FileCommit& files);
 
 private:
-    void commitBoth();
+    void stageSideFile();
 
     Access access_;
     std::optional<FileLock> lock_;

@@ -6,6 +6,8 @@
 #include "cli/own_files.h"
 #include "cli/parser.h"
 #include "cli/units.h"
+#include "project/drawing_staging.h"
+#include "project/file_commit.h"
 #include "project/project_files.h"
 #include "settings/project_settings.h"
 
@@ -89,10 +91,17 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
-    // The drawing is staged in the project's transaction, and takes its place once that is committed. When it cannot
-    // be written, the project stays as it was too.
-    const bool drawingSaved = openDrawing_ && openDrawing_->save(open ? &open->project() : nullptr);
-    if (open) open->saveAndClose();
+    // When the drawing cannot be written, the project stays as it was too.
+    bool drawingSaved = false;
+    FileCommit files;
+    if (openDrawing_)
+        files.join(FileCommit::Part::Drawing,
+                   [&] { drawingSaved = openDrawing_->save(open ? &open->project() : nullptr); });
+    if (open) {
+        open->saveAndClose(files);
+    } else {
+        files.commit({});
+    }
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
@@ -106,23 +115,22 @@ Database& Session::drawing() {
                 "{} is a link, not a file; a project keeps its drawing in an ordinary file: move it away, or name "
                 "the file with --drawing",
                 drawingFile_.string());
-        // A file says its own unit, so that a drawing can be looked at without its project.
-        const bool exists = pathExists(drawingFile_);
-        QorvSvProject* project = exists ? projectOfDrawing() : &this->project();
-        const HostUnit unit = exists ? HostUnit::None : linearUnitToHostUnit(project->getSettings()->getDistanceUnit());
         const bool writing = openProject_ && openProject_->access() == OpenProject::Access::Write;
-        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, project, writing);
+        // A file says its own unit, so that a drawing can be looked at without its project.
+        const bool exists = hasDrawing();
+        const HostUnit unit =
+            exists ? HostUnit::None : linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
+        const Path projectFolder = detectProjectDatabase(projectFolder_) ? projectFolder_ : Path();
+        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, projectFolder,
+                                                     writing ? &openProject_->project() : nullptr);
     }
     return openDrawing_->database();
 }
 
-QorvSvProject* Session::projectOfDrawing() {
-    try {
-        return projectIfAny();
-    } catch (const Failure&) {
-        // The drawing is looked at without a project that cannot be opened.
-        return nullptr;
-    }
+bool Session::hasDrawing() const {
+    if (openDrawing_ || pathExists(drawingFile_)) return true;
+    // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
+    return detectProjectDatabase(projectFolder_) && hasCommittedDrawing(projectFolder_, drawingFile_);
 }
 
 Database* Session::existingDrawing() {

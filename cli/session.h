@@ -58,8 +58,8 @@ public:
     Database& drawing();
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
-    /// Without loading it.
-    bool hasDrawing() const { return openDrawing_ || pathExists(drawingFile_); }
+    /// Without loading it: the file, or what the project's last commit staged for it.
+    bool hasDrawing() const;
 
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
@@ -72,8 +72,6 @@ public:
 
 private:
     void execute(const Invocation& invocation);
-    /// The project whose commits the drawing keeps step with, if it can be opened.
-    QorvSvProject* projectOfDrawing();
 
     Parser& parser_;
     Console& console_;

@@ -173,6 +173,12 @@ void translateProject(Session& session, const Arguments& arguments) {
 
 void deleteProject(Session& session, const Arguments& arguments) {
     if (!arguments.has("--yes")) throw UsageError("this deletes all survey data of the project for good; add --yes");
+    // The drawing outlives the project, with what a stopped writer committed to it and left staged put in place.
+    try {
+        static_cast<void>(session.writableProject());
+    } catch (const Failure&) {
+        // A database that no longer opens cannot tell which of them was committed, and is deleted all the same.
+    }
     session.closeProject();
     const Path& folder = session.projectFolder();
     const FileLock lock = lockProject(folder);

@@ -57,6 +57,13 @@ std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
 }
 
 thread_local std::optional<ReadFailure> lastReadFailure;
+thread_local std::optional<std::error_code> lastWriteFailure;
+
+/// Keeps the system's error of a failed write for `takeWriteFailure`.
+bool keepWriteFailure(bool written) {
+    if (!written) lastWriteFailure = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return written;
+}
 
 /// Nothing, and the failure is kept for `takeReadFailure`.
 std::nullopt_t failedToRead(const Path& path, std::errc error) {
@@ -235,8 +242,13 @@ std::optional<ReadFailure> takeReadFailure() {
     return std::exchange(lastReadFailure, std::nullopt);
 }
 
+std::optional<std::error_code> takeWriteFailure() {
+    return std::exchange(lastWriteFailure, std::nullopt);
+}
+
 bool replaceFile(const Path& path, std::string_view bytes) {
-    return replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); });
+    errno = 0;
+    return keepWriteFailure(replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); }));
 }
 
 bool copyFile(const Path& source, const Path& target) {
@@ -245,18 +257,24 @@ bool copyFile(const Path& source, const Path& target) {
     if (std::error_code error;
         !regularFileSize(input) || fs::equivalent(source, target, error) || ::fstat(input.get(), &found) != 0)
         return false;
-    return replaceWith(
+    errno = 0;
+    return keepWriteFailure(replaceWith(
         target,
         [&](const FileHandle& output) {
             return readBlocks(input, [&](std::string_view block) { return output.write(block); });
         },
-        found.st_mode & 0777);
+        found.st_mode & 0777));
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {
-    if (!isPlainFile(replacement) || isLink(path) || isReadOnly(folderOf(path))) return false;
+    errno = 0;
+    if (!isPlainFile(replacement) || isLink(path)) {
+        errno = EINVAL;
+        return keepWriteFailure(false);
+    }
+    if (isReadOnly(folderOf(path))) return keepWriteFailure(false);
     if (pathExists(path)) takePermissionsOf(replacement, path);
-    if (::rename(replacement.c_str(), path.c_str()) != 0) return false;
+    if (::rename(replacement.c_str(), path.c_str()) != 0) return keepWriteFailure(false);
     if (const FileHandle folder = openForReading(folderOf(path))) ::fsync(folder.get());
     return true;
 }

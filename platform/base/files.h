@@ -28,7 +28,7 @@ bool isLink(const Path& path);
 /// True for a regular file that is not reached through a link.
 bool isPlainFile(const Path& path);
 
-/// What tells one file from another, whatever the name or the link by which it is reached.
+/// What tells one file from another, also from a copy of it, whatever the name or the link by which it is reached.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -88,6 +88,8 @@ std::optional<ReadFailure> takeReadFailure();
 /// changed, when `replacement` is not a regular file of its own (a link or a pipe never takes a file's place) and when
 /// `path` is a link, which would be replaced by a file while what it leads to stayed as it was.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
+/// The system's error of the last of the three above that failed in this thread, once; success leaves it.
+std::optional<std::error_code> takeWriteFailure();
 /// Gives `file` the mode bits of `model`, and its owner where this user may. False when either cannot be examined.
 bool takePermissionsOf(const Path& file, const Path& model);
 

@@ -47,6 +47,13 @@ bool isUnfinishedDatabaseFile(const Path& database) {
     }
 }
 
+bool hasUnfinishedChange(const Path& database) {
+    const Path journal = Path(database) += "-journal";
+    const std::optional<FileStamp> stamp = fileStamp(journal);
+    const Path folder = database.has_parent_path() ? database.parent_path() : Path(".");
+    return stamp && stamp->size > 0 && (isReadOnly(folder) || isReadOnly(database) || isReadOnly(journal));
+}
+
 Path infoFilePathOf(const Path& database) {
     return findIgnoringCase(Path(database).replace_extension("sqlite.info"));
 }

@@ -42,6 +42,10 @@ std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
 /// for writing, so that a rollback that the cut left undone is finished first.
 bool isUnfinishedDatabaseFile(const Path& database);
 
+/// True when a writer that was stopped in its commit left its journal beside `database`, and this program may not
+/// write there to roll it back: until one that may has opened it, the database cannot be read.
+bool hasUnfinishedChange(const Path& database);
+
 /// The information file that belongs to a database file.
 Path infoFilePathOf(const Path& database);
 

@@ -57,8 +57,8 @@ QorvSvStatus copyToSnapshot(const QorvSvProject& project, const Path& folder, Qo
     if (!copy.connect())
         return copy.getLastError() == SqlError::Busy ? QorvSvStatus::DatabaseInUse : QorvSvStatus::DatabaseNotFound;
     // A program may have stopped before it moved the side file of its last commit into place.
-    const Path sideFile = committedSdxFile(*copy.getConnection(), masterSdxFile(project));
-    if (!copyReadOnly(sideFile, folder / kSdxSnapshot)) return QorvSvStatus::SnapshotFailed;
+    const std::optional<Path> sideFile = committedSdxFile(*copy.getConnection(), masterSdxFile(project));
+    if (!sideFile || !copyReadOnly(*sideFile, folder / kSdxSnapshot)) return QorvSvStatus::SnapshotFailed;
     if (const QorvSvStatus status = info.fillFromDataSource(copy); failed(status)) return status;
 
     // Without its information file the snapshot can be used, but not used again.

@@ -22,11 +22,11 @@ constexpr std::string_view kStagedFileKey = "SdxxStagedFile";
 }  // namespace
 
 std::vector<Path> stagedSdxFiles(const Path& sdxFile) {
-    return StagedFile(kStagedFileKey, sdxFile).leftOver();
+    return StagedFile(sdxFile, std::string(kStagedFileKey)).leftOver();
 }
 
-Path committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
-    return StagedFile(kStagedFileKey, sdxFile).committed(connection);
+std::optional<Path> committedSdxFile(SqlConnection& connection, const Path& sdxFile) {
+    return StagedFile(sdxFile, std::string(kStagedFileKey)).committed(connection);
 }
 
 bool hasSdxDatabaseHooks() {
@@ -51,8 +51,10 @@ QorvSvStatus SideDatabase::open() {
     if (!QorvSvProject::isOpenPermitted()) return QorvSvStatus::PermissionRefused;
 
     path_ = project_.getSdxFilePath();
-    const Path source = settleStagedFiles();
-    QorvSvStatus status = pathExists(source) ? read(source) : create();
+    const std::optional<Path> source = settleStagedFiles();
+    // Which side file was committed cannot be told, and none is to be taken for it.
+    if (!source) return QorvSvStatus::SdxUnavailable;
+    QorvSvStatus status = pathExists(*source) ? read(*source) : create();
     if (succeeded(status)) status = save();
     if (failed(status)) discard();
     stampWhenOpened_ = fileStamp(path_);
@@ -89,16 +91,17 @@ QorvSvStatus SideDatabase::save() {
 QorvSvStatus SideDatabase::stage() {
     // What is in the way of the file would only show once the work is committed.
     if (folderExists(path_)) return QorvSvStatus::SdxUnavailable;
-    const bool saved = StagedFile(kStagedFileKey, path_).save(project_, [&](const Path& staged) {
+    const bool saved = StagedFile(path_, std::string(kStagedFileKey)).save(project_, [&](const Path& staged) {
         return saveHook(*database_, staged);
     });
     return saved ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
 }
 
-Path SideDatabase::settleStagedFiles() const {
+std::optional<Path> SideDatabase::settleStagedFiles() const {
+    const StagedFile staged(path_, std::string(kStagedFileKey));
     // Within open work the name may not be committed yet, and a reader holds no lock.
-    const bool finish = project_.acceptsChanges() && !project_.getConnection()->inTransaction();
-    return StagedFile(kStagedFileKey, path_).settle(project_, finish);
+    if (project_.acceptsChanges() && !project_.getConnection()->inTransaction()) return staged.finish(project_);
+    return staged.committed(*project_.getConnection());
 }
 
 QorvSvStatus SideDatabase::close() {

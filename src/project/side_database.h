@@ -44,7 +44,7 @@ private:
     QorvSvStatus create();
     QorvSvStatus read(const Path& file);
     QorvSvStatus stage();
-    Path settleStagedFiles() const;
+    std::optional<Path> settleStagedFiles() const;
     void discard();
 
     QorvSvProject& project_;
@@ -63,7 +63,7 @@ bool hasSdxDatabaseHooks();
 /// The files that saves of `sdxFile` have left beside it, to take its place once the survey database has committed.
 std::vector<Path> stagedSdxFiles(const Path& sdxFile);
 /// The side file that belongs to the survey database of `connection`: the staged file that its last commit names, while
-/// that has not been moved into place yet, else `sdxFile`.
-Path committedSdxFile(SqlConnection& connection, const Path& sdxFile);
+/// that has not been moved into place yet, else `sdxFile`. Nothing when the survey database could not tell.
+std::optional<Path> committedSdxFile(SqlConnection& connection, const Path& sdxFile);
 
 }  // namespace qorv

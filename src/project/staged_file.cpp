@@ -26,6 +26,10 @@ std::string_view ownerIn(std::string_view middle) {
                                                                                               : std::string_view();
 }
 
+Path folderOf(const Path& file) {
+    return file.has_parent_path() ? file.parent_path() : Path(".");
+}
+
 /// The text of a GUID without its braces.
 std::string bare(const std::string& guid) {
     return guid.size() > 2 && guid.front() == '{' ? guid.substr(1, guid.size() - 2) : guid;
@@ -33,8 +37,13 @@ std::string bare(const std::string& guid) {
 
 }  // namespace
 
-StagedFile::StagedFile(std::string_view key, Path file, std::string owner)
-    : key_(key), file_(std::move(file)), owner_(bare(owner)) {}
+StagedFile::StagedFile(Path file, std::string key, std::string owner, std::string formerKey)
+    : file_(std::move(file)), key_(std::move(key)), owner_(bare(owner)), formerKey_(std::move(formerKey)) {}
+
+void StagedFile::inherit(std::string owner, Path ownFolder) {
+    inherited_ = bare(owner);
+    ownFolder_ = std::move(ownFolder);
+}
 
 /// True for the name of a file that a save stages beside the file: the file's name, the token, with the writer's GUID
 /// before it or not, and the suffix. The survey database holds it, and what a file holds must lead to no other folder
@@ -55,21 +64,41 @@ bool StagedFile::isOwnName(std::string_view name) const {
     const std::size_t prefix = file_.filename().string().size() + 1;
     const std::string_view owner = ownerIn(name.substr(prefix, name.size() - prefix - kStagedSuffix.size()));
     // A project that does not say who it is shares the file with nobody.
-    return owner_.empty() || owner.empty() || Guid::parse(owner) == Guid::parse(owner_);
+    if (owner_.empty() || owner.empty() || Guid::parse(owner) == Guid::parse(owner_)) return true;
+    // A copy took along what the project it was copied from had staged in its folder.
+    std::error_code error;
+    return !inherited_.empty() && Guid::parse(owner) == Guid::parse(inherited_) &&
+           std::filesystem::equivalent(folderOf(file_), ownFolder_, error);
 }
 
-/// The staged name that the survey database records; none also when it cannot be read.
-std::optional<std::string> StagedFile::named(SqlConnection& connection) const {
+std::string StagedFile::ownerOf(const Path& staged) const {
+    const std::string name = staged.filename().string();
+    if (!isStagedName(name)) return {};
+    const std::size_t prefix = file_.filename().string().size() + 1;
+    return std::string(ownerIn(std::string_view(name).substr(prefix, name.size() - prefix - kStagedSuffix.size())));
+}
+
+RecordedName StagedFile::recordedUnder(SqlConnection& connection, const std::string& key) const {
     try {
-        if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
-        return connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::string>(key_);
-    } catch (const QorvMgdException&) {
-        return std::nullopt;
+        if (!connection.tableExists(SvDb::NamedValue.name)) return {};
+        const std::optional<std::string> name =
+            connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::string>(key);
+        return name ? RecordedName{RecordedName::Kind::Named, *name} : RecordedName{};
+    } catch (const QorvMgdException& failure) {
+        return {RecordedName::Kind::Unreadable, failure.what()};
     }
 }
 
+RecordedName StagedFile::recorded(SqlConnection& connection) const {
+    RecordedName name = recordedUnder(connection, key_);
+    if (name.kind != RecordedName::Kind::None || formerKey_.empty()) return name;
+    // The earlier version kept one record for every drawing: it is this file's only when it names one of its own.
+    name = recordedUnder(connection, formerKey_);
+    return name.kind == RecordedName::Kind::Named && !isStagedName(name.text) ? RecordedName{} : name;
+}
+
 std::vector<Path> StagedFile::leftOver() const {
-    std::vector<Path> staged = listFolder(file_.parent_path());
+    std::vector<Path> staged = listFolder(folderOf(file_));
     // A link or a pipe under such a name was not left by a save, and never takes the file's place.
     std::erase_if(staged,
                   [&](const Path& path) { return !isStagedName(path.filename().string()) || !isPlainFile(path); });
@@ -82,26 +111,39 @@ std::vector<Path> StagedFile::othersLeftOver() const {
     return staged;
 }
 
-Path StagedFile::committed(SqlConnection& connection) const {
-    const std::optional<std::string> name = named(connection);
-    if (!name || !isStagedName(*name)) return file_;
-    const Path staged = file_.parent_path() / *name;
+std::optional<Path> StagedFile::committed(SqlConnection& connection) const {
+    // Without a staged file there is nothing to ask, and a reader need not wait for the survey database.
+    if (leftOver().empty()) return file_;
+    const RecordedName name = recorded(connection);
+    if (name.kind == RecordedName::Kind::Unreadable) return std::nullopt;
+    if (name.kind == RecordedName::Kind::None || !isStagedName(name.text)) return file_;
+    const Path staged = folderOf(file_) / name.text;
     return isPlainFile(staged) ? staged : file_;
 }
 
-Path StagedFile::settle(QorvSvDataSource& database, bool finish) const {
-    SqlConnection& connection = *database.getConnection();
-    const bool mayMove = finish && database.acceptsChanges();
-    if (mayMove) removeAbandonedTemporaries(file_);
+bool StagedFile::read(SqlConnection& connection, const std::function<bool(const Path&)>& read) const {
+    // A writer that finishes renames the staged file into place, so that it is the file itself by the next look.
+    constexpr int kAttempts = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::optional<Path> source = committed(connection);
+        if (!source) return false;
+        if (read(*source)) return true;
+        if (*source == file_ || pathExists(*source)) return false;
+    }
+    return false;
+}
+
+std::optional<Path> StagedFile::finish(QorvSvDataSource& database) const {
+    if (!database.acceptsChanges()) return committed(*database.getConnection());
+    removeAbandonedTemporaries(file_);
     const std::vector<Path> staged = leftOver();
     if (staged.empty()) return file_;
-    const std::optional<std::string> name = named(connection);
+    const RecordedName name = recorded(*database.getConnection());
+    // What cannot be told committed from abandoned is kept.
+    if (name.kind == RecordedName::Kind::Unreadable) return std::nullopt;
     Path source = file_;
     for (const Path& file : staged) {
-        const bool isNamed = name == file.filename().string();
-        if (!mayMove) {
-            if (isNamed) source = file;
-        } else if (!isNamed) {
+        if (name.kind != RecordedName::Kind::Named || name.text != file.filename().string()) {
             if (isOwnName(file.filename().string())) removeFile(file);
         } else if (!replaceWithFile(file_, file)) {
             source = file;
@@ -114,7 +156,7 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const std::string token = Guid::generate().toString();
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
-        file_.parent_path() / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
+        folderOf(file_) / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
     // Until it takes the file's place, it is as open to others as the file is.
     const bool recorded = write(staged) && (!pathExists(file_) || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
@@ -132,10 +174,11 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
         }
         // A later save of the same work, or a rollback to before this one, names another file. What cannot be
         // decided or moved now is left to the next open.
-        const std::optional<std::string> name = self.named(settled);
-        if (name == staged.filename().string()) {
+        const RecordedName name = self.recordedUnder(settled, self.key_);
+        if (name.kind != RecordedName::Kind::Named) return;
+        if (name.text == staged.filename().string()) {
             static_cast<void>(replaceWithFile(self.file_, staged));
-        } else if (name) {
+        } else {
             removeFile(staged);
         }
     });

@@ -32,6 +32,11 @@ struct Job {
     const char* report;  ///< A script that prints what the command changes.
     /// For work on the drawing: a command that writes, and so finishes or removes what the command left half done.
     const char* next = nullptr;
+    /// Options of the command, its report and its next command, such as the drawing that they work in.
+    const char* options = "";
+    /// A command that a copy of the project in its old state runs on the same drawing before every look at it, which
+    /// must leave alone what the command committed.
+    const char* copy = nullptr;
 };
 
 void PrintTo(const Job& job, std::ostream* out) {
@@ -80,15 +85,23 @@ protected:
         fs::copy(test::sourcePath("examples/street/street.csv"), folder.path());
         ok("project create site");
         ok("-C site run -", GetParam().preparation);
+        if (GetParam().copy) {
+            fs::copy(site, copy);
+            fs::copy(site, folder / "old-copy");
+        }
         fs::copy(site, folder / "old");
     }
 
     void restoreOldState() const {
-        fs::remove_all(site);
-        fs::copy(folder / "old", site);
+        for (const auto& [project, old] : {std::pair{site, folder / "old"}, std::pair{copy, folder / "old-copy"}}) {
+            if (!fs::exists(old)) continue;
+            fs::remove_all(project);
+            fs::copy(old, project);
+        }
     }
 
     const Path site = folder / "site";
+    const Path copy = folder / "copy";
 };
 
 class NothingLost : public JobTest {
@@ -170,6 +183,15 @@ constexpr Job kDrawingJobs[] = {
      "linework", kLabelReport, "drawing insert"},
     {"EventDeletion", "import street.csv --linework\ndrawing insert\ndrawing label add --segments", "event delete 1",
      kLabelReport, "drawing insert"},
+    // A project's first drawing, which no file stands for until it takes its place.
+    {"FirstDrawing", "import street.csv --linework", "drawing insert", "figure list\ndrawing list", "drawing insert"},
+    // A second drawing of the project, beside the first, which must keep its own labels.
+    {"SecondDrawing", "import street.csv --linework\ndrawing insert\ndrawing label add --segments",
+     "drawing insert\ndrawing label add --segments", kLabelReport, "drawing insert", "--drawing site/plan2.drawing"},
+    // A copy of the project shares its drawing, and has the same ProjectGUID.
+    {"CopiedProject", "import street.csv --linework\ndrawing insert\ndrawing label add --segments", "event delete 1",
+     kLabelReport, "drawing insert", "--drawing site/Survey.drawing",
+     "-C copy --drawing site/Survey.drawing settings set Azimuths true"},
 };
 
 /// A script whose first command changes the drawing and whose second the side file, which are saved together.
@@ -262,11 +284,26 @@ protected:
 
     /// What a reader sees of the project and its drawing, and then what it sees once the next command has run.
     std::pair<std::string, std::string> state() const {
-        std::string seen = ok("-C site run -", GetParam().report);
-        ok("-C site " + std::string(GetParam().next));
-        std::string next = ok("-C site run -", GetParam().report);
+        std::string seen = look();
+        ok(withOptions(GetParam().next));
+        std::string next = look();
         EXPECT_EQ(leftOver(), "") << "after the next command";
         return {std::move(seen), std::move(next)};
+    }
+
+    /// The arguments of a run in the project with the job's options.
+    std::string withOptions(std::string_view command) const {
+        return fmt::format("-C site {} {}", GetParam().options, command);
+    }
+
+    /// What the report shows, or why it cannot: there may be no drawing yet. A job in another drawing leaves the
+    /// project's own as it was, and the copy of the project leaves the drawing as the command left it.
+    std::string look() const {
+        if (GetParam().copy) ok(GetParam().copy);
+        const test::ProgramResult seen = velmora(withOptions("run -"), GetParam().report);
+        std::string report = seen.out + seen.err;
+        if (*GetParam().options != '\0') report += ok("-C site run -", GetParam().report);
+        return report;
     }
 
     /// The staged and temporary files beside the project's files.
@@ -283,11 +320,10 @@ private:
         const std::string_view job = GetParam().command;
         // The leak checker of a sanitized build cannot work under strace, and would fail every run.
         const std::string command = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec {} '{}' -C site {} "
-            ">/dev/null "
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec {} '{}' {} >/dev/null "
             "2>error",
             folder.path().string(), prefix, test::programPath().string(),
-            job.find('\n') == job.npos ? job : "run change.run");
+            withOptions(job.find('\n') == job.npos ? job : "run change.run"));
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "error").value_or("")};
     }
@@ -296,7 +332,9 @@ private:
 TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOldOrBothNew) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     const auto before = state();
-    ASSERT_GT(std::ranges::count(ok("-C site drawing label list"), '\n'), 1) << "no labels to lose";
+    if (std::string_view(GetParam().report).find("label") != std::string_view::npos) {
+        ASSERT_GT(std::ranges::count(ok("-C site drawing label list"), '\n'), 1) << "no labels to lose";
+    }
     ASSERT_EQ(attempt().exitCode, 0);
     const auto after = state();
     ASSERT_NE(before.first, after.first);
@@ -314,22 +352,22 @@ TEST_P(DrawingInStep, AKillAtAnyFileOperationLeavesTheProjectAndItsDrawingBothOl
 TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeftBesideIt) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ASSERT_EQ(attempt().exitCode, 0);
-    const std::string after = ok("-C site run -", GetParam().report);
+    const std::string after = look();
     // The kill after the commit that leaves the drawing staged beside its place.
-    const auto leftStaged = [&] {
-        return leftOver().find(".staged") != std::string::npos && ok("-C site run -", GetParam().report) == after;
-    };
+    const auto leftStaged = [&] { return leftOver().find(".staged") != std::string::npos && look() == after; };
     for (int when = 1; attempt("rename", when).exitCode == -1 && !leftStaged();) ++when;
     ASSERT_TRUE(leftStaged()) << "no kill leaves the committed drawing staged";
     // And a temporary of a writer that is gone.
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
-    std::ofstream(site / fmt::format(".Survey.drawing.{}.tmp", gone)) << "half";
+    const std::string_view options = GetParam().options;
+    const Path drawing = options.empty() ? Path("Survey.drawing") : Path(options.substr(options.find(' ') + 1));
+    std::ofstream(site / fmt::format(".{}.{}.tmp", drawing.filename().string(), gone)) << "half";
 
-    ok("-C site property define project Owner --type text");
+    ok(withOptions("property define project Owner --type text"));
     EXPECT_EQ(leftOver(), "");
-    EXPECT_EQ(ok("-C site run -", GetParam().report), after);
+    EXPECT_EQ(look(), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
@@ -506,9 +544,10 @@ protected:
         int count = 0;
         bool named = false;
         SqlConnection database(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        // A drawing outside the project's folder is recorded under its full path.
         const std::optional<std::string> name =
-            database.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]='DrawingStagedFile'")
-                .queryValue<std::string>();
+            database.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?")
+                .queryValue<std::string>("DrawingStagedFile " + (fs::canonical(folder / "QD") / "S.drawing").string());
         for (const Path& entry : listFolder(folder / "QD")) {
             if (entry.extension() != ".staged") continue;
             ++count;
@@ -558,8 +597,10 @@ TEST_P(SharedDrawing, NoProjectRemovesWhatAKilledWriterOfTheOtherLeftOfTheDrawin
         const std::string command = run(step.project, step.command);
         if (step.refused) {
             const std::string before = files();
-            EXPECT_THAT(fails(command), testing::HasSubstr("the drawing QD/S.drawing holds a change of another "
-                                                           "project"))
+            EXPECT_THAT(fails(command),
+                        testing::AllOf(testing::HasSubstr("the drawing QD/S.drawing holds a change of the "
+                                                          "project with the GUID"),
+                                       testing::HasSubstr("with --drawing QD/S.drawing")))
                 << command;
             EXPECT_EQ(files(), before) << command;
         } else {
@@ -592,8 +633,11 @@ TEST_F(NothingLostProgram, AStagedNameLeadsToNoFileButAStagedDrawingOfItsOwnDraw
         "S.drawing.x.6C2096A8-40D3-4D77-8824-21F88D4F6654.11111111-2222-3333-4444-555555555555.staged";
     fs::rename(folder / "QD/S.drawing.x", folder / "QD" / name);
     ASSERT_TRUE(replaceFile(folder / "QD/S.drawing.x", old));
+    const auto keyOf = [&](const char* drawing) {
+        return "DrawingStagedFile " + (fs::canonical(folder / "QD") / drawing).string();
+    };
     SqlConnection(folder / "Q2/Survey.sqlite", SqlConnection::Access::ReadWrite)
-        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='DrawingStagedFile'", name));
+        .executeScript(fmt::format("UPDATE NamedValue SET Value='{}' WHERE Name='{}'", name, keyOf("S.drawing.x")));
     const std::string q2Styles = "-C Q2 --drawing QD/S.drawing.x drawing style list";
     ASSERT_THAT(ok(q2Styles), testing::HasSubstr("LaterOfQ2"));
 
@@ -605,9 +649,9 @@ TEST_F(NothingLostProgram, AStagedNameLeadsToNoFileButAStagedDrawingOfItsOwnDraw
     // "S.drawing.", NUL, ".staged": the name of another file once it is handed to the system.
     ASSERT_TRUE(copyFile(folder / "QD/S.drawing.x", folder / "QD/S.drawing."));
     SqlConnection(folder / "Q1/Survey.sqlite", SqlConnection::Access::ReadWrite)
-        .executeScript(
-            "UPDATE NamedValue SET Value=CAST(x'532e64726177696e672e002e737461676564' AS TEXT) "
-            "WHERE Name='DrawingStagedFile'");
+        .executeScript(fmt::format(
+            "UPDATE NamedValue SET Value=CAST(x'532e64726177696e672e002e737461676564' AS TEXT) WHERE Name='{}'",
+            keyOf("S.drawing")));
     EXPECT_THAT(ok("-C Q1 --drawing QD/S.drawing drawing style list"),
                 testing::AllOf(testing::HasSubstr("LaterOfQ1"), testing::Not(testing::HasSubstr("OfQ2"))));
 }

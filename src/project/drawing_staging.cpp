@@ -1,0 +1,150 @@
+#include "project/drawing_staging.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "base/guid.h"
+#include "base/text.h"
+#include "project/project.h"
+#include "project/project_files.h"
+#include "project/storage_guard.h"
+#include "storage/connection.h"
+#include "storage/error.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The record of the project's own drawing, which every drawing shared before each had its own.
+constexpr std::string_view kDefaultDrawingKey = "DrawingStagedFile";
+constexpr std::string_view kDefaultDrawingName = "Survey.drawing";
+/// "DEVICE NUMBER" of the database file of the original project, which its first writer recorded: what tells it from
+/// its copies.
+constexpr std::string_view kOwnerKey = "StagingDatabaseFile";
+
+Path folderOf(const Path& file) {
+    return file.has_parent_path() ? file.parent_path() : Path(".");
+}
+
+Path canonicalFolder(const Path& folder) {
+    std::error_code error;
+    Path canonical = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return error ? fs::absolute(folder) : canonical;
+}
+
+std::string drawingKey(const Path& projectFolder, const Path& file) {
+    const Path project = canonicalFolder(projectFolder);
+    const Path folder = canonicalFolder(folderOf(file));
+    if (folder == project && equalsNoCase(file.filename().string(), kDefaultDrawingName))
+        return std::string(kDefaultDrawingKey);
+    const Path relative = folder.lexically_relative(project);
+    const bool inside = !relative.empty() && *relative.begin() != "..";
+    return fmt::format("{} {}", kDefaultDrawingKey, ((inside ? relative : folder) / file.filename()).generic_string());
+}
+
+struct Owner {
+    std::string guid;
+    /// Of the project that this one is a copy of, whose staged files in this one's folder are this one's now.
+    std::string inherited;
+};
+
+bool parseNumber(std::string_view text, std::uint64_t& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<FileIdentity> parseIdentity(std::string_view text) {
+    const std::vector<std::string_view> words = split(text, ' ');
+    FileIdentity identity;
+    if (words.size() != 2 || !parseNumber(words[0], identity.device) || !parseNumber(words[1], identity.inode))
+        return std::nullopt;
+    return identity;
+}
+
+/// A GUID of its own for a copy: the same for every run on the same database file, so that what a stopped run of it
+/// staged is known for its own by the next.
+std::string copyGuid(const std::string& projectGuid, const FileIdentity& database) {
+    const std::string seed = fmt::format("{} {} {}", projectGuid, database.device, database.inode);
+    std::uint64_t halves[2] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL};
+    for (std::uint64_t& half : halves)
+        for (const char c : seed) half = (half ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return fmt::format("{:08X}-{:04X}-{:04X}-{:04X}-{:012X}", halves[0] >> 32, (halves[0] >> 16) & 0xFFFF,
+                       halves[0] & 0xFFFF, halves[1] >> 48, halves[1] & 0xFFFFFFFFFFFFULL);
+}
+
+/// The owner of what `project` stages. The database file that a project's first writer meets is the original's,
+/// which stages under the ProjectGUID; a copy keeps that GUID, and stages under one of its own.
+Owner ownerOf(QorvSvProject& project) {
+    const std::string projectGuid = project.getProjectGuid().toString();
+    const std::optional<FileIdentity> identity = fileIdentity(project.getDatabaseFilePath());
+    if (!identity) return {projectGuid, ""};
+    std::optional<std::string> recorded;
+    if (failed(guardStorage([&] { recorded = project.getNamedValue<std::string>(kOwnerKey); }))) {
+        static_cast<void>(takeStorageFailure());
+        return {projectGuid, ""};
+    }
+    const std::optional<FileIdentity> original = recorded ? parseIdentity(*recorded) : std::nullopt;
+    if (original && original != identity) return {copyGuid(projectGuid, *identity), projectGuid};
+    if (!original && project.acceptsChanges()) {
+        static_cast<void>(guardStorage(
+            [&] { project.setNamedValue(kOwnerKey, fmt::format("{} {}", identity->device, identity->inode)); }));
+        static_cast<void>(takeStorageFailure());
+    }
+    return {projectGuid, ""};
+}
+
+StagedFile drawingOf(const Path& projectFolder, const Path& file, std::string owner) {
+    std::string key = drawingKey(projectFolder, file);
+    std::string former = key == kDefaultDrawingKey ? "" : std::string(kDefaultDrawingKey);
+    return StagedFile(file, std::move(key), std::move(owner), std::move(former));
+}
+
+}  // namespace
+
+StagedFile stagedDrawing(const Path& projectFolder, const Path& file) {
+    return drawingOf(projectFolder, file, {});
+}
+
+StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file) {
+    if (!project.isOpen() || project.getProjectGuid().isNull()) return drawingOf(project.getFolder(), file, {});
+    const Owner owner = ownerOf(project);
+    StagedFile staged = drawingOf(project.getFolder(), file, owner.guid);
+    if (!owner.inherited.empty()) staged.inherit(owner.inherited, project.getFolder());
+    return staged;
+}
+
+DrawingRead readCommittedDrawing(const Path& projectFolder, const Path& file,
+                                 const std::function<bool(const Path&)>& read, std::string& why) {
+    const StagedFile staged = stagedDrawing(projectFolder, file);
+    const std::optional<ProjectFiles> project = detectProjectDatabase(projectFolder);
+    if (staged.leftOver().empty() || !project || isLegacy(project->state))
+        return read(file) ? DrawingRead::Read : DrawingRead::ReadFailed;
+    try {
+        SqlConnection database(findIgnoringCase(project->database), SqlConnection::Access::ReadOnly);
+        if (staged.read(database, read)) return DrawingRead::Read;
+        const RecordedName name = staged.recorded(database);
+        if (name.kind != RecordedName::Kind::Unreadable) return DrawingRead::ReadFailed;
+        why = name.text;
+    } catch (const QorvMgdException& failure) {
+        why = failure.what();
+    }
+    return DrawingRead::RecordUnreadable;
+}
+
+bool hasCommittedDrawing(const Path& projectFolder, const Path& file) {
+    if (pathExists(file)) return true;
+    bool found = false;
+    std::string why;
+    return readCommittedDrawing(
+               projectFolder, file,
+               [&](const Path& source) {
+                   found = pathExists(source);
+                   return true;
+               },
+               why) == DrawingRead::Read &&
+           found;
+}
+
+}  // namespace qorv

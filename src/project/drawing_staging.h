@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/files.h"
+#include "project/staged_file.h"
+
+namespace qorv {
+
+class QorvSvProject;
+
+// How a drawing keeps step with the project that writes it (see `StagedFile` for the protocol). Each drawing has its
+// own record: the project's "Survey.drawing" under "DrawingStagedFile", any other under that key, a space and its path,
+// relative to the project's folder when it lies inside. Projects may share a drawing, so each stages it under its own
+// name: the ProjectGUID, or for a copy of a project (which keeps the GUID) one of its own. The first writer of a
+// project records the identity of its database file (device and number), which a copy does not share. A project that
+// no writer of this version opened before it was copied cannot be told from its copy, and both stage as the original.
+
+/// The staged drawing `file` of the project in `projectFolder`, for a reader.
+StagedFile stagedDrawing(const Path& projectFolder, const Path& file);
+
+/// Likewise for a writer of the open `project`, which owns what it stages. A copy owns what it took along in its own
+/// folder; what the original staged elsewhere stays the original's, though a record that the copy took along of it may
+/// still put it in place, as the original itself would.
+StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
+
+/// What a reader of a drawing gets of the project's record.
+enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
+
+/// Hands `read` the committed state of the drawing `file` of the project in `projectFolder`. The project's database is
+/// asked only while a staged drawing lies beside the file, in a short read of its own, so that no lock on it is held
+/// while the drawing loads. `why` tells what kept the record from being read.
+DrawingRead readCommittedDrawing(const Path& projectFolder, const Path& file,
+                                 const std::function<bool(const Path&)>& read, std::string& why);
+
+/// True when the committed state of the drawing is a file: the drawing itself, or the staged one that stands for it.
+bool hasCommittedDrawing(const Path& projectFolder, const Path& file);
+
+}  // namespace qorv

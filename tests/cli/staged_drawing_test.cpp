@@ -1,0 +1,315 @@
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "storage/connection.h"
+#include "support/paths.h"
+#include "support/program.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+class StagedDrawing : public test::ProgramTest {
+protected:
+    StagedDrawing() { fs::copy(test::sourcePath("examples/street/street.csv"), folder.path()); }
+
+    /// Runs `arguments` killed at its second rename: after the commit, before the drawing takes its place.
+    bool killedAfterCommit(const std::string& arguments) const {
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
+            "inject=rename:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
+            folder.path().string(), test::programPath().string(), arguments);
+        const int status = std::system(command.c_str());
+        return !WIFEXITED(status);
+    }
+
+    static bool straceRuns() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+    /// Runs `arguments` in the test's folder under `prefix`, a program that runs it; the exit code, -1 when killed, and
+    /// what it wrote to standard error.
+    std::pair<int, std::string> runUnder(const std::string& prefix, const std::string& arguments) const {
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec {} '{}' {} >/dev/null "
+            "2>error",
+            folder.path().string(), prefix, test::programPath().string(), arguments);
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "error").value_or("")};
+    }
+
+    /// The project "p" with the street's points and figures, whose first drawing was killed after its commit.
+    void firstDrawingStaged() {
+        ok("project create p");
+        ok("-C p import street.csv --linework");
+        EXPECT_TRUE(killedAfterCommit("-C p drawing insert"));
+        EXPECT_FALSE(fs::exists(folder / "p/Survey.drawing"));
+    }
+
+    /// The project "p" with the marker styles First and then Second, the second killed after its commit, so that it
+    /// lies staged beside the drawing.
+    Path committedButStaged() {
+        ok("project create p");
+        ok("-C p drawing style create marker First");
+        EXPECT_TRUE(killedAfterCommit("-C p drawing style create marker Second"));
+        for (const Path& entry : listFolder(folder / "p"))
+            if (entry.extension() == ".staged") return entry;
+        ADD_FAILURE() << "no staged drawing";
+        return {};
+    }
+};
+
+/// What happens while a reader of the drawing is held at its opening of the staged file that the project names.
+enum class WhileReading { AWriterPutsItInPlace, AnotherProgramHoldsTheDatabase };
+
+void PrintTo(WhileReading event, std::ostream* out) {
+    *out << (event == WhileReading::AWriterPutsItInPlace ? "AWriterPutsItInPlace" : "AnotherProgramHoldsTheDatabase");
+}
+
+class CommittedDrawingReader : public StagedDrawing, public testing::WithParamInterface<WhileReading> {};
+
+TEST_P(CommittedDrawingReader, ReadsTheCommittedDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path staged = committedButStaged();
+    const Path trace = folder / "trace";
+    // strace matches the path as the program names it.
+    const std::string reader = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o '{}' -P '{}' -e "
+        "trace=openat -e inject=openat:delay_enter=2000000 '{}' -C p drawing style list >styles 2>error",
+        folder.path().string(), trace.string(), (Path("p") / staged.filename()).string(), test::programPath().string());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", reader.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // strace writes the call as it enters it, and holds it there.
+    int status = 0;
+    while (readFile(trace).value_or("").find("openat(") == std::string::npos) {
+        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0)
+            << "the reader never opened the staged drawing: " << readFile(folder / "error").value_or("");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    std::optional<SqlConnection> holder;
+    if (GetParam() == WhileReading::AWriterPutsItInPlace) {
+        ok("-C p property define project Owner --type text");
+        ASSERT_FALSE(fs::exists(staged));
+    } else {
+        // A reader that held a lock on the database would keep this from taking it.
+        holder.emplace(folder / "p/Survey.sqlite", SqlConnection::Access::ReadWrite);
+        EXPECT_NO_THROW(holder->executeScript("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
+    }
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0) << readFile(folder / "error").value_or("");
+    EXPECT_THAT(readFile(folder / "styles").value_or(""), testing::AllOf(HasSubstr("First"), HasSubstr("Second")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, CommittedDrawingReader,
+                         testing::Values(WhileReading::AWriterPutsItInPlace,
+                                         WhileReading::AnotherProgramHoldsTheDatabase),
+                         testing::PrintToStringParamName());
+
+// Until a writer rolls back the journal that a killed commit left, the database cannot be read, and one that may not
+// write in the folder is told so, not to restore the project.
+TEST_F(StagedDrawing, AReaderThatMayNotWriteIsToldThatAnUnfinishedChangeWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cannot run as another user here";
+    ok("project create p");
+    ok("-C p drawing style create marker First");
+    // The third removal is that of the journal, which ends the commit.
+    ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=unlink:signal=KILL:when=3",
+                       "-C p drawing style create marker Second")
+                  .first,
+              -1);
+    ASSERT_TRUE(fs::exists(folder / "p/Survey.sqlite-journal"));
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    // The folder is another user's, and then read-only to its owner too.
+    for (const bool readOnly : {false, true}) {
+        setReadOnly(folder / "p", readOnly);
+        for (const char* command : {"drawing style list", "point list", "project info"}) {
+            const auto [exitCode, error] =
+                runUnder("setpriv --reuid=65534 --regid=65534 --clear-groups", fmt::format("-C p {}", command));
+            EXPECT_EQ(exitCode, 1) << command;
+            EXPECT_THAT(error, testing::AllOf(HasSubstr("an unfinished change of another run"),
+                                              HasSubstr("any command run with write access to the folder finishes it"),
+                                              Not(HasSubstr("backup"))))
+                << command << (readOnly ? " in a read-only folder" : "");
+        }
+    }
+    setReadOnly(folder / "p", false);
+    EXPECT_THAT(ok("-C p drawing style list"), testing::AllOf(HasSubstr("First"), Not(HasSubstr("Second"))));
+}
+
+struct FullDiskCase {
+    const char* name;
+    const char* command;
+    const char* file;  ///< What the staged file's name begins with.
+    const char* error;
+    const char* said;
+};
+
+void PrintTo(const FullDiskCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+constexpr FullDiskCase kFullDiskCases[] = {
+    {"DrawingOnAFullDisk", "drawing style create marker Second", ".Survey.drawing.", "ENOSPC",
+     "cannot write the drawing p/Survey.drawing, so nothing was changed: the disk is full"},
+    {"SideFileOnAFullDisk", "property define project Owner --type text", ".Survey.sdxx.", "ENOSPC",
+     "the file of extended properties could not be read or saved (the disk is full)"},
+    {"DrawingOnAFailingDisk", "drawing style create marker Second", ".Survey.drawing.", "EIO",
+     "so nothing was changed: the disk reported an input/output error"},
+};
+
+class FailedWrite : public StagedDrawing, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FailedWrite, SaysWhyTheFileCouldNotBeWritten) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    ok("-C p drawing style create marker First");
+    fs::copy(folder / "p", folder / "old", fs::copy_options::recursive);
+    // The call that writes the staged file, as strace numbers the program's writes.
+    ASSERT_EQ(runUnder(fmt::format("strace -f -y -o '{}' -e trace=write", (folder / "trace").string()),
+                       std::string("-C p ") + GetParam().command)
+                  .first,
+              0);
+    int when = 0;
+    std::istringstream lines(readFile(folder / "trace").value_or(""));
+    for (std::string line; std::getline(lines, line) && when >= 0;)
+        if (line.find(" write(") != line.npos) when = line.find(GetParam().file) != line.npos ? -when - 1 : when + 1;
+    ASSERT_LT(when, 0) << "no write of " << GetParam().file;
+    fs::remove_all(folder / "p");
+    fs::copy(folder / "old", folder / "p", fs::copy_options::recursive);
+
+    const auto [exitCode, error] =
+        runUnder(fmt::format("strace -f -o /dev/null -e inject=write:error={}:when={}", GetParam().error, -when),
+                 std::string("-C p ") + GetParam().command);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_THAT(error, HasSubstr(GetParam().said));
+    for (const char* file : {"Survey.drawing", "Survey.sdxx"})
+        EXPECT_EQ(readFile(folder / "p" / file), readFile(folder / "old" / file)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedWrite, testing::ValuesIn(kFullDiskCases), testing::PrintToStringParamName());
+
+// A drawing in the folder of the project that staged it names that project by its folder.
+TEST_F(StagedDrawing, TheRefusalForAnotherProjectsChangeNamesItsFolderAndTheDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create P");
+    ok("project create Q");
+    ok("-C P drawing style create marker First");
+    ASSERT_TRUE(killedAfterCommit("-C P drawing style create marker Second"));
+    EXPECT_THAT(fails("-C Q --drawing P/Survey.drawing drawing style create marker Other"),
+                testing::AllOf(HasSubstr("the drawing P/Survey.drawing holds a change of the project " +
+                                         fs::absolute(folder / "P").string()),
+                               HasSubstr("with --drawing P/Survey.drawing"), HasSubstr("move P/Survey.drawing.")));
+}
+
+TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    firstDrawingStaged();
+    EXPECT_THAT(ok("-C p drawing list"), HasSubstr("Point"));
+    ok("-C p point delete 1-124");
+    ok("-C p drawing insert");
+    EXPECT_THAT(ok("-C p drawing list"), Not(HasSubstr("Point ")));
+}
+
+TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    firstDrawingStaged();
+    ok("-C p project delete --yes");
+    EXPECT_THAT(ok("-C p drawing list"), HasSubstr("Point"));
+    for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+}
+
+TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    ok("-C p --drawing p/plan2.drawing drawing style create marker Other");
+    EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
+    ok("-C p drawing style create marker Third");
+    EXPECT_THAT(ok("-C p drawing style list"), testing::AllOf(HasSubstr("Second"), HasSubstr("Third")));
+    EXPECT_THAT(ok("-C p --drawing p/plan2.drawing drawing style list"), HasSubstr("Other"));
+}
+
+// A copy keeps the ProjectGUID of its original; each is refused, and loses nothing, while the other's committed change
+// waits beside the drawing that they share.
+TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "SD");
+    ok("project create O");
+    const auto in = [](const char* project, const std::string& command) {
+        return fmt::format("-C {} --drawing SD/S.drawing {}", project, command);
+    };
+    ok(in("O", "drawing style create marker A"));
+    ASSERT_EQ(std::system(fmt::format("cp -a '{0}/O' '{0}/C'", folder.path().string()).c_str()), 0);
+    for (const auto& [writer, other] : {std::pair{"O", "C"}, std::pair{"C", "O"}}) {
+        const std::string style = fmt::format("From{}", writer);
+        ASSERT_TRUE(killedAfterCommit(in(writer, "drawing style create marker " + style)));
+        EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
+                    testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing")));
+        ok(in(writer, "property define project " + style + " --type text"));
+        ok(in(other, "drawing style create marker Later" + std::string(other)));
+        EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
+    }
+}
+
+// A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
+// that it was, which waits beside a shared drawing, is no one's to finish, and the refusal says how to clear it.
+TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFinish) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "SD");
+    ok("project create O");
+    const std::string in = "-C O --drawing SD/S.drawing ";
+    ok(in + "drawing style create marker A");
+    fs::copy(folder / "O/Survey.sqlite", folder / "backup.sqlite");
+    ASSERT_TRUE(killedAfterCommit(in + "drawing style create marker Lost"));
+    // Put in place as a whole, so that the file cannot get the number of the one that it replaces.
+    fs::copy(folder / "backup.sqlite", folder / "O/restored");
+    fs::rename(folder / "O/restored", folder / "O/Survey.sqlite");
+
+    const std::string refusal = fails(in + "drawing style create marker C");
+    std::smatch staged;
+    ASSERT_TRUE(std::regex_search(refusal, staged, std::regex("move (SD/S\\.drawing\\.[^ ]+\\.staged) away")))
+        << refusal;
+    fs::remove(folder / staged[1].str());
+    ok(in + "drawing style create marker C");
+    EXPECT_THAT(ok(in + "drawing style list"), testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  C")));
+}
+
+TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "SD");
+    ok("project create P");
+    ok("project create Q");
+    // The first is slowed at its renames, so that the second starts while no drawing exists yet.
+    const std::string both = fmt::format(
+        "cd '{0}' && {{ ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
+        "inject=rename:delay_enter=1500000 '{1}' -C P --drawing SD/S.drawing drawing style create marker A "
+        ">/dev/null 2>a.err & sleep 0.7; '{1}' -C Q --drawing SD/S.drawing drawing style create marker B >/dev/null "
+        "2>b.err; wait; }}",
+        folder.path().string(), test::programPath().string());
+    static_cast<void>(std::system(both.c_str()));
+    const std::string styles = ok("-C P --drawing SD/S.drawing drawing style list");
+    for (const auto& [style, errors] : {std::pair{"A", "a.err"}, std::pair{"B", "b.err"}}) {
+        const std::string error = readFile(folder / errors).value_or("");
+        if (!error.empty()) {
+            EXPECT_THAT(error, HasSubstr("SD/S.drawing is in use by another program"));
+        }
+        EXPECT_EQ(styles.find(fmt::format("marker  {}", style)) != styles.npos, error.empty()) << style << error;
+    }
+}
+
+}  // namespace
+}  // namespace qorv
