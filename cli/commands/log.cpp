@@ -16,7 +16,9 @@ void makeReport(Session& session, const Arguments&) {
                                "changes are not being logged; 'velmora settings set LoggingEnabled true' starts that");
     // Of another run's log, only what its database has committed is kept. A script that has written reports on its own
     // earlier lines, which are kept with it.
-    const auto kept = project.isWritable() ? std::nullopt : ChangeLogCommits::committedLength(project);
+    const auto kept = project.isWritable()
+                          ? std::nullopt
+                          : ChangeLogCommits::keptLength(project, project.getFolder() / (project.getName() + ".log"));
     const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept);
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)

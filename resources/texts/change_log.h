@@ -11,6 +11,12 @@ inline constexpr ResourceText LogEventUnfinished{2012,
                                                  "(Not finished: another run of the program is still at work on this, "
                                                  "or was stopped before it finished. What it did "
                                                  "is not in this report; make the report again when it has finished.)"};
+inline constexpr ResourceText LogAheadCaption{2140, "Change log"};
+inline constexpr ResourceText LogAheadOfDatabase{
+    2141,
+    "The change log \"%1\" tells of work that the survey database does not hold, as it does after the database was put "
+    "back from a copy or changed by an older version of the program. Its events are kept, and new ones follow them; "
+    "to begin a new log that holds only what follows, move \"%1\" out of the project folder."};
 
 // How an import event came about
 inline constexpr ResourceText ImportedFieldBook{1346, "Field book file"};

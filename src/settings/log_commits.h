@@ -19,9 +19,12 @@ class QorvSvDataSource;
 /// The log is written as the work runs, beside the database's transactions. So each commit records in the database
 /// how long the log then is, and events logged outside a transaction are recorded before the next one begins and when
 /// the project closes. A transaction that is rolled back takes back what was logged since it began. What a stopped
-/// program logged beyond the recorded length is cut away by the next writable open, before anything is logged: a log
-/// that is shorter than the record (removed or cut by hand) is kept as it is, and so is a log without a record, of a
-/// project that no version recorded one for yet.
+/// program logged beyond the recorded length is cut away by the next writable open, before anything is logged. Every
+/// run logs its opening and its closing of the database, so what lies beyond is a stopped run's only when it tells of
+/// one of these at most. More is the history of runs that the database no longer records, as after it was put back
+/// from a copy or an older version wrote the log: that is kept, with a warning. So is a log that is shorter than the
+/// record (removed or cut by hand), and a log without a record. A log that is a link, or no regular file, is never
+/// cut.
 class ChangeLogCommits final : TransactionWatcher, Pinned {
 public:
     /// For the writable open of `database`, whose change log is `log`, before its logger is made.
@@ -35,11 +38,14 @@ public:
     /// Records what was logged outside a transaction. Should that fail, it is taken as undone at the next open.
     void recordOutsideWork();
 
-    /// The length of the log that the committed state of `database` records; nothing when it holds no record or
-    /// cannot be read.
-    static std::optional<std::uint64_t> committedLength(const QorvSvDataSource& database);
+    /// The length of `log` that holds what the committed state of `database` keeps, for a reader; nothing when the
+    /// whole log stands: the database holds no record or cannot be read, or the log is not longer than the record,
+    /// or what lies beyond is more than one run's.
+    static std::optional<std::uint64_t> keptLength(const QorvSvDataSource& database, const Path& log);
 
 private:
+    /// Cuts away what a stopped run logged beyond the record, or warns of the history that lies there.
+    void cutStoppedRun();
     void beginning(SqlConnection& connection, std::size_t depth) override;
     void committing(SqlConnection& connection) override;
     void rolledBack(std::size_t depth) noexcept override;

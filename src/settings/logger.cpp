@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "base/clock.h"
 #include "base/environment.h"
 #include "base/files.h"
+#include "base/growing_file.h"
 #include "base/text.h"
 #include "project/project.h"
 #include "project/project_collection.h"
@@ -33,7 +35,8 @@ struct SharedLog {
     std::filesystem::path folder;
     std::string name;
     std::filesystem::path path;
-    std::ofstream file;
+    /// Never opened through a link, so that neither a line nor a cut reaches another file.
+    std::optional<GrowingFile> file;
     std::uint64_t length = 0;  ///< Of the file while it is open.
 };
 
@@ -51,45 +54,41 @@ bool isCurrentProjectReadOnly() {
 
 /// A run that was killed while it wrote a line leaves that line half written, and nothing appended after it could be
 /// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that.
-void cutBrokenLastLine(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream log(path, std::ios::binary);
-    if (error || size == 0 || !log) return;
+void cutBrokenLastLine(GrowingFile& log) {
+    const std::uint64_t size = log.size().value_or(0);
+    if (size == 0) return;
 
-    constexpr std::uintmax_t kChunk = 4096;
-    std::uintmax_t kept = 0;
+    constexpr std::uint64_t kChunk = 4096;
+    std::uint64_t kept = 0;
     std::string chunk;
-    for (std::uintmax_t end = size; end > 0 && kept == 0;) {
-        const std::uintmax_t start = end > kChunk ? end - kChunk : 0;
-        chunk.resize(static_cast<std::size_t>(end - start));
-        log.seekg(static_cast<std::streamoff>(start));
-        if (!log.read(chunk.data(), std::ssize(chunk))) return;
+    for (std::uint64_t end = size; end > 0 && kept == 0;) {
+        const std::uint64_t start = end > kChunk ? end - kChunk : 0;
+        if (log.read(start, static_cast<std::size_t>(end - start), chunk) || chunk.size() != end - start) return;
         if (const auto newline = chunk.rfind('\n'); newline != std::string::npos) kept = start + newline + 1;
         end = start;
     }
     if (kept == 0 && size >= kByteOrderMark.size()) {
-        std::string start(kByteOrderMark.size(), '\0');
-        log.clear();
-        log.seekg(0);
-        if (log.read(start.data(), std::ssize(start)) && start == kByteOrderMark) kept = start.size();
+        std::string start;
+        if (!log.read(0, kByteOrderMark.size(), start) && start == kByteOrderMark) kept = start.size();
     }
-    if (kept < size) std::filesystem::resize_file(path, kept, error);
+    // A log that cannot be cut is written on as it is.
+    if (kept < size) static_cast<void>(log.cutTo(kept));
 }
 
 bool openForAppending() {
-    if (shared.openEvents == 0) cutBrokenLastLine(shared.path);  // The scopes of this run write whole lines.
-    shared.file.open(shared.path, std::ios::binary | std::ios::app);
-    if (!shared.file.is_open()) return false;
-
-    std::ifstream log(shared.path, std::ios::binary);
     std::error_code error;
-    if (std::filesystem::file_size(shared.path, error) == 0)
-        shared.file << kByteOrderMark;
-    else if (shared.openEvents == 0)  // The scopes of this run write their own end tags.
-        shared.file << missingEndTags(log);
-    shared.file.flush();
-    shared.length = std::filesystem::file_size(shared.path, error);
+    shared.file = GrowingFile::open(shared.path, GrowingFile::Missing::Create, error);
+    if (!shared.file) return false;
+    if (shared.openEvents == 0) cutBrokenLastLine(*shared.file);  // The scopes of this run write whole lines.
+
+    // Writes that fail here, as on a full disk, fail again at the first event; the length follows what was written.
+    if (shared.file->size().value_or(0) == 0) {
+        static_cast<void>(shared.file->append(kByteOrderMark));
+    } else if (shared.openEvents == 0) {  // The scopes of this run write their own end tags.
+        std::ifstream log(shared.path, std::ios::binary);
+        static_cast<void>(shared.file->append(missingEndTags(log)));
+    }
+    shared.length = shared.file->size().value_or(0);
     return true;
 }
 
@@ -210,9 +209,10 @@ void QorvSvLogger::writeLine(std::string_view lines) {
     if (isCurrentProjectReadOnly()) return;
     if (!isLogFileOpen() && !reopenLogFile()) return;
     // Handed to the system at once, but not synced: a logged import writes millions of these.
-    shared.file << lines << std::flush;
-    std::error_code error;
-    shared.length = shared.file ? shared.length + lines.size() : std::filesystem::file_size(shared.path, error);
+    if (!shared.file->append(lines))
+        shared.length += lines.size();
+    else  // Part of the lines may have been written, as on a full disk.
+        shared.length = shared.file->size().value_or(shared.length);
 }
 
 bool QorvSvLogger::openLogFile() {
@@ -228,11 +228,11 @@ bool QorvSvLogger::reopenLogFile() {
 }
 
 void QorvSvLogger::closeLogFile() {
-    if (isLogFileOpen()) shared.file.close();
+    shared.file.reset();
 }
 
 bool QorvSvLogger::isLogFileOpen() {
-    return shared.file.is_open();
+    return shared.file.has_value();
 }
 
 std::optional<LogMark> QorvSvLogger::markLog() {
@@ -245,10 +245,8 @@ void QorvSvLogger::cutLogBack(const LogMark& mark) {
     if (!isLogFileOpen() || shared.current != mark.current || shared.openEvents != mark.openEvents ||
         mark.length >= shared.length)
         return;
-    // Every line is flushed as it is written, and appending follows the file's end wherever it is.
-    std::error_code error;
-    std::filesystem::resize_file(shared.path, mark.length, error);
-    if (error) return;
+    // Every line is written as it comes, and appending follows the file's end wherever it is.
+    if (shared.file->cutTo(mark.length)) return;
     shared.length = mark.length;
     shared.depth = mark.depth;
     if (shared.current) shared.current->isNestingOpen_ = mark.isNestingOpen;

@@ -8,6 +8,7 @@
 
 #include "base/embedded.h"
 #include "settings/field_formatters.h"
+#include "settings/log_commits.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 #include "storage/connection.h"
@@ -261,7 +262,7 @@ TEST_F(ChangeLog, WorkThatIsUndoneLeavesNoneOfItsEvents) {
     EXPECT_EQ(makeReport(), Ok);
 }
 
-TEST_F(ChangeLog, TheNextWritableOpenCutsWhatWasLoggedBeyondWhatTheDatabaseKept) {
+TEST_F(ChangeLog, TheNextWritableOpenCutsOnlyWhatAStoppedRunLoggedBeyondWhatTheDatabaseKept) {
     project.logMessage(LogSource::Point, "Added point 4");
     project.close();
     const std::string kept = readFile(file(".log")).value();
@@ -269,33 +270,83 @@ TEST_F(ChangeLog, TheNextWritableOpenCutsWhatWasLoggedBeyondWhatTheDatabaseKept)
         SqlConnection database(project.getDatabasePath(), SqlConnection::Access::ReadWrite);
         database.executeScript(std::string(sql));
     };
+    const auto event = [](std::string_view source, std::string_view text) {
+        return fmt::format("  <QorvSvLogEvent source=\"{}\">{}\r\n  </QorvSvLogEvent>\r\n", source, text);
+    };
     const std::string killed =
         "  <QorvSvLogEvent source=\"imp\">Import 7\r\n    <QorvSvLogNesting>\r\n      <QorvSvLogEvent source=\"pnt\">";
+    const std::string opened = event("sdb", "Opened the survey database Site.sqlite");
+    const std::string laterRun = opened + event("pnt", "Added point 6") + event("sdb", "Closed the survey database");
     const std::string half = kept.substr(0, kept.size() / 2);
+    const std::string otherLog = "\xEF\xBB\xBF" + event("pnt", "Added point 6 of " + std::string(kept.size(), 'x'));
     const struct {
+        std::string_view how;
         std::string log;  ///< As a killed run, the user or another program left it.
         std::string afterOpen;
         bool isRecorded = true;
+        bool warns = false;
     } cases[] = {
-        {kept + killed, kept},
-        {kept + "  <QorvSvLogEvent source=\"pnt\">Added point 5\r\n  </QorvSvLogEvent>\r\n", kept},
-        // Cut or made anew by hand: what is there is kept.
-        {half.substr(0, half.rfind('\n') + 1), half.substr(0, half.rfind('\n') + 1)},
-        {"", "\xEF\xBB\xBF"},
-        // As older versions left a project, without a record: only the line that was left half written goes.
-        {kept + killed, kept + killed.substr(0, killed.rfind('\n') + 1), false},
+        {"killed in an import", kept + killed, kept},
+        {"killed after an event", kept + event("pnt", "Added point 5"), kept},
+        {"killed before its first commit", kept + opened + killed, kept},
+        {"cut by hand", half.substr(0, half.rfind('\n') + 1), half.substr(0, half.rfind('\n') + 1)},
+        {"removed by hand", "", "\xEF\xBB\xBF"},
+        // Only the line that was left half written goes.
+        {"of an older version, with no record", kept + killed, kept + killed.substr(0, killed.rfind('\n') + 1), false},
+        {"database put back from a copy", kept + laterRun + laterRun + killed, kept + laterRun + laterRun, true, true},
+        {"database put back after one run", kept + laterRun, kept + laterRun, true, true},
+        {"log replaced by another", otherLog, otherLog, true, true},
     };
-    for (const auto& [log, afterOpen, isRecorded] : cases) {
+    for (const auto& [how, log, afterOpen, isRecorded, warns] : cases) {
         record(isRecorded
                    ? fmt::format("INSERT OR REPLACE INTO [NamedValue] VALUES ('ChangeLogLength',{})", kept.size())
                    : "DELETE FROM [NamedValue] WHERE [Name]='ChangeLogLength'");
         ASSERT_TRUE(replaceFile(file(".log"), log));
+        // A reader reports the log up to the record only where the open cuts it there.
+        ASSERT_TRUE(setReadOnly(project.getDatabasePath(), true));
+        ASSERT_EQ(project.open(), Ok);
+        ASSERT_FALSE(project.isWritable());
+        const bool cuts = isRecorded && afterOpen.size() == kept.size();
+        EXPECT_EQ(ChangeLogCommits::keptLength(project, file(".log")),
+                  cuts ? std::optional<std::uint64_t>(kept.size()) : std::nullopt)
+            << how;
+        project.close();
+        ASSERT_TRUE(setReadOnly(project.getDatabasePath(), false));
+
+        messages.clear();
         ASSERT_EQ(project.open(), Ok);
         QorvSvLogger::closeLogFile();
-        EXPECT_THAT(readFile(file(".log")).value(), testing::StartsWith(afterOpen)) << log;
-        EXPECT_THAT(readFile(file(".log")).value(), Not(HasSubstr("point 5")));
+        EXPECT_THAT(readFile(file(".log")).value(), testing::StartsWith(afterOpen)) << how;
+        EXPECT_THAT(readFile(file(".log")).value(), Not(HasSubstr("point 5"))) << how;
+        EXPECT_EQ(std::ranges::count_if(messages, [](const auto& text) { return text.find("Site.log") != text.npos; }),
+                  warns ? 1 : 0)
+            << how;
         project.close();
     }
+    ASSERT_EQ(project.open(), Ok);
+}
+
+TEST_F(ChangeLog, NeitherCutsNorWritesTheFileThatALinkInPlaceOfTheLogLeadsTo) {
+    project.logMessage(LogSource::Point, "Added point 4");
+    project.close();
+    const test::TempFolder outside;
+    const std::string precious(20000, 'p');
+    const Path target = outside.write("precious.txt", precious);
+    ASSERT_TRUE(removeFile(file(".log")));
+    std::filesystem::create_symlink(target, file(".log"));
+    {
+        SqlConnection database(project.getDatabasePath(), SqlConnection::Access::ReadWrite);
+        database.executeScript("INSERT OR REPLACE INTO [NamedValue] VALUES ('ChangeLogLength',10)");
+    }
+    ASSERT_EQ(project.open(), Ok);
+    project.logMessage(LogSource::Point, "Added point 5");
+    {
+        const QorvSvLogger scope(LogDetail::Always, LogSource::Network, kWork, "North");
+        project.logMessage(LogSource::Point, "Added point 6");
+    }
+    project.close();
+    EXPECT_EQ(readFile(target), precious);
+    EXPECT_EQ(fileKind(file(".log")), FileKind::Regular);  // Through the link.
     ASSERT_EQ(project.open(), Ok);
 }
 
