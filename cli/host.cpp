@@ -24,13 +24,21 @@ void createContentFile(std::string_view name) {
     if (!pathExists(file)) static_cast<void>(replaceFile(file, embeddedFile(name)));
 }
 
+/// Why the side database did not load. It is kept in the drawing format, but to the user it is no drawing.
+std::string sideDatabaseProblemOf(DrawingStatus status, const Path& file) {
+    if (status != DrawingStatus::NotADrawing) return std::string(describe(status));
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) == 0 && !error) return "it is empty";
+    return "it is not a file of extended properties";
+}
+
 void setDrawingHooks() {
     QorvSvProject::setCreateSdxDatabaseHook([] { return std::make_unique<Database>(); });
     QorvSvProject::setReadSdxDatabaseHook([](const Path& file, bool& readOnly) {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
         const DrawingStatus status = Database::load(file, database);
-        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : describe(status);
+        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : sideDatabaseProblemOf(status, file);
         return database;
     });
     QorvSvProject::setSaveSdxDatabaseHook(

@@ -55,7 +55,8 @@ private:
 };
 
 /// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
-/// `InvalidArgument` when a value would leave the range of numbers, which the caller's rollback undoes.
+/// `InvalidArgument` when a value would leave the range of numbers; a stored value that is not finite throws, naming
+/// its row. The caller's rollback undoes the rows before either.
 template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
@@ -70,7 +71,16 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
         fmt::format("SELECT [{}],[Id],{} FROM [{}] ORDER BY [Id]", fmt::join(pass.columns, "],["), pass.keys, table));
     constexpr int kIdPosition = ValueCount;
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
-        for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
+        for (int i = 0; i < kIdPosition; ++i) {
+            values[i] = row.get<double>(i);
+            // Another writer may have stored an infinity, which would only spread to whatever is computed from it.
+            if (!std::isfinite(values[i]))
+                throw QorvMgdException(std::string(table),
+                                       fmt::format("the column {} of the {} row with Id {} holds {}, which is not a "
+                                                   "finite number",
+                                                   pass.columns[i], table, row.get<RecordId>(kIdPosition),
+                                                   values[i] < 0 ? "minus infinity" : "infinity"));
+        }
         if (!rule(values, RowKeys(row, kIdPosition + 1))) continue;
         if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
             return QorvSvStatus::InvalidArgument;
