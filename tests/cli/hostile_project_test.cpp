@@ -47,8 +47,8 @@ void store(const fs::path& site, const char* sql) {
 struct Case {
     const char* hostility;
     void (*harm)(const fs::path& site);
-    const char* command;  ///< Run with -C site.
-    const char* says;     ///< A regular expression that what the command says on failure contains.
+    const char* command;
+    const char* says;  ///< A regular expression that what the command says on failure contains.
 };
 
 void PrintTo(const Case& test, std::ostream* out) {
@@ -59,35 +59,43 @@ void PrintTo(const Case& test, std::ostream* out) {
 const Case kCases[] = {
     {"the largest id is taken",
      [](const fs::path& site) { store(site, "INSERT INTO NetworkGroup (Id, Name) VALUES (4294967294, 'X')"); },
-     "linework", "cannot save the figure KERB1: .*no record can be added: its id would pass the largest, 4294967295"},
+     "-C site linework",
+     "cannot save the figure KERB1: .*no record can be added: its id would pass the largest, 4294967295"},
     {"a vertex has the largest order",
      [](const fs::path& site) {
          store(site, "UPDATE FigureNode SET ProcessOrder=2147483647 WHERE rowid=(SELECT MIN(rowid) FROM FigureNode)");
      },
-     "figure offset KERB1 2 KERB2",
+     "-C site figure offset KERB1 2 KERB2",
      "cannot save the figure KERB2: no row can be added to the FigureNode table: its process order would pass"},
     {"a coordinate is infinite",
      [](const fs::path& site) { store(site, "UPDATE Point SET Northing=9e999 WHERE Number=102"); },
-     "project translate --base 0,0 --by 1,1", "the column Northing of the Point row with Id [0-9]+ holds infinity"},
+     "-C site project translate --base 0,0 --by 1,1",
+     "the column Northing of the Point row with Id [0-9]+ holds infinity"},
     {"an integer is infinite",
      [](const fs::path& site) { store(site, "UPDATE Point SET Number=-9e999 WHERE Number=102"); },
-     "point list", "the column Number of the Point row with Id [0-9]+ holds minus infinity"},
+     "-C site point list", "the column Number of the Point row with Id [0-9]+ holds minus infinity"},
     {"the database has version 0",
      [](const fs::path& site) { store(site, "UPDATE NamedValue SET Value=0 WHERE Name='SdbVersion'"); },
-     "project info", "Survey.sqlite does not say which version of the survey database it is"},
+     "-C site project info", "Survey.sqlite does not say which version of the survey database it is"},
     {"the database is a folder",
      [](const fs::path& site) {
          fs::remove(site / "Survey.sqlite");
          fs::create_directory(site / "Survey.sqlite");
      },
-     "project info", "Survey.sqlite is a folder, not a file"},
+     "-C site project info", "Survey.sqlite is a folder, not a file"},
+    {"the database is a folder, where a project is made",
+     [](const fs::path& site) {
+         fs::remove_all(site);
+         fs::create_directories(site / "Survey.sqlite");
+     },
+     "project create site", "cannot make a project in site: site/Survey.sqlite is a folder, not a file"},
     {"the side file holds something else",
      [](const fs::path& site) { std::ofstream(site / "Survey.sdxx") << "<properties/>"; },
-     "project info", "Survey.sdxx, which holds its extended properties, cannot be read: it is not a file of extended "
-                     "properties;"},
+     "-C site project info",
+     "Survey.sdxx, which holds its extended properties, cannot be read: it is not a file of extended properties;"},
     {"the side file is empty",
      [](const fs::path& site) { std::ofstream(site / "Survey.sdxx", std::ios::trunc); },
-     "project info", "Survey.sdxx, which holds its extended properties, cannot be read: it is empty;"},
+     "-C site project info", "Survey.sdxx, which holds its extended properties, cannot be read: it is empty;"},
 };
 // clang-format on
 
@@ -96,7 +104,7 @@ TEST_F(HostileProject, ACommandThatItStopsSaysWhy) {
         SCOPED_TRACE(testing::PrintToString(test));
         copy();
         test.harm(folder / "site");
-        const ProgramResult result = velmora("-C site " + std::string(test.command));
+        const ProgramResult result = velmora(test.command);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_THAT(result.err, ContainsRegex(test.says));
     }
