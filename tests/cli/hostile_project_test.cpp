@@ -2,10 +2,7 @@
 #include <fstream>
 #include <string>
 
-#include <fmt/core.h>
-
 #include "storage/connection.h"
-#include "support/paths.h"
 #include "support/program.h"
 
 // What a command says when a project that someone else changed stops it: the cause, not the operation that failed.
@@ -16,28 +13,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ContainsRegex;
 
-/// A figure of three points, made once: each case changes a copy of its own.
+/// A figure of three points, made anew for each case.
 class HostileProject : public ProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        made_ = new TempFolder;
-        made_->write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
-        const std::string program =
-            fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
-        ASSERT_EQ(std::system((program + " project create site --units meter >/dev/null").c_str()), 0);
-        ASSERT_EQ(std::system((program + " -C site import kerb.csv --linework >/dev/null").c_str()), 0);
-    }
-    static void TearDownTestSuite() {
-        delete made_;
-        made_ = nullptr;
-    }
-
-    void copy() const {
+    void make() const {
         fs::remove_all(folder / "site");
-        fs::copy(made_->path() / "site", folder / "site", fs::copy_options::recursive);
+        ok("project create site --units meter");
+        folder.write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
+        ok("-C site import kerb.csv --linework");
     }
-
-    static inline TempFolder* made_ = nullptr;
 };
 
 void store(const fs::path& site, const char* sql) {
@@ -102,7 +86,7 @@ const Case kCases[] = {
 TEST_F(HostileProject, ACommandThatItStopsSaysWhy) {
     for (const Case& test : kCases) {
         SCOPED_TRACE(testing::PrintToString(test));
-        copy();
+        make();
         test.harm(folder / "site");
         const ProgramResult result = velmora(test.command);
         EXPECT_EQ(result.exitCode, 1);
