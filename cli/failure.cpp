@@ -11,11 +11,14 @@ std::string asClause(std::string_view sentence) {
     return toLower(characters(text, 0, 1)) + std::string(characters(text, 1));
 }
 
+std::string statusReason(QorvSvStatus status) {
+    const std::string cause = takeStorageFailure();
+    return asClause(QorvSv::getStatusMessage(status)) + (cause.empty() ? "" : " (" + cause + ")");
+}
+
 void check(QorvSvStatus status, std::string_view action) {
     if (succeeded(status)) return;
-    const std::string cause = takeStorageFailure();
-    throw Failure("cannot {}: {}{}", action, asClause(QorvSv::getStatusMessage(status)),
-                  cause.empty() ? "" : " (" + cause + ")");
+    throw Failure("cannot {}: {}", action, statusReason(status));
 }
 
 namespace {

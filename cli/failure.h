@@ -37,6 +37,10 @@ public:
 /// A sentence of the module as a part of a message: in lower case at first, without its full stop.
 std::string asClause(std::string_view sentence);
 
+/// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
+/// there was one since the last was taken.
+std::string statusReason(QorvSvStatus status);
+
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.
 void check(QorvSvStatus status, std::string_view action);
 

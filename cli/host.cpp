@@ -24,17 +24,24 @@ void createContentFile(std::string_view name) {
     if (!pathExists(file)) static_cast<void>(replaceFile(file, embeddedFile(name)));
 }
 
+/// Why the side database did not load. It is kept in the drawing format, but to the user it is no drawing.
+std::string sideDatabaseProblemOf(DrawingStatus status, const Path& file) {
+    // Said as a drawing of the same size would be: "too large to hold in memory".
+    if (status == DrawingStatus::CannotRead)
+        if (const std::optional<ReadFailure> failure = takeReadFailure()) return readFailureReason(*failure);
+    if (status != DrawingStatus::NotADrawing) return std::string(describe(status));
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) == 0 && !error) return "it is empty";
+    return "it is not a file of extended properties";
+}
+
 void setDrawingHooks() {
     QorvSvProject::setCreateSdxDatabaseHook([] { return std::make_unique<Database>(); });
     QorvSvProject::setReadSdxDatabaseHook([](const Path& file, bool& readOnly) {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
         const DrawingStatus status = Database::load(file, database);
-        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : std::string(describe(status));
-        // Said as a drawing of the same size would be: "too large to hold in memory".
-        if (status == DrawingStatus::CannotRead)
-            if (const std::optional<ReadFailure> failure = takeReadFailure())
-                sideDatabaseProblem = readFailureReason(*failure);
+        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : sideDatabaseProblemOf(status, file);
         return database;
     });
     QorvSvProject::setSaveSdxDatabaseHook(

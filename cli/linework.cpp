@@ -56,7 +56,7 @@ private:
         if (!written || succeeded(written->status)) return;
         ++unsavedFigures;
         session_.console().warn("unsaved figures", fmt::format("cannot save the figure {}: {}", event.feature.name(),
-                                                               asClause(QorvSv::getStatusMessage(written->status))));
+                                                               statusReason(written->status)));
     }
 
     std::string placeOf(const QorvSvLwCommandInterpreterEvent& event) const {

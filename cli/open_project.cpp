@@ -36,6 +36,11 @@ QorvSvProjectState detectState(const Path& folder) {
     }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
+    // A folder where the database belongs is no project, but it is not for a new one either.
+    for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
+        if (const ProjectFiles files = buildProjectFilePaths(folder, state);
+            folderExists(findIgnoringCase(files.database)))
+            requireOrdinaryFiles(folder, files);
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
                   std::filesystem::canonical(folder).string());
 }
@@ -108,6 +113,12 @@ FoundProject::FoundProject(const Path& folder)
         throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
                       folder.string());
     if (!hasHeader) throw Failure("{} is not a survey database; restore it from a backup", file);
+    // Every survey database that was ever written says its version; without one no layout can be assumed.
+    if (header.version == 0 && header.transitional == 0)
+        throw Failure(
+            "{} does not say which version of the survey database it is (its SdbVersion is missing or 0); "
+            "restore it from a backup",
+            file);
 }
 
 void FoundProject::requireWritable() const {

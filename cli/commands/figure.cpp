@@ -10,6 +10,7 @@
 #include "geometry/bulge_path.h"
 #include "project/project.h"
 #include "project/record_cache.h"
+#include "project/storage_guard.h"
 #include "project/util/cogo.h"
 
 namespace qorv::cli {
@@ -207,8 +208,12 @@ void offsetFigure(Session& session, const Arguments& arguments) {
         parallel.setClosed(true);
         return true;
     };
-    if (failed(base->offsetToFeatureLine(take, distance)))
+    if (failed(base->offsetToFeatureLine(take, distance))) {
+        // The parallel is kept as it is made, so the database may have refused it.
+        if (const std::string cause = takeStorageFailure(); !cause.empty())
+            throw Failure("cannot save the figure {}: {}", parallel.name(), cause);
         throw Failure("the figure {} has no parallel at {}", base->name(), arguments.text("DISTANCE"));
+    }
     check(parallel.commit(), "save the figure " + parallel.name());
     report(session, "Added", parallel);
 }

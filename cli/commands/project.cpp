@@ -54,9 +54,14 @@ void createProject(Session& session, const Arguments& arguments) {
         removeFile(database);
         removeFile(database.string() + "-journal");
     }
-    for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName})
-        if (pathExists(findIgnoringCase(folder / name)))
-            throw Failure("there is already a project in {}", folder.string());
+    for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName}) {
+        const Path found = findIgnoringCase(folder / name);
+        if (!pathExists(found)) continue;
+        // A folder or a pipe of a project file's name is no project, but a new one cannot be made beside it either.
+        if (const std::string problem = notAFileProblem(found); !problem.empty())
+            throw Failure("cannot make a project in {}: {}; move it away", folder.string(), problem);
+        throw Failure("there is already a project in {}", folder.string());
+    }
     requireOrdinaryFiles(folder, buildProjectFilePaths(folder, QorvSvProjectState::Found));
 
     QorvSvProject project(std::filesystem::absolute(folder), projectNameOf(folder));

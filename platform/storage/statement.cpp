@@ -158,6 +158,17 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
     if (fits) return value;
+    // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
+    if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
+        const double real = sqlite3_column_double(handle_, position);
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        const std::string stored = real == kInfinity    ? "infinity"
+                                   : real == -kInfinity ? "minus infinity"
+                                                        : fmt::format("the real {}", real);
+        throw QorvMgdException(sqlite3_sql(handle_),
+                               fmt::format("{} holds {}, where a whole number from {} to {} belongs",
+                                           describeValue(position), stored, low, high));
+    }
     throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
                                                              describeValue(position), value, low, high));
 }

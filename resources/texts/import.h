@@ -14,5 +14,6 @@ inline constexpr ResourceText OutsideZone{3101, "its position cannot be expresse
 inline constexpr ResourceText PointNotWritten{3102, "its point could not be stored"};
 inline constexpr ResourceText PointNotNumbered{3103, "its point cannot be given a number; is the offset too large?"};
 inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
+inline constexpr ResourceText SavingImportedPoints{3105, "Saving the groups of %1 points"};
 
 }  // namespace qorv::Text

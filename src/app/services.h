@@ -79,6 +79,8 @@ public:
     void advance() {
         if (++done_ % step_ == 0) QorvSv::setProgressPos(done_);
     }
+    /// Counts `count` items as done at once, as work done in batches does.
+    void advanceBy(std::int64_t count) { QorvSv::setProgressPos(done_ += count); }
 
 private:
     std::int64_t step_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "app/services.h"
 #include "project/id_query.h"
@@ -19,6 +20,9 @@ constexpr std::string_view kDeleteRow = "DELETE FROM [List] WHERE [Id]=? AND [Li
 void insertRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
     project.executeStatement(kInsert, member, owner, list, project.getProcessManager().nextProcessOrder(SvDb::List));
 }
+
+/// The meter of the innermost `ListWriteProgress`, if any.
+ProgressMeter* listWriteMeter = nullptr;
 
 /// Hands the ids but 0 to `handle` in batches: one statement for many rows takes half the time of one for each.
 template <class Handler>
@@ -41,6 +45,7 @@ QorvSvStatus insertRows(QorvSvProject& project, const QorvSvIdList& members, Rec
         QorvSvTableProcessOrder& order = project.getProcessManager().getCounter(SvDb::List);
         forEachBatch(members, [&](std::span<const RecordId> batch) {
             insert.execute(owner, list, order.nextRun(batch.size()), batch);
+            if (listWriteMeter) listWriteMeter->advanceBy(std::ssize(batch));
         });
     });
 }
@@ -78,6 +83,12 @@ QorvSvListRecordBulkInsertCommand::QorvSvListRecordBulkInsertCommand(QorvSvProje
 bool QorvSvListRecordBulkInsertCommand::addRow(RecordId member, RecordId owner, std::string_view list) {
     return !list.empty() &&
            succeeded(guardStorage([&] { insert_.execute(member, owner, list, processOrder_.next()); }));
+}
+
+ListWriteProgress::ListWriteProgress(ProgressMeter& meter) : outer_(std::exchange(listWriteMeter, &meter)) {}
+
+ListWriteProgress::~ListWriteProgress() {
+    listWriteMeter = outer_;
 }
 
 ListRemovalDeferral::ListRemovalDeferral(QorvSvProject& project) : project_(project) {

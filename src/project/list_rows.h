@@ -12,6 +12,7 @@
 
 namespace qorv {
 
+class ProgressMeter;
 class QorvSvTableProcessOrder;
 
 bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list);
@@ -36,6 +37,17 @@ private:
     QorvSvProject& project_;
     QorvSvTableProcessOrder& processOrder_;
     SqlCommand insert_;
+};
+
+/// While one exists, every row that is added to a list in bulk advances `meter`, so that the lists that follow a long
+/// import show as work of their own, not as a meter that stands still.
+class [[nodiscard]] ListWriteProgress : Pinned {
+public:
+    explicit ListWriteProgress(ProgressMeter& meter);
+    ~ListWriteProgress();
+
+private:
+    ProgressMeter* outer_;
 };
 
 /// While one exists, `QorvSvProject::removeFromAllLists` only takes note; the outermost removes all in one pass.

@@ -55,7 +55,8 @@ private:
 };
 
 /// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
-/// `InvalidArgument` when a value would leave the range of numbers, which the caller's rollback undoes.
+/// `InvalidArgument` when a value would leave the range of numbers; a stored value that is not finite throws, naming
+/// its row. The caller's rollback undoes the rows before either.
 template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;

@@ -18,7 +18,7 @@ public:
 
     /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or
     /// none. `InvalidArgument` for a value that is unset or not finite, when nothing would move, and when a moved
-    /// value would not be finite.
+    /// value would not be finite; `DatabaseError`, naming the row, for a stored value that is not finite.
     QorvSvStatus translate(Point2d base, double dx, double dy, double dz, double rotation);
     /// Again, with the values of the last call.
     QorvSvStatus translate();

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "network/network.h"
 #include "points/group.h"
+#include "project/list_rows.h"
 #include "project/project.h"
 #include "texts/import.h"
 #include "texts/points.h"
@@ -135,6 +136,13 @@ bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit co
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
     if (pointIds_.empty()) return !writeFailed_;
 
+    // The event's list, its group and the file's group each take a row for every point: on a large import that is
+    // a long step after the last point was read.
+    const auto points = std::ssize(pointIds_);
+    const std::int64_t rows = points + std::ssize(project_.getProcessManager().getQueuedPointIds()) + points;
+    ProgressMeter progress(qorv::format(Text::SavingImportedPoints, points), rows);
+    const ListWriteProgress feedsProgress(progress);
+    progress.advanceBy(0);
     // The event's own groups are older than the file's, and the index of lists grows fastest at its end.
     const bool written = project_.writeListRows(pointIds_, networkId, kPointList) &&
                          succeeded(project_.getProcessManager().flushImportGroups()) &&
