@@ -41,8 +41,8 @@ void encode(std::string& into, const Table::Row& row) {
 }
 
 Failure scratchFailure(std::error_code error) {
-    return Failure("the table is too long to hold in memory, and the temporary folder {} cannot take it: {}",
-                   quoteForMessage(userTemporaryFolder().string()), error.message());
+    return Failure("the rows of the table cannot be kept in the temporary folder {}: {}",
+                   quoteForMessage(userTemporaryFolder().string()), toLower(error.message()));
 }
 
 /// The rows in the order they were added: those of the scratch file, if any, then those still held.
@@ -111,9 +111,14 @@ void Table::add(Row row) {
 }
 
 void Table::spill() {
-    std::error_code error;
-    if (!spilled_) spilled_ = ScratchFile::create(error);
-    if (!spilled_) throw scratchFailure(error);
+    if (!spilled_ && !inMemory_) {
+        // Without a temporary folder of this user's own (TMPDIR gone, or one of that name made by someone else) the
+        // rows stay in memory, as a short table's do: the list still comes out, only at the cost of memory.
+        std::error_code error;
+        spilled_ = ScratchFile::create(error);
+        inMemory_ = !spilled_;
+    }
+    if (inMemory_) return;
     if (const std::error_code failed = spilled_->append(held_)) throw scratchFailure(failed);
     held_.clear();
 }

@@ -20,7 +20,8 @@ public:
 
     void add(Row row);
     /// Call it once, after the last row. Nothing is shown before: a command that fails on a row shows no part of it.
-    /// The rows of a long table wait in a scratch file meanwhile, so that memory does not grow with them.
+    /// The rows of a long table wait in a scratch file meanwhile, so that memory does not grow with them; without a
+    /// temporary folder of this user's own they are held in memory.
     void print();
 
     struct Column {
@@ -39,6 +40,8 @@ private:
     /// The rows added and not yet spilled, each cell its length and its bytes.
     std::string held_;
     std::optional<ScratchFile> spilled_;
+    /// No scratch file could be made, so every row is held.
+    bool inMemory_ = false;
 };
 
 /// How a table shows a flag.

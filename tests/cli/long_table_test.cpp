@@ -1,7 +1,9 @@
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include "storage/connection.h"
 #include "support/paths.h"
@@ -75,6 +77,20 @@ TEST_F(LongTable, ComesOutWholeInOrderWithColumnsAsWideAsTheirWidestRow) {
         EXPECT_TRUE(out.ends_with(test.last)) << out.substr(out.size() - 200);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kPoints + 2);
     }
+}
+
+TEST_F(LongTable, WithoutATemporaryFolderOfItsOwnTheTableIsHeldInMemory) {
+    copy();
+    const std::string listed = ok("-C site point list --csv");
+    // A file, or a folder of another user, that has the name of this user's temporary folder gives no scratch file.
+    folder.write(fmt::format("taken/velmora-{}", ::geteuid()), "");
+    const char* const kept = std::getenv("TMPDIR");
+    const std::string saved = kept ? kept : "";
+    ::setenv("TMPDIR", (folder / "taken").c_str(), 1);
+    const ProgramResult result = velmora("-C site point list --csv");
+    kept ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, listed);
 }
 
 TEST_F(LongTable, ARowThatCannotBeReadLeavesTheWholeTableUnprinted) {
