@@ -26,7 +26,7 @@ std::optional<double> parseReal(std::string_view text) {
 }
 
 std::string realText(double value) {
-    if (std::isnan(value)) return "not a number";
+    if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "minus infinity" : "infinity";
     return fmt::format("{}", value);
 }
