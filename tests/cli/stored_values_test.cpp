@@ -179,10 +179,12 @@ const Case kCases[] = {
      "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "AngleUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+     "AngleUnit holds 99999999999, which is out of the range -2147483648 to 2147483647; set it again with settings set "
+     "AngleUnit VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647\n"},
+     "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647; set it again with settings "
+     "set DistanceUnit VALUE\n"},
 
     // Reals, and values of another kind than their column's.
     {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
@@ -205,7 +207,7 @@ const Case kCases[] = {
      "number\\)?\n"},
     {"a text setting", "UPDATE NamedValue SET Value='abc' WHERE Name='LinearPrecision'", "point list",
      "refused: velmora: .*the column Value of the NamedValue row with Name LinearPrecision holds \"abc\", which is "
-     "not a number\\)?\n"},
+     "not a number; set it again with settings set LinearPrecision VALUE\n"},
     {"no value in a whole number",
      "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
      "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
