@@ -9,6 +9,7 @@
 #include "project/drawing_staging.h"
 #include "project/file_commit.h"
 #include "project/project_files.h"
+#include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
 
 namespace qorv::cli {
@@ -24,6 +25,11 @@ Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) 
     const bool follow = isLink(named) && fileKind(named) == FileKind::Regular;
     const Path target = follow ? std::filesystem::canonical(named, error) : named;
     return error ? named : target;
+}
+
+std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& setting) {
+    return fmt::format("{}; set it again with settings set {} VALUE",
+                       project.getSettings()->getUnreadableReason(setting), setting.name);
 }
 
 }  // namespace
@@ -163,8 +169,28 @@ void Session::runLine(std::vector<std::string> words) {
 }
 
 void Session::throwStorageFailure() const {
-    const std::string failure = takeStorageFailure();
-    if (failure.empty()) return;
+    if (const std::string failure = takeStorageFailure(); !failure.empty()) throwDatabaseFailure(failure);
+    if (const ProjectSetting* setting = unreadableSetting())
+        throwDatabaseFailure(unreadableSettingText(openProject_->project(), *setting));
+}
+
+void Session::keepUnreadableSettings(std::span<const std::string_view> needed) {
+    keepsUnreadableSettings_ = true;
+    QorvSvProject& project = this->project();
+    for (const std::string_view name : needed)
+        if (const ProjectSetting* setting = findProjectSetting(name);
+            !project.getSettings()->getUnreadableReason(*setting).empty())
+            throwDatabaseFailure(unreadableSettingText(project, *setting));
+}
+
+const ProjectSetting* Session::unreadableSetting() const {
+    // A command that has not opened the project has read none of its settings.
+    if (!openProject_ || keepsUnreadableSettings_) return nullptr;
+    const QorvSvProjectSettings* settings = openProject_->project().getSettings();
+    return settings ? settings->getFirstUnreadable() : nullptr;
+}
+
+void Session::throwDatabaseFailure(std::string_view failure) const {
     if (openProject_ && openProject_->access() == OpenProject::Access::Write)
         throw Failure("the survey database failed, and the command was undone: {}", failure);
     throw Failure("the survey database could not be read: {}", failure);
@@ -172,6 +198,7 @@ void Session::throwStorageFailure() const {
 
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
+    keepsUnreadableSettings_ = false;
     try {
         if (openDrawing_) openDrawing_->beginCommand();
         invocation.command->action()(*this, invocation.arguments);

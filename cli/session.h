@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
@@ -11,6 +13,7 @@
 namespace qorv {
 class Database;
 class QorvSvProject;
+struct ProjectSetting;
 }  // namespace qorv
 
 namespace qorv::cli {
@@ -66,12 +69,18 @@ public:
     /// Runs one line of a script.
     void runLine(std::vector<std::string> words);
 
-    /// Throws the failure of the survey database that an operation passed over, if any: for a command that would
-    /// otherwise print what it took in its place.
+    /// Throws the failure of the survey database that an operation passed over, if any, or the first project setting
+    /// that cannot be read: for a command that would otherwise print what it took in its place.
     void throwStorageFailure() const;
+    /// For a command that sets some of the project settings: a setting that cannot be read does not stop it unless it
+    /// is one of `needed`, and stays as it is stored unless the command sets it.
+    void keepUnreadableSettings(std::span<const std::string_view> needed);
 
 private:
     void execute(const Invocation& invocation);
+    /// The first project setting that cannot be read, if it is to stop the command.
+    const ProjectSetting* unreadableSetting() const;
+    [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
 
     Parser& parser_;
     Console& console_;
@@ -81,6 +90,7 @@ private:
     bool drawingNamed_;
     std::unique_ptr<OpenProject> openProject_;
     std::unique_ptr<OpenDrawing> openDrawing_;
+    bool keepsUnreadableSettings_ = false;
 };
 
 }  // namespace qorv::cli

@@ -231,8 +231,21 @@ void listProjectSettings(Session& session, const Arguments& arguments) {
     table.print();
 }
 
+/// The settings by which the value of `setting` is typed, checked and told, besides itself. A zone imposes its unit
+/// whatever the stored one is.
+std::vector<std::string_view> settingsNeededBy(const ProjectSetting& setting) {
+    if (setting.shown == Shown::Radius) return {"Zone", "DistanceUnit"};
+    if (setting.name == "DistanceUnit") return {"Zone"};
+    if (isLength(setting)) return {"DistanceUnit"};
+    if (setting.shown == Shown::Angle) return {"AngleUnit"};
+    return {};
+}
+
 void getProjectSetting(Session& session, const Arguments& arguments) {
     const ProjectSetting& setting = projectSetting(arguments.text("NAME"));
+    std::vector<std::string_view> needed = settingsNeededBy(setting);
+    needed.push_back(setting.name);
+    session.keepUnreadableSettings(needed);
     const std::string value = valueText(*session.project().getSettings(), setting);
     session.throwStorageFailure();
     session.console().print("{}", value);
@@ -241,6 +254,8 @@ void getProjectSetting(Session& session, const Arguments& arguments) {
 void setProjectSetting(Session& session, const Arguments& arguments) {
     const ProjectSetting& setting = projectSetting(arguments.text("NAME"));
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
+    // Setting a value that cannot be read is how it is mended.
+    session.keepUnreadableSettings(settingsNeededBy(setting));
     const SettingValue value = typedValue(settings, setting, Typed(setting.name, arguments.text("VALUE")));
     checkValue(settings, setting, value);
 
@@ -395,6 +410,8 @@ void importLines(Session& session, QorvSvProjectSettings& settings, const std::s
 void importProjectSettings(Session& session, const Arguments& arguments) {
     const std::string file = existingFile(arguments.text("FILE")).string();
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
+    // A text form holds lengths in meters and angles in radians, so it needs no other setting to be read.
+    session.keepUnreadableSettings({});
     const std::optional<std::string> read = readTextFile(file);
     if (!read) throw readFailure(file);
     const std::string& text = *read;

@@ -32,6 +32,7 @@ void QorvSvProjectSettings::setValue(const ProjectSetting& setting, SettingValue
     using enum ProjectSetting::Rule;
     if (setting.rule == Unmarked) {
         writeSetting(values_, setting.member, value);
+        static_cast<void>(replaceUntaken(setting));
         return;
     }
 
@@ -40,7 +41,9 @@ void QorvSvProjectSettings::setValue(const ProjectSetting& setting, SettingValue
         if (setting.rule != ResetIfInvalid) return;
         value = setting.range.min;
     }
-    if ((setting.rule == OnChange || setting.rule == Correction) && value == current) return;
+    // The default that stood in for a stored value differs from it, however equal it looks.
+    const bool replaces = replaceUntaken(setting);
+    if ((setting.rule == OnChange || setting.rule == Correction) && value == current && !replaces) return;
 
     writeSetting(values_, setting.member, value);
     modified_ = true;

@@ -48,10 +48,12 @@ public:
     /// The settings of the current project; null when there is none.
     static QorvSvProjectSettings* getCurrent();
 
-    /// A setting that the database lacks keeps the value it has.
+    /// A setting that the database lacks keeps the value it has. A stored value that cannot be read, or is none of
+    /// its setting's choices, is not taken: the setting holds its default meanwhile (see getUnreadableReason).
     QorvSvStatus load();
 
     /// Writes all the settings or none, and raises the revision. The change log gets what differs from what was stored.
+    /// A stored value that the last load did not take stays as it is, until its setting is set.
     QorvSvStatus save();
 
     QorvSvProject* getProject() const { return project_; }
@@ -60,6 +62,12 @@ public:
     void setLoaded(bool loaded) { loaded_ = loaded; }
     bool isModified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
+
+    /// Why the last load could not read the stored value of `setting`, such as a text where a number belongs; empty
+    /// when it could. Whoever needs the setting must not work with the default that it holds meanwhile.
+    const std::string& getUnreadableReason(const ProjectSetting& setting) const;
+    /// The first setting whose stored value the last load could not read; null when there is none.
+    const ProjectSetting* getFirstUnreadable() const;
 
     /// Access through a row of projectSettingTable(). `value` must be of the setting's type.
     SettingValue getValue(const ProjectSetting& setting) const;
@@ -292,6 +300,9 @@ private:
     void loadOnDemand() const;
     void set(SettingMember<Values> member, SettingValue value);
     void readValues();
+    void readValue(const ProjectSetting& setting);
+    /// Whether `setting` had a stored value that the last load did not take, which from now on it replaces.
+    bool replaceUntaken(const ProjectSetting& setting);
     void writeValues();
     void logChanges() const;
 
@@ -306,6 +317,13 @@ private:
     bool echoSuppressed_ = false;
     /// The stored values that a load could not take, each told once.
     std::vector<std::string_view> refusedSettings_;
+
+    /// A stored value that the last load did not take, which a save leaves as it is.
+    struct Untaken {
+        const ProjectSetting* setting;
+        std::string unreadable;  ///< Why it cannot be read; empty for a value that is none of its choices.
+    };
+    std::vector<Untaken> untaken_;
 };
 
 /// Between a ratio and its percentage with two decimals, by the rules of the conversions above. Needs no project.

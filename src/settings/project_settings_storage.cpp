@@ -8,6 +8,7 @@
 #include "settings/logger.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
+#include "storage/error.h"
 #include "texts/change_log.h"
 #include "texts/settings.h"
 
@@ -43,24 +44,55 @@ QorvSvStatus QorvSvProjectSettings::load() {
 }
 
 void QorvSvProjectSettings::readValues() {
-    static const Values defaults;
-    for (const ProjectSetting& setting : projectSettingTable()) {
-        std::visit([&](auto member) { readNamedValue(*project_, setting.name, values_.*member); }, setting.member);
-        const SettingValue stored = readSetting(values_, setting.member);
-        if (setting.admits(stored)) continue;
-        // Another writer's choice that the program does not know would be shown, or worked with, as something else.
-        const SettingValue used = setting.rule == ProjectSetting::Rule::ResetIfInvalid
-                                      ? SettingValue(setting.range.min)
-                                      : readSetting(defaults, setting.member);
-        writeSetting(values_, setting.member, used);
-        if (std::ranges::find(refusedSettings_, setting.name) != refusedSettings_.end()) continue;
-        refusedSettings_.push_back(setting.name);
-        reportMessage(MessageLevel::Warning, loadText(Text::SettingNotKnownCaption),
-                      format(Text::SettingNotKnown, setting.name, setting.describe(stored), setting.describe(used)));
-    }
+    untaken_.clear();
+    for (const ProjectSetting& setting : projectSettingTable()) readValue(setting);
     // Verbose logging is slow and bulky, so it must be asked for anew each time.
     values_.loggingVerboseMode = false;
     readNamedValue(*project_, kRevisionName, revision_);
+}
+
+void QorvSvProjectSettings::readValue(const ProjectSetting& setting) {
+    static const Values defaults;
+    try {
+        std::visit([&](auto member) { readNamedValue(*project_, setting.name, values_.*member); }, setting.member);
+    } catch (const QorvMgdSQLiteException&) {
+        throw;  // the database itself failed, and nothing of it can be trusted
+    } catch (const QorvMgdException& unreadable) {
+        // One value of another kind keeps neither the others from being read nor the user from setting it anew.
+        writeSetting(values_, setting.member, readSetting(defaults, setting.member));
+        untaken_.push_back({&setting, unreadable.what()});
+        return;
+    }
+
+    const SettingValue stored = readSetting(values_, setting.member);
+    if (setting.admits(stored)) return;
+    // Another writer's choice that the program does not know would be shown, or worked with, as something else.
+    const SettingValue used = setting.rule == ProjectSetting::Rule::ResetIfInvalid
+                                  ? SettingValue(setting.range.min)
+                                  : readSetting(defaults, setting.member);
+    writeSetting(values_, setting.member, used);
+    untaken_.push_back({&setting, {}});
+    if (std::ranges::find(refusedSettings_, setting.name) != refusedSettings_.end()) return;
+    refusedSettings_.push_back(setting.name);
+    reportMessage(MessageLevel::Warning, loadText(Text::SettingNotKnownCaption),
+                  format(Text::SettingNotKnown, setting.name, setting.describe(stored), setting.describe(used)));
+}
+
+const std::string& QorvSvProjectSettings::getUnreadableReason(const ProjectSetting& setting) const {
+    static const std::string readable;
+    if (!loaded_) loadOnDemand();
+    const auto found = std::ranges::find(untaken_, &setting, &Untaken::setting);
+    return found == untaken_.end() ? readable : found->unreadable;
+}
+
+const ProjectSetting* QorvSvProjectSettings::getFirstUnreadable() const {
+    if (!loaded_) loadOnDemand();
+    const auto found = std::ranges::find_if(untaken_, [](const Untaken& value) { return !value.unreadable.empty(); });
+    return found == untaken_.end() ? nullptr : found->setting;
+}
+
+bool QorvSvProjectSettings::replaceUntaken(const ProjectSetting& setting) {
+    return std::erase_if(untaken_, [&](const Untaken& value) { return value.setting == &setting; }) > 0;
 }
 
 QorvSvStatus QorvSvProjectSettings::save() {
@@ -86,8 +118,11 @@ QorvSvStatus QorvSvProjectSettings::save() {
 
 void QorvSvProjectSettings::writeValues() {
     SqlTransaction transaction = project_->beginTransaction();
-    for (const ProjectSetting& setting : projectSettingTable())
+    for (const ProjectSetting& setting : projectSettingTable()) {
+        // The default that stands in for a stored value is not the user's choice, and would hide what was stored.
+        if (std::ranges::find(untaken_, &setting, &Untaken::setting) != untaken_.end()) continue;
         std::visit([&](auto member) { project_->setNamedValue(setting.name, values_.*member); }, setting.member);
+    }
     project_->setNamedValue(kRevisionName, revision_ + 1);
     transaction.commit();
     ++revision_;
