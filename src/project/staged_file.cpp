@@ -157,8 +157,11 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
         folderOf(file_) / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
-    // Until it takes the file's place, it is as open to others as the file is.
-    const bool recorded = write(staged) && (!pathExists(file_) || takePermissionsOf(staged, file_)) &&
+    // Until it takes the file's place, it is no more open to others than the file is: private while it is written,
+    // and given the file's mode once it is whole. A first file gets the umask's mode, as the file itself would.
+    const bool replaces = pathExists(file_);
+    const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) &&
+                          (!replaces || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
     SqlConnection& connection = *database.getConnection();
     if (!recorded || (!connection.inTransaction() && !replaceWithFile(file_, staged))) {
