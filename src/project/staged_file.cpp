@@ -94,7 +94,22 @@ RecordedName StagedFile::recorded(SqlConnection& connection) const {
     if (name.kind != RecordedName::Kind::None || formerKey_.empty()) return name;
     // The earlier version kept one record for every drawing: it is this file's only when it names one of its own.
     name = recordedUnder(connection, formerKey_);
-    return name.kind == RecordedName::Kind::Named && !isStagedName(name.text) ? RecordedName{} : name;
+    if (name.kind == RecordedName::Kind::Unreadable ||
+        (name.kind == RecordedName::Kind::Named && isStagedName(name.text)))
+        return name;
+    // A file outside the project's folder is recorded under its full path, which changes when the folders that hold
+    // both are moved; a staged file that lies here is still known by its name, which is its own alone.
+    const std::string family = formerKey_ + " ";
+    for (const Path& staged : leftOver()) {
+        try {
+            if (connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Value]=? AND substr([Name],1,?)=?")
+                    .queryValue<std::string>(staged.filename().string(), static_cast<int>(family.size()), family))
+                return {RecordedName::Kind::Named, staged.filename().string()};
+        } catch (const QorvMgdException& failure) {
+            return {RecordedName::Kind::Unreadable, failure.what()};
+        }
+    }
+    return {};
 }
 
 std::vector<Path> StagedFile::leftOver() const {

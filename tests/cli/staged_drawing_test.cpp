@@ -303,6 +303,20 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
     }
 }
 
+// A drawing outside the project is recorded under its full path, which a move of the folder that holds both changes.
+TEST_F(StagedDrawing, AChangeBesideADrawingOutsideTheProjectOutlivesAMoveOfBoth) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directories(folder / "site/SD");
+    ok("project create site/P");
+    ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
+    ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
+    fs::rename(folder / "site", folder / "moved");
+    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
+    ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
+    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
+                testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
+}
+
 // A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
 // that it was, which waits beside a shared drawing, is no one's to finish, and the refusal says how to clear it.
 TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFinish) {
