@@ -68,8 +68,8 @@ std::string stagingProject(const Path& staged, const std::string& owner, const Q
     if (Guid::parse(owner) == project.getProjectGuid())
         return fmt::format("with the GUID {} (this project's copy, or the project that it was copied from)", owner);
     return fmt::format(
-        "that staged it under the GUID {} (a project's own, as 'velmora project info' shows it, or one that a copy of "
-        "a project takes of its own)",
+        "with the GUID {} (its own, as 'velmora project info' shows it, or for a copy of a project, one that the copy "
+        "takes of its own)",
         owner);
 }
 

@@ -293,10 +293,11 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
         const std::string style = fmt::format("From{}", writer);
         ASSERT_TRUE(killedAfterCommit(in(writer, "drawing style create marker " + style)));
         // The copy stages under a GUID that no project shows, and the original is told so.
-        EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
-                    testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
-                                   HasSubstr(writer == std::string("O") ? "this project's copy, or the project"
-                                                                        : "or one that a copy of a project takes")));
+        EXPECT_THAT(
+            fails(in(other, "drawing style create marker Later" + std::string(other))),
+            testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
+                           HasSubstr(writer == std::string("O") ? "this project's copy, or the project"
+                                                                : "for a copy of a project, one that the copy takes")));
         ok(in(writer, "property define project " + style + " --type text"));
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
