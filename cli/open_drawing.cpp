@@ -64,10 +64,13 @@ std::string stagingProject(const Path& staged, const std::string& owner, const Q
             Guid::parse(owner) == header.projectGuid)
             return std::filesystem::absolute(folder).string();
     }
-    // A copy of a project keeps its GUID, and takes one of its own for what it stages.
-    const bool related = Guid::parse(owner) == project.getProjectGuid();
-    return fmt::format("with the GUID {}{}", owner,
-                       related ? " (this project's copy, or the project that it was copied from)" : "");
+    // A copy of a project keeps its GUID, and takes one of its own for what it stages, which no project shows.
+    if (Guid::parse(owner) == project.getProjectGuid())
+        return fmt::format("with the GUID {} (this project's copy, or the project that it was copied from)", owner);
+    return fmt::format(
+        "with the GUID {} (its own, as 'velmora project info' shows it, or for a copy of a project, one that the copy "
+        "takes of its own)",
+        owner);
 }
 
 }  // namespace

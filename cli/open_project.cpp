@@ -55,6 +55,13 @@ std::string projectNameOf(const Path& folder) {
     return plainFolderPath(std::filesystem::absolute(folder)).filename().string();
 }
 
+Path followedFolder(const Path& folder) {
+    std::error_code error;
+    const Path real =
+        isLink(folder) && fileKind(folder) == FileKind::Folder ? std::filesystem::canonical(folder, error) : folder;
+    return error ? folder : real;
+}
+
 void requireNoUnfinishedChange(const Path& folder) {
     const std::optional<ProjectFiles> files = detectProjectDatabase(folder);
     if (!files || !hasUnfinishedChange(findIgnoringCase(files->database))) return;

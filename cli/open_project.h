@@ -27,6 +27,10 @@ public:
 /// A project is called after its folder.
 std::string projectNameOf(const Path& folder);
 
+/// The folder that `folder`, one that the user names, leads to when it is a link: the project is that folder's, under
+/// its name, which names the change log too. Else `folder` itself.
+Path followedFolder(const Path& folder);
+
 /// Fails, saying so, when the project in `folder` cannot be read until a command with write access to the folder has
 /// finished what a stopped writer left.
 void requireNoUnfinishedChange(const Path& folder);

@@ -15,16 +15,30 @@
 namespace qorv::cli {
 namespace {
 
+/// Where the link `named` leads through every link on the way, also to a file that is not made yet; `named` itself
+/// when the links go round in a circle or one cannot be read.
+Path linkTarget(const Path& named) {
+    constexpr int kMostLinks = 40;
+    Path target = named;
+    for (int hop = 0; isLink(target); ++hop) {
+        std::error_code error;
+        const Path next = std::filesystem::read_symlink(target, error);
+        if (error || hop == kMostLinks) return named;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    std::error_code error;
+    const Path real = std::filesystem::weakly_canonical(target, error);
+    return error ? target : real;
+}
+
 /// A drawing that the user names may be a link: the file that it leads to gets the changes, staged beside itself, and
-/// the link stays.
+/// the link stays. A link to a drawing that is not made yet leads its first save there too.
 Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) {
     if (!options.has("--drawing")) return findIgnoringCase(projectFolder / kDrawingFileName);
     const Path named = options.text("--drawing");
-    std::error_code error;
     // What is not a file is refused under the name that the user gave.
-    const bool follow = isLink(named) && fileKind(named) == FileKind::Regular;
-    const Path target = follow ? std::filesystem::canonical(named, error) : named;
-    return error ? named : target;
+    const FileKind kind = fileKind(named);
+    return isLink(named) && (kind == FileKind::Regular || kind == FileKind::Missing) ? linkTarget(named) : named;
 }
 
 std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& setting) {
@@ -37,7 +51,7 @@ std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& 
 Session::Session(Parser& parser, Console& console, const Arguments& options)
     : parser_(parser),
       console_(console),
-      projectFolder_(options.textOr("-C", ".")),
+      projectFolder_(followedFolder(options.textOr("-C", "."))),
       drawingFile_(namedOrDefaultDrawing(options, projectFolder_)),
       drawingNamed_(options.has("--drawing")) {
     // The drawing would be saved over that file, and its staged files taken for the drawing's.

@@ -40,14 +40,15 @@ void applyOptions(QorvSvProjectSettings& settings, const Arguments& arguments) {
 }
 
 void createProject(Session& session, const Arguments& arguments) {
-    const Path folder = arguments.text("FOLDER");
-    if (folder.empty()) throw UsageError("the folder needs a name");
+    const Path named = arguments.text("FOLDER");
+    if (named.empty()) throw UsageError("the folder needs a name");
     QorvSvProjectSettings trial(nullptr);
     applyOptions(trial, arguments);
 
     session.closeProject();
-    if (fileExists(folder)) throw Failure("cannot make a project in {}: it is a file; name a folder", folder.string());
-    if (!createFolders(folder) || isReadOnly(folder)) throw Failure("cannot make a project in {}", folder.string());
+    if (fileExists(named)) throw Failure("cannot make a project in {}: it is a file; name a folder", named.string());
+    if (!createFolders(named) || isReadOnly(named)) throw Failure("cannot make a project in {}", named.string());
+    const Path folder = followedFolder(named);
     const FileLock lock = lockProject(folder);
     // A creation that was cut short leaves a database without tables, which holds nothing to lose.
     if (const Path database = findIgnoringCase(folder / kDatabaseFileName); isUnfinishedDatabaseFile(database)) {
@@ -59,8 +60,8 @@ void createProject(Session& session, const Arguments& arguments) {
         if (!pathExists(found)) continue;
         // A folder or a pipe of a project file's name is no project, but a new one cannot be made beside it either.
         if (const std::string problem = notAFileProblem(found); !problem.empty())
-            throw Failure("cannot make a project in {}: {}; move it away", folder.string(), problem);
-        throw Failure("there is already a project in {}", folder.string());
+            throw Failure("cannot make a project in {}: {}; move it away", named.string(), problem);
+        throw Failure("there is already a project in {}", named.string());
     }
     requireOrdinaryFiles(folder, buildProjectFilePaths(folder, QorvSvProjectState::Found));
 
@@ -75,7 +76,7 @@ void createProject(Session& session, const Arguments& arguments) {
     applyOptions(settings, arguments);
     check(settings.save(), "save the settings of the new project");
     discard.dismiss();
-    session.console().say("Created the project {} in {} ({})", project.getName(), folder.string(),
+    session.console().say("Created the project {} in {} ({})", project.getName(), named.string(),
                           describeUnits(settings));
 }
 

@@ -102,7 +102,9 @@ bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>&
     if (error) return false;
     const Path temporary = folderOf(target) / fmt::format(".{}.{}.tmp", target.filename().string(), ::getpid());
     ::unlink(temporary.c_str());
-    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
+    // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
+    // whom the old file keeps out.
+    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : newMode));
     if (!file) return false;
 
     ScopeExit discard([&] { ::unlink(temporary.c_str()); });
@@ -283,6 +285,12 @@ Path temporaryBeside(const Path& file, std::string_view purpose) {
     Path temporary = folderOf(file) / fmt::format(".{}.{}.{}.tmp", file.filename().string(), purpose, ::getpid());
     ::unlink(temporary.c_str());
     return temporary;
+}
+
+bool createPrivateFile(const Path& path) {
+    errno = 0;
+    return keepWriteFailure(static_cast<bool>(
+        FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))));
 }
 
 bool takePermissionsOf(const Path& file, const Path& model) {

@@ -78,7 +78,8 @@ std::optional<ReadFailure> takeReadFailure();
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
 /// A link is followed: the file that it leads to is replaced, beside itself, and the link stays. The new file keeps
-/// the mode of the old one, and its owner where this user may give it; a file that is new gets the umask's mode.
+/// the mode of the old one, and its owner where this user may give it, and is never more open to others than that
+/// meanwhile; a file that is new gets the umask's mode.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
 /// Replaces `target` by a copy of `source`, with the same guarantees; a new `target` gets the mode of `source`, less
 /// the umask. False when the two are one file, and when `source` is not a regular file.
@@ -90,6 +91,9 @@ std::optional<ReadFailure> takeReadFailure();
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
 /// The system's error of the last of the three above that failed in this thread, once; success leaves it.
 std::optional<std::error_code> takeWriteFailure();
+/// Makes `path` an empty file that only this user may read or write from the moment that it exists, for one that is
+/// to be filled and only then given the mode of the file that it replaces. False when anything lies there already.
+[[nodiscard]] bool createPrivateFile(const Path& path);
 /// Gives `file` the mode bits of `model`, and its owner where this user may. False when either cannot be examined.
 bool takePermissionsOf(const Path& file, const Path& model);
 

@@ -16,8 +16,13 @@ namespace qorv {
 ///    the survey database, so that nothing of it is left to the caller).
 ///
 /// A step that fails throws, and then nothing is committed: the caller drops the open work, and what was staged is
-/// deleted with it or, after a kill, by the next writable open. A file that is to join later (the change log, say)
-/// gets a place in `Part`, stages through `StagedFile`, and is joined where the run has changed it.
+/// deleted with it or, after a kill, by the next writable open. A file that is to join later gets a place in `Part`,
+/// stages through `StagedFile`, and is joined where the run has changed it.
+///
+/// The project's two other files keep step without staging. The change log grows as the work runs: its length is
+/// recorded within the same commit, undone work is cut from it, and the next writable open cuts what a stopped run
+/// left beyond the record (`ChangeLogCommits`). The information file only repeats what the survey database says; it is
+/// replaced whole, and any open that finds it wrong writes it anew.
 class FileCommit {
 public:
     /// The files in the order in which they are staged.

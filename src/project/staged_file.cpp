@@ -94,7 +94,22 @@ RecordedName StagedFile::recorded(SqlConnection& connection) const {
     if (name.kind != RecordedName::Kind::None || formerKey_.empty()) return name;
     // The earlier version kept one record for every drawing: it is this file's only when it names one of its own.
     name = recordedUnder(connection, formerKey_);
-    return name.kind == RecordedName::Kind::Named && !isStagedName(name.text) ? RecordedName{} : name;
+    if (name.kind == RecordedName::Kind::Unreadable ||
+        (name.kind == RecordedName::Kind::Named && isStagedName(name.text)))
+        return name;
+    // A file outside the project's folder is recorded under its full path, which changes when the folders that hold
+    // both are moved; a staged file that lies here is still known by its name, which is its own alone.
+    const std::string family = formerKey_ + " ";
+    for (const Path& staged : leftOver()) {
+        try {
+            if (connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Value]=? AND substr([Name],1,?)=?")
+                    .queryValue<std::string>(staged.filename().string(), static_cast<int>(family.size()), family))
+                return {RecordedName::Kind::Named, staged.filename().string()};
+        } catch (const QorvMgdException& failure) {
+            return {RecordedName::Kind::Unreadable, failure.what()};
+        }
+    }
+    return {};
 }
 
 std::vector<Path> StagedFile::leftOver() const {
@@ -157,8 +172,11 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
         folderOf(file_) / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
-    // Until it takes the file's place, it is as open to others as the file is.
-    const bool recorded = write(staged) && (!pathExists(file_) || takePermissionsOf(staged, file_)) &&
+    // Until it takes the file's place, it is no more open to others than the file is: private while it is written,
+    // and given the file's mode once it is whole. A first file gets the umask's mode, as the file itself would.
+    const bool replaces = pathExists(file_);
+    const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) &&
+                          (!replaces || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
     SqlConnection& connection = *database.getConnection();
     if (!recorded || (!connection.inTransaction() && !replaceWithFile(file_, staged))) {

@@ -42,9 +42,11 @@ struct RecordedName {
 class StagedFile {
 public:
     /// `key` is the named value that records the staged name; `formerKey`, when given, is one that an earlier version
-    /// recorded it under, honoured while `key` records nothing. `owner` is the writing project's text of a GUID;
-    /// files staged without one count as its own, and so do those of `inherited` (a project that this one was copied
-    /// from) that lie in `ownFolder`.
+    /// recorded it under, honoured while `key` records nothing, and so is a value of a key that begins with it and a
+    /// space which names a staged file that lies beside the file (the key of a file held elsewhere than the project
+    /// gives its full path, which changes when the folders that hold both are moved). `owner` is the writing project's
+    /// text of a GUID; files staged without one count as its own, and so do those of `inherited` (a project that this
+    /// one was copied from) that lie in `ownFolder`.
     StagedFile(Path file, std::string key, std::string owner = {}, std::string formerKey = {});
 
     const Path& file() const { return file_; }

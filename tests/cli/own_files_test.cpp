@@ -110,6 +110,32 @@ TEST_F(OwnFiles, ADrawingThatTheUserNamesThroughALinkIsChangedWhereItLies) {
     EXPECT_EQ(listFolder(folder / "outside").size(), 2U);
 }
 
+TEST_F(OwnFiles, ADrawingThatTheUserNamesThroughALinkToNoFileYetIsMadeWhereTheLinkLeads) {
+    fs::create_symlink(folder / "outside/new.drawing", folder / "new.drawing");
+    ok("-C job --drawing new.drawing drawing insert");
+    ok("-C job --drawing new.drawing drawing style create marker Other");
+
+    EXPECT_TRUE(fs::is_symlink(folder / "new.drawing"));
+    EXPECT_THAT(ok("-C job --drawing outside/new.drawing drawing style list"), HasSubstr("Other"));
+    for (const Path& file : listFolder(folder.path())) EXPECT_FALSE(file.extension() == ".staged") << file;
+}
+
+TEST_F(OwnFiles, AProjectFolderThatTheUserNamesThroughALinkIsTheProjectThatItLeadsTo) {
+    ok("-C job settings set LoggingEnabled true");
+    fs::create_directory_symlink(job, folder / "current");
+    fs::create_directory_symlink(folder / "outside", folder / "made");
+    EXPECT_THAT(ok("project create made"), HasSubstr("Created the project outside in made"));
+    EXPECT_TRUE(pathExists(folder / "outside/outside.log"));
+    EXPECT_THAT(ok("-C current project info"), HasSubstr("Project   job"));
+    ok("-C current point add 2 30 40");
+
+    EXPECT_FALSE(pathExists(job / "current.log"));
+    EXPECT_THAT(readFile(job / "job.log").value_or(""), HasSubstr("Added point 2"));
+    const auto before = contents();
+    EXPECT_THAT(fails("-C current settings export current/job.log"), HasSubstr("nothing was written"));
+    EXPECT_EQ(contents(), before);
+}
+
 TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
     ok("-C job point add 2 30 40");
     // Wrong, so that the next open writes it anew.

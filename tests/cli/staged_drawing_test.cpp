@@ -203,6 +203,41 @@ TEST_P(FailedWrite, SaysWhyTheFileCouldNotBeWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedWrite, testing::ValuesIn(kFullDiskCases), testing::PrintToStringParamName());
 
+// Another user may open a file while it is more open than the one that it is to replace, and read it through that
+// open later. Each file that a save makes on the way to replacing a private drawing or side file is private from the
+// start: what the program asks of the system when it creates one shows its mode before the umask.
+TEST_F(StagedDrawing, AStagedFileIsNeverMoreOpenThanTheFileThatItReplaces) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    ok("-C p property define project Owner --type text");
+    ok("-C p drawing style create marker First");
+    for (const char* file : {"p/Survey.drawing", "p/Survey.sdxx"}) ::chmod((folder / file).c_str(), 0600);
+    const struct {
+        const char* file;
+        const char* command;
+    } cases[] = {
+        {"Survey.drawing.", "-C p drawing style create marker Second"},
+        {"Survey.sdxx.", "-C p property define project Client --type text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(runUnder(fmt::format("strace -f -o '{}' -e trace=open,openat,creat", (folder / "trace").string()),
+                           c.command)
+                      .first,
+                  0);
+        int created = 0;
+        std::istringstream lines(readFile(folder / "trace").value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(c.file) == line.npos || line.find("O_CREAT") == line.npos) continue;
+            ++created;
+            EXPECT_THAT(line, testing::EndsWith(fmt::format(", 0600) = {}", line.substr(line.rfind(' ') + 1))));
+        }
+        EXPECT_GT(created, 0) << "no staged file was made";
+        EXPECT_EQ(fs::status(folder / "p" / Path(c.file).stem()).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
 // A drawing in the folder of the project that staged it names that project by its folder.
 TEST_F(StagedDrawing, TheRefusalForAnotherProjectsChangeNamesItsFolderAndTheDrawing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
@@ -257,12 +292,30 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
     for (const auto& [writer, other] : {std::pair{"O", "C"}, std::pair{"C", "O"}}) {
         const std::string style = fmt::format("From{}", writer);
         ASSERT_TRUE(killedAfterCommit(in(writer, "drawing style create marker " + style)));
-        EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
-                    testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing")));
+        // The copy stages under a GUID that no project shows, and the original is told so.
+        EXPECT_THAT(
+            fails(in(other, "drawing style create marker Later" + std::string(other))),
+            testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
+                           HasSubstr(writer == std::string("O") ? "this project's copy, or the project"
+                                                                : "for a copy of a project, one that the copy takes")));
         ok(in(writer, "property define project " + style + " --type text"));
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
     }
+}
+
+// A drawing outside the project is recorded under its full path, which a move of the folder that holds both changes.
+TEST_F(StagedDrawing, AChangeBesideADrawingOutsideTheProjectOutlivesAMoveOfBoth) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directories(folder / "site/SD");
+    ok("project create site/P");
+    ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
+    ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
+    fs::rename(folder / "site", folder / "moved");
+    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
+    ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
+    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
+                testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
 }
 
 // A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
