@@ -89,13 +89,16 @@ void showGroup(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const auto group = namedGroup(project, arguments);
     for (const RecordId id : checked(group->getMemberObjects(), "read the group")) {
-        // A member that another writer deleted leaves its id in the group, and nothing that could be printed.
-        if (const std::string name = memberName(project, group->getKind(), id); !name.empty())
+        if (const std::string name = memberName(project, group->getKind(), id); !name.empty()) {
             session.console().print("{}", name);
-        else
-            session.console().warn("Group",
-                                   fmt::format("the group {} lists a {} of record id {}, which is not in the project",
-                                               quoteForMessage(group->getName()), wordOf(group->getKind()), id));
+            continue;
+        }
+        // A member whose record could not be read is there all the same, and why it could not is what matters.
+        session.throwStorageFailure();
+        // A member that another writer deleted leaves its id in the group, and nothing that could be printed.
+        session.console().warn("Group",
+                               fmt::format("the group {} lists a {} of record id {}, which is not in the project",
+                                           quoteForMessage(group->getName()), wordOf(group->getKind()), id));
     }
 }
 

@@ -39,7 +39,10 @@ constexpr bool UserSettingValues::*kPropertyGroups[] = {
     &UserSettingValues::showSetupProperties,        &UserSettingValues::showTraverseProperties,
 };
 
-UserSettingValues readValues(const Profile& profile, const UserSettingValues& previous) {
+/// `untaken` gets the settings whose stored value is out of range, which hold their default meanwhile.
+UserSettingValues readValues(const Profile& profile, const UserSettingValues& previous,
+                             std::vector<const UserSetting*>& untaken) {
+    untaken.clear();
     const std::string contentFolder = contentFolderOf(profile).string();
     UserSettingValues values;
     for (bool UserSettingValues::*shown : kPropertyGroups) values.*shown = previous.*shown;
@@ -53,6 +56,7 @@ UserSettingValues readValues(const Profile& profile, const UserSettingValues& pr
         if (const SettingValue read = readSetting(values, setting.member); !setting.range.admits(read)) {
             const SettingValue used = readSetting(defaults, setting.member);
             writeSetting(values, setting.member, used);
+            untaken.push_back(&setting);
             reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
                           format(Text::UserSettingNotKnown, setting.name, std::get<std::int32_t>(read),
                                  std::get<std::int32_t>(used)));
@@ -95,7 +99,7 @@ QorvSvStatus QorvSvUserSettings::load() {
 
     loaded_ = true;
     modified_ = false;
-    values_ = readValues(*profile, values_);
+    values_ = readValues(*profile, values_, untaken_);
     resolveLoggingXslFile();
     runtimeText_ = loadText(Text::DefaultRuntimeText);
     reuseSurveyPoints_ = true;
@@ -113,8 +117,11 @@ QorvSvStatus QorvSvUserSettings::save() {
     if (!profile || !loaded_) return QorvSvStatus::NotStored;
 
     refreshChangedCatalogs();
-    for (const UserSetting& setting : userSettingTable())
+    for (const UserSetting& setting : userSettingTable()) {
+        // The default that stands in for a value out of range is not the user's choice, and would hide what was stored.
+        if (std::ranges::find(untaken_, &setting) != untaken_.end()) continue;
         std::visit([&](auto member) { profile->write(kSection, setting.name, values_.*member); }, setting.member);
+    }
     profile->write(kSection, kRevisionKey, revision_ + 1);
     if (!profile->save()) return QorvSvStatus::NotStored;
 
@@ -130,7 +137,10 @@ SettingValue QorvSvUserSettings::getValue(const UserSetting& setting) const {
 
 void QorvSvUserSettings::setValue(const UserSetting& setting, const SettingValue& value) {
     if (setting.member == SettingMember<Values>(&Values::fieldbookFilename)) set(&Values::pointFileName, value);
-    if (!setting.range.admits(value) || !changes(setting.rule, getValue(setting), value)) return;
+    if (!setting.range.admits(value)) return;
+    // The default that stood in for a stored value differs from it, however equal it looks.
+    const bool replaces = std::erase(untaken_, &setting) > 0;
+    if (!replaces && !changes(setting.rule, getValue(setting), value)) return;
 
     writeSetting(values_, setting.member, value);
     modified_ = true;

@@ -37,11 +37,13 @@ public:
     /// Null while the module is not loaded.
     static QorvSvUserSettings* getCurrent();
 
-    /// Drops unsaved changes. A profile that cannot be read changes nothing.
+    /// Drops unsaved changes. A profile that cannot be read changes nothing. A stored number out of its range is not
+    /// taken: the setting holds its default meanwhile.
     QorvSvStatus load();
 
     /// Does nothing unless modified. A catalogue whose folder has changed is scanned again and gets its default
-    /// database. After a failure the settings stay modified.
+    /// database. After a failure the settings stay modified. A stored value that the last load did not take stays as
+    /// it is, until its setting is set.
     QorvSvStatus save();
 
     std::uint32_t getRevision() const { return revision_; }
@@ -342,6 +344,8 @@ private:
     std::uint32_t revision_ = 0;
     bool loaded_ = false;
     bool modified_ = false;
+    /// The settings whose stored value the last load did not take, which a save leaves as they are stored.
+    std::vector<const UserSetting*> untaken_;
 
     std::vector<std::filesystem::path> pointFiles_;
     std::filesystem::path currentPointFile_;

@@ -117,6 +117,30 @@ TEST_F(SettingsCommands, AUserSettingEditedOutOfItsRangeIsNamedAndTakesItsDefaul
               "set again.\n");
 }
 
+TEST_F(SettingsCommands, AUserSettingOutOfItsRangeStaysStoredUntilItIsSet) {
+    ok("settings --user set PointType 0");
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    const std::string edited = replaceAll(readFile(profile).value_or(""), "PointType = 0\n", "PointType = 7\n");
+    folder.write("offset.txt", "PointIdOffset\t9\n");
+    folder.write("type.txt", "PointIdOffset\t9\nPointType\t1\n");
+    const struct {
+        std::string_view command;
+        std::string_view stored;  ///< What the profile holds for PointType afterwards.
+    } cases[] = {
+        {"settings --user set PointIdOffset 5", "PointType = 7\n"},
+        {"settings --user import offset.txt", "PointType = 7\n"},
+        // The default that stood in for the stored value is set all the same.
+        {"settings --user set PointType 1", "PointType = 1\n"},
+        {"settings --user import type.txt", "PointType = 1\n"},
+    };
+    for (const auto& [command, stored] : cases) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(replaceFile(profile, edited));
+        ok(std::string(command));
+        EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(stored));
+    }
+}
+
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     settings("set AngleUnit 2");
     settings("export Office.SDB_SET");

@@ -262,6 +262,9 @@ const Case kCases[] = {
     // Links to records that are gone.
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "group show kerb",
      "warned: warning: the group kerb lists a point of record id [0-9]+, which is not in the project\n"},
+    {"a group member that cannot be read", "UPDATE Point SET Revision=-1 WHERE Number=101", "group show kerb",
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
      "warned: warning: the shots of setup [0-9]+ are not listed: the setup is not in the project\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
