@@ -195,7 +195,8 @@ private:
     double heldAzimuthTo(PointNumber point) const;
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
-    /// Throws for a value that cannot be read, as any column does.
+    /// Throws for a value that cannot be read, as any column does; one of a column that the table lacks has its
+    /// default.
     void readEquipment(ColumnMap& column);
     /// What both readers do after the columns.
     void finishRead();
