@@ -426,6 +426,59 @@ TEST_P(LogInStep, AKillOrACancelAtAnyFileOperationLeavesInTheLogOnlyTheEventsOfK
 
 INSTANTIATE_TEST_SUITE_P(Jobs, LogInStep, testing::ValuesIn(kLoggedJobs), testing::PrintToStringParamName());
 
+/// Work that writes the log in a few steps: one event, and events nested in the event of the work.
+constexpr Job kLogWriteJobs[] = {
+    {"PointAdd", "settings set LoggingEnabled true\npoint add 900 1 2", "point add 777 1 1 1", "point list",
+     "point add 901 3 4"},
+    kLoggedJobs[0],
+    {"NestedEvents", "settings set LoggingEnabled true\nimport street.csv",
+     "settings set LoggingVerboseMode true\nevent delete 1", "point list\nevent list", "point add 901 3 4"},
+};
+
+class LogWriteFails : public LogInStep {};
+
+TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string before = loggedAfterNext();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = loggedAfterNext();
+    // The events of the preparation, then those of the command, then those of the next command, whose records are
+    // numbered after the command's.
+    std::size_t common = 0;
+    while (common < before.size() && before[common] == after[common]) ++common;
+    const std::size_t preparation = before.rfind('\n', common - 1) + 1;
+    std::size_t nextStart = after.size();
+    for (auto lines = std::count(before.begin() + preparation, before.end(), '\n'); lines > 0; --lines)
+        nextStart = after.rfind('\n', nextStart - 2) + 1;
+    ASSERT_GE(nextStart, preparation);
+    const std::string next = after.substr(nextStart);
+    const std::string own = after.substr(preparation, nextStart - preparation);
+    ASSERT_NE(own, "");
+
+    const std::vector<int> calls = callsThatWrite("write");
+    ASSERT_GE(calls.size(), 2u);
+    for (const int when : calls) {
+        const std::string at = fmt::format("a failed write at call {}", when);
+        const Run run = attempt("write", when, "error=EIO");
+        // The log is written on after the work, and the work is kept.
+        EXPECT_EQ(run.exitCode, 0) << at << ": " << run.error;
+        EXPECT_THAT(run.error, testing::HasSubstr("\"site.log\" cannot be written: Input/output error")) << at;
+        EXPECT_NE(ok("-C site log report"), "") << at;
+        const std::string logged = loggedAfterNext();
+        const std::size_t kept = preparation + next.size();
+        ASSERT_TRUE(logged.size() >= kept && logged.starts_with(after.substr(0, preparation)) && logged.ends_with(next))
+            << at << ":\n"
+            << logged;
+        // What was logged of the work before the failure, and none of it after.
+        EXPECT_TRUE(own.starts_with(logged.substr(preparation, logged.size() - kept))) << at << ":\n" << logged;
+        // The next writer has ended the events that the failure left open.
+        ok("-C site log report");
+        EXPECT_THAT(readFile(site / "site.html").value_or(""), testing::Not(testing::HasSubstr("(Not finished"))) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, LogWriteFails, testing::ValuesIn(kLogWriteJobs), testing::PrintToStringParamName());
+
 class FullDisk : public DrawingInStep {};
 
 TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {
