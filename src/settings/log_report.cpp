@@ -143,7 +143,10 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     // The copy and the wrapper are this run's own, so that reports made side by side never read or remove each other's.
+    // What reports that were stopped left of theirs, and of their pages, goes.
+    const fs::path report = getLogReportPath(folder, name);
     removeAbandonedTemporaries(log);
+    removeAbandonedTemporaries(report);
     const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"), committedLength);
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
@@ -155,7 +158,6 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
 
     // The page takes the place of the last one in one step, so that a report made beside this one is never missing;
     // one that could not be made leaves none, which might be taken for it.
-    const fs::path report = getLogReportPath(folder, name);
     if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) {
         removeFile(report);
         return QorvSvStatus::ReportTransformFailed;

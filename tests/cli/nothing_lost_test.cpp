@@ -479,6 +479,30 @@ TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, LogWriteFails, testing::ValuesIn(kLogWriteJobs), testing::PrintToStringParamName());
 
+constexpr Job kReportJobs[] = {
+    {"LogReport", "settings set LoggingEnabled true\npoint add 900 1 2", "log report", "point list"},
+};
+
+class KilledReport : public DrawingInStep {};
+
+TEST_P(KilledReport, LeavesNothingThatTheNextReportLeavesBehind) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    // An event that a writer was at when it was stopped, which the report shows from a copy of the log.
+    std::ofstream(folder / "old/site.log", std::ios::app | std::ios::binary)
+        << "  <QorvSvLogEvent source=\"imp\">Import 7\r\n";
+    for (const auto& [operation, stride] : kFileOperations) {
+        for (int when = 1;; when += stride * sampling(operation)) {
+            const Run run = attempt(operation, when);
+            if (run.exitCode == 0) break;
+            ASSERT_EQ(run.exitCode, -1) << "not killed at call " << when << " of " << operation << ": " << run.error;
+            EXPECT_NE(ok("-C site log report"), "");
+            EXPECT_EQ(leftOver(), "") << "killed at call " << when << " of " << operation;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, KilledReport, testing::ValuesIn(kReportJobs), testing::PrintToStringParamName());
+
 class FullDisk : public DrawingInStep {};
 
 TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {
