@@ -62,16 +62,18 @@ bool isCurrentProjectReadOnly() {
 
 /// A run that was killed while it wrote a line leaves that line half written, and nothing appended after it could be
 /// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that.
-void cutBrokenLastLine(GrowingFile& log) {
+/// Fails when the log cannot be read or cut, and then it is not to be written on.
+[[nodiscard]] std::error_code cutBrokenLastLine(GrowingFile& log) {
     const std::uint64_t size = log.size().value_or(0);
-    if (size == 0) return;
+    if (size == 0) return {};
 
     constexpr std::uint64_t kChunk = 4096;
     std::uint64_t kept = 0;
     std::string chunk;
     for (std::uint64_t end = size; end > 0 && kept == 0;) {
         const std::uint64_t start = end > kChunk ? end - kChunk : 0;
-        if (log.read(start, static_cast<std::size_t>(end - start), chunk) || chunk.size() != end - start) return;
+        if (const std::error_code error = log.read(start, static_cast<std::size_t>(end - start), chunk)) return error;
+        if (chunk.size() != end - start) return {};
         if (const auto newline = chunk.rfind('\n'); newline != std::string::npos) kept = start + newline + 1;
         end = start;
     }
@@ -79,8 +81,7 @@ void cutBrokenLastLine(GrowingFile& log) {
         std::string start;
         if (!log.read(0, kByteOrderMark.size(), start) && start == kByteOrderMark) kept = start.size();
     }
-    // A log that cannot be cut is written on as it is.
-    if (kept < size) static_cast<void>(log.cutTo(kept));
+    return kept < size ? log.cutTo(kept) : std::error_code();
 }
 
 std::string causeOf(const std::error_code& error) {
@@ -123,9 +124,13 @@ bool openForAppending() {
     }
     shared.failure.reset();
     shared.isFailureTold = false;
-    if (shared.openEvents == 0) cutBrokenLastLine(*shared.file);  // The scopes of this run write whole lines.
+    // The scopes of this run write whole lines.
+    if (shared.openEvents == 0) {
+        if (const std::error_code cut = cutBrokenLastLine(*shared.file)) stopWriting(cut);
+    }
 
     shared.length = shared.file->size().value_or(0);
+    if (shared.failure) return true;
     if (shared.length == 0) {
         append(kByteOrderMark);
     } else if (shared.openEvents == 0) {  // The scopes of this run write their own end tags.

@@ -503,6 +503,29 @@ TEST_P(KilledReport, LeavesNothingThatTheNextReportLeavesBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, KilledReport, testing::ValuesIn(kReportJobs), testing::PrintToStringParamName());
 
+TEST_F(NothingLostProgram, ALogWhoseHalfWrittenLineCannotBeCutIsNotWrittenOn) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create site");
+    ok("-C site settings set LoggingEnabled true");
+    const Path log = fs::canonical(folder / "site/site.log");
+    std::ofstream(log, std::ios::app | std::ios::binary) << "  <QorvSvLogEvent user=\"someone\" level=\"1\" date";
+    // Every cut of the log fails.
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -P '{}' "
+        "-e trace=ftruncate -e inject=ftruncate:error=EIO '{}' -C site point add 777 1 1 1 >/dev/null 2>error",
+        folder.path().string(), log.string(), test::programPath().string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::HasSubstr("\"site.log\" cannot be written: Input/output error"));
+    EXPECT_THAT(readFile(log).value_or(""), testing::Not(testing::HasSubstr("point 777")));
+    ok("-C site log report");
+    ok("-C site point add 778 2 2 2");
+    ok("-C site log report");
+    const std::string page = readFile(folder / "site/site.html").value_or("");
+    EXPECT_THAT(page, testing::HasSubstr(">Added point 778"));
+    EXPECT_THAT(page, testing::Not(testing::HasSubstr("Not finished")));
+}
+
 class FullDisk : public DrawingInStep {};
 
 TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {
