@@ -21,6 +21,10 @@ inline constexpr ResourceText LogNotWritten{
     2142,
     "The change log \"%1\" cannot be written: %2. The work goes on, but the log does not tell of what this run "
     "changes from here on."};
+inline constexpr ResourceText LogNotCutBack{
+    2146,
+    "The change log \"%1\" cannot be cut back to the work that the survey database holds: %2. It still tells of what "
+    "a run that was stopped did and did not keep."};
 inline constexpr ResourceText LogIsReadOnly{2143, "it is read-only"};
 inline constexpr ResourceText LogIsLink{2144, "it is a symbolic link, and the log is never written through one"};
 inline constexpr ResourceText LogIsNoFile{2145, "it is not an ordinary file"};

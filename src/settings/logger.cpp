@@ -124,13 +124,15 @@ bool openForAppending() {
     }
     shared.failure.reset();
     shared.isFailureTold = false;
-    // The scopes of this run write whole lines.
-    if (shared.openEvents == 0) {
-        if (const std::error_code cut = cutBrokenLastLine(*shared.file)) stopWriting(cut);
+    // The scopes of this run write whole lines. A log whose broken line stays is left as it is, and as the database
+    // records it, for the next open to mend.
+    if (const std::error_code cut = shared.openEvents == 0 ? cutBrokenLastLine(*shared.file) : std::error_code()) {
+        shared.file.reset();
+        stopWriting(cut);
+        return false;
     }
 
     shared.length = shared.file->size().value_or(0);
-    if (shared.failure) return true;
     if (shared.length == 0) {
         append(kByteOrderMark);
     } else if (shared.openEvents == 0) {  // The scopes of this run write their own end tags.

@@ -503,12 +503,15 @@ TEST_P(KilledReport, LeavesNothingThatTheNextReportLeavesBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, KilledReport, testing::ValuesIn(kReportJobs), testing::PrintToStringParamName());
 
-TEST_F(NothingLostProgram, ALogWhoseHalfWrittenLineCannotBeCutIsNotWrittenOn) {
+TEST_F(NothingLostProgram, ALogThatCannotBeCutBackIsToldOfAndNotWrittenOn) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("project create site");
     ok("-C site settings set LoggingEnabled true");
     const Path log = fs::canonical(folder / "site/site.log");
-    std::ofstream(log, std::ios::app | std::ios::binary) << "  <QorvSvLogEvent user=\"someone\" level=\"1\" date";
+    // What a run that was stopped logged beyond what the database kept: an event, and a line half written.
+    std::ofstream(log, std::ios::app | std::ios::binary)
+        << "  <QorvSvLogEvent user=\"someone\" level=\"1\" source=\"pnt\">Added point 5\r\n  </QorvSvLogEvent>\r\n"
+        << "  <QorvSvLogEvent user=\"someone\" level=\"1\" date";
     // Every cut of the log fails.
     const std::string command = fmt::format(
         "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -P '{}' "
@@ -516,14 +519,18 @@ TEST_F(NothingLostProgram, ALogWhoseHalfWrittenLineCannotBeCutIsNotWrittenOn) {
         folder.path().string(), log.string(), test::programPath().string());
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_THAT(readFile(folder / "error").value_or(""),
-                testing::HasSubstr("\"site.log\" cannot be written: Input/output error"));
+                testing::AllOf(testing::HasSubstr("\"site.log\" cannot be cut back to the work that the survey "
+                                                  "database holds: Input/output error"),
+                               testing::HasSubstr("\"site.log\" cannot be written: Input/output error")));
     EXPECT_THAT(readFile(log).value_or(""), testing::Not(testing::HasSubstr("point 777")));
     ok("-C site log report");
+
+    // Once the log can be cut, the next writer cuts what the stopped run left.
     ok("-C site point add 778 2 2 2");
     ok("-C site log report");
     const std::string page = readFile(folder / "site/site.html").value_or("");
     EXPECT_THAT(page, testing::HasSubstr(">Added point 778"));
-    EXPECT_THAT(page, testing::Not(testing::HasSubstr("Not finished")));
+    EXPECT_THAT(page, testing::Not(testing::AnyOf(testing::HasSubstr("point 5"), testing::HasSubstr("Not finished"))));
 }
 
 class FullDisk : public DrawingInStep {};
