@@ -95,6 +95,37 @@ TEST_F(OwnFiles, ALinkInTheProjectFolderIsRefusedAndWhatItLeadsToStaysAsItWas) {
     }
 }
 
+TEST_F(OwnFiles, ADrawingThatIsALinkIsLeftAloneByWhatDoesNotDrawAndRefusedBeforeItIsOpened) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const Path drawing = folder / "outside/plan.drawing";
+    fs::rename(job / "Survey.drawing", drawing);
+    fs::create_symlink(drawing, job / "Survey.drawing");
+    const struct {
+        std::string command;
+        bool draws;
+    } cases[] = {
+        {"point add 9 1 1", false},  {"settings set AngleUnit 1", false},
+        {"network create N", false}, {"property set point 1 Owner Mine", false},
+        {"query create R", false},   {"group create G", false},
+        {"drawing insert", true},    {"point delete 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Path trace = folder / "trace";
+        const int status = std::system(
+            fmt::format("cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o '{}' -P "
+                        "'{}' '{}' -C job {} >/dev/null 2>&1",
+                        folder.path().string(), trace.string(), drawing.string(), programPath().string(), c.command)
+                .c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.draws ? 1 : 0);
+        // Only the end of the program is told.
+        std::string calls = readFile(trace).value_or("");
+        std::erase_if(calls, [](char ch) { return ch != '('; });
+        EXPECT_EQ(calls, "") << readFile(trace).value_or("");
+    }
+    EXPECT_THAT(fails("-C job drawing insert"), HasSubstr("a project keeps its drawing in an ordinary file"));
+}
+
 TEST_F(OwnFiles, AJournalThatIsAPipeIsRefusedAtOnce) {
     for (const std::string engineFile : {"Survey.sqlite-journal", "Survey.sqlite-wal", "Survey.sqlite-shm"}) {
         renew();
