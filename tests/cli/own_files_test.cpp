@@ -126,6 +126,29 @@ TEST_F(OwnFiles, ADrawingThatIsALinkIsLeftAloneByWhatDoesNotDrawAndRefusedBefore
     EXPECT_THAT(fails("-C job drawing insert"), HasSubstr("a project keeps its drawing in an ordinary file"));
 }
 
+TEST_F(OwnFiles, ALinkWhereTheDatabaseBelongsIsNamedAndNoProjectIsMadeBesideIt) {
+    fs::create_directory(folder / "linked");
+    fs::create_symlink(folder / "outside/gone.sqlite", folder / "linked/Survey.sqlite");
+    for (const std::string command :
+         {"point list", "project info", "point add 9 1 1", "settings list", "log report", "query list", "property list",
+          "network create N", "fieldbook --figures -o book.txt", "project upgrade"}) {
+        SCOPED_TRACE(command);
+        EXPECT_THAT(fails("-C linked " + command), HasSubstr("linked/Survey.sqlite is a link, not a file"));
+    }
+    for (const std::string file : {"Survey.sqlite", "Survey.sdxx"}) {
+        for (const Path& target : {outside, folder / "outside/gone"}) {
+            SCOPED_TRACE(file + " leads to " + target.string());
+            fs::remove_all(folder / "new");
+            fs::create_directory(folder / "new");
+            fs::create_symlink(target, folder / "new" / file);
+            EXPECT_THAT(fails("project create new"), HasSubstr("cannot make a project in new: new/" + file +
+                                                               " is a link, not a file; move it away"));
+            EXPECT_EQ(readFile(outside), "mine");
+            EXPECT_EQ(listFolder(folder / "new").size(), 1U);
+        }
+    }
+}
+
 TEST_F(OwnFiles, AJournalThatIsAPipeIsRefusedAtOnce) {
     for (const std::string engineFile : {"Survey.sqlite-journal", "Survey.sqlite-wal", "Survey.sqlite-shm"}) {
         renew();
