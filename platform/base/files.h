@@ -139,6 +139,7 @@ private:
 /// folder that it lies in is held open from then on, and what is replaced is the entry of its name in that folder,
 /// whatever is renamed or linked in the way meanwhile. A link that the name was then is followed as `replaceFile`
 /// follows one; a link that is put in the file's place later is replaced itself, and what it leads to stays as it was.
+/// The last step renames by the folder's name, so the replacement fails when that name leads to another folder by then.
 class FileTarget {
 public:
     /// Answers, just before the file is replaced or a device written, whether the file that is there then must stay.
@@ -150,6 +151,7 @@ public:
     /// The name as it was given.
     const Path& named() const { return named_; }
 
+    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename.
     [[nodiscard]] bool replace(std::string_view bytes) const;
     /// True when the last `replace` failed because `refuse` kept the file that was there.
     bool refused() const { return refused_; }
