@@ -36,10 +36,11 @@ QorvSvProjectState detectState(const Path& folder) {
     }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
-    // A folder where the database belongs is no project, but it is not for a new one either.
+    // A folder, or a link that leads nowhere, where the database belongs is no project, but it is not for a new one
+    // either.
     for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
         if (const ProjectFiles files = buildProjectFilePaths(folder, state);
-            folderExists(findIgnoringCase(files.database)))
+            folderExists(findIgnoringCase(files.database)) || isLink(findIgnoringCase(files.database)))
             requireOrdinaryFiles(folder, files);
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
                   std::filesystem::canonical(folder).string());

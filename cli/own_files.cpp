@@ -27,6 +27,23 @@ bool belongsTo(std::string_view name, std::string_view kept) {
            (startsWithNoCase(name, "." + staged) && endsWithNoCase(name, ".tmp"));
 }
 
+/// The files that the project in `folder` keeps there, and `others`.
+std::vector<Path> ownFilesOf(const Path& folder, const std::vector<Path>& others) {
+    const auto files = detectProjectDatabase(folder);
+    std::vector<Path> kept =
+        keptFilesOf(files ? *files : buildProjectFilePaths(folder, QorvSvProjectState::Found), projectNameOf(folder));
+    kept.insert(kept.end(), others.begin(), others.end());
+    return kept;
+}
+
+[[noreturn]] void failOwnFile(const Path& folder, const Path& output, const Path& own) {
+    // Another name of the file is named too.
+    const auto spelling = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal(); };
+    const std::string other = spelling(own) == spelling(output) ? "" : fmt::format(" ({})", own.string());
+    throw Failure("{} is one of the files of the project {}{}, so nothing was written; name another file",
+                  output.string(), projectNameOf(folder), other);
+}
+
 }  // namespace
 
 std::string keptFileProblem(const Path& file) {
@@ -45,10 +62,7 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
 }
 
 std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<Path> others) {
-    const auto files = detectProjectDatabase(folder);
-    std::vector<Path> kept =
-        keptFilesOf(files ? *files : buildProjectFilePaths(folder, QorvSvProjectState::Found), projectNameOf(folder));
-    kept.insert(kept.end(), others.begin(), others.end());
+    const std::vector<Path> kept = ownFilesOf(folder, others);
 
     const Path real = realPathOf(file);
     const std::optional<FileIdentity> identity = fileIdentity(file);
@@ -62,14 +76,27 @@ std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<
     return std::nullopt;
 }
 
-void requireOutsideProject(const Session& session, const Path& output) {
-    const std::optional<Path> own = ownFileAt(output, session.projectFolder(), {session.drawingFile()});
-    if (!own) return;
-    // Another name of the file is named too.
-    const auto spelling = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal(); };
-    const std::string other = spelling(*own) == spelling(output) ? "" : fmt::format(" ({})", own->string());
-    throw Failure("{} is one of the files of the project {}{}, so nothing was written; name another file",
-                  output.string(), projectNameOf(session.projectFolder()), other);
+ExportFile::ExportFile(const Session& session, const Path& output)
+    : folder_(session.projectFolder()),
+      drawing_(session.drawingFile()),
+      target_(FileTarget::find(output, [this](const FileIdentity& found) {
+          // The project's files are named anew: a commit replaces some of them.
+          found_.clear();
+          for (const Path& own : ownFilesOf(folder_, {drawing_}))
+              if (fileIdentity(own) == found) found_ = own;
+          return !found_.empty();
+      })) {
+    if (const std::optional<Path> own = ownFileAt(output, folder_, {drawing_})) failOwnFile(folder_, output, *own);
+}
+
+void ExportFile::write(std::string_view bytes) const {
+    if (target_.replace(bytes)) return;
+    requireNotRefused();
+    throw writeFailure(target_.named());
+}
+
+void ExportFile::requireNotRefused() const {
+    if (target_.refused()) failOwnFile(folder_, target_.named(), found_);
 }
 
 }  // namespace qorv::cli

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files.h"
+#include "base/scope.h"
 
 namespace qorv {
 struct ProjectFiles;
@@ -30,8 +32,29 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files);
 /// another name of the same file are caught too.
 std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<Path> others = {});
 
-/// Throws a `Failure` that names the file when `output`, which a command is about to write at the user's word, is one
-/// of the files of the session's project or its drawing (`ownFileAt`).
-void requireOutsideProject(const Session& session, const Path& output);
+/// A file that a command writes at the user's word, which may be none of the files of the session's project or its
+/// drawing (`ownFileAt`): checked when the command begins, so that no work is done for nothing, and again at the moment
+/// that it is replaced, where its name led at the beginning (`FileTarget`), so that a file that took its place
+/// meanwhile stays as it was, and a link that did is replaced itself.
+class ExportFile : Pinned {
+public:
+    /// Throws a `Failure` that names the file when `output` is one of those files.
+    ExportFile(const Session& session, const Path& output);
+
+    /// For a writer of the module.
+    const FileTarget& target() const { return target_; }
+    /// Throws a `Failure` when the file cannot be written, or when one of those files has taken its place meanwhile.
+    void write(std::string_view bytes) const;
+    /// After a write through `target()` failed: throws the `Failure` that names the file of the project that had taken
+    /// the file's place, if that was why.
+    void requireNotRefused() const;
+
+private:
+    Path folder_;
+    Path drawing_;
+    /// The file of the project that was found in the file's place.
+    mutable Path found_;
+    FileTarget target_;
+};
 
 }  // namespace qorv::cli

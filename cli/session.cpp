@@ -81,7 +81,8 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
-        if (!openDrawing_) OpenDrawing::finishLeftBehind(drawingFile_, openProject_->project());
+        // A drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
+        if (!openDrawing_ && !drawingIsLinked()) OpenDrawing::finishLeftBehind(drawingFile_, openProject_->project());
     }
     // A drawing that an earlier command read is held from now on too.
     if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());
@@ -130,7 +131,7 @@ void Session::closeProject() {
 Database& Session::drawing() {
     if (!openDrawing_) {
         // Through a link in the project's folder, a command would write a file outside it.
-        if (!drawingNamed_ && isLink(drawingFile_))
+        if (drawingIsLinked())
             throw Failure(
                 "{} is a link, not a file; a project keeps its drawing in an ordinary file: move it away, or name "
                 "the file with --drawing",
@@ -145,6 +146,10 @@ Database& Session::drawing() {
                                                      writing ? &openProject_->project() : nullptr);
     }
     return openDrawing_->database();
+}
+
+bool Session::drawingIsLinked() const {
+    return !drawingNamed_ && isLink(drawingFile_);
 }
 
 bool Session::hasDrawing() const {

@@ -78,6 +78,8 @@ public:
 
 private:
     void execute(const Invocation& invocation);
+    /// The project's own drawing is a link, which no command follows.
+    bool drawingIsLinked() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;

@@ -125,7 +125,7 @@ void plotDrawing(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("-o");
     const bool asText = endsWithNoCase(file, ".txt");
     if (!asText && !endsWithNoCase(file, ".svg")) throw UsageError("the plot's name must end in .svg or .txt");
-    requireOutsideProject(session, file);
+    const ExportFile output(session, file);
     PlotOptions options = plotOptions(session, arguments);
     Database& drawing = requireDrawing(session);
     // Labels give directions as the project shows them.
@@ -143,7 +143,7 @@ void plotDrawing(Session& session, const Arguments& arguments) {
         paint = drawGraphView;
     }
     const Plot plot = asText ? plotAsText(drawing, paint, options) : plotAsSvg(drawing, paint, options);
-    if (!replaceFile(file, plot.contents)) throw writeFailure(file);
+    output.write(plot.contents);
 
     if (plot.primitives == 0) session.console().warn("plot", "the drawing shows nothing");
     if (plot.crowdedLabels > 0) {

@@ -33,7 +33,7 @@ std::uint64_t writeFigures(std::ostream& fieldBook, QorvSvProject& project, Reco
 void writeFieldBook(Session& session, const Arguments& arguments) {
     if (!arguments.has("--network") && !arguments.has("--figures"))
         throw UsageError("say what to write: --network NAME, --figures or both");
-    requireOutsideProject(session, arguments.text("-o"));
+    const ExportFile output(session, arguments.text("-o"));
     // A network may have to be updated first.
     QorvSvProject& project = arguments.has("--network") ? session.writableProjectWithDrawing() : session.project();
     std::ostringstream fieldBook;
@@ -49,9 +49,8 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     }
     if (arguments.has("--figures")) written.push_back(counted(writeFigures(fieldBook, project, networkId), "figure"));
 
-    const std::string& file = arguments.text("-o");
-    if (!replaceFile(file, fieldBook.view())) throw writeFailure(file);
-    session.console().say("Wrote {} to {}", fmt::join(written, " and "), file);
+    output.write(fieldBook.view());
+    session.console().say("Wrote {} to {}", fmt::join(written, " and "), arguments.text("-o"));
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ void createProject(Session& session, const Arguments& arguments) {
     }
     for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kLegacySdbFileName, kLegacySdbxFileName}) {
         const Path found = findIgnoringCase(folder / name);
-        if (!pathExists(found)) continue;
-        // A folder or a pipe of a project file's name is no project, but a new one cannot be made beside it either.
-        if (const std::string problem = notAFileProblem(found); !problem.empty())
+        if (!pathExists(found) && !isLink(found)) continue;
+        // A folder, a pipe or a link of a project file's name is no project, but a new one cannot be made beside it
+        // either.
+        if (const std::string problem = keptFileProblem(found); !problem.empty())
             throw Failure("cannot make a project in {}: {}; move it away", named.string(), problem);
         throw Failure("there is already a project in {}", named.string());
     }

@@ -200,7 +200,7 @@ bool isPackage(std::string_view file) {
     return endsWithNoCase(file, ".xml") || endsWithNoCase(file, ".qml");
 }
 
-void exportAsPackage(Session& session, const std::string& file) {
+void exportAsPackage(Session& session, const ExportFile& output) {
     QorULongList ids;
     for (const Subject& subject : kSubjects) {
         for (const Definition& definition : definitionsOf(session.project(), subject))
@@ -208,9 +208,12 @@ void exportAsPackage(Session& session, const std::string& file) {
     }
     if (ids.empty()) throw Failure("the project has no property definitions to export");
     Packages::Handler handler;
-    if (failed(Packages::ExportSurveyDataPackage(&session.project(), file, ids, handler)))
-        throw Failure("cannot export to {}", file);
-    session.console().say("Exported {} to {}", counted(handler.added, "property definition"), file);
+    if (failed(Packages::ExportSurveyDataPackage(&session.project(), output.target(), ids, handler))) {
+        output.requireNotRefused();
+        throw Failure("cannot export to {}", output.target().named().string());
+    }
+    session.console().say("Exported {} to {}", counted(handler.added, "property definition"),
+                          output.target().named().string());
 }
 
 void importFromPackage(Session& session, const std::string& file) {
@@ -225,12 +228,12 @@ void importFromPackage(Session& session, const std::string& file) {
 
 void exportDefinitions(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
-    requireOutsideProject(session, file);
+    const ExportFile output(session, file);
     requireWritableFolder(file);
-    if (isPackage(file)) return exportAsPackage(session, file);
+    if (isPackage(file)) return exportAsPackage(session, output);
     std::vector<std::string> lines;
     check(session.project().writeExtendedPropertyDefinitions(lines), "export the property definitions");
-    if (!replaceFile(file, fmt::format("{}", fmt::join(lines, "")))) throw writeFailure(file);
+    output.write(fmt::format("{}", fmt::join(lines, "")));
     session.console().say("Exported {} to {}", counted(countDefinitions(session.project()), "property definition"),
                           file);
 }

@@ -181,15 +181,17 @@ Path queryFileOf(const Arguments& arguments) {
 
 void exportQueries(Session& session, const Arguments& arguments) {
     const Path file = queryFileOf(arguments);
-    requireOutsideProject(session, file);
+    const ExportFile output(session, file);
     QorvSvProject& project = session.project();
     QorvQssHighLevelQueryList queries{findQuery(project, arguments.text("NAME"))};
     for (const std::string& name : arguments.texts("--with")) queries.push_back(findQuery(project, name));
 
     requireWritableFolder(file);
     Packages::Handler handler;
-    if (failed(Packages::writeQueryPackageFile(&project, file, queries, handler)))
+    if (failed(Packages::writeQueryPackageFile(&project, output.target(), queries, handler))) {
+        output.requireNotRefused();
         throw Failure("cannot export to {}", file.string());
+    }
     session.console().say("Exported {} and {} to {}", counted(queries.size(), "query", "queries"),
                           counted(handler.added - queries.size(), "property definition"), file.string());
 }

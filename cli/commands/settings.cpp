@@ -75,8 +75,8 @@ std::string textOf(const SettingValue& value) {
                       value);
 }
 
-void writeFile(const Path& file, const std::vector<std::string>& lines) {
-    if (!replaceFile(file, fmt::to_string(fmt::join(lines, "")))) throw writeFailure(file);
+void writeFile(const ExportFile& file, const std::vector<std::string>& lines) {
+    file.write(fmt::to_string(fmt::join(lines, "")));
 }
 
 // Project settings
@@ -283,7 +283,7 @@ void requireOneLine(std::string_view setting, std::string_view value) {
 }
 
 void exportProjectSettings(Session& session, const Arguments& arguments) {
-    requireOutsideProject(session, arguments.text("FILE"));
+    const ExportFile output(session, arguments.text("FILE"));
     const QorvSvProjectSettings& settings = *session.project().getSettings();
     for (const ProjectSetting& setting : projectSettingTable()) {
         const SettingValue value = settings.getValue(setting);
@@ -292,7 +292,7 @@ void exportProjectSettings(Session& session, const Arguments& arguments) {
     }
     std::vector<std::string> lines;
     check(session.project().getSettings()->exportText(lines), "export the settings");
-    writeFile(arguments.text("FILE"), lines);
+    writeFile(output, lines);
     session.console().say("Exported the project settings to {}", arguments.text("FILE"));
 }
 
@@ -507,14 +507,14 @@ void setUserSetting(Session& session, const Arguments& arguments) {
 }
 
 void exportUserSettings(Session& session, const Arguments& arguments) {
-    requireOutsideProject(session, arguments.text("FILE"));
+    const ExportFile output(session, arguments.text("FILE"));
     std::vector<std::string> lines;
     for (const UserSetting& setting : userSettingTable()) {
         const std::string value = textOf(userSettings().getValue(setting));
         requireOneLine(setting.name, value);
         lines.push_back(fmt::format("{}\t{}\n", setting.name, value));
     }
-    writeFile(arguments.text("FILE"), lines);
+    writeFile(output, lines);
     session.console().say("Exported the user settings to {}", arguments.text("FILE"));
 }
 

@@ -86,34 +86,20 @@ bool readBlocks(const FileHandle& file, const std::function<bool(std::string_vie
     }
 }
 
-/// `newMode` is that of a file that replaces none, before the umask.
-bool replaceWith(const Path& path, const std::function<bool(const FileHandle&)>& fill, mode_t newMode = 0666) {
-    if (isReadOnly(path) || isReadOnly(folderOf(path))) return false;
+/// The entry itself, in `folder`: a link is not followed.
+std::optional<struct stat> examineEntry(const FileHandle& folder, const std::string& name) {
+    struct stat result {};
+    if (::fstatat(folder.get(), name.c_str(), &result, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return result;
+}
 
-    const auto old = examine(path);
-    if (old && !S_ISREG(old->st_mode)) {
-        // A device or a pipe is written to, never renamed over.
-        const FileHandle stream(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        return stream && fill(stream);
-    }
+FileIdentity identityOf(const struct stat& found) {
+    return FileIdentity{static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+}
 
-    std::error_code error;
-    const Path target = old ? fs::canonical(path, error) : path;
-    if (error) return false;
-    const Path temporary = folderOf(target) / fmt::format(".{}.{}.tmp", target.filename().string(), ::getpid());
-    ::unlink(temporary.c_str());
-    // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
-    // whom the old file keeps out.
-    const FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : newMode));
-    if (!file) return false;
-
-    ScopeExit discard([&] { ::unlink(temporary.c_str()); });
-    if (old) takePermissions(file.get(), *old);
-    if (!fill(file) || ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) return false;
-    discard.dismiss();
-
-    if (const FileHandle folder = openForReading(folderOf(target))) ::fsync(folder.get());
-    return true;
+/// Judged as `isReadOnly` judges a path.
+bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found) {
+    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), W_OK, 0) != 0;
 }
 
 }  // namespace
@@ -249,8 +235,7 @@ std::optional<std::error_code> takeWriteFailure() {
 }
 
 bool replaceFile(const Path& path, std::string_view bytes) {
-    errno = 0;
-    return keepWriteFailure(replaceWith(path, [&](const FileHandle& file) { return file.write(bytes); }));
+    return FileTarget::find(path).replace(bytes);
 }
 
 bool copyFile(const Path& source, const Path& target) {
@@ -259,13 +244,92 @@ bool copyFile(const Path& source, const Path& target) {
     if (std::error_code error;
         !regularFileSize(input) || fs::equivalent(source, target, error) || ::fstat(input.get(), &found) != 0)
         return false;
-    errno = 0;
-    return keepWriteFailure(replaceWith(
-        target,
+    return FileTarget::find(target).write(
         [&](const FileHandle& output) {
             return readBlocks(input, [&](std::string_view block) { return output.write(block); });
         },
-        found.st_mode & 0777));
+        found.st_mode & 0777);
+}
+
+FileTarget FileTarget::find(const Path& path, Refusal refuse) {
+    FileTarget target;
+    target.named_ = path;
+    target.refuse_ = std::move(refuse);
+    const auto found = examine(path);
+    if (found && !S_ISREG(found->st_mode)) {
+        target.stream_ = true;
+        return target;
+    }
+    std::error_code error;
+    // Only a link that leads to a file is followed.
+    const Path real = found && isLink(path) ? fs::canonical(path, error) : path;
+    if (error) {
+        target.folderError_ = error.value();
+        return target;
+    }
+    target.name_ = real.filename().string();
+    target.folderPath_ = folderOf(real);
+    // Read access lets the folder be synced through the same descriptor.
+    target.folder_ = openForReading(target.folderPath_);
+    if (!target.folder_) target.folder_ = FileHandle(::open(target.folderPath_.c_str(), O_PATH | O_CLOEXEC));
+    target.folderError_ = target.folder_ ? 0 : errno;
+    return target;
+}
+
+bool FileTarget::replace(std::string_view bytes) const {
+    return write([&](const FileHandle& file) { return file.write(bytes); }, 0666);
+}
+
+bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsigned newMode) const {
+    errno = 0;
+    refused_ = false;
+    const auto refuses = [&](const struct stat& found) {
+        refused_ = refuse_ && refuse_(identityOf(found));
+        if (refused_) errno = EPERM;
+        return refused_;
+    };
+    if (stream_) {
+        if (isReadOnly(named_) || isReadOnly(folderOf(named_))) return keepWriteFailure(false);
+        // A device or a pipe is written to, never renamed over; a file that has taken its place since is not.
+        const FileHandle stream(::open(named_.c_str(), O_WRONLY | O_CLOEXEC));
+        struct stat opened {};
+        if (!stream || ::fstat(stream.get(), &opened) != 0) return keepWriteFailure(false);
+        if (S_ISREG(opened.st_mode)) errno = EINVAL;
+        return keepWriteFailure(!S_ISREG(opened.st_mode) && !refuses(opened) && fill(stream));
+    }
+    errno = folderError_;
+    struct stat folder {};
+    if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return keepWriteFailure(false);
+    if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(false);
+    const auto old = examineEntry(folder_, name_);
+    const bool replacesFile = old && S_ISREG(old->st_mode);
+    if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(false);
+
+    const std::string name = fmt::format(".{}.{}.tmp", name_, ::getpid());
+    const Path temporary = folderPath_ / name;
+    ::unlink(temporary.c_str());
+    // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
+    // whom the old file keeps out.
+    const FileHandle file(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   replacesFile ? 0600 : static_cast<mode_t>(newMode)));
+    if (!file) return keepWriteFailure(false);
+    ScopeExit discard([&] { ::unlink(temporary.c_str()); });
+    if (replacesFile) takePermissions(file.get(), *old);
+    if (!fill(file) || ::fsync(file.get()) != 0) return keepWriteFailure(false);
+
+    // The rename goes by name: the folder's name must still lead to the folder that holds the temporary, and what
+    // lies there under the file's name now is what the rename replaces, a link in its own place.
+    if (const auto named = examine(folderPath_);
+        !named || !S_ISDIR(named->st_mode) || identityOf(*named) != identityOf(folder)) {
+        errno = ENOENT;
+        return keepWriteFailure(false);
+    }
+    if (const auto now = examineEntry(folder_, name_); now && refuses(*now)) return keepWriteFailure(false);
+    if (::rename(temporary.c_str(), (folderPath_ / name_).c_str()) != 0) return keepWriteFailure(false);
+    discard.dismiss();
+    ::fsync(folder_.get());
+    return true;
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,9 +78,11 @@ struct ReadFailure {
 std::optional<ReadFailure> takeReadFailure();
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
-/// A link is followed: the file that it leads to is replaced, beside itself, and the link stays. The new file keeps
-/// the mode of the old one, and its owner where this user may give it, and is never more open to others than that
-/// meanwhile; a file that is new gets the umask's mode.
+/// A link to a file is followed: the file that it leads to is replaced, beside itself, and the link stays. A link that
+/// leads nowhere is replaced by a regular file where it lies, so that nothing is made where it points. The new file
+/// keeps the mode of the old one, and its owner where this user may give it, and is never more open to others than
+/// that meanwhile; a file that is new gets the umask's mode. A device or a pipe is written to. Where the name leads is
+/// found once, as `FileTarget` finds it.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
 /// Replaces `target` by a copy of `source`, with the same guarantees; a new `target` gets the mode of `source`, less
 /// the umask. False when the two are one file, and when `source` is not a regular file.
@@ -89,7 +92,8 @@ std::optional<ReadFailure> takeReadFailure();
 /// changed, when `replacement` is not a regular file of its own (a link or a pipe never takes a file's place) and when
 /// `path` is a link, which would be replaced by a file while what it leads to stayed as it was.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
-/// The system's error of the last of the three above that failed in this thread, once; success leaves it.
+/// The system's error of the last of the three above, or of a `FileTarget`, that failed in this thread, once; success
+/// leaves it.
 std::optional<std::error_code> takeWriteFailure();
 /// Makes `path` an empty file that only this user may read or write from the moment that it exists, for one that is
 /// to be filled and only then given the mode of the file that it replaces. False when anything lies there already.
@@ -129,6 +133,44 @@ public:
 
 private:
     int descriptor_;
+};
+
+/// A file to be replaced later, as `replaceFile` replaces one, found where its name leads once, when this is made: the
+/// folder that it lies in is held open from then on, and what is replaced is the entry of its name in that folder,
+/// whatever is renamed or linked in the way meanwhile. A link that the name was then is followed as `replaceFile`
+/// follows one; a link that is put in the file's place later is replaced itself, and what it leads to stays as it was.
+/// The last step renames by the folder's name, so the replacement fails when that name leads to another folder by then.
+class FileTarget {
+public:
+    /// Answers, just before the file is replaced or a device written, whether the file that is there then must stay.
+    using Refusal = std::function<bool(const FileIdentity&)>;
+
+    /// Never fails: a folder that cannot be opened fails `replace`, with the system's error.
+    static FileTarget find(const Path& path, Refusal refuse = {});
+
+    /// The name as it was given.
+    const Path& named() const { return named_; }
+
+    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename.
+    [[nodiscard]] bool replace(std::string_view bytes) const;
+    /// True when the last `replace` failed because `refuse` kept the file that was there.
+    bool refused() const { return refused_; }
+
+private:
+    friend bool copyFile(const Path& source, const Path& target);
+    FileTarget() = default;
+    /// `newMode` is that of a file that replaces none, before the umask.
+    bool write(const std::function<bool(const FileHandle&)>& fill, unsigned newMode) const;
+
+    Path named_;
+    /// A device or a pipe is opened by its name when it is written.
+    bool stream_ = false;
+    Path folderPath_;
+    FileHandle folder_;
+    int folderError_ = 0;
+    std::string name_;
+    Refusal refuse_;
+    mutable bool refused_ = false;
 };
 
 /// An exclusive advisory lock on a file or folder, held until the object dies or the process ends.

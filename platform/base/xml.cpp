@@ -307,7 +307,12 @@ std::string XmlDocument::serialize(XmlLayout layout) const {
 }
 
 void XmlDocument::save(const Path& file, XmlLayout layout) const {
-    if (!replaceFile(file, serialize(layout))) throw XmlError(XmlError::Kind::File, 0, "cannot write " + file.string());
+    save(FileTarget::find(file), layout);
+}
+
+void XmlDocument::save(const FileTarget& file, XmlLayout layout) const {
+    if (!file.replace(serialize(layout)))
+        throw XmlError(XmlError::Kind::File, 0, "cannot write " + file.named().string());
 }
 
 }  // namespace qorv

@@ -117,6 +117,7 @@ public:
     std::string serialize(XmlLayout layout) const;
     /// Replaces `file`, which stays as it was when this throws.
     void save(const Path& file, XmlLayout layout) const;
+    void save(const FileTarget& file, XmlLayout layout) const;
 
 private:
     struct Impl;

@@ -175,6 +175,58 @@ TEST(Files, ALinkOrAPipeNeverTakesAFilesPlaceNorIsALinkReplacedByOne) {
     EXPECT_NE(fileIdentity(file), fileIdentity(target));
 }
 
+TEST(Files, ALinkThatLeadsNowhereIsReplacedWhereItLies) {
+    const test::TempFolder folder;
+    const Path link = folder / "link.txt";
+    std::filesystem::create_symlink(folder / "elsewhere.txt", link);
+    ASSERT_TRUE(replaceFile(link, "new"));
+    EXPECT_TRUE(isPlainFile(link));
+    EXPECT_EQ(readFile(link), "new");
+    EXPECT_FALSE(pathExists(folder / "elsewhere.txt"));
+}
+
+TEST(Files, AFileTargetReplacesWhatItsNameLedToWhenItWasFound) {
+    namespace fs = std::filesystem;
+    const struct {
+        std::string meanwhile;
+        bool replaced;
+        std::string written;  ///< What the file named out.txt holds then.
+    } cases[] = {
+        // A link is replaced itself.
+        {"out.txt becomes a link to precious", true, "new"},
+        // Another name of a file that must stay is refused.
+        {"out.txt becomes another name of precious", false, "precious"},
+        // The rename goes by name, and that name now leads to another folder.
+        {"the folder is moved and a link to another takes its place", false, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const test::TempFolder folder;
+        const Path precious = folder.write("other/precious", "precious");
+        const Path out = folder.write("site/out.txt", "old");
+        const FileTarget target =
+            FileTarget::find(out, [&](const FileIdentity& found) { return found == fileIdentity(precious); });
+        fs::remove(out);
+        if (c.meanwhile.ends_with("link to precious")) fs::create_symlink(precious, out);
+        if (c.meanwhile.ends_with("name of precious")) fs::create_hard_link(precious, out);
+        if (c.meanwhile.starts_with("the folder")) {
+            folder.write("site/out.txt", "old");
+            fs::rename(folder / "site", folder / "moved");
+            fs::create_directory_symlink(folder / "other", folder / "site");
+            fs::rename(folder / "other/precious", folder / "other/out.txt");
+        }
+        EXPECT_EQ(target.replace("new"), c.replaced);
+        EXPECT_EQ(target.refused(), c.meanwhile.ends_with("name of precious"));
+        if (c.meanwhile.starts_with("the folder")) {
+            EXPECT_EQ(readFile(folder / "other/out.txt"), "precious");
+            EXPECT_EQ(readFile(folder / "moved/out.txt"), c.written);
+        } else {
+            EXPECT_EQ(readFile(precious), "precious");
+            EXPECT_EQ(readFile(out), c.written);
+        }
+    }
+}
+
 TEST(Files, AScratchNameIsFreedOfWhateverLiesThere) {
     const test::TempFolder folder;
     const Path target = folder.write("target.txt", "target");

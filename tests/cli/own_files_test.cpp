@@ -1,9 +1,16 @@
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "storage/connection.h"
 #include "support/paths.h"
@@ -85,6 +92,60 @@ TEST_F(OwnFiles, ALinkInTheProjectFolderIsRefusedAndWhatItLeadsToStaysAsItWas) {
         fs::create_symlink(outside, folder / "new" / file);
         EXPECT_THAT(fails("project create new"), HasSubstr("is a link, not a file"));
         EXPECT_EQ(readFile(outside), "mine");
+    }
+}
+
+TEST_F(OwnFiles, ADrawingThatIsALinkIsLeftAloneByWhatDoesNotDrawAndRefusedBeforeItIsOpened) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const Path drawing = folder / "outside/plan.drawing";
+    fs::rename(job / "Survey.drawing", drawing);
+    fs::create_symlink(drawing, job / "Survey.drawing");
+    const struct {
+        std::string command;
+        bool draws;
+    } cases[] = {
+        {"point add 9 1 1", false},  {"settings set AngleUnit 1", false},
+        {"network create N", false}, {"property set point 1 Owner Mine", false},
+        {"query create R", false},   {"group create G", false},
+        {"drawing insert", true},    {"point delete 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Path trace = folder / "trace";
+        const int status = std::system(
+            fmt::format("cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o '{}' -P "
+                        "'{}' '{}' -C job {} >/dev/null 2>&1",
+                        folder.path().string(), trace.string(), drawing.string(), programPath().string(), c.command)
+                .c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.draws ? 1 : 0);
+        // Only the end of the program is told.
+        std::string calls = readFile(trace).value_or("");
+        std::erase_if(calls, [](char ch) { return ch != '('; });
+        EXPECT_EQ(calls, "") << readFile(trace).value_or("");
+    }
+    EXPECT_THAT(fails("-C job drawing insert"), HasSubstr("a project keeps its drawing in an ordinary file"));
+}
+
+TEST_F(OwnFiles, ALinkWhereTheDatabaseBelongsIsNamedAndNoProjectIsMadeBesideIt) {
+    fs::create_directory(folder / "linked");
+    fs::create_symlink(folder / "outside/gone.sqlite", folder / "linked/Survey.sqlite");
+    for (const std::string command :
+         {"point list", "project info", "point add 9 1 1", "settings list", "log report", "query list", "property list",
+          "network create N", "fieldbook --figures -o book.txt", "project upgrade"}) {
+        SCOPED_TRACE(command);
+        EXPECT_THAT(fails("-C linked " + command), HasSubstr("linked/Survey.sqlite is a link, not a file"));
+    }
+    for (const std::string file : {"Survey.sqlite", "Survey.sdxx"}) {
+        for (const Path& target : {outside, folder / "outside/gone"}) {
+            SCOPED_TRACE(file + " leads to " + target.string());
+            fs::remove_all(folder / "new");
+            fs::create_directory(folder / "new");
+            fs::create_symlink(target, folder / "new" / file);
+            EXPECT_THAT(fails("project create new"), HasSubstr("cannot make a project in new: new/" + file +
+                                                               " is a link, not a file; move it away"));
+            EXPECT_EQ(readFile(outside), "mine");
+            EXPECT_EQ(listFolder(folder / "new").size(), 1U);
+        }
     }
 }
 
@@ -205,6 +266,75 @@ TEST_F(OwnFiles, AnExportNeverWritesOverTheProject) {
     EXPECT_THAT(fails("-C job --drawing job/Survey.sdxx drawing list"),
                 HasSubstr("--drawing names job/Survey.sdxx, one of the files of the project job"));
     EXPECT_THAT(ok("-C job point list"), HasSubstr("10.0000"));
+}
+
+/// Runs `arguments` in the test's folder, stopped just after it has first opened `held` until `meanwhile` has run.
+/// The exit code, and what it wrote to standard error.
+std::pair<int, std::string> runHeldAtOpen(const Path& in, const std::string& arguments, const Path& held,
+                                          const std::function<void()>& meanwhile) {
+    const Path trace = in / "trace";
+    fs::remove(trace);
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o '{}' -P '{}' -e "
+        "trace=openat -e inject=openat:signal=STOP:when=1 '{}' {} >/dev/null 2>error",
+        in.string(), trace.string(), held.string(), programPath().string(), arguments);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    std::string traced;
+    while ((traced = readFile(trace).value_or("")).find("stopped by SIGSTOP") == std::string::npos) {
+        if (::waitpid(child, &status, WNOHANG) != 0) {
+            ADD_FAILURE() << "never opened " << held << ": " << readFile(in / "error").value_or("");
+            return {-1, ""};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    meanwhile();
+    ::kill(static_cast<pid_t>(std::stol(traced)), SIGCONT);
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(in / "error").value_or("")};
+}
+
+TEST_F(OwnFiles, AProjectFileThatTakesAnExportsPlaceWhileItRunsStaysAsItWas) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const std::string exports[] = {
+        "fieldbook --figures -o {}.txt", "drawing plot -o {}.txt", "settings export {}.txt",
+        "property export {}.sdx_def",    "property export {}.xml", "query export Q {}.qml",
+    };
+    // A link is replaced where it lies; another name of the file is refused.
+    const struct {
+        std::string name;
+        bool link;
+    } swaps[] = {{"linked", true}, {"named", false}};
+    for (const std::string& exported : exports) {
+        for (const auto& swap : swaps) {
+            const std::string arguments = "-C copy " + fmt::format(fmt::runtime(exported), swap.name);
+            SCOPED_TRACE(arguments);
+            renew();
+            const Path database = folder / "copy/Survey.sqlite";
+            const auto before = readFile(database);
+            const Path output = folder / fmt::format(fmt::runtime(exported.substr(exported.rfind(' ') + 1)), swap.name);
+            folder.write(output.filename().string(), "old");
+            const auto [exitCode, said] = runHeldAtOpen(folder.path(), arguments, "copy/Survey.sqlite", [&] {
+                fs::remove(output);
+                swap.link ? fs::create_symlink("copy/Survey.sqlite", output) : fs::create_hard_link(database, output);
+            });
+            EXPECT_TRUE(readFile(database) == before) << "the database was written over";
+            if (swap.link) {
+                EXPECT_EQ(exitCode, 0) << said;
+                EXPECT_TRUE(isPlainFile(output));
+            } else {
+                EXPECT_EQ(exitCode, 1);
+                EXPECT_THAT(said, HasSubstr(output.filename().string() +
+                                            " is one of the files of the project copy (copy/Survey.sqlite), so "
+                                            "nothing was written"));
+            }
+            EXPECT_THAT(ok("-C copy point list"), HasSubstr("10.0000"));
+        }
+    }
 }
 
 TEST_F(OwnFiles, TheNextWriterRemovesWhatAStoppedReplacementLeft) {

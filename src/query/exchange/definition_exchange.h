@@ -65,6 +65,9 @@ struct QorvSvDxExtendedPropertiesDocument {
     /// `Failed`, and no file, when the project has none of the definitions.
     static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const Path& path,
                                                   std::span<const AttributeId> attributeIds, Handler& handler);
+    /// Likewise, to the file that was found; the package names it as it was given.
+    static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
+                                                  std::span<const AttributeId> attributeIds, Handler& handler);
     /// Applies nothing until the whole file is read. Cancelling after that gives `Failed`, and applies nothing either.
     static ExchangeStatus ImportExtendedPropertyDefinitions(QorvSvProject* project, const Path& path, Handler& handler);
 

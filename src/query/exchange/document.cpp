@@ -101,9 +101,12 @@ bool QorvSvXercesDomDxDocument::load(const Path& path) {
 }
 
 bool QorvSvXercesDomDxDocument::save(const Path& path) const {
-    if (path.empty() || !document_) return false;
-    const Path file = withExtension(path);
-    translated(rootName_, file, [&] { document_->save(file, XmlLayout::Indented); });
+    return !path.empty() && save(FileTarget::find(withExtension(path)));
+}
+
+bool QorvSvXercesDomDxDocument::save(const FileTarget& file) const {
+    if (file.named().empty() || !document_) return false;
+    translated(rootName_, file.named(), [&] { document_->save(file, XmlLayout::Indented); });
     return true;
 }
 

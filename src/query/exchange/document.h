@@ -113,6 +113,8 @@ public:
     [[nodiscard]] bool load(const Path& path);
     /// False without a path or a document. A failure leaves the old file.
     [[nodiscard]] bool save(const Path& path) const;
+    /// Likewise, to the file that was found, its name as it was given.
+    [[nodiscard]] bool save(const FileTarget& file) const;
 
 private:
     std::string rootName_;

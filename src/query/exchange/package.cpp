@@ -104,21 +104,33 @@ bool writePackageHeaders(const DxContext& root, const PackageHeaders& headers) {
            QorvSvDxProject::write(root.createChild(kProjectElement), headers.project);
 }
 
-bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEventHandler& handler,
-                      const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
+namespace {
+
+PackageHeaders headersOf(const QorvSvProject& project, const Path& path) {
     std::error_code unknownFolder;
     const std::string fullPath = std::filesystem::absolute(path, unknownFolder).lexically_normal().string();
-    const PackageHeaders headers{.package = {.externalId = Guid::generate(),
-                                             .originalName = fileTitleOf(fullPath),
-                                             .originalPath = fullPath,
-                                             .userId = userName(),
-                                             .computerName = computerName()},
-                                 .project = {.externalId = project.getProjectGuid(),
-                                             .name = project.getName(),
-                                             .localPath = project.getFolder().string()}};
+    return PackageHeaders{.package = {.externalId = Guid::generate(),
+                                      .originalName = fileTitleOf(fullPath),
+                                      .originalPath = fullPath,
+                                      .userId = userName(),
+                                      .computerName = computerName()},
+                          .project = {.externalId = project.getProjectGuid(),
+                                      .name = project.getName(),
+                                      .localPath = project.getFolder().string()}};
+}
 
+}  // namespace
+
+bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEventHandler& handler,
+                      const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
     QorvSvXercesDomDxDocument document(&handler, kPackageElement);
-    return write(document.create(), headers) && document.save(path);
+    return write(document.create(), headersOf(project, path)) && document.save(path);
+}
+
+bool writePackageFile(const QorvSvProject& project, const FileTarget& file, SvDx::DxEventHandler& handler,
+                      const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
+    QorvSvXercesDomDxDocument document(&handler, kPackageElement);
+    return write(document.create(), headersOf(project, file.named())) && document.save(file);
 }
 
 bool readPackageFile(const Path& path, SvDx::DxEventHandler* handler,

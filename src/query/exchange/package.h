@@ -72,6 +72,9 @@ bool writePackageHeaders(const SvDx::DxContext& root, const PackageHeaders& head
 /// Has `write` fill a new package, and saves it unless that gives false.
 bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEventHandler& handler,
                       const std::function<bool(const SvDx::DxContext& root, const PackageHeaders&)>& write);
+/// Likewise, to the file that was found; the package names it as it was given.
+bool writePackageFile(const QorvSvProject& project, const FileTarget& file, SvDx::DxEventHandler& handler,
+                      const std::function<bool(const SvDx::DxContext& root, const PackageHeaders&)>& write);
 /// False when there is no such file, or `read` gives false.
 bool readPackageFile(const Path& path, SvDx::DxEventHandler* handler,
                      const std::function<bool(const SvDx::DxContext& root)>& read);

@@ -114,15 +114,19 @@ SvDx::Answer Handler::onSeveralQueries(const Package&, const QorvQssHighLevelQue
     return answerSeveral;
 }
 
-ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Path& path,
-                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
+namespace {
+
+/// `file` is `path`, or what was found where it led.
+template <class Destination>
+ExchangeStatus writeQueries(QorvSvProject* project, const Path& path, const Destination& file,
+                            QorvQssHighLevelQueryList& queries, Handler& handler) {
     return handler.run(Severity::Error, [&] {
         if (!project || path.empty()) return ExchangeStatus::Failed;
         const auto definitions = findDefinitions(*project, usedAttributeIds(queries, handler));
         const auto write = [&](const DxContext& root, const PackageHeaders& headers) {
-            return writePackageElements(root, headers, *definitions, queries);
+            return Document::writePackageElements(root, headers, *definitions, queries);
         };
-        if (!definitions || !writePackageFile(*project, path, handler, write)) return ExchangeStatus::Failed;
+        if (!definitions || !writePackageFile(*project, file, handler, write)) return ExchangeStatus::Failed;
 
         for (Query& query : queries) {
             query.setPath(path);
@@ -130,6 +134,18 @@ ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Pat
         }
         return ExchangeStatus::Done;
     });
+}
+
+}  // namespace
+
+ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Path& path,
+                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
+    return writeQueries(project, path, path, queries, handler);
+}
+
+ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const FileTarget& file,
+                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
+    return writeQueries(project, file.named(), file, queries, handler);
 }
 
 ExchangeStatus Document::readQueryPackageFile(QorvSvProject* project, const Path& path, Query& query,

@@ -49,6 +49,9 @@ struct QorvSvDxQssHighLevelQueryDocument {
 
     static ExchangeStatus writeQueryPackageFile(QorvSvProject* project, const Path& path,
                                                 QorvQssHighLevelQueryList& queries, Handler& handler);
+    /// Likewise, to the file that was found; the queries and the package name it as it was given.
+    static ExchangeStatus writeQueryPackageFile(QorvSvProject* project, const FileTarget& file,
+                                                QorvQssHighLevelQueryList& queries, Handler& handler);
 
     /// Reads one query without storing it. A writable project gets the file's definitions.
     static ExchangeStatus readQueryPackageFile(QorvSvProject* project, const Path& path, QorvQssHighLevelQuery& query,
