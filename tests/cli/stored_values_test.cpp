@@ -321,7 +321,12 @@ const Case kCases[] = {
      "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+ holds -5, which is no flag: 0 "
      "is off, 1 or -1 on\\)?\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=-1", "figure show KERB1", "UPDATE Figure SET Closed=1"},
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-1 WHERE ImportEventPrimary=1",
+     "linework", ""},
     {"a query on a flag", "UPDATE Point SET IsControlPoint=-5 WHERE Number=1", "query run Control",
+     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "off, 1 or -1 on\\)?\n"},
+    {"a query on a flag", "UPDATE Point SET IsControlPoint=-1 WHERE Number=1", "query run Control",
      "UPDATE Point SET IsControlPoint=1 WHERE Number=1"},
     {"Point.ParseUnit", "UPDATE Point SET ParseUnit=-5 WHERE Number=101", "point show 101",
      "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ holds -5, which is none of its "
