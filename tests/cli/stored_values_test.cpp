@@ -540,6 +540,10 @@ const SettingCase kSettingCases[] = {
      "warning: latin.txt, line 2: the line is not UTF-8 text; the line was passed over\n"
      "Imported the project settings from latin.txt\n",
      "BatchFileName='batch.txt' LinearPrecision=2"},
+    {"", "settings import latin-marked.txt",
+     "warning: latin-marked.txt, line 2: the line is not UTF-8 text; the line was passed over\n"
+     "Imported the project settings from latin-marked.txt\n",
+     "BatchFileName='batch.txt' LinearPrecision=2"},
     {"", "settings --user import latin-user.txt", "velmora: latin-user.txt, line 1: the line is not UTF-8 text\n", ""},
     {"UPDATE NamedValue SET Value=0 WHERE Name='HorizontalAdjustmentMethod'", "settings set LinearPrecision 4",
      "warning: The project setting HorizontalAdjustmentMethod holds 0, .*\nLinearPrecision is now 4\n",
@@ -556,6 +560,7 @@ TEST_F(StoredValues, SettingOneMendsItAndLeavesTheOthersAsTheyAreStored) {
         folder.write("latin.txt",
                      "SvUiSettingsType\tQorvSvProjectSettings\nSvBatchFileName\tcaf\xe9.txt\n"
                      "SvLinearPrecision\t2\n");
+        folder.write("latin-marked.txt", "\xef\xbb\xbfSvLinearPrecision\t2\nSvBatchFileName\tcaf\xe9.txt\n");
         folder.write("latin-user.txt", "DefaultEquipmentName\tcaf\xe9\n");
         const ProgramResult result = velmora("-C site " + std::string(test.command));
         const std::string_view says = test.says;
