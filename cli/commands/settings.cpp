@@ -296,16 +296,19 @@ void exportProjectSettings(Session& session, const Arguments& arguments) {
     session.console().say("Exported the project settings to {}", arguments.text("FILE"));
 }
 
-/// The text of a file of settings, which is UTF-8, or UTF-16LE with its byte-order mark. A line that is not UTF-8 is
-/// handed to `refuse` by its number and left empty, where a reader would otherwise guess what its bytes mean.
+/// The text of a file of settings, which is UTF-8, or UTF-16LE with its byte-order mark; a UTF-8 mark is dropped too. A
+/// line that is not UTF-8 is handed to `refuse` by its number and left empty, where a reader would otherwise guess what
+/// its bytes mean.
 template <class Refuse>
 std::string settingsFileText(const std::string& file, Refuse&& refuse) {
     const std::optional<std::string> read = readFile(file);
     if (!read) throw readFailure(file);
     if (read->starts_with("\xFF\xFE") || isUtf8(*read)) return decodeText(*read);
+    std::string_view bytes = *read;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::string text;
     std::size_t number = 0;
-    for (const std::string_view line : splitLines(*read)) {
+    for (const std::string_view line : splitLines(bytes)) {
         if (!isUtf8(line)) refuse(number + 1);
         text.append(isUtf8(line) ? line : std::string_view()).append("\n");
         ++number;

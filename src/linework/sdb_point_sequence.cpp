@@ -14,8 +14,8 @@ namespace {
 
 /// The members of the imports' primary groups; a condition on the group's import event follows.
 const std::string kPrimaryMembers =
-    "SELECT [List].[Id] FROM [PointGroup] CROSS JOIN [List] ON [List].[ListOwnerId]=[PointGroup].[Id]"
-    " WHERE [PointGroup].[ImportEventPrimary]=1 AND [PointGroup].[ImportEventId]";
+    "SELECT [List].[Id] FROM [PointGroup] CROSS JOIN [List] ON [List].[ListOwnerId]=[PointGroup].[Id] WHERE " +
+    flagSetSql("[PointGroup].[ImportEventPrimary]") + " AND [PointGroup].[ImportEventId]";
 const std::string kOfAllImports = kPrimaryMembers + "<>0";
 const std::string kOfOneImport = kPrimaryMembers + "=?";
 const std::string kNotImported = " FROM [Point] WHERE [ImportEventId]=0";

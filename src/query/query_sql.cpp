@@ -86,6 +86,14 @@ std::optional<std::string> buildConditionSql(std::string_view table, const QorvQ
                        literal(identifier.valueType(), comparator, value));
 }
 
+QueryStatus refuseStrayFlags(const QorvSvProject& project, std::string_view table, const ConditionGroup& group) {
+    const QorvQssPropertyIdentifier& identifier = group.identifier;
+    if (identifier.isExtended() || identifier.valueType() != QorvQssValueType::Boolean) return QueryStatus::Ok;
+    if (!isSafeName(table) || !isSafeName(identifier.columnName())) return QueryStatus::DatabaseError;
+    const QorvSvStatus status = guardStorage([&] { refuseStrayFlags(project, table, identifier.columnName()); });
+    return succeeded(status) ? QueryStatus::Ok : QueryStatus::DatabaseError;
+}
+
 QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,
                       QorvSvIdList& ids) {
     if (!isSafeName(table)) return QueryStatus::DatabaseError;

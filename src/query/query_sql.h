@@ -32,6 +32,10 @@ std::optional<std::string> buildConditionSql(std::string_view table, const QorvQ
 /// The conditions of a group on a column, joined by OR. Empty when none is for SQL.
 std::optional<std::string> buildGroupSql(const ConditionGroup& group, std::string_view table, RealEquality equality);
 
+/// DatabaseError, with the storage failure that names the row and its value, when `group` is on a flag column and a row
+/// of `table` holds anything but 0, 1 or -1 there: the SQL of the group would take such a value as one of them.
+QueryStatus refuseStrayFlags(const QorvSvProject& project, std::string_view table, const ConditionGroup& group);
+
 /// Appends the ids of the rows of `table` that `clauses` (" WHERE …", " ORDER BY …") select.
 QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,
                       QorvSvIdList& ids);

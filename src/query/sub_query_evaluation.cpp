@@ -34,7 +34,9 @@ QueryStatus QorvQssSubQuery::selectGroupIds(const ConditionGroup& group, std::st
     if (!project()) return QueryStatus::Unbound;
     const std::optional<std::string> sql = buildGroupSql(group, table, RealEquality::WithinTolerance);
     if (!sql) return QueryStatus::DatabaseError;
-    return sql->empty() ? QueryStatus::Ok : selectIds(*project(), table, " WHERE (" + *sql + ')', ids);
+    if (sql->empty()) return QueryStatus::Ok;
+    if (const QueryStatus status = refuseStrayFlags(*project(), table, group); failed(status)) return status;
+    return selectIds(*project(), table, " WHERE (" + *sql + ')', ids);
 }
 
 QorvSvIdList QorvQssSubQuery::evaluateGroupInMemory(const ConditionGroup& group, QorvSvSdxObjectKind kind,

@@ -321,7 +321,12 @@ const Case kCases[] = {
      "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+ holds -5, which is no flag: 0 "
      "is off, 1 or -1 on\\)?\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=-1", "figure show KERB1", "UPDATE Figure SET Closed=1"},
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-1 WHERE ImportEventPrimary=1",
+     "linework", ""},
     {"a query on a flag", "UPDATE Point SET IsControlPoint=-5 WHERE Number=1", "query run Control",
+     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "off, 1 or -1 on\\)?\n"},
+    {"a query on a flag", "UPDATE Point SET IsControlPoint=-1 WHERE Number=1", "query run Control",
      "UPDATE Point SET IsControlPoint=1 WHERE Number=1"},
     {"Point.ParseUnit", "UPDATE Point SET ParseUnit=-5 WHERE Number=101", "point show 101",
      "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ holds -5, which is none of its "
@@ -535,6 +540,10 @@ const SettingCase kSettingCases[] = {
      "warning: latin.txt, line 2: the line is not UTF-8 text; the line was passed over\n"
      "Imported the project settings from latin.txt\n",
      "BatchFileName='batch.txt' LinearPrecision=2"},
+    {"", "settings import latin-marked.txt",
+     "warning: latin-marked.txt, line 2: the line is not UTF-8 text; the line was passed over\n"
+     "Imported the project settings from latin-marked.txt\n",
+     "BatchFileName='batch.txt' LinearPrecision=2"},
     {"", "settings --user import latin-user.txt", "velmora: latin-user.txt, line 1: the line is not UTF-8 text\n", ""},
     {"UPDATE NamedValue SET Value=0 WHERE Name='HorizontalAdjustmentMethod'", "settings set LinearPrecision 4",
      "warning: The project setting HorizontalAdjustmentMethod holds 0, .*\nLinearPrecision is now 4\n",
@@ -551,6 +560,7 @@ TEST_F(StoredValues, SettingOneMendsItAndLeavesTheOthersAsTheyAreStored) {
         folder.write("latin.txt",
                      "SvUiSettingsType\tQorvSvProjectSettings\nSvBatchFileName\tcaf\xe9.txt\n"
                      "SvLinearPrecision\t2\n");
+        folder.write("latin-marked.txt", "\xef\xbb\xbfSvLinearPrecision\t2\nSvBatchFileName\tcaf\xe9.txt\n");
         folder.write("latin-user.txt", "DefaultEquipmentName\tcaf\xe9\n");
         const ProgramResult result = velmora("-C site " + std::string(test.command));
         const std::string_view says = test.says;
