@@ -165,7 +165,7 @@ TEST_F(ChangeLog, AWriteThatFailsPartWayIsToldAndLeavesALogThatTheNextOpenEnds) 
             project.logMessage(LogSource::Point, "Added point 5");
             project.logMessage(LogSource::Point, "Added point 6");
         }
-        EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: File too large")));
+        EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: file too large.")));
         EXPECT_EQ(readFile(file(".log")), whole);
         project.logMessage(LogSource::Point, "Added point 7");
     }
