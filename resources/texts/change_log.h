@@ -28,6 +28,8 @@ inline constexpr ResourceText LogNotCutBack{
 inline constexpr ResourceText LogIsReadOnly{2143, "it is read-only"};
 inline constexpr ResourceText LogIsLink{2144, "it is a symbolic link, and the log is never written through one"};
 inline constexpr ResourceText LogIsNoFile{2145, "it is not an ordinary file"};
+inline constexpr ResourceText LogDiskFull{2147, "the disk is full"};
+inline constexpr ResourceText LogDiskError{2148, "the disk reported an input/output error"};
 
 // How an import event came about
 inline constexpr ResourceText ImportedFieldBook{1346, "Field book file"};

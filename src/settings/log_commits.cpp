@@ -84,8 +84,9 @@ void ChangeLogCommits::cutStoppedRun() {
     if (holdsOneRunAtMost(read, *recorded_, *size)) {
         // What cannot be cut stays, as the log of a stopped run.
         if (const std::error_code error = file->cutTo(*recorded_))
-            reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),
-                          format(Text::LogNotCutBack, quoteForMessage(log_.filename().string()), error.message()));
+            reportMessage(
+                MessageLevel::Warning, loadText(Text::LogAheadCaption),
+                format(Text::LogNotCutBack, quoteForMessage(log_.filename().string()), logFailureReason(error)));
         return;
     }
     reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),

@@ -143,9 +143,11 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     // The copy and the wrapper are this run's own, so that reports made side by side never read or remove each other's.
-    // What reports that were stopped left of theirs, and of their pages, goes.
+    // What reports that were stopped left of theirs, and of their pages, goes; so does what reports of earlier versions
+    // left, which wrote each scratch file through a temporary of its own.
     const fs::path report = getLogReportPath(folder, name);
     removeAbandonedTemporaries(log);
+    removeAbandonedTemporaries(folder / fmt::format(".{}", log.filename().string()));
     removeAbandonedTemporaries(report);
     const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"), committedLength);
     const ScopeExit removeCopy([&] {

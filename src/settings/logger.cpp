@@ -84,12 +84,6 @@ bool isCurrentProjectReadOnly() {
     return kept < size ? log.cutTo(kept) : std::error_code();
 }
 
-std::string causeOf(const std::error_code& error) {
-    if (error == std::errc::too_many_symbolic_link_levels) return loadText(Text::LogIsLink);
-    if (error == std::errc::no_such_device) return loadText(Text::LogIsNoFile);
-    return error.message();
-}
-
 /// Tells the user once why the log leaves out what this run does.
 void tellFailure() {
     if (!shared.failure || std::exchange(shared.isFailureTold, true)) return;
@@ -100,7 +94,7 @@ void tellFailure() {
 /// Nothing more is written to the log in this run. A log that is written on after a failure would hold end tags
 /// without their start, and could never be reported again.
 void stopWriting(const std::error_code& error) {
-    if (!shared.failure) shared.failure = causeOf(error);
+    if (!shared.failure) shared.failure = logFailureReason(error);
 }
 
 /// Appends `lines` whole, or stops the log where it was.
@@ -149,6 +143,16 @@ std::string eventStart(LogSource source, std::string_view message, const FieldRe
 }
 
 }  // namespace
+
+std::string logFailureReason(const std::error_code& error) {
+    if (error == std::errc::too_many_symbolic_link_levels) return loadText(Text::LogIsLink);
+    if (error == std::errc::no_such_device) return loadText(Text::LogIsNoFile);
+    if (error == std::errc::no_space_on_device) return loadText(Text::LogDiskFull);
+    if (error == std::errc::io_error) return loadText(Text::LogDiskError);
+    // The system's words, as a clause of the sentence that they end up in.
+    const std::string text = error.message();
+    return toLower(characters(text, 0, 1)) + std::string(characters(text, 1));
+}
 
 QorvSvLogger::QorvSvLogger(const std::filesystem::path& folder, std::string name) {
     setFolder(folder);

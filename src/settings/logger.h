@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/status.h"
@@ -157,5 +158,8 @@ private:
     bool isEventOpen_ = false;
     bool isNestingOpen_ = false;
 };
+
+/// Why the log could not be opened, written or cut, as a clause for a warning: "the disk is full".
+std::string logFailureReason(const std::error_code& error);
 
 }  // namespace qorv

@@ -459,10 +459,15 @@ TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
     ASSERT_GE(calls.size(), 2u);
     for (const int when : calls) {
         const std::string at = fmt::format("a failed write at call {}", when);
-        const Run run = attempt("write", when, "error=EIO");
+        // A full disk, or one that fails, by turns.
+        const bool isFull = when % 2 == 0;
+        const Run run = attempt("write", when, isFull ? "error=ENOSPC" : "error=EIO");
         // The log is written on after the work, and the work is kept.
         EXPECT_EQ(run.exitCode, 0) << at << ": " << run.error;
-        EXPECT_THAT(run.error, testing::HasSubstr("\"site.log\" cannot be written: Input/output error")) << at;
+        EXPECT_THAT(run.error, testing::HasSubstr(isFull ? "\"site.log\" cannot be written: the disk is full."
+                                                         : "\"site.log\" cannot be written: the disk reported an "
+                                                           "input/output error."))
+            << at;
         EXPECT_NE(ok("-C site log report"), "") << at;
         const std::string logged = loggedAfterNext();
         const std::size_t kept = preparation + next.size();
@@ -520,8 +525,9 @@ TEST_F(NothingLostProgram, ALogThatCannotBeCutBackIsToldOfAndNotWrittenOn) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_THAT(readFile(folder / "error").value_or(""),
                 testing::AllOf(testing::HasSubstr("\"site.log\" cannot be cut back to the work that the survey "
-                                                  "database holds: Input/output error"),
-                               testing::HasSubstr("\"site.log\" cannot be written: Input/output error")));
+                                                  "database holds: the disk reported an input/output error"),
+                               testing::HasSubstr("\"site.log\" cannot be written: the disk reported an input/output "
+                                                  "error")));
     EXPECT_THAT(readFile(log).value_or(""), testing::Not(testing::HasSubstr("point 777")));
     ok("-C site log report");
 

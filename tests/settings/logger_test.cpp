@@ -165,7 +165,7 @@ TEST_F(ChangeLog, AWriteThatFailsPartWayIsToldAndLeavesALogThatTheNextOpenEnds) 
             project.logMessage(LogSource::Point, "Added point 5");
             project.logMessage(LogSource::Point, "Added point 6");
         }
-        EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: File too large")));
+        EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: file too large.")));
         EXPECT_EQ(readFile(file(".log")), whole);
         project.logMessage(LogSource::Point, "Added point 7");
     }
@@ -222,6 +222,9 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
     ASSERT_TRUE(replaceFile(file(".rep.log"), "mine"));
     const Path abandoned = project.getFolder() / ("." + project.getName() + ".log.report.99999999.tmp");
     ASSERT_TRUE(replaceFile(abandoned, "left"));
+    // Earlier versions wrote the scratch files through temporaries of their own.
+    ASSERT_TRUE(replaceFile(project.getFolder() / (".." + project.getName() + ".log.wrapper.99999999.tmp.99999999.tmp"),
+                            "left"));
     const auto temporaries = [&] {
         return std::ranges::count_if(listFolder(project.getFolder()),
                                      [](const Path& entry) { return entry.extension() == ".tmp"; });
