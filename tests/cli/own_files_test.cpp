@@ -138,7 +138,7 @@ TEST_F(OwnFiles, AProjectFolderThatTheUserNamesThroughALinkIsTheProjectThatItLea
 
 TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
     ok("-C job point add 2 30 40");
-    // Wrong, so that the next open writes it anew.
+    // Wrong, so that the next writer writes it anew.
     folder.write("job/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
     const Path exported = folder.write("settings.txt", "");
     for (const Path& file : {job / "Survey.drawing", job / "Survey.sdxx", job / "Survey.sqlite.info", exported})
@@ -147,7 +147,7 @@ TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
         Path file;
         std::string command;
     } cases[] = {
-        {job / "Survey.sqlite.info", "-C job project info"},
+        {job / "Survey.sqlite.info", "-C job point add 3 50 60"},
         {job / "Survey.drawing", "-C job drawing insert"},
         {job / "Survey.sdxx", "-C job property define point Tree --type text"},
         {exported, "-C job settings export settings.txt"},
