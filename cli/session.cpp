@@ -111,6 +111,7 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
+    noStagedDrawing_ = false;
     // When the drawing cannot be written, the project stays as it was too.
     bool drawingSaved = false;
     FileCommit files;
@@ -149,8 +150,11 @@ Database& Session::drawing() {
 
 bool Session::hasDrawing() const {
     if (openDrawing_ || pathExists(drawingFile_)) return true;
+    if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
-    return detectProjectDatabase(projectFolder_) && hasCommittedDrawing(projectFolder_, drawingFile_);
+    const bool staged = detectProjectDatabase(projectFolder_) && hasCommittedDrawing(projectFolder_, drawingFile_);
+    noStagedDrawing_ = !staged && openProject_ && openProject_->access() == OpenProject::Access::Write;
+    return staged;
 }
 
 Database* Session::existingDrawing() {

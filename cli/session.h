@@ -90,6 +90,9 @@ private:
     bool drawingNamed_;
     std::unique_ptr<OpenProject> openProject_;
     std::unique_ptr<OpenDrawing> openDrawing_;
+    /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
+    /// staged beside the file, and only this run could stage one, which it does as it lets go.
+    mutable bool noStagedDrawing_ = false;
     bool keepsUnreadableSettings_ = false;
 };
 
