@@ -78,6 +78,9 @@ public:
 
 private:
     void execute(const Invocation& invocation);
+    /// The folder of the project whose last commit says which state of the drawing to read; empty without a project.
+    /// Fails when a file that the project keeps there is not an ordinary file.
+    Path committingProjectFolder() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
