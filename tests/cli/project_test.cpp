@@ -207,6 +207,26 @@ TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
     EXPECT_NE(contents().at("Survey.sqlite.info"), before.at("Survey.sqlite.info"));
 }
 
+TEST_F(ProjectCommands, AScriptLineDoesNotLookAgainWhereTheRunHasLookedAlready) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    // How often a script of `lines` control points, each kept in step with the drawing, lists a folder.
+    const auto listings = [&](int lines, const std::string& project) {
+        ok("project create " + project + " --units meter");
+        std::string script = "network create N\n";
+        for (int line = 1; line <= lines; ++line) script += fmt::format("control add --network N {0} {0} 20 0\n", line);
+        folder.write("script.txt", script);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o calls -e "
+            "trace=getdents64 '{}' -C {} -q run script.txt",
+            folder.path().string(), programPath().string(), project);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string calls = readFile(folder / "calls").value_or("");
+        return std::ranges::count(calls, '\n');
+    };
+    const auto few = listings(5, "few");
+    EXPECT_LT(listings(45, "many") - few, 10) << "more lines, more listings";
+}
+
 TEST_F(ProjectCommands, AFullStandardOutputSaysThatTheWorkIsKept) {
     const std::string command = fmt::format("cd '{}' && '{}' -C site point add 1 10 20 >/dev/full 2>err",
                                             folder.path().string(), programPath().string());
