@@ -1,5 +1,6 @@
 #include "cli/open_drawing.h"
 
+#include "base/text.h"
 #include "cli/failure.h"
 #include "cli/host.h"
 #include "cli/open_project.h"
@@ -34,24 +35,47 @@ Path folderOf(const Path& file) {
     return file.has_parent_path() ? file.parent_path() : Path(".");
 }
 
+/// Why the lock of a drawing was not taken: the system's error, none when another program holds it, and what was to
+/// be locked.
+struct LockRefusal {
+    std::error_code failure;
+    Path locked;
+};
+
 /// Takes the lock of a drawing for a writer of the project in `projectFolder`: the file's own, or while there is no
 /// file, its folder's, so that two writers of a new drawing cannot both make it. A project's own lock holds its folder
-/// already. False when another program holds it.
-bool lockDrawing(const Path& file, const Path& projectFolder, std::optional<FileLock>& lock) {
+/// already.
+std::optional<LockRefusal> lockDrawing(const Path& file, const Path& projectFolder, std::optional<FileLock>& lock) {
+    std::error_code failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (fileExists(file)) {
-            lock = FileLock::tryLockFile(file);
-            return lock.has_value();
+            lock = FileLock::tryLockFile(file, &failure);
+            return lock ? std::nullopt : std::optional(LockRefusal{failure, file});
         }
         std::error_code error;
-        if (std::filesystem::equivalent(folderOf(file), projectFolder, error)) return true;
-        lock = FileLock::tryLock(folderOf(file));
-        if (!lock) return false;
+        if (std::filesystem::equivalent(folderOf(file), projectFolder, error)) return std::nullopt;
+        lock = FileLock::tryLock(folderOf(file), &failure);
+        if (!lock) return LockRefusal{failure, folderOf(file)};
         // A writer that held it may have made the file meanwhile, and then that is what is locked.
-        if (!fileExists(file)) return true;
+        if (!fileExists(file)) return std::nullopt;
         lock.reset();
     }
-    return false;
+    return LockRefusal{{}, file};
+}
+
+/// As for a project, only a lock that another program holds means that the drawing is in use.
+[[noreturn]] void failLock(const Path& file, const LockRefusal& refusal) {
+    if (!refusal.failure) failInUse(file);
+    // A drawing named without a folder lies in the working folder, which is named in full.
+    const Path folder = refusal.locked == Path(".") ? std::filesystem::current_path() : refusal.locked;
+    const std::string what = refusal.locked == file ? "it" : "its folder " + folder.string();
+    if (cannotHoldLocks(refusal.failure))
+        throw Failure(
+            "cannot change the drawing {}: {} cannot be locked against a second writer ({}); copy the drawing to a "
+            "folder of this computer to change it",
+            file.string(), what, toLower(refusal.failure.message()));
+    throw Failure("cannot change the drawing {}: {} could not be locked ({})", file.string(), what,
+                  toLower(refusal.failure.message()));
 }
 
 /// The project that staged `staged` beside the drawing: its folder when the drawing lies in it, else its GUID.
@@ -115,7 +139,9 @@ OpenDrawing::~OpenDrawing() {
 }
 
 Path OpenDrawing::settleForWriting(QorvSvProject& project) {
-    if (!locked_ && !lockDrawing(file_, project.getFolder(), lock_)) failInUse(file_);
+    if (!locked_)
+        if (const std::optional<LockRefusal> refusal = lockDrawing(file_, project.getFolder(), lock_))
+            failLock(file_, *refusal);
     locked_ = true;
     if (!takesChanges(&project)) return file_;
     const StagedFile staged = stagedDrawingForWriting(project, file_);
@@ -150,13 +176,13 @@ void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
     }
     // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
     std::optional<FileLock> lock;
-    if (lockDrawing(file, project.getFolder(), lock)) static_cast<void>(staged.finish(project));
+    if (!lockDrawing(file, project.getFolder(), lock)) static_cast<void>(staged.finish(project));
 }
 
 void OpenDrawing::lockForWriting(QorvSvProject* project) {
     if (locked_) return;
     if (!project) {
-        if (!lockDrawing(file_, {}, lock_)) failInUse(file_);
+        if (const std::optional<LockRefusal> refusal = lockDrawing(file_, {}, lock_)) failLock(file_, *refusal);
         locked_ = true;
         return;
     }

@@ -77,11 +77,8 @@ FileLock lockProject(const Path& folder) {
     requireFolder(folder);
     std::error_code failure;
     std::optional<FileLock> lock = FileLock::tryLock(folder, &failure);
-    // Only a lock that another program holds means that the project is in use. A folder that cannot hold a lock at
-    // all, as a network folder may not, is one where a second writer could not be kept out.
-    const bool cannotLock = failure == std::errc::no_lock_available || failure == std::errc::bad_file_descriptor ||
-                            failure == std::errc::operation_not_supported;
-    if (!lock && cannotLock)
+    // Only a lock that another program holds means that the project is in use.
+    if (!lock && cannotHoldLocks(failure))
         throw Failure(
             "cannot change the project {}: its folder {} cannot be locked against a second writer ({}); copy the "
             "project to a folder of this computer to change it",
@@ -91,6 +88,11 @@ FileLock lockProject(const Path& folder) {
                       folder.string(), toLower(failure.message()));
     if (!lock) failInUse(folder);
     return *std::move(lock);
+}
+
+bool cannotHoldLocks(const std::error_code& failure) {
+    return failure == std::errc::no_lock_available || failure == std::errc::bad_file_descriptor ||
+           failure == std::errc::operation_not_supported;
 }
 
 FoundProject::FoundProject(const Path& folder)

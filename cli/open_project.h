@@ -38,6 +38,10 @@ void requireNoUnfinishedChange(const Path& folder);
 /// Keeps other runs of the program from changing the project in `folder`. Fails when one of them is at it.
 FileLock lockProject(const Path& folder);
 
+/// Whether `failure`, why a lock was not taken, says that the file system cannot hold such a lock at all, as a network
+/// folder may not: there a second writer could not be kept out.
+bool cannotHoldLocks(const std::error_code& failure);
+
 /// The project that a run works in, with the one transaction that all its commands share. What has not been saved when
 /// it is destroyed is not kept.
 class OpenProject : Pinned {

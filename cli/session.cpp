@@ -112,6 +112,7 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
+    noStagedDrawing_ = false;
     // When the drawing cannot be written, the project stays as it was too.
     bool drawingSaved = false;
     FileCommit files;
@@ -141,8 +142,7 @@ Database& Session::drawing() {
         const bool exists = hasDrawing();
         const HostUnit unit =
             exists ? HostUnit::None : linearUnitToHostUnit(project().getSettings()->getDistanceUnit());
-        const Path projectFolder = detectProjectDatabase(projectFolder_) ? projectFolder_ : Path();
-        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, projectFolder,
+        openDrawing_ = std::make_unique<OpenDrawing>(drawingFile_, unit, committingProjectFolder(),
                                                      writing ? &openProject_->project() : nullptr);
     }
     return openDrawing_->database();
@@ -154,8 +154,19 @@ bool Session::drawingIsLinked() const {
 
 bool Session::hasDrawing() const {
     if (openDrawing_ || pathExists(drawingFile_)) return true;
+    if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
-    return detectProjectDatabase(projectFolder_) && hasCommittedDrawing(projectFolder_, drawingFile_);
+    const bool staged = !committingProjectFolder().empty() && hasCommittedDrawing(projectFolder_, drawingFile_);
+    noStagedDrawing_ = !staged && openProject_ && openProject_->access() == OpenProject::Access::Write;
+    return staged;
+}
+
+Path Session::committingProjectFolder() const {
+    const std::optional<ProjectFiles> files = detectProjectDatabase(projectFolder_);
+    if (!files) return {};
+    // A reader of the drawing may ask the survey database which state of it was committed.
+    requireOrdinaryFiles(projectFolder_, *files);
+    return projectFolder_;
 }
 
 Database* Session::existingDrawing() {

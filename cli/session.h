@@ -80,6 +80,9 @@ private:
     void execute(const Invocation& invocation);
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;
+    /// The folder of the project whose last commit says which state of the drawing to read; empty without a project.
+    /// Fails when a file that the project keeps there is not an ordinary file.
+    Path committingProjectFolder() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
@@ -92,6 +95,9 @@ private:
     bool drawingNamed_;
     std::unique_ptr<OpenProject> openProject_;
     std::unique_ptr<OpenDrawing> openDrawing_;
+    /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
+    /// staged beside the file, and only this run could stage one, which it does as it lets go.
+    mutable bool noStagedDrawing_ = false;
     bool keepsUnreadableSettings_ = false;
 };
 

@@ -430,10 +430,11 @@ std::optional<FileLock> FileLock::tryLock(const Path& path, std::error_code* fai
     return FileLock(std::move(file));
 }
 
-std::optional<FileLock> FileLock::tryLockFile(const Path& file) {
+std::optional<FileLock> FileLock::tryLockFile(const Path& file, std::error_code* failure) {
+    if (failure) failure->clear();
     // A writer that replaced the file while this waited for its lock has left a file that nobody reaches any more.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::optional<FileLock> lock = tryLock(file);
+        std::optional<FileLock> lock = tryLock(file, failure);
         if (!lock) return std::nullopt;
         struct stat locked {};
         const auto named = examine(file);

@@ -180,7 +180,7 @@ public:
     /// system's error of the open or of the lock, or nothing when another holds the lock.
     static std::optional<FileLock> tryLock(const Path& path, std::error_code* failure = nullptr);
     /// Likewise for the file that `file` names once it is locked: one that is replaced by renaming is locked anew.
-    static std::optional<FileLock> tryLockFile(const Path& file);
+    static std::optional<FileLock> tryLockFile(const Path& file, std::error_code* failure = nullptr);
 
 private:
     explicit FileLock(FileHandle file) : file_(std::move(file)) {}

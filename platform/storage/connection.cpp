@@ -52,10 +52,13 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
         sqlite3_busy_timeout(handle_, busyTimeoutMs());
+        // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
+        // commands of the run changed and this one changes again: in a file, each line of a long script would write a
+        // score of them. That memory is at most the pages that the run changes.
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
-                        "PRAGMA cache_size=-65536; SELECT 1 FROM sqlite_schema LIMIT 1;",
-                        !writable_));
+                        "PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM sqlite_schema LIMIT 1;",
+                        !writable_, writable_ ? 2 : 0));
     } catch (...) {
         close();
         throw;

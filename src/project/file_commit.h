@@ -22,7 +22,7 @@ namespace qorv {
 /// The project's two other files keep step without staging. The change log grows as the work runs: its length is
 /// recorded within the same commit, undone work is cut from it, and the next writable open cuts what a stopped run
 /// left beyond the record (`ChangeLogCommits`). The information file only repeats what the survey database says; it is
-/// replaced whole, and any open that finds it wrong writes it anew.
+/// replaced whole, and any open that may change the project and finds it wrong writes it anew.
 class FileCommit {
 public:
     /// The files in the order in which they are staged.

@@ -55,7 +55,8 @@ QorvSvStatus QorvSvProject::openInMode(OpenPurpose mode, SchemaChange schemaChan
 }
 
 void QorvSvProject::updateInfoFile() {
-    if (isLegacy(state_) || validateVersion() == QorvSvStatus::DatabaseError) return;
+    // A reader holds no lock, and what it read may be older than what a writer has put there since.
+    if (isLegacy(state_) || !isEditable() || validateVersion() == QorvSvStatus::DatabaseError) return;
     // The file only repeats the database: one that cannot be read or written does not keep the project from opening.
     QorvSvSurveySdbxInfo info(getInfoFilePath());
     static_cast<void>(info.read());

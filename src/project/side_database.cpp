@@ -55,7 +55,8 @@ QorvSvStatus SideDatabase::open() {
     // Which side file was committed cannot be told, and none is to be taken for it.
     if (!source) return QorvSvStatus::SdxUnavailable;
     QorvSvStatus status = pathExists(*source) ? read(*source) : create();
-    if (succeeded(status)) status = save();
+    // Only a writer, which holds the project's lock, puts the file in place; a reader keeps what it made in memory.
+    if (succeeded(status) && project_.acceptsChanges()) status = save();
     if (failed(status)) discard();
     stampWhenOpened_ = fileStamp(path_);
     return status;
@@ -65,6 +66,9 @@ QorvSvStatus SideDatabase::create() {
     if (project_.usesSnapshot()) return QorvSvStatus::SdxMissing;
     database_ = createHook();
     const QorvSvStatus status = project_.readSdxDefinitions();
+    // A reader's side database never reaches a file, so it takes no edits either.
+    readOnly_ = !project_.acceptsChanges();
+    if (database_) database_->setReadOnly(readOnly_);
     return status == QorvSvStatus::SdxNoDefaultsFile ? QorvSvStatus::Ok : status;
 }
 
@@ -80,10 +84,9 @@ QorvSvStatus SideDatabase::read(const Path& file) {
 
 QorvSvStatus SideDatabase::save() {
     if (!saveHook || !database_) return QorvSvStatus::SdxUnavailable;
-    if (readOnly_ || (!database_->isModified() && pathExists(path_))) return QorvSvStatus::Ok;
-    // A survey database that takes no changes has no work for the file to keep step with.
-    if (!project_.acceptsChanges())
-        return saveHook(*database_, path_) ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+    // A project that takes no changes holds no lock, and its file is the writers' alone.
+    if (readOnly_ || !project_.acceptsChanges() || (!database_->isModified() && pathExists(path_)))
+        return QorvSvStatus::Ok;
     return stage();
 }
 

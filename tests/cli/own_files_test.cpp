@@ -63,6 +63,7 @@ TEST_F(OwnFiles, ALinkInTheProjectFolderIsRefusedAndWhatItLeadsToStaysAsItWas) {
         std::string file, command, message;
     } cases[] = {
         {"Survey.sqlite", "point list", "is a link, not a file"},
+        {"Survey.sqlite", "drawing style list", "is a link, not a file"},
         {"Survey.sqlite-journal", "point add 9 1 1", "is a link, not a file"},
         {"Survey.sqlite-wal", "project info", "is a link, not a file"},
         {"Survey.sdxx", "property list", "is a link, not a file"},
@@ -149,11 +150,19 @@ TEST_F(OwnFiles, ALinkWhereTheDatabaseBelongsIsNamedAndNoProjectIsMadeBesideIt) 
     }
 }
 
-TEST_F(OwnFiles, AJournalThatIsAPipeIsRefusedAtOnce) {
-    for (const std::string engineFile : {"Survey.sqlite-journal", "Survey.sqlite-wal", "Survey.sqlite-shm"}) {
+TEST_F(OwnFiles, ADatabaseOrJournalThatIsAPipeIsRefusedAtOnce) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Survey.sqlite-journal", "point list"},
+        {"Survey.sqlite-wal", "point list"},
+        {"Survey.sqlite-shm", "point list"},
+        {"Survey.sqlite", "drawing style list"},
+    };
+    for (const auto& [file, command] : cases) {
+        SCOPED_TRACE(file + ": " + command);
         renew();
-        ASSERT_EQ(::mkfifo((folder / "copy" / engineFile).c_str(), 0600), 0);
-        EXPECT_THAT(fails("-C copy point list"), HasSubstr(engineFile + " is a device or a pipe, not a file"));
+        fs::remove(folder / "copy" / file);
+        ASSERT_EQ(::mkfifo((folder / "copy" / file).c_str(), 0600), 0);
+        EXPECT_THAT(fails("-C copy " + command), HasSubstr(file + " is a device or a pipe, not a file"));
     }
 }
 
@@ -199,7 +208,7 @@ TEST_F(OwnFiles, AProjectFolderThatTheUserNamesThroughALinkIsTheProjectThatItLea
 
 TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
     ok("-C job point add 2 30 40");
-    // Wrong, so that the next open writes it anew.
+    // Wrong, so that the next writer writes it anew.
     folder.write("job/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
     const Path exported = folder.write("settings.txt", "");
     for (const Path& file : {job / "Survey.drawing", job / "Survey.sdxx", job / "Survey.sqlite.info", exported})
@@ -208,7 +217,7 @@ TEST_F(OwnFiles, ASaveKeepsTheModeOfEachFileThatItReplaces) {
         Path file;
         std::string command;
     } cases[] = {
-        {job / "Survey.sqlite.info", "-C job project info"},
+        {job / "Survey.sqlite.info", "-C job point add 3 50 60"},
         {job / "Survey.drawing", "-C job drawing insert"},
         {job / "Survey.sdxx", "-C job property define point Tree --type text"},
         {exported, "-C job settings export settings.txt"},
@@ -350,21 +359,42 @@ TEST_F(OwnFiles, TheNextWriterRemovesWhatAStoppedReplacementLeft) {
 
 TEST_F(OwnFiles, OnlyALockThatAnotherProgramHoldsMeansInUse) {
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const std::string project = "job point add 2 30 40";
+    // The project's lock comes first, then the drawing's: its file's, or its folder's while there is none.
+    const std::string newDrawing = "job --drawing plan.drawing drawing insert";
+    const std::string drawing = "job drawing insert";
+    const std::string here = folder.path().string();
     const struct {
-        std::string fault, said;
+        std::string command, fault;
+        Path held;
+        std::string said;
     } cases[] = {
         // As a network folder answers a lock that it cannot hold.
-        {"flock:error=ENOLCK", "its folder job cannot be locked against a second writer (no locks available)"},
-        {"flock:error=EBADF", "its folder job cannot be locked against a second writer (bad file descriptor)"},
-        {"", "the project job is in use by another program"},
+        {project, "flock:error=ENOLCK:when=1", {}, "its folder job cannot be locked against a second writer (no locks"},
+        {project, "flock:error=EBADF:when=1", {}, "its folder job cannot be locked against a second writer (bad file"},
+        {project, "", job, "the project job is in use by another program"},
+        {newDrawing,
+         "flock:error=ENOLCK:when=2+",
+         {},
+         "the drawing plan.drawing: its folder " + here + " cannot be locked against a second writer (no locks"},
+        {newDrawing,
+         "flock:error=EIO:when=2+",
+         {},
+         "the drawing plan.drawing: its folder " + here + " could not be locked"},
+        {newDrawing, "", folder.path(), "the drawing plan.drawing is in use by another program"},
+        {drawing,
+         "flock:error=EBADF:when=2+",
+         {},
+         "the drawing job/Survey.drawing: it cannot be locked against a second writer (bad file"},
+        {drawing, "", job / "Survey.drawing", "the drawing job/Survey.drawing is in use by another program"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        const auto lock = c.fault.empty() ? FileLock::tryLock(job) : std::nullopt;
-        const std::string run = c.fault.empty() ? "" : "strace -f -o /dev/null -e inject=" + c.fault + ":when=1 ";
+        SCOPED_TRACE(c.command + " " + c.fault);
+        const auto lock = c.held.empty() ? std::nullopt : FileLock::tryLock(c.held);
+        const std::string run = c.fault.empty() ? "" : "strace -f -o /dev/null -e inject=" + c.fault + " ";
         const std::string command =
             fmt::format("cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 {}'{}' -C {} 2>&1",
-                        folder.path().string(), run, programPath().string(), "job point add 2 30 40");
+                        folder.path().string(), run, programPath().string(), c.command);
         std::string said;
         if (FILE* output = ::popen(command.c_str(), "r")) {
             for (int next = std::fgetc(output); next != EOF; next = std::fgetc(output)) said += static_cast<char>(next);

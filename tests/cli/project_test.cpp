@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <tuple>
 
@@ -178,6 +179,52 @@ TEST_F(ProjectCommands, AReaderWaitsForAWriterThatWaitsAtItsCommitForAnotherProg
     writing.join();
     EXPECT_EQ(listed.err, "");
     EXPECT_THAT(listed.out, HasSubstr("30.0000"));
+}
+
+TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
+    ok("-C site point add 1 10 20");
+    ok("-C site drawing insert");
+    // What a reader would make anew, or set right, if it wrote: no side file, and a wrong information file.
+    std::filesystem::remove(folder / "site/Survey.sdxx");
+    folder.write("site/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
+    const auto contents = [&] {
+        // A digest of each, so that a difference reads in a line.
+        std::map<std::string, std::size_t> files;
+        for (const Path& file : listFolder(folder / "site"))
+            files[file.filename().string()] = std::hash<std::string>()(readFile(file).value_or(""));
+        return files;
+    };
+    const auto before = contents();
+    for (const char* command : {"property list", "point list", "project info", "settings list", "figure list",
+                                "drawing style list", "fieldbook --figures -o book.fbk", "drawing plot -o plan.svg"}) {
+        SCOPED_TRACE(command);
+        ok(fmt::format("-C site {}", command));
+        EXPECT_EQ(contents(), before);
+    }
+    // The next writer sets both right.
+    ok("-C site point add 2 30 40");
+    EXPECT_TRUE(pathExists(folder / "site/Survey.sdxx"));
+    EXPECT_NE(contents().at("Survey.sqlite.info"), before.at("Survey.sqlite.info"));
+}
+
+TEST_F(ProjectCommands, AScriptLineDoesNotLookAgainWhereTheRunHasLookedAlready) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    // How often a script of `lines` control points, each kept in step with the drawing, lists a folder.
+    const auto listings = [&](int lines, const std::string& project) {
+        ok("project create " + project + " --units meter");
+        std::string script = "network create N\n";
+        for (int line = 1; line <= lines; ++line) script += fmt::format("control add --network N {0} {0} 20 0\n", line);
+        folder.write("script.txt", script);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o calls -e "
+            "trace=getdents64 '{}' -C {} -q run script.txt",
+            folder.path().string(), programPath().string(), project);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string calls = readFile(folder / "calls").value_or("");
+        return std::ranges::count(calls, '\n');
+    };
+    const auto few = listings(5, "few");
+    EXPECT_LT(listings(45, "many") - few, 10) << "more lines, more listings";
 }
 
 TEST_F(ProjectCommands, AFullStandardOutputSaysThatTheWorkIsKept) {
