@@ -5,6 +5,7 @@
 #include "cli/open_project.h"
 #include "project/drawing_staging.h"
 #include "project/info_file.h"
+#include "project/prepare_for_writing.h"
 #include "project/project.h"
 #include "project/project_files.h"
 #include "project/storage_guard.h"
@@ -28,30 +29,6 @@ DrawingStatus makeBlank(HostUnit unit, std::unique_ptr<Database>& database) {
 /// A project whose transaction the drawing may join.
 bool takesChanges(const QorvSvProject* project) {
     return project && project->isOpen() && project->acceptsChanges();
-}
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
-}
-
-/// Takes the lock of a drawing for a writer of the project in `projectFolder`: the file's own, or while there is no
-/// file, its folder's, so that two writers of a new drawing cannot both make it. A project's own lock holds its folder
-/// already. False when another program holds it.
-bool lockDrawing(const Path& file, const Path& projectFolder, std::optional<FileLock>& lock) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fileExists(file)) {
-            lock = FileLock::tryLockFile(file);
-            return lock.has_value();
-        }
-        std::error_code error;
-        if (std::filesystem::equivalent(folderOf(file), projectFolder, error)) return true;
-        lock = FileLock::tryLock(folderOf(file));
-        if (!lock) return false;
-        // A writer that held it may have made the file meanwhile, and then that is what is locked.
-        if (!fileExists(file)) return true;
-        lock.reset();
-    }
-    return false;
 }
 
 /// The project that staged `staged` beside the drawing: its folder when the drawing lies in it, else its GUID.
@@ -115,49 +92,35 @@ OpenDrawing::~OpenDrawing() {
 }
 
 Path OpenDrawing::settleForWriting(QorvSvProject& project) {
-    if (!locked_ && !lockDrawing(file_, project.getFolder(), lock_)) failInUse(file_);
-    locked_ = true;
-    if (!takesChanges(&project)) return file_;
+    if (!takesChanges(&project)) {
+        if (!lockDrawing(file_, project.getFolder(), lock_)) failInUse(file_);
+        return file_;
+    }
     const StagedFile staged = stagedDrawingForWriting(project, file_);
-    // What another project that shares the drawing committed and has not put in place is that project's to finish,
-    // and a change made now would be lost when it does.
-    if (const std::vector<Path> others = staged.othersLeftOver(); !others.empty()) {
+    const PreparedFile prepared = prepareForWriting(project, staged, &lock_, true);
+    switch (prepared.outcome) {
+    case PreparedFile::Outcome::Ready: break;
+    case PreparedFile::Outcome::InUse: failInUse(file_);
+    case PreparedFile::Outcome::OthersChange:
         throw Failure(
             "the drawing {0} holds a change of the project {1}, which shares it, that has not yet taken its place, so "
             "nothing was changed; run a command that changes that project with --drawing {0} (one that only reads it "
             "is not enough), then try again. Should that project be gone (a project restored from a backup or moved "
             "to another disk counts as another one), move {2} away: it holds that project's change alone",
-            file_.string(), stagingProject(others.front(), staged.ownerOf(others.front()), project),
-            others.front().string());
-    }
-    const std::optional<Path> source = staged.finish(project);
-    if (!source)
+            file_.string(), stagingProject(prepared.path, staged.ownerOf(prepared.path), project),
+            prepared.path.string());
+    case PreparedFile::Outcome::RecordUnreadable:
         throw Failure(
-            "cannot tell which state of the drawing {} the project's last commit left, so nothing was "
-            "changed: {}",
-            file_.string(), staged.recorded(*project.getConnection()).text);
-    return *source;
-}
-
-void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
-    if (!takesChanges(&project) || !notAFileProblem(file).empty()) return;
-    // Also records whose the project's staged drawings are, before anything copies it.
-    const StagedFile staged = stagedDrawingForWriting(project, file);
-    if (!fileExists(file) && staged.leftOver().empty()) {
-        std::error_code error;
-        if (std::filesystem::equivalent(folderOf(file), project.getFolder(), error)) removeAbandonedTemporaries(file);
-        return;
+            "cannot tell which state of the drawing {} the project's last commit left, so nothing was changed: {}",
+            file_.string(), prepared.why);
     }
-    // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
-    std::optional<FileLock> lock;
-    if (lockDrawing(file, project.getFolder(), lock)) static_cast<void>(staged.finish(project));
+    return prepared.path;
 }
 
 void OpenDrawing::lockForWriting(QorvSvProject* project) {
-    if (locked_) return;
+    if (lock_.held) return;
     if (!project) {
         if (!lockDrawing(file_, {}, lock_)) failInUse(file_);
-        locked_ = true;
         return;
     }
     // What was staged and committed keeps its times when it takes its place.

@@ -7,6 +7,7 @@
 #include "base/scope.h"
 #include "drawing/database.h"
 #include "drawing/transaction.h"
+#include "project/prepare_for_writing.h"
 
 namespace qorv {
 class QorvSvProject;
@@ -26,12 +27,6 @@ public:
     /// locks it first and finishes what a stopped writer of that project left.
     OpenDrawing(Path file, HostUnit unit, const Path& projectFolder, QorvSvProject* writer);
     ~OpenDrawing();
-
-    /// Finishes what a stopped writer of `project` left beside its drawing `file`, for a program that has just opened
-    /// the project to write it and has not read the drawing, while no other program holds the drawing: the staged
-    /// drawing that the project names takes its place, and the project's other staged drawings and what is left of
-    /// writers that are gone are removed. Staged drawings of another project that shares the drawing are left alone.
-    static void finishLeftBehind(const Path& file, QorvSvProject& project);
 
     Database& database() { return *database_; }
 
@@ -57,8 +52,7 @@ private:
     Path file_;
     Path projectFolder_;
     /// Of the file, or of its folder while it does not exist; none also while the project's lock covers it.
-    std::optional<FileLock> lock_;
-    bool locked_ = false;
+    WriterLock lock_;
     /// Of the file that was read; none for a new drawing.
     std::optional<FileStamp> readStamp_;
     std::unique_ptr<Database> database_;

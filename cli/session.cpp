@@ -8,6 +8,7 @@
 #include "cli/units.h"
 #include "project/drawing_staging.h"
 #include "project/file_commit.h"
+#include "project/prepare_for_writing.h"
 #include "project/project_files.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
@@ -81,7 +82,8 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
-        if (!openDrawing_) OpenDrawing::finishLeftBehind(drawingFile_, openProject_->project());
+        // What stopped runs left beside any of the project's drawings, also one that an earlier command has read.
+        static_cast<void>(finishProjectDrawings(openProject_->project(), drawingFile_));
     }
     // A drawing that an earlier command read is held from now on too.
     if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "drawing/database.h"
+#include "project/prepare_for_writing.h"
 #include "project/project.h"
 #include "project/staged_file.h"
 #include "surveytree/data_object.h"
@@ -100,8 +101,11 @@ QorvSvStatus SideDatabase::stage() {
 std::optional<Path> SideDatabase::settleStagedFiles() const {
     const StagedFile staged(path_, std::string(kStagedFileKey));
     // Within open work the name may not be committed yet, and a reader holds no lock.
-    if (project_.acceptsChanges() && !project_.getConnection()->inTransaction()) return staged.finish(project_);
-    return staged.committed(*project_.getConnection());
+    if (!project_.acceptsChanges() || project_.getConnection()->inTransaction())
+        return staged.committed(*project_.getConnection());
+    const PreparedFile prepared = prepareForWriting(project_, staged, nullptr, false);
+    if (prepared.outcome != PreparedFile::Outcome::Ready) return std::nullopt;
+    return prepared.path;
 }
 
 QorvSvStatus SideDatabase::close() {

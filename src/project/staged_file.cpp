@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/guid.h"
+#include "base/text.h"
 #include "project/storage_guard.h"
 #include "storage/data_source.h"
 #include "storage/error.h"
@@ -24,10 +25,6 @@ std::string_view ownerIn(std::string_view middle) {
     const std::size_t dot = middle.find('.');
     return dot != middle.npos && dot + 1 < middle.size() && isGuidText(middle.substr(0, dot)) ? middle.substr(0, dot)
                                                                                               : std::string_view();
-}
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
 }
 
 /// The text of a GUID without its braces.
@@ -69,6 +66,17 @@ bool StagedFile::isOwnName(std::string_view name) const {
     std::error_code error;
     return !inherited_.empty() && Guid::parse(owner) == Guid::parse(inherited_) &&
            std::filesystem::equivalent(folderOf(file_), ownFolder_, error);
+}
+
+bool StagedFile::isOwn(const Path& staged) const {
+    return isOwnName(staged.filename().string());
+}
+
+bool StagedFile::isNameBeside(std::string_view name, std::string_view file) {
+    const std::string prefix = std::string(file) + ".";
+    return (name.size() > prefix.size() + kStagedSuffix.size() && startsWithNoCase(name, prefix) &&
+            endsWithNoCase(name, kStagedSuffix)) ||
+           isTemporaryNameOf(name, file);
 }
 
 std::string StagedFile::ownerOf(const Path& staged) const {
@@ -146,25 +154,6 @@ bool StagedFile::read(SqlConnection& connection, const std::function<bool(const 
         if (*source == file_ || pathExists(*source)) return false;
     }
     return false;
-}
-
-std::optional<Path> StagedFile::finish(QorvSvDataSource& database) const {
-    if (!database.acceptsChanges()) return committed(*database.getConnection());
-    removeAbandonedTemporaries(file_);
-    const std::vector<Path> staged = leftOver();
-    if (staged.empty()) return file_;
-    const RecordedName name = recorded(*database.getConnection());
-    // What cannot be told committed from abandoned is kept.
-    if (name.kind == RecordedName::Kind::Unreadable) return std::nullopt;
-    Path source = file_;
-    for (const Path& file : staged) {
-        if (name.kind != RecordedName::Kind::Named || name.text != file.filename().string()) {
-            if (isOwnName(file.filename().string())) removeFile(file);
-        } else if (!replaceWithFile(file_, file)) {
-            source = file;
-        }
-    }
-    return source;
 }
 
 bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
