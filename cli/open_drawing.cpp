@@ -147,17 +147,23 @@ void OpenDrawing::undoCommand() {
     command_.reset();
 }
 
-bool OpenDrawing::save(QorvSvProject* project) {
-    if (abandoned_ || !database_->isModified()) return false;
+std::optional<FileCommit::Settle> OpenDrawing::save(QorvSvProject* project) {
+    if (abandoned_ || !database_->isModified()) return std::nullopt;
     if (isReadOnly(file_)) throw Failure("the drawing {} is read-only, so nothing was changed", file_.string());
     lockForWriting(project);
     static_cast<void>(takeWriteFailure());
-    const bool written =
-        takesChanges(project)
-            ? stagedDrawingForWriting(*project, file_)
-                  .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
-            : database_->save(file_) == DrawingStatus::Ok;
-    if (!written) {
+    std::optional<FileCommit::Settle> settle;
+    const auto write = [&](const Path& target) { return database_->save(target) == DrawingStatus::Ok; };
+    if (takesChanges(project)) {
+        const StagedFile file = stagedDrawingForWriting(*project, file_);
+        if (const std::optional<Path> staged = file.stage(*project, write))
+            settle = [file, staged = *staged, connection = project->getConnection()] {
+                file.settle(*connection, staged);
+            };
+    } else if (write(file_)) {
+        settle.emplace();
+    }
+    if (!settle) {
         // The drawing is written in full before the survey database records it.
         const std::string cause = takeStorageFailure();
         const std::optional<std::error_code> error = takeWriteFailure();
@@ -166,7 +172,7 @@ bool OpenDrawing::save(QorvSvProject* project) {
                       : error        ? ": " + describeWriteError(*error)
                                      : "");
     }
-    return true;
+    return settle;
 }
 
 }  // namespace qorv::cli

@@ -7,6 +7,7 @@
 #include "base/scope.h"
 #include "drawing/database.h"
 #include "drawing/transaction.h"
+#include "project/file_commit.h"
 #include "project/prepare_for_writing.h"
 
 namespace qorv {
@@ -41,9 +42,10 @@ public:
     /// No other command may follow.
     void undoCommand();
 
-    /// Writes the file when the kept commands changed something: within the transaction of `project` when there is
-    /// one that may be changed, else at once. True when it was written.
-    bool save(QorvSvProject* project);
+    /// Writes the file when the kept commands changed something: staged within the transaction of `project` when
+    /// there is one that may be changed, else in its place at once. What settles it once written (see `FileCommit`;
+    /// none for a file written in place), or nothing when nothing was written.
+    std::optional<FileCommit::Settle> save(QorvSvProject* project);
 
 private:
     /// Where the file to read lies, with the lock taken and what `project` left half done finished.

@@ -117,8 +117,11 @@ void Session::closeProject() {
     bool drawingSaved = false;
     FileCommit files;
     if (openDrawing_)
-        files.join(FileCommit::Part::Drawing,
-                   [&] { drawingSaved = openDrawing_->save(open ? &open->project() : nullptr); });
+        files.join(FileCommit::Part::Drawing, [&] {
+            std::optional<FileCommit::Settle> saved = openDrawing_->save(open ? &open->project() : nullptr);
+            drawingSaved = saved.has_value();
+            return saved ? std::move(*saved) : FileCommit::Settle();
+        });
     if (open) {
         open->saveAndClose(files);
     } else {

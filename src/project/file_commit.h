@@ -9,18 +9,17 @@ namespace qorv {
 /// for how a file stages, is read and is put in place). A writer first prepares each file (`prepareForWriting`); the
 /// run then joins what it has changed, in any order, and commits once:
 ///
-/// 1. each file that joined is staged within the work that the survey database has open, the drawing first and the
-///    side file after it; staging also asks the survey database to settle the staged file once the work ends;
+/// 1. each file that joined is staged within the work that the survey database has open (`StagedFile::stage`), the
+///    drawing first and the side file after it;
 /// 2. the survey database commits (`commitDatabase`), which makes every staged name that it recorded the committed
 ///    state at once. A reader that looks from here on reads the staged files in their files' places;
-/// 3. as the survey database settles the work, within that same call, the staged files take their places in the order
-///    in which step 1 asked for it, the drawing first.
+/// 3. the staged files take their places (`StagedFile::settle`), in the order in which they were staged.
 ///
 /// A step that fails throws, and then nothing is committed: the caller drops the open work, whereupon what was staged
 /// is deleted. Wherever the program stops, the next writer finishes what was left when it prepares the file. A file
 /// that is to join later gets a place in `Part`, stages through `StagedFile`, and is joined where the run has changed
-/// it. A save that a command makes within the work but outside this commit, such as the side file's when a command
-/// runs a transaction of its own there, settles with the survey database in the same way.
+/// it. A file saved within the work but outside this commit (`StagedFile::save`) takes its place as the survey
+/// database settles, before those of the commit.
 ///
 /// The project's two other files keep step without staging. The change log grows as the work runs: its length is
 /// recorded as the survey database commits, within the same transaction, undone work is cut from it, and the next
@@ -31,8 +30,12 @@ public:
     /// The files in the order in which they are staged.
     enum class Part { Drawing, SideFile };
 
-    /// `stage` writes the file staged within the open work, or throws.
-    void join(Part part, std::function<void()> stage);
+    /// Puts in place what a file staged, or deletes it, as the survey database settles the work.
+    using Settle = std::function<void()>;
+
+    /// `stage` writes the file staged within the open work, or throws, and gives what settles it: none when it staged
+    /// nothing, or wrote the file in its place.
+    void join(Part part, std::function<Settle()> stage);
 
     /// Stages what joined, then runs `commitDatabase`, which commits the survey database (none for a file kept without
     /// a project, which takes its place as it is written).
@@ -41,7 +44,7 @@ public:
 private:
     struct Joined {
         Part part;
-        std::function<void()> stage;
+        std::function<Settle()> stage;
     };
     std::vector<Joined> joined_;
 };

@@ -92,10 +92,34 @@ QorvSvStatus SideDatabase::save() {
 QorvSvStatus SideDatabase::stage() {
     // What is in the way of the file would only show once the work is committed.
     if (folderExists(path_)) return QorvSvStatus::SdxUnavailable;
-    const bool saved = StagedFile(path_, std::string(kStagedFileKey)).save(project_, [&](const Path& staged) {
-        return saveHook(*database_, staged);
-    });
-    return saved ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+    const StagedFile file(path_, std::string(kStagedFileKey));
+    const auto write = [&](const Path& staged) { return saveHook(*database_, staged); };
+    if (!project_.getConnection()->inTransaction())
+        return file.save(project_, write) ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+    const std::optional<Path> staged = file.stage(project_, write);
+    if (!staged) return QorvSvStatus::SdxUnavailable;
+    // Unless a commit of the project's files takes it along, it settles with the work that it belongs to.
+    if (staged_->empty()) {
+        project_.getConnection()->whenSettled([file, left = staged_](SqlConnection& settled, bool committed) {
+            for (const Path& each : std::exchange(*left, {})) {
+                if (committed) {
+                    file.settle(settled, each);
+                } else {
+                    removeFile(each);
+                }
+            }
+        });
+    }
+    staged_->push_back(*staged);
+    return QorvSvStatus::Ok;
+}
+
+std::function<void()> SideDatabase::takeStaged() {
+    if (staged_->empty() || !project_.getConnection()) return {};
+    return [file = StagedFile(path_, std::string(kStagedFileKey)), staged = std::exchange(*staged_, {}),
+            connection = project_.getConnection()] {
+        for (const Path& each : staged) file.settle(*connection, each);
+    };
 }
 
 std::optional<Path> SideDatabase::settleStagedFiles() const {

@@ -156,7 +156,7 @@ bool StagedFile::read(SqlConnection& connection, const std::function<bool(const 
     return false;
 }
 
-bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
+std::optional<Path> StagedFile::stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
     const std::string token = Guid::generate().toString();
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
@@ -167,29 +167,45 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) &&
                           (!replaces || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
-    SqlConnection& connection = *database.getConnection();
-    if (!recorded || (!connection.inTransaction() && !replaceWithFile(file_, staged))) {
-        removeFile(staged);
-        return false;
-    }
-    if (!connection.inTransaction()) return true;
+    if (recorded) return staged;
+    removeFile(staged);
+    return std::nullopt;
+}
 
+void StagedFile::settle(SqlConnection& connection, const Path& staged) const {
+    if (!connection.inTransaction()) return putInPlace(connection, staged);
     connection.whenSettled([self = *this, staged](SqlConnection& settled, bool committed) {
-        if (!committed) {
-            removeFile(staged);
-            return;
-        }
-        // A later save of the same work, or a rollback to before this one, names another file. What cannot be
-        // decided or moved now is left to the next open.
-        const RecordedName name = self.recordedUnder(settled, self.key_);
-        if (name.kind != RecordedName::Kind::Named) return;
-        if (name.text == staged.filename().string()) {
-            static_cast<void>(replaceWithFile(self.file_, staged));
+        if (committed) {
+            self.putInPlace(settled, staged);
         } else {
             removeFile(staged);
         }
     });
-    return true;
+}
+
+void StagedFile::putInPlace(SqlConnection& connection, const Path& staged) const {
+    // A later save of the same work, or a rollback to before this one, names another file. What cannot be decided or
+    // moved now is left to the next writer.
+    const RecordedName name = recordedUnder(connection, key_);
+    if (name.kind != RecordedName::Kind::Named) return;
+    if (name.text == staged.filename().string()) {
+        static_cast<void>(replaceWithFile(file_, staged));
+    } else {
+        removeFile(staged);
+    }
+}
+
+bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
+    const std::optional<Path> staged = stage(database, write);
+    if (!staged) return false;
+    SqlConnection& connection = *database.getConnection();
+    if (connection.inTransaction()) {
+        settle(connection, *staged);
+        return true;
+    }
+    if (replaceWithFile(file_, *staged)) return true;
+    removeFile(*staged);
+    return false;
 }
 
 }  // namespace qorv

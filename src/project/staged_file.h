@@ -27,13 +27,14 @@ struct RecordedName {
 ///
 /// 1. A writer holds the file's lock (a drawing's own, or the project's for the files in its folder) and has prepared
 ///    it (`prepareForWriting`), so that nothing that a stopped run left lies beside it but other projects' changes.
-/// 2. `save` writes the file beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", and records that
+/// 2. `stage` writes the file beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", and records that
 ///    name under the file's key in the work that the survey database has open. A reader still sees the file itself:
 ///    the record is not committed.
 /// 3. The survey database commits. From that moment the staged file is the committed state, and a reader that finds
 ///    it beside the file reads it in the file's place.
-/// 4. Once the outermost transaction has settled, the staged file is renamed into place; had the work been rolled
-///    back, it is deleted. A reader sees the file itself again, which now holds the same.
+/// 4. `settle`: once the work is committed, the staged file is renamed into place, in the order that `FileCommit`
+///    gives; had the work been rolled back, it is deleted. A reader sees the file itself again, which now holds the
+///    same.
 ///
 /// Wherever the program stops, the committed state of the survey database names the file that belongs to it: the
 /// staged one while it lies there, else the file itself. The survey database is asked only while a staged file lies
@@ -73,11 +74,18 @@ public:
     /// record could not be read (see `recorded`).
     bool read(SqlConnection& connection, const std::function<bool(const Path&)>& read) const;
 
-    /// Writes the file through `write`, which is given the path to write, and records the staged name. Within a
-    /// transaction the file takes its place when the outermost one commits, and is deleted when it is rolled back.
-    /// Outside one the record is committed at once and the file is then renamed into place; should that rename fail,
-    /// the staged file is deleted, and the record names a file that is not there, which stands for the file itself.
-    /// False when it could not be written, recorded or put in place, and then the file is as it was.
+    /// Writes the file staged through `write`, which is given the path to write, and records the staged name in the
+    /// work that the survey database has open. The staged file, or nothing when it could not be written or recorded,
+    /// and then nothing has changed. `settle` it once the work has been committed.
+    std::optional<Path> stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
+    /// Puts `staged` in place, or deletes it, as the committed record of the survey database of `connection` says: at
+    /// once while that has no work open, else when the work ends (deleted when it is rolled back). What cannot be told
+    /// or renamed is left for the next writer.
+    void settle(SqlConnection& connection, const Path& staged) const;
+    /// `stage`, and then `settle` within a transaction. Outside one the record is committed at once and the file is
+    /// then renamed into place; should that rename fail, the staged file is deleted, and the record names a file that
+    /// is not there, which stands for the file itself. False when it could not be written, recorded or put in place,
+    /// and then the file is as it was.
     [[nodiscard]] bool save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
 
     /// Whether `name` is, ignoring letter case, one that a save of the file named `file` stages under, or a temporary
@@ -89,6 +97,7 @@ private:
     /// Whether a staged name is one of this project's, or of a writer that did not say.
     bool isOwnName(std::string_view name) const;
     RecordedName recordedUnder(SqlConnection& connection, const std::string& key) const;
+    void putInPlace(SqlConnection& connection, const Path& staged) const;
 
     Path file_;
     std::string key_;
