@@ -132,6 +132,11 @@ void Session::closeProject() {
     console_.showSaved();
 }
 
+void Session::closeProjectAndDrawing() {
+    closeProject();
+    openDrawing_.reset();
+}
+
 Database& Session::drawing() {
     if (!openDrawing_) {
         // Through a link in the project's folder, a command would write a file outside it.

@@ -210,6 +210,8 @@ void deleteProject(Session& session, const Arguments& arguments) {
     // Once the project is gone, nothing tells a change that it committed to a drawing from one that it abandoned: each
     // drawing outlives it with the one put in place and the other cleared away.
     std::vector<UnfinishedDrawing> unfinished;
+    // A drawing that an earlier line of a script holds would count as in use.
+    session.closeProjectAndDrawing();
     try {
         unfinished = finishProjectDrawings(session.writableProject());
     } catch (const Failure&) {

@@ -178,6 +178,13 @@ TEST_F(ProjectCommands, ADeleteOfADatabaseThatIsNoOrdinaryFileDeletesNothing) {
     EXPECT_TRUE(fileExists(folder / "kept.sqlite"));
 }
 
+TEST_F(ProjectCommands, AScriptDeletesTheProjectWhoseDrawingItHasWritten) {
+    ok("-C site point add 1 10 20");
+    ok("-C site run -", "drawing insert\nproject delete --yes\n");
+    EXPECT_FALSE(pathExists(database));
+    EXPECT_TRUE(fileExists(folder / "site/Survey.drawing"));
+}
+
 // A delete of an earlier version that was stopped once it had deleted the database left the rest of the project, which
 // neither a delete nor a create would take for one.
 TEST_F(ProjectCommands, ADeleteFinishesWhatAStoppedDeleteLeft) {
