@@ -32,7 +32,10 @@ std::string forTerminal(std::string_view message) {
 }
 
 Console::Console(bool quiet)
-    : quiet_(quiet), showsProgress_(!quiet && ::isatty(STDERR_FILENO)), previousSink_(setMessageSink(this)) {
+    : quiet_(quiet),
+      showsProgress_(!quiet && ::isatty(STDERR_FILENO)),
+      resultsToTerminal_(::isatty(STDOUT_FILENO)),
+      previousSink_(setMessageSink(this)) {
     const auto printer = [this](std::string_view text) { writeCommandLine(text); };
     QorvSv::setUiCallbacks(printer, {}, printer, {}, {}, {});
     if (showsProgress_) {
@@ -88,16 +91,20 @@ void Console::dropUnfinished() {
 void Console::showSaved() {
     const std::vector<HeldLine> lines = std::exchange(held_, {});
     finished_ = 0;
-    for (const HeldLine& line : lines) writeResult(line.text);
+    for (const HeldLine& line : lines) writeResult(line.text, line.shown);
 }
 
-void Console::writeResult(std::string_view line) {
+std::string Console::forResults(std::string_view value) const {
+    return resultsToTerminal_ ? quoteForMessage(value, value.size()) : std::string(value);
+}
+
+void Console::writeResult(std::string line, Shown shown) {
     if (!held_.empty()) {
-        held_.push_back({std::string(line)});
+        held_.push_back({std::move(line), false, shown});
         return;
     }
     clearProgress();
-    write(stdout, line);
+    write(stdout, resultsToTerminal_ && shown == Shown::ForReading ? forTerminal(line) : line);
     write(stdout, "\n");
 }
 

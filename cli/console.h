@@ -25,11 +25,19 @@ public:
     explicit Console(bool quiet);
     ~Console() override;
 
-    /// One line of a result. It waits behind the lines of changes that are not yet saved, so that the order holds.
+    /// One line of a result. It waits behind the lines of changes that are not yet saved, so that the order holds. On
+    /// a terminal its control characters are shown as `forTerminal` shows them, since a stored name or description
+    /// may hold an escape sequence; to a pipe or a file it goes as it stands.
     template <typename... Args>
     void print(fmt::format_string<Args...> line, Args&&... args) {
-        writeResult(fmt::format(line, std::forward<Args>(args)...));
+        writeResult(fmt::format(line, std::forward<Args>(args)...), Shown::ForReading);
     }
+    /// A line of data for another program, such as a CSV row: it goes as it stands, on a terminal too.
+    void printData(std::string_view line) { writeResult(std::string(line), Shown::AsStored); }
+
+    /// `value` as a result line on this standard output shows it: on a terminal with every control character, the line
+    /// feed too, as "\xNN", so that a table can measure it and keep to one line a row; elsewhere as it stands.
+    std::string forResults(std::string_view value) const;
 
     /// The line that says what a command changed; -q drops it. It is shown only once the change is saved
     /// (`showSaved`), and never when the command fails (`dropUnfinished`).
@@ -65,19 +73,22 @@ private:
     void writeCommandLine(std::string_view text) override;
     void report(MessageLevel level, std::string_view caption, std::string_view text) override;
 
-    void writeResult(std::string_view line);
+    enum class Shown { ForReading, AsStored };
+    void writeResult(std::string line, Shown shown);
     void writeTrouble(std::string_view line);
     void drawProgress();
     void clearProgress();
 
     bool quiet_;
     bool showsProgress_;
+    bool resultsToTerminal_;
     int shownPercent_ = -1;
     std::uint64_t errorsReported_ = 0;
     struct HeldLine {
         std::string text;
         /// Printed by the module, which tells on the command line of what it does and of what it could not do.
         bool fromModule = false;
+        Shown shown = Shown::ForReading;
     };
     std::vector<HeldLine> held_;
     std::size_t finished_ = 0;

@@ -105,6 +105,9 @@ Table::Table(Console& console, const Arguments& arguments, Row headings)
 
 void Table::add(Row row) {
     row.resize(headings_.size());
+    if (!csv_) {
+        for (std::string& cell : row) cell = console_.forResults(cell);
+    }
     measure(columns_, row, false);
     encode(held_, row);
     if (held_.size() >= kHeldBytes) spill();
@@ -131,14 +134,14 @@ void Table::print() {
     if (csv_) {
         Row headings = headings_;
         for (std::string& heading : headings) heading = replaceAll(toLower(heading), " ", "_");
-        console_.print("{}", csvLine(std::move(headings)));
+        console_.printData(csvLine(std::move(headings)));
     } else {
         printRow(headings_);
     }
     RowReader reader(spilled_, held_, headings_.size());
     for (Row row; reader.next(row);) {
         if (csv_) {
-            console_.print("{}", csvLine(std::move(row)));
+            console_.printData(csvLine(std::move(row)));
         } else {
             printRow(row);
         }

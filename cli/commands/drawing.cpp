@@ -204,7 +204,9 @@ void addDrawingCommands(Command& root) {
         .requiredOption("-o", "FILE", "An .svg picture, or a .txt list of what is drawn")
         .option("--view", "NAME", "A profile or section view, in place of the plan")
         .option("--title", "TEXT", "The sheet's title; by default the project's name")
-        .option("--size", "PIXELS", "The longer side of the plan; by default 1400")
+        .option("--size", "PIXELS",
+                "Of the longer side of what is drawn, by default 1400; the sheet adds 100 round it, and 64 below for "
+                "the title")
         .run(plotDrawing);
     group.command("list", "List the entities of the drawing", "drawing list --no-points")
         .flag("--no-points", "Leave out the points")

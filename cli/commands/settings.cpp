@@ -4,6 +4,7 @@
 
 #include "app/checks.h"
 #include "app/display_names.h"
+#include "base/encoding.h"
 #include "base/numbers.h"
 #include "base/overloaded.h"
 #include "base/profile.h"
@@ -295,6 +296,25 @@ void exportProjectSettings(Session& session, const Arguments& arguments) {
     session.console().say("Exported the project settings to {}", arguments.text("FILE"));
 }
 
+/// The text of a file of settings, which is UTF-8, or UTF-16LE with its byte-order mark. A line that is not UTF-8 is
+/// handed to `refuse` by its number and left empty, where a reader would otherwise guess what its bytes mean.
+template <class Refuse>
+std::string settingsFileText(const std::string& file, Refuse&& refuse) {
+    const std::optional<std::string> read = readFile(file);
+    if (!read) throw readFailure(file);
+    if (read->starts_with("\xFF\xFE") || isUtf8(*read)) return decodeText(*read);
+    std::string text;
+    std::size_t number = 0;
+    for (const std::string_view line : splitLines(*read)) {
+        if (!isUtf8(line)) refuse(number + 1);
+        text.append(isUtf8(line) ? line : std::string_view()).append("\n");
+        ++number;
+    }
+    return text;
+}
+
+constexpr std::string_view kNotUtf8 = "the line is not UTF-8 text";
+
 /// An import skips the lines it does not know, so any text at all would pass for a file of settings.
 bool namesAProjectSetting(std::string_view text) {
     return std::ranges::any_of(splitLines(text), [](std::string_view line) {
@@ -412,9 +432,10 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     QorvSvProjectSettings& settings = *session.writableProject().getSettings();
     // A text form holds lengths in meters and angles in radians, so it needs no other setting to be read.
     session.keepUnreadableSettings({});
-    const std::optional<std::string> read = readTextFile(file);
-    if (!read) throw readFailure(file);
-    const std::string& text = *read;
+    const std::string text = settingsFileText(file, [&](std::size_t number) {
+        session.console().warn("refused settings",
+                               fmt::format("{}, line {}: {}; the line was passed over", file, number, kNotUtf8));
+    });
 
     // An import applies its lines one by one, so a trial run keeps a bad file from being half applied.
     QorvSvProjectSettings trial(nullptr);
@@ -499,12 +520,13 @@ void exportUserSettings(Session& session, const Arguments& arguments) {
 
 void importUserSettings(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
-    const auto text = readTextFile(existingFile(file));
-    if (!text) throw readFailure(file);
+    const std::string text = settingsFileText(existingFile(file).string(), [&](std::size_t number) {
+        throw Failure("{}, line {}: {}", file, number, kNotUtf8);
+    });
 
     changeUserSettings([&] {
         std::size_t number = 0;
-        for (const std::string_view line : splitLines(*text)) {
+        for (const std::string_view line : splitLines(text)) {
             ++number;
             if (trim(line).empty()) continue;
             const std::size_t tab = std::min(line.find('\t'), line.size());

@@ -129,12 +129,17 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
 std::string quoteForMessage(std::string_view text, std::size_t longest) {
     const std::string_view shown = characters(text, 0, longest);
     std::string quote;
-    for (const char c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        // U+0080 to U+009F are the C1 controls, whose CSI (U+009B) does on a terminal what ESC [ does.
+        const bool c1 =
+            byte == 0xC2 && i + 1 < shown.size() && (static_cast<unsigned char>(shown[i + 1]) & 0xE0) == 0x80;
+        if (c1)
+            quote += fmt::format("\\x{:02X}\\x{:02X}", byte, static_cast<unsigned char>(shown[++i]));
+        else if (byte < 0x20 || byte == 0x7F)
             quote += fmt::format("\\x{:02X}", byte);
         else
-            quote += c;
+            quote += shown[i];
     }
     if (shown.size() < text.size()) quote += "\u2026";
     return quote;

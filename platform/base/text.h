@@ -58,7 +58,8 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
 /// The most characters of a value that a message quotes.
 inline constexpr std::size_t kLongestQuote = 40;
 /// `text` as a message quotes it: its first `longest` characters and "…" when it is longer, with each control
-/// character shown as "\xNN", so that no value from a file can flood a message, break its line or cut it short.
+/// character shown as "\xNN", a byte at a time (U+009B as "\xC2\x9B"), so that no value from a file can flood a
+/// message, break its line, cut it short or steer the terminal.
 std::string quoteForMessage(std::string_view text, std::size_t longest = kLongestQuote);
 
 }  // namespace qorv

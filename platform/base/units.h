@@ -25,6 +25,14 @@ enum class HostUnit : std::int32_t {
     UsSurveyInch = 334,
 };
 
+/// The host numbers its units from 0 to this; the program understands those named above.
+inline constexpr std::int32_t kLastHostUnitCode = 345;
+
+/// Whether `unit` is a code of the host's at all: a stored code outside them is refused.
+constexpr bool isKnownChoice(HostUnit unit) {
+    return static_cast<std::int32_t>(unit) >= 0 && static_cast<std::int32_t>(unit) <= kLastHostUnitCode;
+}
+
 inline constexpr double kMetersPerUsSurveyFoot = 1200.0 / 3937.0;
 
 /// The length of one `unit` in metres; nothing when it is not a unit of length.

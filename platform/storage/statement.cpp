@@ -154,6 +154,15 @@ std::int64_t SqlStatement::convertedInteger(int position) const {
     return static_cast<std::int64_t>(real);
 }
 
+// Taken for anything but 0, a stray value of another writer would mean "on" where it is read and "off" where SQL
+// compares it with 1. The data-access library of other writers stores a true boolean as -1.
+bool SqlStatement::getFlag(int position) const {
+    const std::int64_t value = getInteger(position);
+    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position))
+        refuseKind(position, fmt::format("holds {}, which is no flag: 0 is off, 1 or -1 on", value));
+    return value != 0;
+}
+
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
@@ -241,8 +250,16 @@ std::string_view SqlStatement::getText(int position) const {
     return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(handle_, position))};
 }
 
+// A GUID names staged files and ties drawings to their project: one that is not read as stored would be shared by
+// every project so spoiled.
 Guid SqlStatement::getGuid(int position) const {
-    return Guid::parse(getText(position)).value_or(Guid());
+    if (const auto guid = Guid::parse(getText(position))) return *guid;
+    if (!isStoredColumn(position)) return Guid();
+    switch (sqlite3_column_type(handle_, position)) {
+    case SQLITE_NULL: refuseKind(position, "holds no value, where a GUID is needed");
+    case SQLITE_BLOB: refuseKind(position, "holds binary data, which is not a GUID");
+    default: refuseKind(position, fmt::format("holds \"{}\", which is not a GUID", quoteForMessage(getText(position))));
+    }
 }
 
 Blob SqlStatement::getBlob(int position) const {

@@ -44,13 +44,14 @@ public:
             bindText(position, value);
     }
 
-    /// An integer that does not fit `T` throws rather than wrapping; a boolean is any value but 0. A set of flags is
-    /// read as `getBits` reads its word. An enumeration for which `isKnownChoice(value)` is declared beside it throws
-    /// for a value that is none of its choices.
+    /// An integer that does not fit `T` throws rather than wrapping. A boolean stored in a column is 0, or 1 or -1 for
+    /// true, and any other value throws; one that an expression gives is any value but 0. A set of flags is read as
+    /// `getBits` reads its word. A GUID stored in a column that is not one throws. An enumeration for which
+    /// `isKnownChoice(value)` is declared beside it throws for a value that is none of its choices.
     template <class T>
     T get(int position) const {
         if constexpr (std::is_same_v<T, bool>)
-            return getInteger(position) != 0;
+            return getFlag(position);
         else if constexpr (std::is_enum_v<T>) {
             const auto value = static_cast<T>(get<std::underlying_type_t<T>>(position));
             if constexpr (requires { isKnownChoice(value); })
@@ -115,6 +116,7 @@ private:
     /// NULL is 0 only where no column of a table is read, as an aggregate of no rows gives it.
     std::int64_t getInteger(int position) const;
     std::int64_t convertedInteger(int position) const;
+    bool getFlag(int position) const;
     /// Throws when the stored value lies outside [low, high], naming the table, the column and the row.
     std::int64_t getIntegerIn(int position, std::int64_t low, std::uint64_t high) const;
     /// A finite real, a whole number or the text of either; other values throw as `getInteger` does.

@@ -17,6 +17,17 @@ inline constexpr ResourceText LogAheadOfDatabase{
     "The change log \"%1\" tells of work that the survey database does not hold, as it does after the database was put "
     "back from a copy or changed by an older version of the program. Its events are kept, and new ones follow them; "
     "to begin a new log that holds only what follows, move \"%1\" out of the project folder."};
+inline constexpr ResourceText LogNotWritten{
+    2142,
+    "The change log \"%1\" cannot be written: %2. The work goes on, but the log does not tell of what this run "
+    "changes from here on."};
+inline constexpr ResourceText LogNotCutBack{
+    2146,
+    "The change log \"%1\" cannot be cut back to the work that the survey database holds: %2. It still tells of what "
+    "a run that was stopped did and did not keep."};
+inline constexpr ResourceText LogIsReadOnly{2143, "it is read-only"};
+inline constexpr ResourceText LogIsLink{2144, "it is a symbolic link, and the log is never written through one"};
+inline constexpr ResourceText LogIsNoFile{2145, "it is not an ordinary file"};
 
 // How an import event came about
 inline constexpr ResourceText ImportedFieldBook{1346, "Field book file"};

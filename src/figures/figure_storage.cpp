@@ -1,8 +1,11 @@
+#include <fmt/format.h>
+
 #include "app/services.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "drawing/database.h"
 #include "figures/figure.h"
+#include "project/flag_sql.h"
 #include "project/list_rows.h"
 #include "project/process_manager.h"
 #include "project/project.h"
@@ -168,15 +171,17 @@ QorvSvStatus QorvSvFigure::erase() {
 std::uint32_t QorvSvFigure::countGeneratedFigures(QorvSvProject* project) {
     if (!project) return 0;
     return guardStorage([&]() -> StatusOr<std::uint32_t> {
-               return project->queryValue<std::uint32_t>("SELECT COUNT(*) FROM [Figure] WHERE [IsGenerated]=1")
-                   .value_or(0);
+               return static_cast<std::uint32_t>(getGeneratedFigureIds(*project, 0).size());
            })
         .value;
 }
 
 std::vector<RecordId> QorvSvFigure::getGeneratedFigureIds(QorvSvProject& project, RecordId importEventId) {
-    return project.queryColumn<RecordId>(
-        "SELECT [Id] FROM [Figure] WHERE [IsGenerated]=1 AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", importEventId);
+    // Those of a flag that is neither 0 nor 1 would be deleted unread.
+    refuseStrayFlags(project, "Figure", "IsGenerated");
+    static const std::string sql = fmt::format(
+        "SELECT [Id] FROM [Figure] WHERE {} AND ?1 IN (0,[ImportEventId]) ORDER BY [Id]", flagSetSql("[IsGenerated]"));
+    return project.queryColumn<RecordId>(sql, importEventId);
 }
 
 QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId) {

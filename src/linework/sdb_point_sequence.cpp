@@ -6,6 +6,7 @@
 #include "figures/figure.h"
 #include "points/import_event.h"
 #include "points/point_cache.h"
+#include "project/flag_sql.h"
 #include "project/project.h"
 
 namespace qorv {
@@ -69,6 +70,8 @@ LwStatus QorvSvLwSdbPointSequence::open() {
 }
 
 void QorvSvLwSdbPointSequence::openReaders() {
+    // The members of a group whose flag says neither are read without the group.
+    refuseStrayFlags(*project_, "PointGroup", "ImportEventPrimary");
     const auto read = [&](const std::string& rows, const auto&... arguments) {
         readers_.push_back(project_->executeQuery("SELECT [Point].*" + rows, arguments...));
         raiseEvent(QorvSvLwPointSequenceEvent(LwSequenceStep::Opened));

@@ -195,10 +195,9 @@ private:
     double heldAzimuthTo(PointNumber point) const;
     OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
 
-    /// False when the row lacks an equipment column or one cannot be read; the equipment is then as it was.
-    bool readEquipment(ColumnMap& column);
-    /// For equipment that could not be read. The defaults are written to the row as well.
-    void takeDefaultEquipment();
+    /// Throws for a value that cannot be read, as any column does; one of a column that the table lacks has its
+    /// default.
+    void readEquipment(ColumnMap& column);
     /// What both readers do after the columns.
     void finishRead();
     /// Notes what an update is about to change of the stored row.
@@ -224,7 +223,6 @@ private:
     bool observationsPending_ = true;
     bool geometryChanged_ = false;
     bool equipmentChanged_ = false;
-    bool equipmentUnread_ = false;
     DirectionSets directionSets_;
     OxGePoint3dMap pointMap_;
     std::unique_ptr<QorvSvPointArray> observedPoints_;

@@ -51,29 +51,6 @@ bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
     return complete;
 }
 
-/// The equipment columns of one row alone.
-struct EquipmentColumns {
-    RecordId id;
-    SvEquipmentValues values;
-
-    void mapRow(ColumnMap& column) {
-        column("Id", id);
-        mapEquipment(column, values);
-    }
-};
-
-const std::string& equipmentUpdateSql() {
-    static const std::string sql = [] {
-        std::string assignments;
-        SvEquipmentValues names;
-        forEachEquipmentColumn(names, [&](const char* name, const auto&) {
-            assignments += fmt::format("{}[{}]=:{}", assignments.empty() ? "" : ",", name, name);
-        });
-        return fmt::format("UPDATE [Setup] SET {} WHERE [Id]=:Id", assignments);
-    }();
-    return sql;
-}
-
 }  // namespace
 
 void QorvSvSetup::mapColumns(ColumnMap& column) {
@@ -94,34 +71,19 @@ void QorvSvSetup::mapColumns(ColumnMap& column) {
     column("ImportEventId", importEventId_);
     column("ProcessOrder", processOrder_);
     if (column.isReading())
-        equipmentUnread_ = !readEquipment(column);
+        readEquipment(column);
     else
         mapEquipment(column, equipment_);
 }
 
-bool QorvSvSetup::readEquipment(ColumnMap& column) {
-    SvEquipmentValues read = equipment_;
-    try {
-        if (!mapEquipment(column, read)) return false;
-    } catch (const QorvMgdException&) {
-        return false;
-    }
+void QorvSvSetup::readEquipment(ColumnMap& column) {
+    // Each value passes the same check as any other column: one that cannot be read refuses the row, which is then
+    // neither used nor written over. A column that the table lacks leaves its default.
+    SvEquipmentValues read;
+    mapEquipment(column, read);
     read.name = trim(read.name);
     read.description = trim(read.description);
     equipment_ = std::move(read);
-    return true;
-}
-
-void QorvSvSetup::takeDefaultEquipment() {
-    equipment_.setDefaults();
-    QorvSvProject* project = getOwner();
-    if (getId() == 0 || !project || !project->isWritable()) return;
-    // So that the row reads whole again. A table from before the equipment columns refuses it, and is left so.
-    try {
-        EquipmentColumns row{getId(), equipment_};
-        project->prepare(equipmentUpdateSql()).write(row);
-    } catch (const QorvMgdException&) {
-    }
 }
 
 QorvSvStatus QorvSvSetup::loadFromCommand(const SqlCommand& select) {
@@ -149,7 +111,6 @@ QorvSvStatus QorvSvSetup::readFromListRecord(const SqlReader& row) {
 }
 
 void QorvSvSetup::finishRead() {
-    if (equipmentUnread_) takeDefaultEquipment();
     backsightPoint_->setCoordinates(kSvUnsetValue, kSvUnsetValue, kSvUnsetValue);
     observationsPending_ = true;
     noteShotsChanged();

@@ -5,6 +5,7 @@
 #include "base/flags.h"
 #include "base/text.h"
 #include "points/process_order.h"
+#include "project/flag_sql.h"
 #include "project/id_query.h"
 #include "project/project_collection.h"
 #include "project/project_records.h"
@@ -326,8 +327,8 @@ StatusOr<QorvSvGroupArray> QorvSvProject::getPrimaryGroups(std::string_view grou
 
     return guardStorage([&]() -> StatusOr<QorvSvGroupArray> {
         QorvSvGroupArray groups;
-        const std::string sql = fmt::format("SELECT * FROM [{}] WHERE [ImportEventPrimary]=1 ORDER BY [ProcessOrder]",
-                                            groupTableOf(*kind).name);
+        const std::string sql = fmt::format("SELECT * FROM [{}] WHERE {} ORDER BY [ProcessOrder]",
+                                            groupTableOf(*kind).name, flagSetSql("[ImportEventPrimary]"));
         for (SqlReader row = executeQuery(sql); row.next();) {
             const Ref<QorvSvGroup> group = makeGroup(*this, *kind);
             if (const QorvSvStatus status = group->readFromRecord(row); failed(status)) return status;

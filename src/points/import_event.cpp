@@ -17,7 +17,6 @@ namespace qorv {
 namespace {
 
 constexpr const char* kTimeStampPattern = "%Y-%m-%dT%H:%M:%S";
-constexpr std::uint32_t kLastHostUnit = 345;
 
 /// The start of 1970 for a text that is no time, and for one that the clock cannot hold.
 Time parseTimeStamp(const std::string& text) {
@@ -75,7 +74,9 @@ void QorvSvImportEvent::mapColumns(ColumnMap& column) {
     column("F2FConventionName", source_.codeSetName);
     column("NetworkId", source_.networkId);
     column("PointFormatName", source_.pointFormatName);
-    column("SourceUnit", source_.sourceUnit);
+    // A code that is none of the host's stands for the project's unit (below), so it is read as it stands.
+    column.property("SourceUnit", toUnderlying(source_.sourceUnit),
+                    [&](std::int32_t unit) { source_.sourceUnit = static_cast<HostUnit>(unit); });
     column("UserName", source_.userName);
     column("ProcessLineworkSequence", lineworkSequence_);
     column("ProcessOrder", processOrder_);
@@ -97,7 +98,7 @@ QorvSvStatus QorvSvImportEvent::reload() {
 
 QorvSvStatus QorvSvImportEvent::readFromRecord(const SqlReader& row) {
     if (const QorvSvStatus status = QorvSvDataObject::readFromRecord(row); failed(status)) return status;
-    if (static_cast<std::uint32_t>(source_.sourceUnit) > kLastHostUnit) {
+    if (!isKnownChoice(source_.sourceUnit)) {
         const QorvSvProjectSettings* settings = getOwner() ? getOwner()->getSettings() : nullptr;
         source_.sourceUnit = settings ? linearUnitToHostUnit(settings->getDistanceUnit()) : HostUnit::Meter;
     }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "project/flag_sql.h"
 #include "project/id_query.h"
 #include "project/observation_commands.h"
 #include "project/project.h"
@@ -8,10 +9,12 @@ namespace qorv {
 namespace {
 
 StatusOr<QorvSvIdList> groupIdsOfImport(const QorvSvProject& project, const TableDefinition& table, RecordId eventId) {
-    const std::string_view column = eventId == 0 ? "ImportEventPrimary" : "ImportEventId";
-    return queryIds(
-        project, fmt::format("SELECT [Id] FROM [{}] WHERE [{}]=? ORDER BY [Name] COLLATE NOCASE", table.name, column),
-        eventId);
+    // The groups of no import are those that are no import's own.
+    const std::string condition =
+        eventId == 0 ? flagClearSql("[ImportEventPrimary]") + " AND ?=0" : "[ImportEventId]=?";
+    return queryIds(project,
+                    fmt::format("SELECT [Id] FROM [{}] WHERE {} ORDER BY [Name] COLLATE NOCASE", table.name, condition),
+                    eventId);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "figures/figure.h"
 #include "network/network.h"
 #include "network/observation_record.h"
+#include "network/setup.h"
 #include "points/point_cache.h"
 #include "project/project.h"
 #include "project/project_scopes.h"
@@ -35,6 +37,8 @@ struct TablePass {
     std::array<std::string_view, ValueCount> columns;
     /// Further columns to read, which say what those hold.
     std::string_view keys = "0";
+    /// Flags of the row, read as its reader reads them, so that no row is moved that a reader refuses.
+    std::vector<std::string_view> flags = {};
 };
 
 /// The further columns of a row, which say what its values hold.
@@ -68,14 +72,19 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
                         project.queryValue<std::int64_t>(fmt::format("SELECT COUNT(*) FROM [{}]", table)).value_or(0));
 
     // The revision is read as a reader would read it, so that no row that a reader refuses is moved.
-    SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{} FROM [{}] ORDER BY [Id]",
+    std::string flags;
+    for (const std::string_view flag : pass.flags) flags += fmt::format("[{}],", flag);
+    SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{}{} FROM [{}] ORDER BY [Id]",
                                                      fmt::join(pass.columns, "],["), hasRevision ? "[Revision]" : "0",
-                                                     pass.keys, table));
+                                                     flags, pass.keys, table));
     constexpr int kIdPosition = ValueCount;
+    const int firstFlag = kIdPosition + 2;
+    const int firstKey = firstFlag + static_cast<int>(pass.flags.size());
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
         row.get<std::uint32_t>(kIdPosition + 1);
-        if (!rule(values, RowKeys(row, kIdPosition + 2))) continue;
+        for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
+        if (!rule(values, RowKeys(row, firstKey))) continue;
         if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
             return QorvSvStatus::InvalidArgument;
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
@@ -144,6 +153,11 @@ bool QorvSvTranslateDatabase::turn(double& azimuth) const {
 }
 
 QorvSvStatus QorvSvTranslateDatabase::translateSetups() const {
+    // A setup is read whole first, as its reader reads it: its equipment enters the reduction of every shot, and a
+    // setup that no reader takes must not be moved either.
+    QorvSvSetup reader(nullptr);
+    for (SqlReader row = project_->executeQuery("SELECT * FROM [Setup]"); row.next();)
+        if (const QorvSvStatus status = reader.readFromRecord(row); failed(status)) return status;
     const TablePass<5> pass{
         SvDb::Setup, Text::TranslatingSetups, {"Easting", "Northing", "Elevation", "Instrument", "Azimuth"}};
     return run(*project_, pass, [&](auto& values, auto) {
@@ -175,7 +189,11 @@ QorvSvStatus QorvSvTranslateDatabase::translateObservations() const {
 }
 
 QorvSvStatus QorvSvTranslateDatabase::translatePoints() const {
-    const TablePass<3> pass{SvDb::Point, Text::TranslatingPoints, {"Easting", "Northing", "Elevation"}};
+    const TablePass<3> pass{SvDb::Point,
+                            Text::TranslatingPoints,
+                            {"Easting", "Northing", "Elevation"},
+                            "0",
+                            {"IsControlPoint", "IsSetupPoint", "IsNessPoint", "IsFakePoint"}};
     return run(*project_, pass, [&](auto& values, auto) {
         auto& [easting, northing, elevation] = values;
         return anyOf({move(easting, northing), raise(elevation)});
@@ -183,8 +201,11 @@ QorvSvStatus QorvSvTranslateDatabase::translatePoints() const {
 }
 
 QorvSvStatus QorvSvTranslateDatabase::translateFigures() const {
-    const TablePass<5> pass{
-        SvDb::Figure, Text::TranslatingFigures, {"FirstPtX", "FirstPtY", "LastPtX", "LastPtY", "LastAz"}};
+    const TablePass<5> pass{SvDb::Figure,
+                            Text::TranslatingFigures,
+                            {"FirstPtX", "FirstPtY", "LastPtX", "LastPtY", "LastAz"},
+                            "0",
+                            {"Forward", "Closed", "Breakline", "LotLine", "IsGenerated"}};
     return run(*project_, pass, [&](auto& values, auto) {
         auto& [firstX, firstY, lastX, lastY, lastAzimuth] = values;
         return anyOf({move(firstX, firstY), move(lastX, lastY), turn(lastAzimuth)});

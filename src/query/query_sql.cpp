@@ -7,6 +7,7 @@
 #include "base/flags.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "project/flag_sql.h"
 #include "project/project.h"
 #include "query/condition.h"
 
@@ -75,6 +76,11 @@ std::optional<std::string> buildConditionSql(std::string_view table, const QorvQ
             return fmt::format("(( {0} > {1:.9f} ) AND ( {0} < {2:.9f} ))", *column, low, high);
         if (comparator == Comparator::NotEqual)
             return fmt::format("(( {0} < {1:.9f} ) OR ( {0} > {2:.9f} ))", *column, low, high);
+    }
+    if (identifier.valueType() == QorvQssValueType::Boolean &&
+        (comparator == Comparator::Equal || comparator == Comparator::NotEqual)) {
+        const bool on = (leadingInteger(value) != 0) == (comparator == Comparator::Equal);
+        return fmt::format("({})", on ? flagSetSql(*column) : flagClearSql(*column));
     }
     return fmt::format("({} {} {})", *column, comparatorOperators(comparator),
                        literal(identifier.valueType(), comparator, value));

@@ -82,7 +82,10 @@ void ChangeLogCommits::cutStoppedRun() {
     };
     // The logger writes whole lines, and repairs the end of what it finds.
     if (holdsOneRunAtMost(read, *recorded_, *size)) {
-        static_cast<void>(file->cutTo(*recorded_));  // What cannot be cut stays, as the log of a stopped run.
+        // What cannot be cut stays, as the log of a stopped run.
+        if (const std::error_code error = file->cutTo(*recorded_))
+            reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),
+                          format(Text::LogNotCutBack, quoteForMessage(log_.filename().string()), error.message()));
         return;
     }
     reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),

@@ -24,7 +24,7 @@ class QorvSvDataSource;
 /// one of these at most. More is the history of runs that the database no longer records, as after it was put back
 /// from a copy or an older version wrote the log: that is kept, with a warning. So is a log that is shorter than the
 /// record (removed or cut by hand), and a log without a record. A log that is a link, or no regular file, is never
-/// cut.
+/// cut; one whose cut fails is kept as it is, with a warning.
 class ChangeLogCommits final : TransactionWatcher, Pinned {
 public:
     /// For the writable open of `database`, whose change log is `log`, before its logger is made.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/growing_file.h"
 #include "base/resource_text.h"
 #include "base/scope.h"
 #include "base/text.h"
@@ -19,6 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// Writes `bytes` to `file`, a scratch name of this run's own: no other run reads it before it is whole, so it needs no
+/// temporary of its own, which a stopped run would leave under a name that nothing clears.
+bool writeScratchFile(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
+    if (!createPrivateFile(file)) return false;
+    std::optional<GrowingFile> scratch = GrowingFile::open(file, GrowingFile::Missing::Fail, error);
+    return scratch && !scratch->append(bytes);
+}
 
 /// The log has no root element, so a small document gives it one and takes in `events`, the log or a copy of what is
 /// complete of it, as an entity.
@@ -106,7 +116,7 @@ std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path
     bytes.resize(complete.size);
     if (bytes.empty()) bytes = kByteOrderMark;
     bytes += unfinishedEvent(complete.unfinished);
-    if (!replaceFile(copy, bytes)) return fs::path();
+    if (!writeScratchFile(copy, bytes)) return fs::path();
     return copy;
 }
 
@@ -133,7 +143,10 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (!isReadableFile(styleSheet)) return QorvSvStatus::StyleSheetNotFound;
 
     // The copy and the wrapper are this run's own, so that reports made side by side never read or remove each other's.
+    // What reports that were stopped left of theirs, and of their pages, goes.
+    const fs::path report = getLogReportPath(folder, name);
     removeAbandonedTemporaries(log);
+    removeAbandonedTemporaries(report);
     const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"), committedLength);
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
@@ -141,11 +154,10 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     if (copy && copy->empty()) return QorvSvStatus::ReportWrapperFailed;
     const fs::path wrapper = temporaryBeside(log, "wrapper");
     const ScopeExit removeWrapper([&] { removeFile(wrapper); });
-    if (!replaceFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
+    if (!writeScratchFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
 
     // The page takes the place of the last one in one step, so that a report made beside this one is never missing;
     // one that could not be made leaves none, which might be taken for it.
-    const fs::path report = getLogReportPath(folder, name);
     if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) {
         removeFile(report);
         return QorvSvStatus::ReportTransformFailed;

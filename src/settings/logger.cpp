@@ -11,12 +11,15 @@
 #include "base/environment.h"
 #include "base/files.h"
 #include "base/growing_file.h"
+#include "base/messages.h"
+#include "base/resource_text.h"
 #include "base/text.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/util/file_utils.h"
 #include "settings/log_markup.h"
 #include "settings/project_settings.h"
+#include "texts/change_log.h"
 
 namespace qorv {
 namespace {
@@ -37,7 +40,12 @@ struct SharedLog {
     std::filesystem::path path;
     /// Never opened through a link, so that neither a line nor a cut reaches another file.
     std::optional<GrowingFile> file;
-    std::uint64_t length = 0;  ///< Of the file while it is open.
+    std::uint64_t length = 0;  ///< Of the file while it is open: what it holds whole.
+    /// Why the log could not be opened, or why nothing more is written to it until it is closed: a write or a cut of
+    /// it failed. What it holds up to `length` stays whole, and is what the database records of it, so that the next
+    /// writable open cuts what the failure left beyond and ends the events that it left open.
+    std::optional<std::string> failure;
+    bool isFailureTold = false;
 };
 
 SharedLog shared;
@@ -54,16 +62,18 @@ bool isCurrentProjectReadOnly() {
 
 /// A run that was killed while it wrote a line leaves that line half written, and nothing appended after it could be
 /// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that.
-void cutBrokenLastLine(GrowingFile& log) {
+/// Fails when the log cannot be read or cut, and then it is not to be written on.
+[[nodiscard]] std::error_code cutBrokenLastLine(GrowingFile& log) {
     const std::uint64_t size = log.size().value_or(0);
-    if (size == 0) return;
+    if (size == 0) return {};
 
     constexpr std::uint64_t kChunk = 4096;
     std::uint64_t kept = 0;
     std::string chunk;
     for (std::uint64_t end = size; end > 0 && kept == 0;) {
         const std::uint64_t start = end > kChunk ? end - kChunk : 0;
-        if (log.read(start, static_cast<std::size_t>(end - start), chunk) || chunk.size() != end - start) return;
+        if (const std::error_code error = log.read(start, static_cast<std::size_t>(end - start), chunk)) return error;
+        if (chunk.size() != end - start) return {};
         if (const auto newline = chunk.rfind('\n'); newline != std::string::npos) kept = start + newline + 1;
         end = start;
     }
@@ -71,24 +81,64 @@ void cutBrokenLastLine(GrowingFile& log) {
         std::string start;
         if (!log.read(0, kByteOrderMark.size(), start) && start == kByteOrderMark) kept = start.size();
     }
-    // A log that cannot be cut is written on as it is.
-    if (kept < size) static_cast<void>(log.cutTo(kept));
+    return kept < size ? log.cutTo(kept) : std::error_code();
+}
+
+std::string causeOf(const std::error_code& error) {
+    if (error == std::errc::too_many_symbolic_link_levels) return loadText(Text::LogIsLink);
+    if (error == std::errc::no_such_device) return loadText(Text::LogIsNoFile);
+    return error.message();
+}
+
+/// Tells the user once why the log leaves out what this run does.
+void tellFailure() {
+    if (!shared.failure || std::exchange(shared.isFailureTold, true)) return;
+    reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),
+                  format(Text::LogNotWritten, quoteForMessage(shared.path.filename().string()), *shared.failure));
+}
+
+/// Nothing more is written to the log in this run. A log that is written on after a failure would hold end tags
+/// without their start, and could never be reported again.
+void stopWriting(const std::error_code& error) {
+    if (!shared.failure) shared.failure = causeOf(error);
+}
+
+/// Appends `lines` whole, or stops the log where it was.
+void append(std::string_view lines) {
+    if (const std::error_code error = shared.file->append(lines)) {
+        // Should taking back what part of them was written fail too, the record of the log's length tells the next
+        // writable open to cut it.
+        static_cast<void>(shared.file->cutTo(shared.length));
+        stopWriting(error);
+        return;
+    }
+    shared.length += lines.size();
 }
 
 bool openForAppending() {
     std::error_code error;
     shared.file = GrowingFile::open(shared.path, GrowingFile::Missing::Create, error);
-    if (!shared.file) return false;
-    if (shared.openEvents == 0) cutBrokenLastLine(*shared.file);  // The scopes of this run write whole lines.
+    if (!shared.file) {
+        stopWriting(error);
+        return false;
+    }
+    shared.failure.reset();
+    shared.isFailureTold = false;
+    // The scopes of this run write whole lines. A log whose broken line stays is left as it is, and as the database
+    // records it, for the next open to mend.
+    if (const std::error_code cut = shared.openEvents == 0 ? cutBrokenLastLine(*shared.file) : std::error_code()) {
+        shared.file.reset();
+        stopWriting(cut);
+        return false;
+    }
 
-    // Writes that fail here, as on a full disk, fail again at the first event; the length follows what was written.
-    if (shared.file->size().value_or(0) == 0) {
-        static_cast<void>(shared.file->append(kByteOrderMark));
+    shared.length = shared.file->size().value_or(0);
+    if (shared.length == 0) {
+        append(kByteOrderMark);
     } else if (shared.openEvents == 0) {  // The scopes of this run write their own end tags.
         std::ifstream log(shared.path, std::ios::binary);
-        static_cast<void>(shared.file->append(missingEndTags(log)));
+        append(missingEndTags(log));
     }
-    shared.length = shared.file->size().value_or(0);
     return true;
 }
 
@@ -157,7 +207,8 @@ bool QorvSvLogger::beginScope() {
 }
 
 void QorvSvLogger::openEvent(LogSource source, std::string_view message) {
-    if (!isLogFileOpen() || message.empty()) return;
+    if (message.empty()) return;
+    if (!isLogFileOpen()) return tellFailure();
     if (parent_) parent_->noteNestedEvent();
     writeLine(eventStart(source, message, {}));
     isEventOpen_ = true;
@@ -194,7 +245,11 @@ void QorvSvLogger::closeEvent() {
 }
 
 bool QorvSvLogger::logEvent(LogSource source, std::string_view message, const FieldReport& report) {
-    if (!shared.level || !isLogFileOpen() || (message.empty() && report.empty())) return false;
+    if (!shared.level || (message.empty() && report.empty())) return false;
+    if (!isLogFileOpen()) {
+        tellFailure();
+        return false;
+    }
     shared.current->noteNestedEvent();
     writeLine(eventStart(source, message, report) + getIndentText() + std::string(kEventEnd));
     return true;
@@ -207,12 +262,9 @@ void QorvSvLogger::followLoggingEnabled(bool enabled) {
 
 void QorvSvLogger::writeLine(std::string_view lines) {
     if (isCurrentProjectReadOnly()) return;
-    if (!isLogFileOpen() && !reopenLogFile()) return;
     // Handed to the system at once, but not synced: a logged import writes millions of these.
-    if (!shared.file->append(lines))
-        shared.length += lines.size();
-    else  // Part of the lines may have been written, as on a full disk.
-        shared.length = shared.file->size().value_or(shared.length);
+    if (!shared.failure && (isLogFileOpen() || reopenLogFile())) append(lines);
+    tellFailure();
 }
 
 bool QorvSvLogger::openLogFile() {
@@ -224,11 +276,18 @@ bool QorvSvLogger::openLogFile() {
 
 bool QorvSvLogger::reopenLogFile() {
     if (isLogFileOpen() || isCurrentProjectReadOnly()) return true;
-    return fileExists(shared.path) && !isReadOnly(shared.path) && openForAppending();
+    if (!fileExists(shared.path)) return false;
+    if (isReadOnly(shared.path)) {
+        shared.failure = loadText(Text::LogIsReadOnly);
+        return false;
+    }
+    return openForAppending();
 }
 
 void QorvSvLogger::closeLogFile() {
     shared.file.reset();
+    shared.failure.reset();
+    shared.isFailureTold = false;
 }
 
 bool QorvSvLogger::isLogFileOpen() {
@@ -245,8 +304,9 @@ void QorvSvLogger::cutLogBack(const LogMark& mark) {
     if (!isLogFileOpen() || shared.current != mark.current || shared.openEvents != mark.openEvents ||
         mark.length >= shared.length)
         return;
-    // Every line is written as it comes, and appending follows the file's end wherever it is.
-    if (shared.file->cutTo(mark.length)) return;
+    // Every line is written as it comes, and appending follows the file's end wherever it is. Where the cut fails, the
+    // record of the length that was kept tells the next writable open to cut there.
+    if (const std::error_code error = shared.file->cutTo(mark.length)) stopWriting(error);
     shared.length = mark.length;
     shared.depth = mark.depth;
     if (shared.current) shared.current->isNestingOpen_ = mark.isNestingOpen;

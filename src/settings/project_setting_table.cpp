@@ -160,6 +160,9 @@ bool ProjectSetting::admits(const SettingValue& value) const {
 }
 
 std::string ProjectSetting::describe(const SettingValue& value) const {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return fmt::format("\"{}\"{}", quoteForMessage(*text),
+                           shown == Shown::Zone && text->empty() ? " (no zone)" : "");
     const std::string shown = std::visit([](const auto& held) { return fmt::format("{}", held); }, value);
     const auto* number = std::get_if<std::int32_t>(&value);
     const std::string* name = choices && number ? choices.nameOf(*number) : nullptr;

@@ -50,7 +50,7 @@ struct ProjectSetting {
 
     /// Whether `value` lies in its range and, for a choice, is one of its choices.
     bool admits(const SettingValue& value) const;
-    /// `value` as a message names it: a choice by its number and its name.
+    /// `value` as a message names it: a choice by its number and its name, a text in quotes.
     std::string describe(const SettingValue& value) const;
 };
 

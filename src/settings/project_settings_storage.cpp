@@ -65,7 +65,8 @@ void QorvSvProjectSettings::readValue(const ProjectSetting& setting) {
     }
 
     const SettingValue stored = readSetting(values_, setting.member);
-    if (setting.admits(stored)) return;
+    const bool usable = setting.shown != ProjectSetting::Shown::Zone || isUsableZone(values_.zone);
+    if (usable && setting.admits(stored)) return;
     // Another writer's choice that the program does not know would be shown, or worked with, as something else.
     const SettingValue used = setting.rule == ProjectSetting::Rule::ResetIfInvalid
                                   ? SettingValue(setting.range.min)

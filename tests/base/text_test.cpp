@@ -31,6 +31,7 @@ TEST(Text, AQuoteInAMessageIsShortAndShowsControlCharacters) {
         {std::string(40, 'x'), std::string(40, 'x')},
         {std::string(1 << 20, 'x'), std::string(40, 'x') + "\u2026"},
         {std::string(39, 'x') + "°°", std::string(39, 'x') + "°\u2026"},
+        {"x\u009B2J\u0085°\u00A0", "x\\xC2\\x9B2J\\xC2\\x85°\u00A0"},
     };
     for (const auto& c : cases) EXPECT_EQ(quoteForMessage(c.text), c.quote) << c.quote;
 }

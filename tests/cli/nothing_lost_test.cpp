@@ -536,6 +536,113 @@ TEST_P(LogInStep, AKillOrACancelAtAnyFileOperationLeavesInTheLogOnlyTheEventsOfK
 
 INSTANTIATE_TEST_SUITE_P(Jobs, LogInStep, testing::ValuesIn(kLoggedJobs), testing::PrintToStringParamName());
 
+/// Work that writes the log in a few steps: one event, and events nested in the event of the work.
+constexpr Job kLogWriteJobs[] = {
+    {"PointAdd", "settings set LoggingEnabled true\npoint add 900 1 2", "point add 777 1 1 1", "point list",
+     "point add 901 3 4"},
+    kLoggedJobs[0],
+    {"NestedEvents", "settings set LoggingEnabled true\nimport street.csv",
+     "settings set LoggingVerboseMode true\nevent delete 1", "point list\nevent list", "point add 901 3 4"},
+};
+
+class LogWriteFails : public LogInStep {};
+
+TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string before = loggedAfterNext();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = loggedAfterNext();
+    // The events of the preparation, then those of the command, then those of the next command, whose records are
+    // numbered after the command's.
+    std::size_t common = 0;
+    while (common < before.size() && before[common] == after[common]) ++common;
+    const std::size_t preparation = before.rfind('\n', common - 1) + 1;
+    std::size_t nextStart = after.size();
+    for (auto lines = std::count(before.begin() + preparation, before.end(), '\n'); lines > 0; --lines)
+        nextStart = after.rfind('\n', nextStart - 2) + 1;
+    ASSERT_GE(nextStart, preparation);
+    const std::string next = after.substr(nextStart);
+    const std::string own = after.substr(preparation, nextStart - preparation);
+    ASSERT_NE(own, "");
+
+    const std::vector<int> calls = callsThatWrite("write");
+    ASSERT_GE(calls.size(), 2u);
+    for (const int when : calls) {
+        const std::string at = fmt::format("a failed write at call {}", when);
+        const Run run = attempt("write", when, "error=EIO");
+        // The log is written on after the work, and the work is kept.
+        EXPECT_EQ(run.exitCode, 0) << at << ": " << run.error;
+        EXPECT_THAT(run.error, testing::HasSubstr("\"site.log\" cannot be written: Input/output error")) << at;
+        EXPECT_NE(ok("-C site log report"), "") << at;
+        const std::string logged = loggedAfterNext();
+        const std::size_t kept = preparation + next.size();
+        ASSERT_TRUE(logged.size() >= kept && logged.starts_with(after.substr(0, preparation)) && logged.ends_with(next))
+            << at << ":\n"
+            << logged;
+        // What was logged of the work before the failure, and none of it after.
+        EXPECT_TRUE(own.starts_with(logged.substr(preparation, logged.size() - kept))) << at << ":\n" << logged;
+        // The next writer has ended the events that the failure left open.
+        ok("-C site log report");
+        EXPECT_THAT(readFile(site / "site.html").value_or(""), testing::Not(testing::HasSubstr("(Not finished"))) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, LogWriteFails, testing::ValuesIn(kLogWriteJobs), testing::PrintToStringParamName());
+
+constexpr Job kReportJobs[] = {
+    {"LogReport", "settings set LoggingEnabled true\npoint add 900 1 2", "log report", "point list"},
+};
+
+class KilledReport : public DrawingInStep {};
+
+TEST_P(KilledReport, LeavesNothingThatTheNextReportLeavesBehind) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    // An event that a writer was at when it was stopped, which the report shows from a copy of the log.
+    std::ofstream(folder / "old/site.log", std::ios::app | std::ios::binary)
+        << "  <QorvSvLogEvent source=\"imp\">Import 7\r\n";
+    for (const auto& [operation, stride] : kFileOperations) {
+        for (int when = 1;; when += stride * sampling(operation)) {
+            const Run run = attempt(operation, when);
+            if (run.exitCode == 0) break;
+            ASSERT_EQ(run.exitCode, -1) << "not killed at call " << when << " of " << operation << ": " << run.error;
+            EXPECT_NE(ok("-C site log report"), "");
+            EXPECT_EQ(leftOver(), "") << "killed at call " << when << " of " << operation;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, KilledReport, testing::ValuesIn(kReportJobs), testing::PrintToStringParamName());
+
+TEST_F(NothingLostProgram, ALogThatCannotBeCutBackIsToldOfAndNotWrittenOn) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create site");
+    ok("-C site settings set LoggingEnabled true");
+    const Path log = fs::canonical(folder / "site/site.log");
+    // What a run that was stopped logged beyond what the database kept: an event, and a line half written.
+    std::ofstream(log, std::ios::app | std::ios::binary)
+        << "  <QorvSvLogEvent user=\"someone\" level=\"1\" source=\"pnt\">Added point 5\r\n  </QorvSvLogEvent>\r\n"
+        << "  <QorvSvLogEvent user=\"someone\" level=\"1\" date";
+    // Every cut of the log fails.
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -P '{}' "
+        "-e trace=ftruncate -e inject=ftruncate:error=EIO '{}' -C site point add 777 1 1 1 >/dev/null 2>error",
+        folder.path().string(), log.string(), test::programPath().string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::AllOf(testing::HasSubstr("\"site.log\" cannot be cut back to the work that the survey "
+                                                  "database holds: Input/output error"),
+                               testing::HasSubstr("\"site.log\" cannot be written: Input/output error")));
+    EXPECT_THAT(readFile(log).value_or(""), testing::Not(testing::HasSubstr("point 777")));
+    ok("-C site log report");
+
+    // Once the log can be cut, the next writer cuts what the stopped run left.
+    ok("-C site point add 778 2 2 2");
+    ok("-C site log report");
+    const std::string page = readFile(folder / "site/site.html").value_or("");
+    EXPECT_THAT(page, testing::HasSubstr(">Added point 778"));
+    EXPECT_THAT(page, testing::Not(testing::AnyOf(testing::HasSubstr("point 5"), testing::HasSubstr("Not finished"))));
+}
+
 class FullDisk : public DrawingInStep {};
 
 TEST_P(FullDisk, AFailedWriteOfTheSaveChangesNothingAndNamesTheFile) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "storage/connection.h"
 #include "support/program.h"
 
 // What a message quotes of a file, a stored record or a name that the user gave reaches the terminal as text: an
@@ -39,13 +40,48 @@ TEST_F(Quoting, AnEscapeSequenceInWhatAMessageQuotesIsShownAsText) {
         {"the name of a project folder", "project create " + std::string(kRed), "already a project in a\\x1B[31mb"},
         {"a typed value that is refused", "-C site settings set AnglePrecision " + std::string(kRed),
          "not \"a\\x1B[31mb\""},
+        // U+009B is the one-character form of ESC [.
+        {"a file name with a control character of the second set", "-C site import \"$(printf 'x\\302\\2332Jy.csv')\"",
+         "there is no file x\\xC2\\x9B2Jy.csv"},
     };
     for (const auto& c : cases) {
         const ProgramResult result = velmora(c.command);
         const std::string said = result.out + result.err;
         EXPECT_THAT(said, HasSubstr(c.shown)) << c.source;
         EXPECT_THAT(said, Not(HasSubstr("\x1b"))) << c.source;
+        EXPECT_THAT(said, Not(HasSubstr("\xc2\x9b"))) << c.source;
     }
+}
+
+TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeOrCsvAsStored) {
+    folder.write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
+    folder.write("script", R"(import kerb.csv --linework
+        network create Main
+        control add --network Main 1 1000 2000 100
+        control add --network Main 2 1100 2000
+        setup add --network Main 1 --backsight 2 --height 1.5
+        traverse add --network Main T --backsight 2 --start 1 --stations 1 --foresight 2)");
+    ok("-C site run script");
+    // As another writer may leave them: each text turns a terminal's text red.
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(R"(
+        UPDATE Point SET Description = 'a' || char(27) || '[31mbcde' WHERE Number = 101;
+        UPDATE Figure SET Layer = 'a' || char(27) || '[31mb';
+        UPDATE ImportEvent SET FilePath = 'a' || char(27) || '[31mb';
+        UPDATE Network SET Description = 'a' || char(27) || '[31mb';
+        UPDATE Traverse SET Description = 'a' || char(27) || '[31mb';
+        UPDATE Setup SET EquipmentName = 'a' || char(27) || '[31mb';
+        UPDATE NamedValue SET Value = 'a' || char(27) || '[31mb' WHERE Name = 'BatchFileName';)");
+    for (const char* command : {"point list", "point show 101", "figure show KERB1", "event list", "network list",
+                                "traverse list --network Main", "setup list --network Main", "settings list"}) {
+        const ProgramResult onTerminal = velmoraOnTerminal(std::string("-C site ") + command);
+        EXPECT_EQ(onTerminal.exitCode, 0) << command << '\n' << onTerminal.err;
+        EXPECT_THAT(onTerminal.out, HasSubstr("a\\x1B[31mb")) << command;
+        EXPECT_THAT(onTerminal.out, Not(HasSubstr("\x1b"))) << command;
+        EXPECT_THAT(ok(std::string("-C site ") + command), HasSubstr("a\x1b[31mb")) << command;
+    }
+    // The columns of a table are as wide as the texts that a terminal shows.
+    EXPECT_THAT(velmoraOnTerminal("-C site point list").out, HasSubstr("Description    Name\n"));
+    EXPECT_THAT(velmoraOnTerminal("-C site point list --csv").out, HasSubstr(",a\x1b[31mbcde,"));
 }
 
 }  // namespace

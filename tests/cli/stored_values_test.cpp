@@ -34,7 +34,10 @@ protected:
             control direction --network Main 1 2 --azimuth 90
             property define network Owner --type text
             property define point Kept --type text
-            query create Near)",
+            query create Near
+            query create Control
+            query where Control points IsControlPoint = true
+            group create street 101)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
             fmt::format("cd '{}' && '{}'", made_->path().string(), test::programPath().string());
@@ -63,16 +66,46 @@ protected:
         return values.empty() ? "none" : values.front();
     }
 
+    /// Every row of every table, as SQL quotes its values.
+    std::string contents() const {
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        std::string all;
+        for (const std::string& table :
+             database.prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")
+                 .queryColumn<std::string>()) {
+            const std::string values =
+                database
+                    .prepare(fmt::format(
+                        "SELECT group_concat('quote([' || name || '])', '||'',''||') FROM pragma_table_info('{}')",
+                        table))
+                    .queryColumn<std::string>()
+                    .front();
+            for (const std::string& row :
+                 database.prepare(fmt::format("SELECT {} FROM [{}] ORDER BY rowid", values, table))
+                     .queryColumn<std::string>())
+                all += table + ": " + row + "\n";
+        }
+        return all;
+    }
+
+    /// `command` with "{setup}" standing for the id of the network's setup.
+    std::string withSetupId(std::string command) const {
+        const auto at = command.find("{setup}");
+        if (at == std::string::npos) return command;
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return command.replace(at, 7, database.prepare("SELECT Id FROM Setup").queryColumn<std::string>().front());
+    }
+
     static inline TempFolder* made_ = nullptr;
 };
 
 struct Case {
     const char* column;
     const char* stored;   ///< SQL that stores the value.
-    const char* command;  ///< Run with -C site.
+    const char* command;  ///< Run with -C site; "{setup}" stands for the id of the setup.
     /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
-    /// says on failure, as a regular expression; or, when it starts with "warned: ", what a command that succeeds says
-    /// on standard error.
+    /// says on failure, as a regular expression, after which every table holds what it held; or, when it starts with
+    /// "warned: ", what a command that succeeds says on standard error.
     const char* outcome;
     bool curvatureSettingOn = false;
 };
@@ -229,6 +262,85 @@ const Case kCases[] = {
     {"a real stored as text", "UPDATE NamedValue SET Value='1.25' WHERE Name='ScaleFactor'", "settings get ScaleFactor",
      "UPDATE NamedValue SET Value=1.25 WHERE Name='ScaleFactor'"},
 
+    // A setup's equipment, which every shot of it is reduced with, and which no write of the setup may replace.
+    {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999",
+     "setup edit --network Main {setup} --height 1.6",
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "not a finite number\\)?\n"},
+    {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999", "network update Main",
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "not a finite number\\)?\n"},
+    {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "not a finite number\\)?\n"},
+    {"Setup.EquipmentEdmPpm", "UPDATE Setup SET EquipmentEdmPpm='abc'", "setup list --network Main",
+     "refused: velmora: .*the column EquipmentEdmPpm of the Setup row with Id [0-9]+ holds \"abc\", which is not a "
+     "number\\)?\n"},
+    {"Setup.EquipmentCenterStd", "UPDATE Setup SET EquipmentCenterStd=x'00ff'",
+     "shot add --network Main 11 --angle 10 --slope 5",
+     "refused: velmora: .*the column EquipmentCenterStd of the Setup row with Id [0-9]+ holds binary data, which is "
+     "not a number\\)?\n"},
+    {"Setup.EquipmentEdm", "UPDATE Setup SET EquipmentEdm=1.5", "fieldbook --network Main -o book.txt",
+     "refused: velmora: .*the column EquipmentEdm of the Setup row with Id [0-9]+ holds 1.5, which is not a whole "
+     "number\\)?\n"},
+    {"a setup from before its equipment columns",
+     "ALTER TABLE Setup DROP COLUMN EquipmentEdmPpm; ALTER TABLE Setup DROP COLUMN EquipmentCenterStd",
+     "shot list --network Main", "UPDATE Setup SET EquipmentEdmPpm=5, EquipmentCenterStd=0.0015"},
+
+    // Flags: 0 for off, 1 or -1 for on, which no condition of a command may hide.
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-5 WHERE Name='street'",
+     "group list",
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds -5, which is no "
+     "flag: 0 is off, 1 or -1 on\\)?\n"},
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=1.5 WHERE Name='street'",
+     "group show street",
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds 1.5, which is not "
+     "a whole number\\)?\n"},
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary='x' WHERE Name='street'",
+     "group create street 102",
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds \"x\", which is "
+     "not a number\\)?\n"},
+    {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-5 WHERE Name<>'street'",
+     "linework",
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds -5, which is no "
+     "flag: 0 is off, 1 or -1 on\\)?\n"},
+    {"Figure.IsGenerated", "UPDATE Figure SET IsGenerated=-5", "linework",
+     "refused: velmora: .*the column IsGenerated of the Figure row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "off, 1 or -1 on\\)?\n"},
+    {"Point.IsControlPoint", "UPDATE Point SET IsControlPoint=-5 WHERE Number=101", "point show 101",
+     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "off, 1 or -1 on\\)?\n"},
+    {"Point.IsFakePoint", "UPDATE Point SET IsFakePoint=2 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column IsFakePoint of the Point row with Id [0-9]+ holds 2, which is no flag: 0 is "
+     "off, 1 or -1 on\\)?\n"},
+    {"Figure.Closed", "UPDATE Figure SET Closed=2", "figure show KERB1",
+     "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+ holds 2, which is no flag: 0 is off, 1 "
+     "or -1 on\\)?\n"},
+    {"Network.AutomaticUpdate", "UPDATE Network SET AutomaticUpdate=-5", "network list",
+     "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+ holds -5, which is no flag: 0 "
+     "is off, 1 or -1 on\\)?\n"},
+    {"Figure.Closed", "UPDATE Figure SET Closed=-1", "figure show KERB1", "UPDATE Figure SET Closed=1"},
+    {"a query on a flag", "UPDATE Point SET IsControlPoint=-5 WHERE Number=1", "query run Control",
+     "UPDATE Point SET IsControlPoint=1 WHERE Number=1"},
+    {"Point.ParseUnit", "UPDATE Point SET ParseUnit=-5 WHERE Number=101", "point show 101",
+     "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ holds -5, which is none of its "
+     "choices\\)?\n"},
+
+    // The GUID by which drawings and staged files know the project.
+    {"NamedValue.ProjectGUID", "UPDATE NamedValue SET Value=5 WHERE Name='ProjectGUID'", "point list",
+     "refused: velmora: cannot read the version of .*Survey.sqlite: the column Value of the NamedValue row with Name "
+     "ProjectGUID holds \"5\", which is not a GUID; restore it from a backup\n"},
+    {"NamedValue.ProjectGUID", "UPDATE NamedValue SET Value='{zz}' WHERE Name='ProjectGUID'", "drawing insert",
+     "refused: velmora: cannot read the version of .*Survey.sqlite: the column Value of the NamedValue row with Name "
+     "ProjectGUID holds \"\\{zz\\}\", which is not a GUID; restore it from a backup\n"},
+
+    // A text that a table without NOT NULL left missing is an empty one.
+    {"no value in a text",
+     "CREATE TABLE Kept AS SELECT * FROM Point; DROP TABLE Point; ALTER TABLE Kept RENAME TO Point;"
+     "UPDATE Point SET Description=NULL WHERE Number=101", "point show 101",
+     "UPDATE Point SET Description='' WHERE Number=101"},
+
     // Choices outside their lists.
     {"NamedValue.AngleUnit", "UPDATE NamedValue SET Value=0 WHERE Name='AngleUnit'", "project info",
      "warned: warning: The project setting AngleUnit holds 0, which it cannot take; 1 \\(.+\\) is used in its "
@@ -240,6 +352,13 @@ const Case kCases[] = {
      "settings get ConfidenceInterval",
      "warned: warning: The project setting ConfidenceInterval holds -1, which it cannot take; 0 \\(.+\\) is "
      "used in its place until it is set again.\n"},
+    {"NamedValue.Zone", "UPDATE NamedValue SET Value='EPSG:99999' WHERE Name='Zone'", "settings list",
+     "warned: warning: The project setting Zone holds \"EPSG:99999\", which it cannot take; \"\" \\(no zone\\) is "
+     "used in its place until it is set again.\n"},
+    {"NamedValue.Zone", "UPDATE NamedValue SET Value='EPSG:4326' WHERE Name='Zone'", "point list",
+     "warned: warning: The project setting Zone holds \"EPSG:4326\", which it cannot take; .*\n"},
+    {"NamedValue.Zone", "UPDATE NamedValue SET Value=x'41' WHERE Name='Zone'", "project info",
+     "warned: warning: The project setting Zone holds \"A\", which it cannot take; .*\n"},
     {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "figure show KERB1",
      "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
      "choices\\)?\n"},
@@ -279,11 +398,14 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
                                         ? "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';"
                                         : "";
         copy(setting + test.stored);
-        const ProgramResult result = velmora("-C site " + std::string(test.command));
+        const std::string command = "-C site " + withSetupId(test.command);
+        const std::string before = contents();
+        const ProgramResult result = velmora(command);
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_THAT(result.err, MatchesRegex(std::string(outcome.substr(kRefused.size()))));
             EXPECT_EQ(result.out, "");
+            EXPECT_EQ(contents(), before);
             continue;
         }
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kWarned)) {
@@ -293,7 +415,7 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
         }
         EXPECT_EQ(result.exitCode, 0) << result.err;
         copy(setting + test.outcome);
-        EXPECT_EQ(ok("-C site " + std::string(test.command)), result.out);
+        EXPECT_EQ(ok(command), result.out);
     }
 }
 
@@ -402,6 +524,18 @@ const SettingCase kSettingCases[] = {
      "it is set again.\nLinearPrecision is now 4\n", "AngleUnit=99 LinearPrecision=4"},
     {kNoChoice.data(), "settings import linear.txt", "", "AngleUnit=99 LinearPrecision=2"},
     {kNoChoice.data(), "settings set AngleUnit 1", "", "AngleUnit=1"},
+    {"UPDATE NamedValue SET Value='EPSG:99999' WHERE Name='Zone'", "settings set LinearPrecision 4",
+     "warning: The project setting Zone holds \"EPSG:99999\", .*\nLinearPrecision is now 4\n",
+     "Zone='EPSG:99999' LinearPrecision=4"},
+    {"UPDATE NamedValue SET Value='EPSG:99999' WHERE Name='Zone'", "settings set Zone EPSG:32631", "",
+     "Zone='EPSG:32631'"},
+
+    // A settings file is UTF-8: a line that is not is passed over, or for the user's settings refused.
+    {"", "settings import latin.txt",
+     "warning: latin.txt, line 2: the line is not UTF-8 text; the line was passed over\n"
+     "Imported the project settings from latin.txt\n",
+     "BatchFileName='batch.txt' LinearPrecision=2"},
+    {"", "settings --user import latin-user.txt", "velmora: latin-user.txt, line 1: the line is not UTF-8 text\n", ""},
     {"UPDATE NamedValue SET Value=0 WHERE Name='HorizontalAdjustmentMethod'", "settings set LinearPrecision 4",
      "warning: The project setting HorizontalAdjustmentMethod holds 0, .*\nLinearPrecision is now 4\n",
      "HorizontalAdjustmentMethod=0 LinearPrecision=4"},
@@ -414,6 +548,10 @@ TEST_F(StoredValues, SettingOneMendsItAndLeavesTheOthersAsTheyAreStored) {
         copy(test.stored);
         folder.write("linear.txt", "SvLinearPrecision\t2\n");
         folder.write("angle.txt", "SvAnglePrecision\t6\n");
+        folder.write("latin.txt",
+                     "SvUiSettingsType\tQorvSvProjectSettings\nSvBatchFileName\tcaf\xe9.txt\n"
+                     "SvLinearPrecision\t2\n");
+        folder.write("latin-user.txt", "DefaultEquipmentName\tcaf\xe9\n");
         const ProgramResult result = velmora("-C site " + std::string(test.command));
         const std::string_view says = test.says;
         EXPECT_EQ(result.exitCode, says.starts_with("velmora: ") ? 1 : 0) << result.err;

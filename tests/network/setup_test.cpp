@@ -102,30 +102,26 @@ TEST_F(Setups, ChangedEquipmentReducesTheShotsInMemoryAgain) {
     EXPECT_TRUE(isNear(shot->getComputedCoordinates(), {950, 2000, 100}));
 }
 
-TEST_F(Setups, EquipmentThatCannotBeReadGivesWayToTheDefaultsInMemoryAndInTheRow) {
+TEST_F(Setups, AnEquipmentColumnThatTheTableLacksHasItsDefaultAndOneThatCannotBeReadRefusesTheRow) {
     const auto setup = addSetup(1, 2);
     setup->setEquipmentEdmPpm(9);
+    setup->setEquipmentPrismStd(0.5);
     ASSERT_OK(setup->write());
     SvEquipmentValues defaults;
-    defaults.setDefaults();
 
-    const auto columns = project.queryValue<std::string>(
-        "SELECT group_concat(name) FROM pragma_table_info('Setup') WHERE name<>'EquipmentPrismStd'");
-    QorvSvSetup read(&network());
-    SqlReader row = project.executeQuery("SELECT " + columns.value() + " FROM Setup");
-    ASSERT_TRUE(row.next());
-    ASSERT_OK(read.readFromRecord(row));
-    EXPECT_EQ(read.getEquipmentRecord(), defaults);
-    EXPECT_EQ(project.queryValue<double>("SELECT EquipmentEdmPpm FROM Setup"), defaults.edmPpm);
-    EXPECT_EQ(read.getStation(), 1U);
-
-    // A table from before the equipment columns refuses the defaults, and is read all the same.
     project.executeStatement("ALTER TABLE Setup DROP COLUMN EquipmentPrismStd");
     reopenNetwork();
     const auto reread = network().getSetup(setup->getId());
     ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->getEquipmentRecord(), defaults);
+    EXPECT_EQ(reread->getEquipmentPrismStd(), defaults.prismStd);
+    EXPECT_EQ(reread->getEquipmentEdmPpm(), 9);
     EXPECT_EQ(takeStorageFailure(), "");
+
+    project.executeStatement("UPDATE Setup SET EquipmentEdmPpm=9e999");
+    reopenNetwork();
+    EXPECT_FALSE(network().getSetup(setup->getId()));
+    EXPECT_THAT(takeStorageFailure(), testing::HasSubstr("EquipmentEdmPpm of the Setup row with Id"));
+    EXPECT_EQ(project.queryValue<int>("SELECT EquipmentEdmPpm>1e308 FROM Setup"), 1);
 }
 
 TEST_F(Setups, ReloadingTheListReadsAgainOnlyTheSetupsThatAnotherWrote) {

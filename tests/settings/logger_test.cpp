@@ -1,10 +1,12 @@
 #include "settings/logger.h"
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <regex>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include "base/embedded.h"
 #include "settings/field_formatters.h"
@@ -120,12 +122,60 @@ TEST_F(ChangeLog, ProjectsMayCloseInAnyOrder) {
     EXPECT_FALSE(QorvSvLogger::isLogFileOpen());
 }
 
-TEST_F(ChangeLog, NeverTruncatesALogThatItMayNotWrite) {
+TEST_F(ChangeLog, NeverTruncatesALogThatItMayNotWriteAndSaysOnceThatItLogsNothing) {
     QorvSvLogger::closeLogFile();
     const auto history = readFile(file(".log"));
     setReadOnly(file(".log"), true);
     EXPECT_FALSE(QorvSvLogger::openLogFile());
+    messages.clear();
+    project.logMessage(LogSource::Point, "Added point 4");
+    project.logMessage(LogSource::Point, "Added point 5");
+    EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: it is read-only")));
     EXPECT_EQ(readFile(file(".log")), history);
+}
+
+/// Lets this process write no file beyond `limit` bytes, as a full disk would, until it ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lower{limit, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
+
+TEST_F(ChangeLog, AWriteThatFailsPartWayIsToldAndLeavesALogThatTheNextOpenEnds) {
+    {
+        const QorvSvLogger scope(LogDetail::Always, LogSource::Network, kWork, "North");
+        project.logMessage(LogSource::Point, "Added point 4");
+        const std::string whole = readFile(file(".log")).value();
+        messages.clear();
+        {
+            // Part of the next event fits.
+            const FileSizeLimit limit(whole.size() + 20);
+            project.logMessage(LogSource::Point, "Added point 5");
+            project.logMessage(LogSource::Point, "Added point 6");
+        }
+        EXPECT_THAT(messages, testing::ElementsAre(HasSubstr("\"Site.log\" cannot be written: File too large")));
+        EXPECT_EQ(readFile(file(".log")), whole);
+        project.logMessage(LogSource::Point, "Added point 7");
+    }
+    EXPECT_THAT(logged(), Not(HasSubstr("</QorvSvLogNesting>")));
+    reopen();
+    project.logMessage(LogSource::Point, "Added point 8");
+    ASSERT_EQ(makeReport(), Ok);
+    const std::string page = readFile(file(".html")).value();
+    EXPECT_THAT(page, AllOf(HasSubstr(">Work on North<"), HasSubstr(">Added point 4<"), HasSubstr(">Added point 8<")));
+    EXPECT_THAT(page, AllOf(Not(HasSubstr("point 5")), Not(HasSubstr("point 7")), Not(HasSubstr("Not finished"))));
 }
 
 TEST_F(ChangeLog, ReportsOnlyTheFieldsThatChanged) {

@@ -200,7 +200,11 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
         EXPECT_EQ(fits(std::uint32_t()), test.fitsUInt32);
         EXPECT_EQ(fits(Code()), test.fitsUInt8);
         EXPECT_TRUE(fits(std::int64_t()));
-        EXPECT_EQ(db.getNamedValue<bool>("n"), test.stored != 0);
+        // A flag is 0, or 1 or -1 for true; any other value would be true where it is read and false to SQL.
+        if (test.stored == -1)
+            EXPECT_EQ(db.getNamedValue<bool>("n"), true);
+        else
+            EXPECT_THROW(static_cast<void>(db.getNamedValue<bool>("n")), QorvMgdException);
         if (test.bits) {
             EXPECT_EQ(db.getNamedValue<Flags<Bit>>("n")->bits(), *test.bits);
         } else {

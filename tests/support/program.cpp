@@ -1,20 +1,50 @@
 #include "support/program.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/paths.h"
 
 namespace qorv::test {
 
 ProgramResult ProgramTest::velmora(const std::string& arguments, std::string_view input) const {
+    return run(arguments, input, {});
+}
+
+ProgramResult ProgramTest::velmoraOnTerminal(const std::string& arguments) const {
+    int master = -1;
+    int terminal = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);
+    if (::openpty(&master, &terminal, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return {-1};
+    }
+    const ScopeExit closeBoth([&] {
+        ::close(master);
+        ::close(terminal);
+    });
+    // This end stays open, so that what the program wrote can still be read once it has ended.
+    ProgramResult result = run(arguments, {}, ::ttyname(terminal));
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(master, buffer, sizeof buffer)) > 0;) result.out.append(buffer, count);
+    return result;
+}
+
+ProgramResult ProgramTest::run(const std::string& arguments, std::string_view input, const Path& output) const {
     const TempFolder streams;
     streams.write("in", input);
-    const std::string command =
-        fmt::format("cd '{0}' && '{1}' {2} <'{3}/in' >'{3}/out' 2>'{3}/err'", folder.path().string(),
-                    programPath().string(), arguments, streams.path().string());
+    const std::string command = fmt::format(
+        "cd '{0}' && '{1}' {2} <'{3}/in' >'{4}' 2>'{3}/err'", folder.path().string(), programPath().string(), arguments,
+        streams.path().string(), (output.empty() ? streams / "out" : output).string());
     const int status = std::system(command.c_str());
     ProgramResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(streams / "out").value_or(""),
                          readFile(streams / "err").value_or("")};

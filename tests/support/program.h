@@ -20,6 +20,9 @@ class ProgramTest : public testing::Test {
 protected:
     /// `arguments` are split by the shell; `input` is the standard input.
     ProgramResult velmora(const std::string& arguments, std::string_view input = {}) const;
+    /// The same with a terminal for standard output (a pseudo-terminal that passes bytes unchanged). Only what fits in
+    /// the terminal's buffer, a few kilobytes, is read: keep the output short.
+    ProgramResult velmoraOnTerminal(const std::string& arguments) const;
 
     /// The standard output of a run that must succeed.
     std::string ok(const std::string& arguments, std::string_view input = {}) const;
@@ -27,6 +30,9 @@ protected:
     std::string fails(const std::string& arguments, int exitCode = 1) const;
 
     TempFolder folder;
+
+private:
+    ProgramResult run(const std::string& arguments, std::string_view input, const Path& output) const;
 };
 
 }  // namespace qorv::test
