@@ -6,6 +6,7 @@
 #include "cli/open_project.h"
 #include "project/drawing_staging.h"
 #include "project/info_file.h"
+#include "project/prepare_for_writing.h"
 #include "project/project.h"
 #include "project/project_files.h"
 #include "project/storage_guard.h"
@@ -29,38 +30,6 @@ DrawingStatus makeBlank(HostUnit unit, std::unique_ptr<Database>& database) {
 /// A project whose transaction the drawing may join.
 bool takesChanges(const QorvSvProject* project) {
     return project && project->isOpen() && project->acceptsChanges();
-}
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
-}
-
-/// Why the lock of a drawing was not taken: the system's error, none when another program holds it, and what was to
-/// be locked.
-struct LockRefusal {
-    std::error_code failure;
-    Path locked;
-};
-
-/// Takes the lock of a drawing for a writer of the project in `projectFolder`: the file's own, or while there is no
-/// file, its folder's, so that two writers of a new drawing cannot both make it. A project's own lock holds its folder
-/// already.
-std::optional<LockRefusal> lockDrawing(const Path& file, const Path& projectFolder, std::optional<FileLock>& lock) {
-    std::error_code failure;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fileExists(file)) {
-            lock = FileLock::tryLockFile(file, &failure);
-            return lock ? std::nullopt : std::optional(LockRefusal{failure, file});
-        }
-        std::error_code error;
-        if (std::filesystem::equivalent(folderOf(file), projectFolder, error)) return std::nullopt;
-        lock = FileLock::tryLock(folderOf(file), &failure);
-        if (!lock) return LockRefusal{failure, folderOf(file)};
-        // A writer that held it may have made the file meanwhile, and then that is what is locked.
-        if (!fileExists(file)) return std::nullopt;
-        lock.reset();
-    }
-    return LockRefusal{{}, file};
 }
 
 /// As for a project, only a lock that another program holds means that the drawing is in use.
@@ -139,51 +108,36 @@ OpenDrawing::~OpenDrawing() {
 }
 
 Path OpenDrawing::settleForWriting(QorvSvProject& project) {
-    if (!locked_)
+    if (!takesChanges(&project)) {
         if (const std::optional<LockRefusal> refusal = lockDrawing(file_, project.getFolder(), lock_))
             failLock(file_, *refusal);
-    locked_ = true;
-    if (!takesChanges(&project)) return file_;
+        return file_;
+    }
     const StagedFile staged = stagedDrawingForWriting(project, file_);
-    // What another project that shares the drawing committed and has not put in place is that project's to finish,
-    // and a change made now would be lost when it does.
-    if (const std::vector<Path> others = staged.othersLeftOver(); !others.empty()) {
+    const PreparedFile prepared = prepareForWriting(project, staged, &lock_, true);
+    switch (prepared.outcome) {
+    case PreparedFile::Outcome::Ready: break;
+    case PreparedFile::Outcome::NotLocked: failLock(file_, prepared.refusal);
+    case PreparedFile::Outcome::OthersChange:
         throw Failure(
             "the drawing {0} holds a change of the project {1}, which shares it, that has not yet taken its place, so "
             "nothing was changed; run a command that changes that project with --drawing {0} (one that only reads it "
             "is not enough), then try again. Should that project be gone (a project restored from a backup or moved "
             "to another disk counts as another one), move {2} away: it holds that project's change alone",
-            file_.string(), stagingProject(others.front(), staged.ownerOf(others.front()), project),
-            others.front().string());
-    }
-    const std::optional<Path> source = staged.finish(project);
-    if (!source)
+            file_.string(), stagingProject(prepared.path, staged.ownerOf(prepared.path), project),
+            prepared.path.string());
+    case PreparedFile::Outcome::RecordUnreadable:
         throw Failure(
-            "cannot tell which state of the drawing {} the project's last commit left, so nothing was "
-            "changed: {}",
-            file_.string(), staged.recorded(*project.getConnection()).text);
-    return *source;
-}
-
-void OpenDrawing::finishLeftBehind(const Path& file, QorvSvProject& project) {
-    if (!takesChanges(&project) || !notAFileProblem(file).empty()) return;
-    // Also records whose the project's staged drawings are, before anything copies it.
-    const StagedFile staged = stagedDrawingForWriting(project, file);
-    if (!fileExists(file) && staged.leftOver().empty()) {
-        std::error_code error;
-        if (std::filesystem::equivalent(folderOf(file), project.getFolder(), error)) removeAbandonedTemporaries(file);
-        return;
+            "cannot tell which state of the drawing {} the project's last commit left, so nothing was changed: {}",
+            file_.string(), prepared.why);
     }
-    // Staged drawings of another project that shares the drawing are that project's to finish, and are left alone.
-    std::optional<FileLock> lock;
-    if (!lockDrawing(file, project.getFolder(), lock)) static_cast<void>(staged.finish(project));
+    return prepared.path;
 }
 
 void OpenDrawing::lockForWriting(QorvSvProject* project) {
-    if (locked_) return;
+    if (lock_.held) return;
     if (!project) {
         if (const std::optional<LockRefusal> refusal = lockDrawing(file_, {}, lock_)) failLock(file_, *refusal);
-        locked_ = true;
         return;
     }
     // What was staged and committed keeps its times when it takes its place.
@@ -210,17 +164,23 @@ void OpenDrawing::undoCommand() {
     command_.reset();
 }
 
-bool OpenDrawing::save(QorvSvProject* project) {
-    if (abandoned_ || !database_->isModified()) return false;
+std::optional<FileCommit::Settle> OpenDrawing::save(QorvSvProject* project) {
+    if (abandoned_ || !database_->isModified()) return std::nullopt;
     if (isReadOnly(file_)) throw Failure("the drawing {} is read-only, so nothing was changed", file_.string());
     lockForWriting(project);
     static_cast<void>(takeWriteFailure());
-    const bool written =
-        takesChanges(project)
-            ? stagedDrawingForWriting(*project, file_)
-                  .save(*project, [&](const Path& staged) { return database_->save(staged) == DrawingStatus::Ok; })
-            : database_->save(file_) == DrawingStatus::Ok;
-    if (!written) {
+    std::optional<FileCommit::Settle> settle;
+    const auto write = [&](const Path& target) { return database_->save(target) == DrawingStatus::Ok; };
+    if (takesChanges(project)) {
+        const StagedFile file = stagedDrawingForWriting(*project, file_);
+        if (const std::optional<Path> staged = file.stage(*project, write))
+            settle = [file, staged = *staged, connection = project->getConnection()] {
+                file.settle(*connection, staged);
+            };
+    } else if (write(file_)) {
+        settle.emplace();
+    }
+    if (!settle) {
         // The drawing is written in full before the survey database records it.
         const std::string cause = takeStorageFailure();
         const std::optional<std::error_code> error = takeWriteFailure();
@@ -229,7 +189,7 @@ bool OpenDrawing::save(QorvSvProject* project) {
                       : error        ? ": " + describeWriteError(*error)
                                      : "");
     }
-    return true;
+    return settle;
 }
 
 }  // namespace qorv::cli

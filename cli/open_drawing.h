@@ -7,6 +7,8 @@
 #include "base/scope.h"
 #include "drawing/database.h"
 #include "drawing/transaction.h"
+#include "project/file_commit.h"
+#include "project/prepare_for_writing.h"
 
 namespace qorv {
 class QorvSvProject;
@@ -27,12 +29,6 @@ public:
     OpenDrawing(Path file, HostUnit unit, const Path& projectFolder, QorvSvProject* writer);
     ~OpenDrawing();
 
-    /// Finishes what a stopped writer of `project` left beside its drawing `file`, for a program that has just opened
-    /// the project to write it and has not read the drawing, while no other program holds the drawing: the staged
-    /// drawing that the project names takes its place, and the project's other staged drawings and what is left of
-    /// writers that are gone are removed. Staged drawings of another project that shares the drawing are left alone.
-    static void finishLeftBehind(const Path& file, QorvSvProject& project);
-
     Database& database() { return *database_; }
 
     /// Locks the file for a command that may change it, unless it is locked, with what `project` left half done
@@ -46,9 +42,10 @@ public:
     /// No other command may follow.
     void undoCommand();
 
-    /// Writes the file when the kept commands changed something: within the transaction of `project` when there is
-    /// one that may be changed, else at once. True when it was written.
-    bool save(QorvSvProject* project);
+    /// Writes the file when the kept commands changed something: staged within the transaction of `project` when
+    /// there is one that may be changed, else in its place at once. What settles it once written (see `FileCommit`;
+    /// none for a file written in place), or nothing when nothing was written.
+    std::optional<FileCommit::Settle> save(QorvSvProject* project);
 
 private:
     /// Where the file to read lies, with the lock taken and what `project` left half done finished.
@@ -57,8 +54,7 @@ private:
     Path file_;
     Path projectFolder_;
     /// Of the file, or of its folder while it does not exist; none also while the project's lock covers it.
-    std::optional<FileLock> lock_;
-    bool locked_ = false;
+    WriterLock lock_;
     /// Of the file that was read; none for a new drawing.
     std::optional<FileStamp> readStamp_;
     std::unique_ptr<Database> database_;

@@ -7,6 +7,7 @@
 #include "cli/own_files.h"
 #include "drawing/database.h"
 #include "project/project_files.h"
+#include "project/side_database.h"
 #include "project/storage_guard.h"
 
 namespace qorv::cli {
@@ -221,7 +222,11 @@ void OpenProject::stageSideFile() {
 void OpenProject::saveAndClose(FileCommit& files) {
     check(guardStorage([&] {
               keepCommand();
-              if (sideRun_) files.join(FileCommit::Part::SideFile, [&] { stageSideFile(); });
+              // Also what a command that ran a transaction of its own in the side database saved.
+              files.join(FileCommit::Part::SideFile, [&] {
+                  if (sideRun_) stageSideFile();
+                  return project_.side().takeStaged();
+              });
               files.commit([&] { run_->commit(); });
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());

@@ -5,13 +5,10 @@
 #include "cli/open_project.h"
 #include "cli/session.h"
 #include "project/project_files.h"
+#include "project/staged_file.h"
 
 namespace qorv::cli {
 namespace {
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
-}
 
 /// The file that `output` names, where it leads through a link.
 Path realPathOf(const Path& output) {
@@ -22,9 +19,7 @@ Path realPathOf(const Path& output) {
 
 /// Whether `name` is that of `kept`, or that of a file staged or half written beside it, ignoring case.
 bool belongsTo(std::string_view name, std::string_view kept) {
-    const std::string staged = std::string(kept) + ".";
-    return equalsNoCase(name, kept) || (startsWithNoCase(name, staged) && endsWithNoCase(name, ".staged")) ||
-           (startsWithNoCase(name, "." + staged) && endsWithNoCase(name, ".tmp"));
+    return equalsNoCase(name, kept) || StagedFile::isNameBeside(name, kept);
 }
 
 /// The files that the project in `folder` keeps there, and `others`.

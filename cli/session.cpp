@@ -8,6 +8,7 @@
 #include "cli/units.h"
 #include "project/drawing_staging.h"
 #include "project/file_commit.h"
+#include "project/prepare_for_writing.h"
 #include "project/project_files.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
@@ -81,8 +82,9 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
-        // A drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
-        if (!openDrawing_ && !drawingIsLinked()) OpenDrawing::finishLeftBehind(drawingFile_, openProject_->project());
+        // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
+        // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
+        static_cast<void>(finishProjectDrawings(openProject_->project(), drawingIsLinked() ? Path() : drawingFile_));
     }
     // A drawing that an earlier command read is held from now on too.
     if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());
@@ -117,8 +119,11 @@ void Session::closeProject() {
     bool drawingSaved = false;
     FileCommit files;
     if (openDrawing_)
-        files.join(FileCommit::Part::Drawing,
-                   [&] { drawingSaved = openDrawing_->save(open ? &open->project() : nullptr); });
+        files.join(FileCommit::Part::Drawing, [&] {
+            std::optional<FileCommit::Settle> saved = openDrawing_->save(open ? &open->project() : nullptr);
+            drawingSaved = saved.has_value();
+            return saved ? std::move(*saved) : FileCommit::Settle();
+        });
     if (open) {
         open->saveAndClose(files);
     } else {
@@ -127,6 +132,11 @@ void Session::closeProject() {
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
+}
+
+void Session::closeProjectAndDrawing() {
+    closeProject();
+    openDrawing_.reset();
 }
 
 Database& Session::drawing() {

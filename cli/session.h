@@ -54,6 +54,8 @@ public:
     /// Saves what the earlier commands did and lets go of the project, for a command that handles its files. Then the
     /// lines that told of those changes are shown.
     void closeProject();
+    /// `closeProject`, and lets go of the drawing too, with its lock: a later command reads it anew.
+    void closeProjectAndDrawing();
 
     /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the
     /// project's unit. It is saved when it has changed, and a failed command's changes are undone. A command that

@@ -9,6 +9,7 @@
 #include "cli/table.h"
 #include "cli/units.h"
 #include "engineering/working_folder.h"
+#include "project/prepare_for_writing.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
 #include "project/util/unset.h"
@@ -178,21 +179,61 @@ void translateProject(Session& session, const Arguments& arguments) {
                           session.hasDrawing() ? "; 'velmora drawing insert' moves them in the drawing" : "");
 }
 
+/// Why `drawing` could not be finished, which would lose what the project left beside it once it is deleted.
+[[noreturn]] void refuseDeleting(const std::string& project, const UnfinishedDrawing& drawing) {
+    const std::string file = drawing.file.string();
+    switch (drawing.found.outcome) {
+    case PreparedFile::Outcome::NotLocked:
+        if (const std::error_code failure = drawing.found.refusal.failure)
+            throw Failure(
+                "cannot delete the project {}: its drawing {} could not be locked ({}), and what the project left "
+                "beside it must take its place first; nothing was deleted",
+                project, file, toLower(failure.message()));
+        throw Failure(
+            "cannot delete the project {}: its drawing {} is in use by another program, and what the project left "
+            "beside it must take its place first; nothing was deleted, try again when that has finished",
+            project, file);
+    case PreparedFile::Outcome::RecordUnreadable:
+        throw Failure(
+            "cannot delete the project {}: it cannot tell which state of its drawing {} it committed ({}); nothing "
+            "was deleted",
+            project, file, drawing.found.why);
+    case PreparedFile::Outcome::Ready:
+    case PreparedFile::Outcome::OthersChange: break;
+    }
+    throw Failure(
+        "cannot delete the project {}: its committed change of the drawing {} could not take its place from {}; "
+        "nothing was deleted",
+        project, file, drawing.found.path.string());
+}
+
 void deleteProject(Session& session, const Arguments& arguments) {
     if (!arguments.has("--yes")) throw UsageError("this deletes all survey data of the project for good; add --yes");
-    // The drawing outlives the project, with what a stopped writer committed to it and left staged put in place.
+    const Path& folder = session.projectFolder();
+    // Through a link, or into a device, a delete would reach what is no file of the project.
+    const std::optional<ProjectFiles> files = detectProjectDatabase(folder);
+    requireOrdinaryFiles(folder, files ? *files : buildProjectFilePaths(folder, QorvSvProjectState::Found));
+    // Once the project is gone, nothing tells a change that it committed to a drawing from one that it abandoned: each
+    // drawing outlives it with the one put in place and the other cleared away.
+    std::vector<UnfinishedDrawing> unfinished;
+    // A drawing that an earlier line of a script holds would count as in use.
+    session.closeProjectAndDrawing();
     try {
-        static_cast<void>(session.writableProject());
+        unfinished = finishProjectDrawings(session.writableProject());
     } catch (const Failure&) {
         // A database that no longer opens cannot tell which of them was committed, and is deleted all the same.
     }
     session.closeProject();
-    const Path& folder = session.projectFolder();
+    if (!unfinished.empty()) refuseDeleting(projectNameOf(folder), unfinished.front());
     const FileLock lock = lockProject(folder);
 
-    // Also a database that no longer opens can be deleted.
+    // Also a database that no longer opens can be deleted, and so can what a delete that was stopped left of it.
     QorvSvProject project(folder, projectNameOf(folder));
-    if (!fileExists(project.getDatabasePath())) throw Failure("there is no project to delete in {}", folder.string());
+    const bool leftOfOne = !detectProjectDatabase(folder) &&
+                           !fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database) &&
+                           project.hasDatabaseFilesLeft();
+    if (!fileExists(project.getDatabasePath()) && !leftOfOne)
+        throw Failure("there is no project to delete in {}", folder.string());
     if (!project.isEditable() || isReadOnly(folder))
         throw Failure("cannot delete the project {}: it is read-only", project.getName());
     project.deleteDatabaseFiles();

@@ -71,10 +71,6 @@ std::nullopt_t failedToRead(const Path& path, std::errc error) {
     return std::nullopt;
 }
 
-Path folderOf(const Path& path) {
-    return path.has_parent_path() ? path.parent_path() : ".";
-}
-
 /// Hands the file to `consume` block by block. False when a read fails or `consume` refuses.
 bool readBlocks(const FileHandle& file, const std::function<bool(std::string_view)>& consume) {
     std::string block(std::size_t{1} << 16, '\0');
@@ -103,6 +99,10 @@ bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struc
 }
 
 }  // namespace
+
+Path folderOf(const Path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
 
 bool pathExists(const Path& path) {
     return examine(path).has_value();
@@ -363,6 +363,11 @@ bool takePermissionsOf(const Path& file, const Path& model) {
     if (!found || !opened) return false;
     takePermissions(opened.get(), *found);
     return true;
+}
+
+bool isTemporaryNameOf(std::string_view name, std::string_view file) {
+    const std::string prefix = fmt::format(".{}.", file);
+    return name.size() > prefix.size() + 4 && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".tmp");
 }
 
 void removeAbandonedTemporaries(const Path& file) {

@@ -44,6 +44,9 @@ bool isReadOnly(const Path& path);
 /// True when another open of the file holds a `FileLock` on it.
 bool isLockedByOther(const Path& path);
 
+/// The folder that holds `path`; "." for a bare name.
+Path folderOf(const Path& path);
+
 /// The existing entry whose last name equals that of `path` ignoring case, the exact spelling first; else `path`.
 Path findIgnoringCase(const Path& path);
 
@@ -105,6 +108,10 @@ bool takePermissionsOf(const Path& file, const Path& model);
 /// run shares: whatever lies there, such as a link that a stopped run of the same number could not have left, is
 /// removed. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
 Path temporaryBeside(const Path& file, std::string_view purpose);
+
+/// Whether `name` is that of a temporary that replacing the file named `file`, or one whose name begins with it and a
+/// dot, makes beside it (".FILE.….tmp"), ignoring letter case.
+bool isTemporaryNameOf(std::string_view name, std::string_view file);
 
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
 /// it when its writer was stopped. Those of programs that still run are left alone.

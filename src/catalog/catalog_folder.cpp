@@ -16,10 +16,6 @@ Path withExtension(Path path, std::string_view extension) {
     return path;
 }
 
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : ".";
-}
-
 bool isWriteProtected(const Path& file) {
     return isFileLocked(file) || isReadOnlyFilePath(file) || isReadOnlyFolderPath(folderOf(file));
 }

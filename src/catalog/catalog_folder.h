@@ -25,9 +25,6 @@ Path catalogFilePath(const Path& folder, std::string_view name, std::string_view
 /// `path` with `extension` in place of any other.
 Path withExtension(Path path, std::string_view extension);
 
-/// The folder that holds `file`; "." for a bare name.
-Path folderOf(const Path& file);
-
 /// Whether the file is in use or read-only, or lies in a read-only folder.
 bool isWriteProtected(const Path& file);
 

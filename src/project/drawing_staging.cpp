@@ -1,5 +1,6 @@
 #include "project/drawing_staging.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "project/storage_guard.h"
 #include "storage/connection.h"
 #include "storage/error.h"
+#include "storage/schema.h"
 
 namespace qorv {
 namespace {
@@ -23,10 +25,6 @@ constexpr std::string_view kDefaultDrawingName = "Survey.drawing";
 /// "DEVICE NUMBER" of the database file of the original project, which its first writer recorded: what tells it from
 /// its copies.
 constexpr std::string_view kOwnerKey = "StagingDatabaseFile";
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
-}
 
 Path canonicalFolder(const Path& folder) {
     std::error_code error;
@@ -101,7 +99,80 @@ StagedFile drawingOf(const Path& projectFolder, const Path& file, std::string ow
     return StagedFile(file, std::move(key), std::move(owner), std::move(former));
 }
 
+StagedFile forWriter(QorvSvProject& project, const Owner& owner, const Path& file) {
+    StagedFile staged = drawingOf(project.getFolder(), file, owner.guid);
+    if (!owner.inherited.empty()) staged.inherit(owner.inherited, project.getFolder());
+    return staged;
+}
+
+/// The drawing of each record of a save of one, where the record says it lies.
+std::vector<Path> recordedDrawings(QorvSvProject& project) {
+    std::vector<std::string> keys;
+    const std::string family = std::string(kDefaultDrawingKey) + " ";
+    SqlConnection& connection = *project.getConnection();
+    if (!connection.tableExists(SvDb::NamedValue.name)) return {};
+    keys = connection.prepare("SELECT [Name] FROM [NamedValue] WHERE [Name]=? OR substr([Name],1,?)=?")
+               .queryColumn<std::string>(kDefaultDrawingKey, static_cast<int>(family.size()), family);
+    const Path folder = canonicalFolder(project.getFolder());
+    std::vector<Path> drawings;
+    for (const std::string& key : keys) {
+        if (key == kDefaultDrawingKey) {
+            drawings.push_back(findIgnoringCase(project.getFolder() / kDefaultDrawingName));
+        } else if (const Path named = key.substr(family.size()); !named.empty()) {
+            drawings.push_back(named.is_absolute() ? named : folder / named);
+        }
+    }
+    return drawings;
+}
+
+/// The drawings in the project's folder of which `owner` left a staged file, "NAME.OWNER.TOKEN.staged", or the
+/// temporary of one, ".NAME.OWNER.TOKEN.staged.PID.tmp": a first save that was stopped before it committed has no
+/// record yet.
+std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
+    constexpr std::size_t kGuid = 36;
+    constexpr std::string_view kSuffix = ".staged";
+    std::vector<Path> drawings;
+    for (const Path& entry : listFolder(folder)) {
+        const std::string whole = entry.filename().string();
+        std::string_view name = whole;
+        if (name.starts_with('.') && name.ends_with(".tmp")) {
+            name = name.substr(1, name.size() - 5);
+            name = name.substr(0, std::min(name.size(), name.rfind('.')));
+        }
+        if (!name.ends_with(kSuffix) || name.size() <= kSuffix.size() + 2 * (kGuid + 1)) continue;
+        const std::size_t ownerAt = name.size() - kSuffix.size() - 2 * kGuid - 1;
+        const std::optional<Guid> by = Guid::parse(name.substr(ownerAt, kGuid));
+        if (name[ownerAt - 1] != '.' || !by ||
+            (by != Guid::parse(owner.guid) && (owner.inherited.empty() || by != Guid::parse(owner.inherited))))
+            continue;
+        drawings.push_back(folder / name.substr(0, ownerAt - 1));
+    }
+    return drawings;
+}
+
 }  // namespace
+
+std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing) {
+    if (!project.isOpen() || project.getProjectGuid().isNull()) {
+        if (drawing.empty()) return {};
+        return {drawingOf(project.getFolder(), drawing, {})};
+    }
+    const Owner owner = ownerOf(project);
+    std::vector<Path> files = recordedDrawings(project);
+    const std::vector<Path> begun = drawingsStagedBy(project.getFolder(), owner);
+    files.insert(files.end(), begun.begin(), begun.end());
+    if (!drawing.empty()) files.push_back(drawing);
+    std::vector<StagedFile> drawings;
+    std::vector<Path> seen;
+    for (const Path& file : files) {
+        // One drawing may be named in several ways: through the project's folder, or in a spelling of another case.
+        const Path same = canonicalFolder(folderOf(file)) / file.filename();
+        if (std::ranges::find(seen, same) != seen.end()) continue;
+        seen.push_back(same);
+        drawings.push_back(forWriter(project, owner, file));
+    }
+    return drawings;
+}
 
 StagedFile stagedDrawing(const Path& projectFolder, const Path& file) {
     return drawingOf(projectFolder, file, {});
@@ -109,10 +180,7 @@ StagedFile stagedDrawing(const Path& projectFolder, const Path& file) {
 
 StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file) {
     if (!project.isOpen() || project.getProjectGuid().isNull()) return drawingOf(project.getFolder(), file, {});
-    const Owner owner = ownerOf(project);
-    StagedFile staged = drawingOf(project.getFolder(), file, owner.guid);
-    if (!owner.inherited.empty()) staged.inherit(owner.inherited, project.getFolder());
-    return staged;
+    return forWriter(project, ownerOf(project), file);
 }
 
 DrawingRead readCommittedDrawing(const Path& projectFolder, const Path& file,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "project/staged_file.h"
@@ -24,6 +25,10 @@ StagedFile stagedDrawing(const Path& projectFolder, const Path& file);
 /// folder; what the original staged elsewhere stays the original's, though a record that the copy took along of it may
 /// still put it in place, as the original itself would.
 StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
+
+/// For a writer of the open `project`: every drawing that it has recorded a save of, every drawing in its folder that
+/// it began to save, and `drawing` when one is given, each once, as `stagedDrawingForWriting` gives them.
+std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing = {});
 
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };

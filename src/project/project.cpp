@@ -74,9 +74,16 @@ QorvSvStatus QorvSvProject::readInfoFile() {
 }
 
 void QorvSvProject::deleteDatabaseFiles() {
-    for (const std::string_view name : {kDatabaseFileName, kSdxFileName, kInfoFileName})
-        deleteFolderFile(folder_, name);
     for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName)) deleteFolderFile(folder_, staged.filename());
+    for (const std::string_view name : {kSdxFileName, kInfoFileName, kDatabaseFileName})
+        deleteFolderFile(folder_, name);
+}
+
+bool QorvSvProject::hasDatabaseFilesLeft() const {
+    if (fileExists(findIgnoringCase(folder_ / kDatabaseFileName))) return false;
+    for (const std::string_view name : {kSdxFileName, kInfoFileName})
+        if (fileExists(findIgnoringCase(folder_ / name))) return true;
+    return !stagedSdxFiles(folder_ / kSdxFileName).empty();
 }
 
 void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {

@@ -121,8 +121,12 @@ public:
     QorvSvStatus locateDatabase();
     QorvSvStatus setDatabase(const Path& path, QorvSvProjectState state);
     QorvSvStatus readInfoFile();
-    /// Deletes the database, the side database and the information file.
+    /// Deletes the side database with its staged files, the information file and then the database, last, so that a
+    /// delete that was stopped leaves a project that a delete can finish.
     void deleteDatabaseFiles();
+    /// Whether the side database, a staged one or the information file lies in the folder without the database, as an
+    /// earlier version's delete that was stopped could leave them.
+    bool hasDatabaseFilesLeft() const;
     static void deleteFolderFile(const Path& folder, const Path& file);
 
     /// Has later opens use a read-only copy of the files, which is made anew when they have changed. With

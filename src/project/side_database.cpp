@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "drawing/database.h"
+#include "project/prepare_for_writing.h"
 #include "project/project.h"
 #include "project/staged_file.h"
 #include "surveytree/data_object.h"
@@ -94,17 +95,44 @@ QorvSvStatus SideDatabase::save() {
 QorvSvStatus SideDatabase::stage() {
     // What is in the way of the file would only show once the work is committed.
     if (folderExists(path_)) return QorvSvStatus::SdxUnavailable;
-    const bool saved = StagedFile(path_, std::string(kStagedFileKey)).save(project_, [&](const Path& staged) {
-        return saveHook(*database_, staged);
-    });
-    return saved ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+    const StagedFile file(path_, std::string(kStagedFileKey));
+    const auto write = [&](const Path& staged) { return saveHook(*database_, staged); };
+    if (!project_.getConnection()->inTransaction())
+        return file.save(project_, write) ? QorvSvStatus::Ok : QorvSvStatus::SdxUnavailable;
+    const std::optional<Path> staged = file.stage(project_, write);
+    if (!staged) return QorvSvStatus::SdxUnavailable;
+    // Unless a commit of the project's files takes it along, it settles with the work that it belongs to.
+    if (staged_->empty()) {
+        project_.getConnection()->whenSettled([file, left = staged_](SqlConnection& settled, bool committed) {
+            for (const Path& each : std::exchange(*left, {})) {
+                if (committed) {
+                    file.settle(settled, each);
+                } else {
+                    removeFile(each);
+                }
+            }
+        });
+    }
+    staged_->push_back(*staged);
+    return QorvSvStatus::Ok;
+}
+
+std::function<void()> SideDatabase::takeStaged() {
+    if (staged_->empty() || !project_.getConnection()) return {};
+    return [file = StagedFile(path_, std::string(kStagedFileKey)), staged = std::exchange(*staged_, {}),
+            connection = project_.getConnection()] {
+        for (const Path& each : staged) file.settle(*connection, each);
+    };
 }
 
 std::optional<Path> SideDatabase::settleStagedFiles() const {
     const StagedFile staged(path_, std::string(kStagedFileKey));
     // Within open work the name may not be committed yet, and a reader holds no lock.
-    if (project_.acceptsChanges() && !project_.getConnection()->inTransaction()) return staged.finish(project_);
-    return staged.committed(*project_.getConnection());
+    if (!project_.acceptsChanges() || project_.getConnection()->inTransaction())
+        return staged.committed(*project_.getConnection());
+    const PreparedFile prepared = prepareForWriting(project_, staged, nullptr, false);
+    if (prepared.outcome != PreparedFile::Outcome::Ready) return std::nullopt;
+    return prepared.path;
 }
 
 QorvSvStatus SideDatabase::close() {

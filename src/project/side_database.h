@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,7 +35,12 @@ public:
     // See the project's operations of like names.
 
     QorvSvStatus open();
+    /// Within the work that the survey database has open, the file is staged, and takes its place when that work is
+    /// committed, unless a commit of the project's files takes it along first (`takeStaged`).
     QorvSvStatus save();
+    /// What settles the files that saves staged within the open work (`StagedFile::settle`), which then no longer
+    /// settle with it; none when there are none.
+    std::function<void()> takeStaged();
     QorvSvStatus close();
     QorvSvStatus endOwnTransaction();
     QorvSvStatus restartOwnTransaction();
@@ -55,6 +61,8 @@ private:
     QorvSvSdxDatabaseRefTracker tracker_{*this};
     std::unique_ptr<QorvSvSdxTransactionRef> transaction_;
     std::weak_ptr<QorvSvProjectSdxSchemaToDwgMap> drawingAttributeMap_;
+    /// Saved within the open work, in the order of the saves, and not yet settled.
+    std::shared_ptr<std::vector<Path>> staged_ = std::make_shared<std::vector<Path>>();
 };
 
 /// The create, read and save hooks are all set.

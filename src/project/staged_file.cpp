@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/guid.h"
+#include "base/text.h"
 #include "project/storage_guard.h"
 #include "storage/data_source.h"
 #include "storage/error.h"
@@ -24,10 +25,6 @@ std::string_view ownerIn(std::string_view middle) {
     const std::size_t dot = middle.find('.');
     return dot != middle.npos && dot + 1 < middle.size() && isGuidText(middle.substr(0, dot)) ? middle.substr(0, dot)
                                                                                               : std::string_view();
-}
-
-Path folderOf(const Path& file) {
-    return file.has_parent_path() ? file.parent_path() : Path(".");
 }
 
 /// The text of a GUID without its braces.
@@ -69,6 +66,17 @@ bool StagedFile::isOwnName(std::string_view name) const {
     std::error_code error;
     return !inherited_.empty() && Guid::parse(owner) == Guid::parse(inherited_) &&
            std::filesystem::equivalent(folderOf(file_), ownFolder_, error);
+}
+
+bool StagedFile::isOwn(const Path& staged) const {
+    return isOwnName(staged.filename().string());
+}
+
+bool StagedFile::isNameBeside(std::string_view name, std::string_view file) {
+    const std::string prefix = std::string(file) + ".";
+    return (name.size() > prefix.size() + kStagedSuffix.size() && startsWithNoCase(name, prefix) &&
+            endsWithNoCase(name, kStagedSuffix)) ||
+           isTemporaryNameOf(name, file);
 }
 
 std::string StagedFile::ownerOf(const Path& staged) const {
@@ -148,26 +156,7 @@ bool StagedFile::read(SqlConnection& connection, const std::function<bool(const 
     return false;
 }
 
-std::optional<Path> StagedFile::finish(QorvSvDataSource& database) const {
-    if (!database.acceptsChanges()) return committed(*database.getConnection());
-    removeAbandonedTemporaries(file_);
-    const std::vector<Path> staged = leftOver();
-    if (staged.empty()) return file_;
-    const RecordedName name = recorded(*database.getConnection());
-    // What cannot be told committed from abandoned is kept.
-    if (name.kind == RecordedName::Kind::Unreadable) return std::nullopt;
-    Path source = file_;
-    for (const Path& file : staged) {
-        if (name.kind != RecordedName::Kind::Named || name.text != file.filename().string()) {
-            if (isOwnName(file.filename().string())) removeFile(file);
-        } else if (!replaceWithFile(file_, file)) {
-            source = file;
-        }
-    }
-    return source;
-}
-
-bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
+std::optional<Path> StagedFile::stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
     const std::string token = Guid::generate().toString();
     const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
@@ -178,29 +167,45 @@ bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const
     const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) &&
                           (!replaces || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
-    SqlConnection& connection = *database.getConnection();
-    if (!recorded || (!connection.inTransaction() && !replaceWithFile(file_, staged))) {
-        removeFile(staged);
-        return false;
-    }
-    if (!connection.inTransaction()) return true;
+    if (recorded) return staged;
+    removeFile(staged);
+    return std::nullopt;
+}
 
+void StagedFile::settle(SqlConnection& connection, const Path& staged) const {
+    if (!connection.inTransaction()) return putInPlace(connection, staged);
     connection.whenSettled([self = *this, staged](SqlConnection& settled, bool committed) {
-        if (!committed) {
-            removeFile(staged);
-            return;
-        }
-        // A later save of the same work, or a rollback to before this one, names another file. What cannot be
-        // decided or moved now is left to the next open.
-        const RecordedName name = self.recordedUnder(settled, self.key_);
-        if (name.kind != RecordedName::Kind::Named) return;
-        if (name.text == staged.filename().string()) {
-            static_cast<void>(replaceWithFile(self.file_, staged));
+        if (committed) {
+            self.putInPlace(settled, staged);
         } else {
             removeFile(staged);
         }
     });
-    return true;
+}
+
+void StagedFile::putInPlace(SqlConnection& connection, const Path& staged) const {
+    // A later save of the same work, or a rollback to before this one, names another file. What cannot be decided or
+    // moved now is left to the next writer.
+    const RecordedName name = recordedUnder(connection, key_);
+    if (name.kind != RecordedName::Kind::Named) return;
+    if (name.text == staged.filename().string()) {
+        static_cast<void>(replaceWithFile(file_, staged));
+    } else {
+        removeFile(staged);
+    }
+}
+
+bool StagedFile::save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
+    const std::optional<Path> staged = stage(database, write);
+    if (!staged) return false;
+    SqlConnection& connection = *database.getConnection();
+    if (connection.inTransaction()) {
+        settle(connection, *staged);
+        return true;
+    }
+    if (replaceWithFile(file_, *staged)) return true;
+    removeFile(*staged);
+    return false;
 }
 
 }  // namespace qorv

@@ -22,20 +22,24 @@ struct RecordedName {
 };
 
 /// A file that keeps step with a survey database although the two cannot share a transaction: the side file, each
-/// drawing. The survey database is the one that commits; every other file of the project joins it as follows.
+/// drawing. The survey database is the one that commits; every other file of the project joins it as follows, and at
+/// each step a reader (`read`) sees the committed state:
 ///
-/// A writer holds the file's lock (a drawing's own, or the project's for the files in its folder) and calls `save`:
-/// the file is written beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", that name is recorded
-/// under the file's key in the work that the survey database has open, and the staged file is renamed into place once
-/// that work is committed, or deleted once it is rolled back. Wherever the program stops, the committed state of the
-/// survey database names the file that belongs to it: the staged one while it lies there, else the file itself.
+/// 1. A writer holds the file's lock (a drawing's own, or the project's for the files in its folder) and has prepared
+///    it (`prepareForWriting`), so that nothing that a stopped run left lies beside it but other projects' changes.
+/// 2. `stage` writes the file beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", and records that
+///    name under the file's key in the work that the survey database has open. A reader still sees the file itself:
+///    the record is not committed.
+/// 3. The survey database commits. From that moment the staged file is the committed state, and a reader that finds
+///    it beside the file reads it in the file's place.
+/// 4. `settle`: once the work is committed, the staged file is renamed into place, in the order that `FileCommit`
+///    gives; had the work been rolled back, it is deleted. A reader sees the file itself again, which now holds the
+///    same.
 ///
-/// A reader calls `read`, which hands it the committed state, also when a writer puts that in place while it looks.
-/// The survey database is asked only while a staged file lies beside the file, so a reader of a file without one holds
-/// no lock on it.
-///
-/// The next writer, with the lock and before it saves, calls `finish`: the named staged file takes its place, this
-/// owner's others are removed (their work never committed), and so are the temporaries of writers that are gone.
+/// Wherever the program stops, the committed state of the survey database names the file that belongs to it: the
+/// staged one while it lies there, else the file itself. The survey database is asked only while a staged file lies
+/// beside the file, so a reader of a file without one holds no lock on it. What a stop between the steps left is
+/// finished by the project's next writer, when it prepares the file.
 ///
 /// A file that several projects share, such as a drawing, is staged under the name of the project that writes it
 /// (`owner`), so that no project takes what another committed for something to clear away; those are `othersLeftOver`.
@@ -57,6 +61,8 @@ public:
     /// Those of them that another project staged, which only that project may put in place or clear away.
     std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;
+    /// Whether `staged`, one of `leftOver`, is this project's own, or of a writer that did not say who it was.
+    bool isOwn(const Path& staged) const;
     /// The GUID of the project that staged `staged`, as its name gives it; empty when it does not say.
     std::string ownerOf(const Path& staged) const;
 
@@ -68,20 +74,30 @@ public:
     /// record could not be read (see `recorded`).
     bool read(SqlConnection& connection, const std::function<bool(const Path&)>& read) const;
 
-    /// For the writer that holds the file's lock and has saved nothing within the open work. Where the file to read
-    /// lies afterwards: the file itself unless its staged one could not be renamed. Nothing when the record could not
-    /// be read, and then nothing was touched.
-    std::optional<Path> finish(QorvSvDataSource& database) const;
-    /// Writes the file through `write`, which is given the path to write. Outside a transaction the file takes its
-    /// place at once; within one, when the outermost transaction commits. False when it could not be written or
-    /// recorded, and then nothing has changed.
+    /// Writes the file staged through `write`, which is given the path to write, and records the staged name in the
+    /// work that the survey database has open. The staged file, or nothing when it could not be written or recorded,
+    /// and then nothing has changed. `settle` it once the work has been committed.
+    std::optional<Path> stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
+    /// Puts `staged` in place, or deletes it, as the committed record of the survey database of `connection` says: at
+    /// once while that has no work open, else when the work ends (deleted when it is rolled back). What cannot be told
+    /// or renamed is left for the next writer.
+    void settle(SqlConnection& connection, const Path& staged) const;
+    /// `stage`, and then `settle` within a transaction. Outside one the record is committed at once and the file is
+    /// then renamed into place; should that rename fail, the staged file is deleted, and the record names a file that
+    /// is not there, which stands for the file itself. False when it could not be written, recorded or put in place,
+    /// and then the file is as it was.
     [[nodiscard]] bool save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
+
+    /// Whether `name` is, ignoring letter case, one that a save of the file named `file` stages under, or a temporary
+    /// of a replacement of it: a name that only the program gives beside that file.
+    static bool isNameBeside(std::string_view name, std::string_view file);
 
 private:
     bool isStagedName(std::string_view name) const;
     /// Whether a staged name is one of this project's, or of a writer that did not say.
     bool isOwnName(std::string_view name) const;
     RecordedName recordedUnder(SqlConnection& connection, const std::string& key) const;
+    void putInPlace(SqlConnection& connection, const Path& staged) const;
 
     Path file_;
     std::string key_;

@@ -93,15 +93,27 @@ protected:
     }
 
     void restoreOldState() const {
-        for (const auto& [project, old] : {std::pair{site, folder / "old"}, std::pair{copy, folder / "old-copy"}}) {
+        for (const auto& [project, old] : {std::pair{site, folder / "old"}, std::pair{copy, folder / "old-copy"},
+                                           std::pair{shared, folder / "old-shared"}}) {
             if (!fs::exists(old)) continue;
             fs::remove_all(project);
             fs::copy(old, project);
         }
     }
 
+    /// Keeps the folders of the projects and of a drawing that they share as they are now, as the old state.
+    void keepOldState() const {
+        for (const auto& [project, old] : {std::pair{site, folder / "old"}, std::pair{copy, folder / "old-copy"},
+                                           std::pair{shared, folder / "old-shared"}}) {
+            fs::remove_all(old);
+            if (fs::exists(project)) fs::copy(project, old, fs::copy_options::recursive);
+        }
+    }
+
     const Path site = folder / "site";
     const Path copy = folder / "copy";
+    /// Of a drawing outside the projects.
+    const Path shared = folder / "shared";
 };
 
 class NothingLost : public JobTest {
@@ -355,22 +367,120 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
     const std::string after = look();
     // The kill after the commit that leaves the drawing staged beside its place.
     const auto leftStaged = [&] { return leftOver().find(".staged") != std::string::npos && look() == after; };
-    for (int when = 1; attempt("rename", when).exitCode == -1 && !leftStaged();) ++when;
+    int when = 1;
+    while (attempt("rename", when).exitCode == -1 && !leftStaged()) ++when;
     ASSERT_TRUE(leftStaged()) << "no kill leaves the committed drawing staged";
-    // And a temporary of a writer that is gone.
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     const std::string_view options = GetParam().options;
     const Path drawing = options.empty() ? Path("Survey.drawing") : Path(options.substr(options.find(' ') + 1));
-    std::ofstream(site / fmt::format(".{}.{}.tmp", drawing.filename().string(), gone)) << "half";
 
-    ok(withOptions("property define project Owner --type text"));
-    EXPECT_EQ(leftOver(), "");
-    EXPECT_EQ(look(), after);
+    // The writer works in the same drawing, in the project's own or in another one.
+    for (const std::string_view writer :
+         {options, std::string_view(), std::string_view("--drawing site/other.drawing")}) {
+        ASSERT_EQ(attempt("rename", when).exitCode, -1);
+        ASSERT_TRUE(leftStaged());
+        // And a temporary of a writer that is gone.
+        std::ofstream(site / fmt::format(".{}.{}.tmp", drawing.filename().string(), gone)) << "half";
+        ok(fmt::format("-C site {} property define project Owner --type text", writer));
+        EXPECT_EQ(leftOver(), "") << writer;
+        EXPECT_EQ(look(), after) << writer;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
+
+/// Work whose old state holds a change that a run with the job's options, killed after its commit, left staged beside
+/// a drawing that `next` made. The report is what runs once the command was killed, and must succeed.
+constexpr Job kStagedJobs[] = {
+    // The delete finishes every drawing that the project recorded, not only the one that it is run with.
+    {"DeleteWithASecondDrawing", "import street.csv --linework\ndrawing insert", "project delete --yes",
+     "project delete --yes", "drawing insert", "--drawing site/other.drawing"},
+    {"DeleteWithASharedDrawing", "import street.csv --linework\ndrawing insert", "project delete --yes",
+     "project delete --yes", "drawing insert", "--drawing shared/S.drawing"},
+    // A project put back from a copy of its folder has a database file of its own, and still its own change; the
+    // first line reads the drawing before the second changes it.
+    {"RestoredProject", "point add 900 1 2", "drawing style list\ndrawing style create marker Third",
+     "drawing style list\ndrawing style create marker Fourth", "drawing style create marker First",
+     "--drawing shared/S.drawing"},
+};
+
+/// The change of the killed run: a point in the survey database, a style in the drawing.
+constexpr const char* kStagedChange = "point add 801 5712340 512690 40\ndrawing style create figure S801\n";
+
+class FinishedOnceKilled : public DrawingInStep {
+protected:
+    FinishedOnceKilled() {
+        fs::create_directory(shared);
+        ok(withOptions(GetParam().next));
+        std::ofstream(folder / "staged.run") << kStagedChange;
+        const std::string killed = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
+            "inject=rename:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
+            folder.path().string(), test::programPath().string(), withOptions("run staged.run"));
+        EXPECT_FALSE(WIFEXITED(std::system(killed.c_str())));
+        EXPECT_NE(leftBeside(), "") << "nothing left staged";
+        EXPECT_THAT(ok(withOptions("drawing style list")), testing::HasSubstr("S801"));
+        if (!deletes()) restoreFromCopy();
+        keepOldState();
+    }
+
+    bool deletes() const { return std::string_view(GetParam().command).starts_with("project delete"); }
+
+    /// The staged and temporary files beside the project's drawings.
+    std::string leftBeside() const {
+        std::string names;
+        for (const Path& drawings : {site, shared})
+            for (const Path& entry : listFolder(drawings))
+                if (entry.filename().string().starts_with(".") || entry.extension() == ".staged")
+                    names += entry.filename().string() + " ";
+        return names;
+    }
+
+    /// The styles of the drawing, read without the project, as once it has finished.
+    std::string styles() const {
+        const std::string_view options = GetParam().options;
+        return ok(fmt::format("{} drawing style list", options.substr(0, options.find(' ', 10))));
+    }
+
+    /// Puts the project back from a copy of its folder, so that its database is another file.
+    void restoreFromCopy() const {
+        fs::copy(site, folder / "restored", fs::copy_options::recursive);
+        fs::remove_all(site);
+        fs::rename(folder / "restored", site);
+    }
+};
+
+TEST_P(FinishedOnceKilled, AKillAtAnyFileOperationLeavesWhatTheNextRunFinishesWithTheCommittedChange) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const auto finish = [&](const std::string& at) {
+        if (deletes()) {
+            // Whatever the kill left is a project that a delete finishes, or none, where one can be made anew.
+            const test::ProgramResult deleted = velmora("-C site project delete --yes");
+            if (deleted.exitCode != 0) {
+                EXPECT_THAT(deleted.err, testing::HasSubstr("there is no project to delete")) << at;
+            }
+            ok("project create site");
+        } else {
+            const test::ProgramResult script = velmora(withOptions("run -"), GetParam().report);
+            EXPECT_EQ(script.exitCode, 0) << at << ": " << script.err;
+            EXPECT_THAT(ok("-C site point list"), testing::HasSubstr("801")) << at;
+        }
+        EXPECT_THAT(styles(), testing::HasSubstr("S801")) << at;
+        EXPECT_EQ(leftBeside(), "") << at;
+    };
+    for (const auto& [operation, stride] : kFileOperations) {
+        for (int when = 1;; when += stride * sampling(operation)) {
+            const Run run = attempt(operation, when);
+            finish(fmt::format("killed at call {} of {}", when, operation));
+            if (run.exitCode == 0) break;
+            ASSERT_EQ(run.exitCode, -1) << "not killed at call " << when << " of " << operation << ": " << run.error;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FinishedOnceKilled, testing::ValuesIn(kStagedJobs), testing::PrintToStringParamName());
 
 /// Work whose every step is logged, so that its events stand in the change log beside what it changes.
 constexpr Job kLoggedJobs[] = {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "storage/connection.h"
@@ -153,6 +154,47 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     expectRefusal(write, "not a survey database");
     std::filesystem::rename(database, folder / "site/Survey.sdb");
     expectRefusal("project upgrade", "legacy format");
+}
+
+// A delete would remove the link or the pipe and go on to the rest of the project, which the database no longer names.
+TEST_F(ProjectCommands, ADeleteOfADatabaseThatIsNoOrdinaryFileDeletesNothing) {
+    std::filesystem::rename(database, folder / "kept.sqlite");
+    const auto files = [&] {
+        std::string names;
+        for (const Path& entry : listFolder(folder / "site")) names += entry.filename().string() + " ";
+        return names;
+    };
+    const std::pair<const char*, void (*)(const Path&, const Path&)> kDatabases[] = {
+        {"is a link, not a file", [](const Path& at, const Path& kept) { std::filesystem::create_symlink(kept, at); }},
+        {"is a device or a pipe, not a file",
+         [](const Path& at, const Path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const auto& [kind, make] : kDatabases) {
+        make(database, folder / "kept.sqlite");
+        const std::string before = files();
+        EXPECT_THAT(fails("-C site project delete --yes"), HasSubstr(fmt::format("site/Survey.sqlite {}", kind)));
+        EXPECT_EQ(files(), before) << kind;
+        std::filesystem::remove(database);
+    }
+    EXPECT_TRUE(fileExists(folder / "kept.sqlite"));
+}
+
+TEST_F(ProjectCommands, AScriptDeletesTheProjectWhoseDrawingItHasWritten) {
+    ok("-C site point add 1 10 20");
+    ok("-C site run -", "drawing insert\nproject delete --yes\n");
+    EXPECT_FALSE(pathExists(database));
+    EXPECT_TRUE(fileExists(folder / "site/Survey.drawing"));
+}
+
+// A delete of an earlier version that was stopped once it had deleted the database left the rest of the project, which
+// neither a delete nor a create would take for one.
+TEST_F(ProjectCommands, ADeleteFinishesWhatAStoppedDeleteLeft) {
+    ok("-C site property define project Owner --type text");
+    std::filesystem::remove(database);
+    ok("-C site project delete --yes");
+    for (const char* file : {"Survey.sdxx", "Survey.sqlite.info"}) EXPECT_FALSE(pathExists(folder / "site" / file));
+    fails("-C site project delete --yes");
+    ok("project create site");
 }
 
 TEST_F(ProjectCommands, AReaderWaitsForAWriterThatWaitsAtItsCommitForAnotherProgramsReader) {

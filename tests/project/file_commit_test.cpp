@@ -1,5 +1,6 @@
 #include "project/file_commit.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,22 +12,32 @@ namespace {
 
 using testing::ElementsAre;
 
-TEST(FileCommit, StagesTheDrawingThenTheSideFileThenCommitsWhateverOrderTheyJoinedIn) {
-    std::vector<std::string> steps;
-    FileCommit files;
-    files.join(FileCommit::Part::SideFile, [&] { steps.push_back("side file"); });
-    files.join(FileCommit::Part::Drawing, [&] { steps.push_back("drawing"); });
-    files.commit([&] { steps.push_back("database"); });
-    EXPECT_THAT(steps, ElementsAre("drawing", "side file", "database"));
+/// A file that records its steps in `steps` under `name`.
+std::function<FileCommit::Settle()> stager(std::vector<std::string>& steps, std::string name) {
+    return [&steps, name] {
+        steps.push_back("stage " + name);
+        return [&steps, name] { steps.push_back("settle " + name); };
+    };
 }
 
+TEST(FileCommit, StagesTheDrawingThenTheSideFileThenCommitsThenPutsThemInPlaceWhateverOrderTheyJoinedIn) {
+    std::vector<std::string> steps;
+    FileCommit files;
+    files.join(FileCommit::Part::SideFile, stager(steps, "side file"));
+    files.join(FileCommit::Part::Drawing, stager(steps, "drawing"));
+    files.commit([&] { steps.push_back("database"); });
+    EXPECT_THAT(steps,
+                ElementsAre("stage drawing", "stage side file", "database", "settle drawing", "settle side file"));
+}
+
+// Settling what was staged then deletes it, once the work is dropped.
 TEST(FileCommit, AFileThatCannotBeStagedKeepsTheDatabaseFromCommitting) {
     std::vector<std::string> steps;
     FileCommit files;
-    files.join(FileCommit::Part::Drawing, [] { throw std::runtime_error("full"); });
-    files.join(FileCommit::Part::SideFile, [&] { steps.push_back("side file"); });
+    files.join(FileCommit::Part::Drawing, stager(steps, "drawing"));
+    files.join(FileCommit::Part::SideFile, []() -> FileCommit::Settle { throw std::runtime_error("full"); });
     EXPECT_THROW(files.commit([&] { steps.push_back("database"); }), std::runtime_error);
-    EXPECT_THAT(steps, testing::IsEmpty());
+    EXPECT_THAT(steps, ElementsAre("stage drawing", "settle drawing"));
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "project/prepare_for_writing.h"
+
+#include "project/drawing_staging.h"
+#include "project/project.h"
+
+namespace qorv {
+
+std::optional<LockRefusal> lockDrawing(const Path& file, const Path& projectFolder, WriterLock& lock) {
+    if (lock.held) return std::nullopt;
+    std::error_code failure;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (fileExists(file)) {
+            lock.file = FileLock::tryLockFile(file, &failure);
+            lock.held = lock.file.has_value();
+            return lock.held ? std::nullopt : std::optional(LockRefusal{failure, file});
+        }
+        std::error_code error;
+        if (!projectFolder.empty() && std::filesystem::equivalent(folderOf(file), projectFolder, error)) {
+            lock.held = true;
+            return std::nullopt;
+        }
+        lock.file = FileLock::tryLock(folderOf(file), &failure);
+        if (!lock.file) return LockRefusal{failure, folderOf(file)};
+        // A writer that held it may have made the file meanwhile, and then that is what is locked.
+        if (!fileExists(file)) {
+            lock.held = true;
+            return std::nullopt;
+        }
+        lock.file.reset();
+    }
+    return LockRefusal{{}, file};
+}
+
+PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged, WriterLock* lock, bool refuseOthers) {
+    using Outcome = PreparedFile::Outcome;
+    if (lock)
+        if (std::optional<LockRefusal> refusal = lockDrawing(staged.file(), project.getFolder(), *lock))
+            return {Outcome::NotLocked, staged.file(), {}, std::move(*refusal)};
+    removeAbandonedTemporaries(staged.file());
+    const std::vector<Path> left = staged.leftOver();
+    if (left.empty()) return {Outcome::Ready, staged.file(), {}};
+
+    const RecordedName name = staged.recorded(*project.getConnection());
+    // What cannot be told committed from abandoned is kept.
+    if (name.kind == RecordedName::Kind::Unreadable) return {Outcome::RecordUnreadable, staged.file(), name.text};
+    const auto isNamed = [&](const Path& file) {
+        return name.kind == RecordedName::Kind::Named && name.text == file.filename().string();
+    };
+    if (refuseOthers) {
+        for (const Path& file : left)
+            if (!isNamed(file) && !staged.isOwn(file)) return {Outcome::OthersChange, file, {}};
+    }
+    Path source = staged.file();
+    for (const Path& file : left) {
+        if (!isNamed(file)) {
+            if (staged.isOwn(file)) removeFile(file);
+        } else if (!replaceWithFile(staged.file(), file)) {
+            source = file;
+        }
+    }
+    return {Outcome::Ready, source, {}};
+}
+
+std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, const Path& drawing) {
+    if (!project.isOpen() || !project.acceptsChanges()) return {};
+    std::vector<UnfinishedDrawing> unfinished;
+    for (const StagedFile& staged : drawingsForWriting(project, drawing)) {
+        // A device may never end, and a drawing is never put in place over a link.
+        if (const FileKind kind = fileKind(staged.file());
+            kind == FileKind::Folder || kind == FileKind::Other || isLink(staged.file()))
+            continue;
+        // A drawing that is gone and has left nothing beside it needs no lock.
+        if (!pathExists(staged.file()) && staged.leftOver().empty()) {
+            removeAbandonedTemporaries(staged.file());
+            continue;
+        }
+        WriterLock lock;
+        PreparedFile found = prepareForWriting(project, staged, &lock, false);
+        if (found.outcome != PreparedFile::Outcome::Ready || found.path != staged.file())
+            unfinished.push_back({staged.file(), std::move(found)});
+    }
+    return unfinished;
+}
+
+}  // namespace qorv

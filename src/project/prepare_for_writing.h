@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/files.h"
+#include "project/staged_file.h"
+
+namespace qorv {
+
+class QorvSvProject;
+
+/// The lock that a writer holds on a file that keeps step with its project, from the moment that it prepares the file
+/// until it has saved it. The project's own lock covers the files of its folder, and a drawing there that is not made
+/// yet: then `held` is set and `file` stays empty.
+struct WriterLock {
+    bool held = false;
+    std::optional<FileLock> file;
+};
+
+/// Why the lock of a drawing was not taken: the system's error, none when another program holds it, and what was to be
+/// locked, the file or its folder.
+struct LockRefusal {
+    std::error_code failure;
+    Path locked;
+};
+
+/// Takes the lock of `file`, a drawing, for a writer of the project in `projectFolder`: the file's own, or while there
+/// is no file, its folder's, so that two writers of a new drawing cannot both make it. With no project folder, only
+/// the file's or its folder's own lock counts. Why it was not taken, if it was not.
+std::optional<LockRefusal> lockDrawing(const Path& file, const Path& projectFolder, WriterLock& lock);
+
+/// What a writer found when it prepared a file.
+struct PreparedFile {
+    enum class Outcome {
+        /// `path` holds the committed state: the file itself, unless a staged file that stands for it could not be
+        /// renamed into its place.
+        Ready,
+        /// The file's lock was not taken: `refusal` says why.
+        NotLocked,
+        /// `path` is a change that another project which shares the file committed and has not put in place; a change
+        /// made now would be lost when that project does.
+        OthersChange,
+        /// The survey database could not say which state of the file was committed: `why`.
+        RecordUnreadable,
+    };
+    Outcome outcome = Outcome::Ready;
+    Path path;
+    std::string why;
+    LockRefusal refusal;
+};
+
+/// The one way in which a writer of the open `project`, which holds the project's lock and has saved nothing yet within
+/// the work that its survey database has open, prepares one of the files that keep step with it before it changes
+/// anything. In this order:
+///
+/// 1. The file's lock is taken into `lock` unless it is held already (`lockDrawing`); none is taken for a file that
+///    the project's lock covers (`lock` null), such as the side file.
+/// 2. The temporaries that replacing the file left when their writers were stopped are removed.
+/// 3. With `refuseOthers`, a change that another project staged beside the file refuses the writer, and nothing more
+///    is done. A staged file that the project's own committed record names is its own, whoever the name says staged
+///    it: a project put back from a copy of its folder has a database file of its own, and the same record.
+/// 4. What the project's stopped runs left is finished: the staged file that the committed record names takes the
+///    file's place, and the project's other staged files are removed, since their work never committed. Other
+///    projects' are left alone.
+///
+/// Nothing is touched but the temporaries when the record cannot be read.
+PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged, WriterLock* lock, bool refuseOthers);
+
+/// A drawing that `finishProjectDrawings` could not finish, and why.
+struct UnfinishedDrawing {
+    Path file;
+    PreparedFile found;
+};
+
+/// Prepares, refusing nothing, every drawing that the open `project` has recorded a save of, every drawing in its
+/// folder that a stopped run of it began, and `drawing`, a drawing that the run may write: what the project's stopped
+/// runs left beside any of them is finished by its next writer, whichever drawing that one works in. For a writer as
+/// `prepareForWriting` has it, once each time that it opens the project: it lists the folders of the drawings. A
+/// drawing that is not an ordinary file is passed over. The drawings that could not be finished: those that another
+/// program holds, and those whose record could not be read.
+std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, const Path& drawing = {});
+
+}  // namespace qorv
