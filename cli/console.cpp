@@ -91,20 +91,20 @@ void Console::dropUnfinished() {
 void Console::showSaved() {
     const std::vector<HeldLine> lines = std::exchange(held_, {});
     finished_ = 0;
-    for (const HeldLine& line : lines) writeResult(line.text, line.shown);
+    for (const HeldLine& line : lines) writeResult(line.text);
 }
 
 std::string Console::forResults(std::string_view value) const {
     return resultsToTerminal_ ? quoteForMessage(value, value.size()) : std::string(value);
 }
 
-void Console::writeResult(std::string line, Shown shown) {
+void Console::writeResult(std::string_view line) {
     if (!held_.empty()) {
-        held_.push_back({std::move(line), false, shown});
+        held_.push_back({std::string(line)});
         return;
     }
     clearProgress();
-    write(stdout, resultsToTerminal_ && shown == Shown::ForReading ? forTerminal(line) : line);
+    write(stdout, resultsToTerminal_ ? forTerminal(line) : line);
     write(stdout, "\n");
 }
 
