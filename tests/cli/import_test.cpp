@@ -257,6 +257,27 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
     }
 }
 
+TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
+    create();
+    folder.write("a.csv", "1,10,10,0,OLD\n");
+    folder.write("b.csv", "1,30,30,0,NEW\n");
+    ok("-C site run -", "import a.csv\nimport b.csv --on-conflict keep\n");
+
+    const std::string named = fails("-C site point show 1");
+    EXPECT_THAT(named, testing::MatchesRegex(
+                           "velmora: the number 1 names 2 points, with the ids [0-9]+ \\(from a\\.csv\\) and [0-9]+ "
+                           "\\(from b\\.csv\\); name one of them with --id ID\n"));
+    EXPECT_EQ(fails("-C site point edit 1 --description CHANGED"), named);
+    const std::string newer = named.substr(named.rfind("and ") + 4, named.rfind(" (from b") - named.rfind("and ") - 4);
+
+    // Each writes its own row, whichever is the older.
+    ok("-C site point edit 1 --id " + newer + " --description CHANGED");
+    EXPECT_THAT(points(),
+                AllOf(HasSubstr("1,10.0000,10.0000,0.000,OLD,"), HasSubstr("1,30.0000,30.0000,0.000,CHANGED,")));
+    EXPECT_THAT(ok("-C site point show 1 --id " + newer), HasSubstr("CHANGED"));
+    EXPECT_THAT(fails("-C site point show 1 --id 99999"), HasSubstr("point 1 has no id 99999"));
+}
+
 TEST_F(Import, FeetBecomeMetersInCoordinatesAndExtraColumns) {
     create("--units us-foot");
     folder.write("mh.txt", "1;3937;7874;39.37;3.937;cast iron;yes;MH\n2;0;0;0;unknown;;0;MH\n");
