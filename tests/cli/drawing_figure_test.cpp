@@ -174,6 +174,17 @@ protected:
     }
 };
 
+TEST_F(DrawnLinework, TheFiguresWithoutALengthAreNamed) {
+    // Control points described by their numbers connect each to itself.
+    folder.write("control.csv", "7,30,0,0,CP7\n8,40,0,0,CP8\n");
+    ok("import control.csv --linework");
+    const ProgramResult result = velmora("drawing insert figures");
+    EXPECT_EQ(result.out, "The drawing shows 3 figures (but not 2 without a length)\n");
+    EXPECT_EQ(result.err,
+              "warning: the figure CP7.7 has no length, so the drawing does not show it\n"
+              "warning: the figure CP8.8 has no length, so the drawing does not show it\n");
+}
+
 TEST_F(DrawnLinework, ARunThatFailsLeavesTheDrawingAsItWas) {
     ok("drawing label add WALL");
     const std::string labels = ok("drawing label list");
