@@ -439,6 +439,18 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
 }
 
+TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
+    create();
+    writeDayWithWrongCodes(folder);
+    folder.write("day.txt",
+                 "# the day\nformat list\n\npoint add 9000 1 1\nimport day.csv --linework\npoint add 9001 2 2\n");
+    EXPECT_THAT(interruptAt(folder, {"-C", "site", "run", "day.txt"}, "code RP").err,
+                HasSubstr("velmora: day.txt, line 5: the import of day.csv was cancelled; nothing of it was kept; what "
+                          "lines 2 to 4 did is kept\n"));
+    EXPECT_THAT(points(), AllOf(HasSubstr("\n9000,"), Not(HasSubstr("9001"))));
+    EXPECT_EQ(pointCount(), 1U);
+}
+
 TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
     create();
     ok("-C site settings set LoggingEnabled true");
