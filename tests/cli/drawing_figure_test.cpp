@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -149,6 +150,31 @@ TEST_F(DrawingFigureCommands, AFigureRecomputedToNoLengthIsKeptAndTheDrawingIsNa
     EXPECT_THAT(ok("figure list"), HasSubstr("0.000"));
     ok("drawing plot -o plan.txt");
     EXPECT_THAT(*readFile(folder / "plan.txt"), HasSubstr("(330.000,140.000"));
+}
+
+TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {
+    ok("run -", "settings set LoggingEnabled true\npoint add 9 1 1\n");
+    const struct {
+        std::string command;
+        rlim_t room;
+        std::string said;
+    } cases[] = {
+        // Within the database's first page the engine can begin its journal, but not save the page that it changes.
+        {"drawing move CL --by 1,1", 4096, "velmora: cannot update the figure: disk I/O error (the "},
+        {"log report", 1024,
+         fmt::format("velmora: cannot make the change report {}: file too large (the change ",
+                     (folder / (folder.path().filename().string() + ".html")).string())},
+    };
+    for (const auto& c : cases) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{c.room, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const ProgramResult result = velmora(c.command);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(result.exitCode, 1) << c.command;
+        EXPECT_THAT(result.err, testing::StartsWith(c.said)) << c.command;
+    }
 }
 
 class DrawnLinework : public ProgramTest {
