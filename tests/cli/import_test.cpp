@@ -12,6 +12,7 @@
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
+#include "support/terminal.h"
 
 namespace qorv {
 namespace {
@@ -437,6 +438,28 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
+}
+
+TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfWhatIsThrownAway) {
+    create();
+    std::string lines;
+    for (int number = 1; number <= 200'000; ++number)
+        lines += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
+    folder.write("large.csv", lines);
+    bool pressed = false;
+    const test::ProgramResult run = test::runOnTerminal(
+        folder, {"-C", "site", "import", "large.csv"}, [&](std::string_view written, pid_t program) {
+            // By then the groups of the points read would take a long step of their own.
+            if (!pressed && written.find(" 10% Importing") != written.npos) pressed = ::kill(program, SIGINT) == 0;
+        });
+    ASSERT_TRUE(pressed) << run.out;
+    EXPECT_EQ(run.exitCode, 1);
+    const std::size_t said = run.out.find("cancelling: what this command has done is being undone");
+    ASSERT_NE(said, std::string::npos) << run.out;
+    EXPECT_THAT(run.out.substr(said),
+                HasSubstr("velmora: the import of large.csv was cancelled; nothing of it was kept"));
+    EXPECT_THAT(run.out, Not(HasSubstr("Saving")));
+    EXPECT_EQ(pointCount(), 0U);
 }
 
 TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
