@@ -369,7 +369,6 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
                                 std::string_view cue) {
-    const std::string program = test::programPath().string();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -379,13 +378,7 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
         ::dup2(pipeEnds[1], STDERR_FILENO);
         ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         ::close(pipeEnds[0]);
-        if (::chdir(folder.path().c_str()) == 0) {
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(127);
+        test::becomeProgram(folder, arguments);
     }
     ::close(pipeEnds[1]);
     std::string err;

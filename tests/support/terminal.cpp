@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/paths.h"
-
 namespace qorv::test {
 
 ProgramResult runOnTerminal(const TempFolder& folder, const std::vector<std::string>& arguments,
@@ -18,7 +16,6 @@ ProgramResult runOnTerminal(const TempFolder& folder, const std::vector<std::str
     int terminal = -1;
     if (::openpty(&screen, &terminal, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("no terminal to be had");
-    const std::string program = programPath().string();
     const pid_t child = ::fork();
     if (child == 0) {
         ::setsid();
@@ -26,13 +23,7 @@ ProgramResult runOnTerminal(const TempFolder& folder, const std::vector<std::str
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal, stream);
         ::close(screen);
         ::close(terminal);
-        if (::chdir(folder.path().c_str()) == 0) {
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(127);
+        becomeProgram(folder, arguments);
     }
     ::close(terminal);
     std::string written;
