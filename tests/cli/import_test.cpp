@@ -269,6 +269,8 @@ TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
                            "velmora: the number 1 names 2 points, with the ids [0-9]+ \\(from a\\.csv\\) and [0-9]+ "
                            "\\(from b\\.csv\\); name one of them with --id ID\n"));
     EXPECT_EQ(fails("-C site point edit 1 --description CHANGED"), named);
+    ok("-C site property define point Owner --type text");
+    EXPECT_EQ(fails("-C site property set point 1 Owner Town"), named);
     const std::string newer = named.substr(named.rfind("and ") + 4, named.rfind(" (from b") - named.rfind("and ") - 4);
 
     // Each writes its own row, whichever is the older.
@@ -276,6 +278,8 @@ TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
     EXPECT_THAT(points(),
                 AllOf(HasSubstr("1,10.0000,10.0000,0.000,OLD,"), HasSubstr("1,30.0000,30.0000,0.000,CHANGED,")));
     EXPECT_THAT(ok("-C site point show 1 --id " + newer), HasSubstr("CHANGED"));
+    ok("-C site property set point 1 --id " + newer + " Owner Town");
+    EXPECT_EQ(ok("-C site property get point 1 --id " + newer + " Owner"), "Town\n");
     EXPECT_THAT(fails("-C site point show 1 --id 99999"), HasSubstr("point 1 has no id 99999"));
 }
 
