@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "app/services.h"
+#include "base/input.h"
 #include "base/resource_text.h"
 #include "base/text.h"
+#include "storage/lock_wait.h"
 #include "texts/app.h"
 
 namespace qorv::cli {
@@ -41,10 +43,12 @@ Console::Console(bool quiet)
     if (showsProgress_) {
         const auto redraw = [this](std::int64_t) { drawProgress(); };
         QorvSv::setProgressCallbacks(redraw, redraw, {}, [this] { clearProgress(); });
+        watchLockWaits([this](bool waiting) { showLockWait(waiting); });
     }
 }
 
 Console::~Console() {
+    watchLockWaits({});
     clearProgress();
     QorvSv::setProgressCallbacks({}, {}, {}, {});
     QorvSv::setUiCallbacks({}, {}, {}, {}, {}, {});
@@ -72,7 +76,7 @@ void Console::writeCommandLine(std::string_view text) {
     const std::string_view line = trim(text, "\r\n");
     // The module echoes the Escape key to the command line, but only where it looks at the key itself. A command that
     // is cancelled fails, and its message on standard error says so every time, with what was kept.
-    if (line == trim(loadText(Text::Cancelled), "\r\n")) return;
+    if (line == trim(loadText(Text::Cancelled), "\r\n")) return sayCancelling();
     if (!line.empty() && !quiet_) held_.push_back({forTerminal(line), true});
 }
 
@@ -115,6 +119,8 @@ void Console::writeTrouble(std::string_view line) {
 }
 
 void Console::drawProgress() {
+    // What the work does after the key is pressed is undone with it.
+    if (isEscapeKeyDown()) return sayCancelling();
     const std::int64_t total = QorvSv::getProgressTotal();
     if (total < kLeastWorkForProgress) return;
     const int percent = static_cast<int>(std::clamp<std::int64_t>(QorvSv::getProgressPos() * 100 / total, 0, 100));
@@ -125,6 +131,17 @@ void Console::drawProgress() {
 
 void Console::clearProgress() {
     if (std::exchange(shownPercent_, -1) >= 0) write(stderr, "\r\033[K");
+}
+
+void Console::sayCancelling() {
+    if (std::exchange(saidCancelling_, true)) return;
+    writeTrouble("cancelling: what this command has done is being undone");
+}
+
+void Console::showLockWait(bool waiting) {
+    clearProgress();
+    // In the place of a progress bar, which the next step of the work draws again.
+    write(stderr, waiting ? "waiting for another program that has the project open...\033[K" : "\r\033[K");
 }
 
 std::string counted(std::uint64_t count, std::string_view singular, std::string_view plural) {

@@ -75,11 +75,16 @@ private:
     void writeTrouble(std::string_view line);
     void drawProgress();
     void clearProgress();
+    /// Once, as soon as the key is seen, since undoing the work may take a while.
+    void sayCancelling();
+    /// On a terminal: while a statement waits for another program that holds the database.
+    void showLockWait(bool waiting);
 
     bool quiet_;
     bool showsProgress_;
     bool resultsToTerminal_;
     int shownPercent_ = -1;
+    bool saidCancelling_ = false;
     std::uint64_t errorsReported_ = 0;
     struct HeldLine {
         std::string text;

@@ -12,8 +12,11 @@ std::string asClause(std::string_view sentence) {
 }
 
 std::string statusReason(QorvSvStatus status) {
+    const bool ofTheDisk = isStorageFailureOfTheDisk();
     const std::string cause = takeStorageFailure();
-    return asClause(QorvSv::getStatusMessage(status)) + (cause.empty() ? "" : " (" + cause + ")");
+    const std::string clause = asClause(QorvSv::getStatusMessage(status));
+    if (cause.empty()) return clause;
+    return ofTheDisk ? fmt::format("{} ({})", cause, clause) : fmt::format("{} ({})", clause, cause);
 }
 
 void check(QorvSvStatus status, std::string_view action) {

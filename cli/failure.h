@@ -38,7 +38,7 @@ public:
 std::string asClause(std::string_view sentence);
 
 /// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
-/// there was one since the last was taken.
+/// there was one since the last was taken. A full or failing disk comes first, and the message in brackets after it.
 std::string statusReason(QorvSvStatus status);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.

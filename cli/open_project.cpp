@@ -110,6 +110,10 @@ FoundProject::FoundProject(const Path& folder)
     if (!connected) {
         if (getLastError() == SqlError::Busy) failInUse(folder);
         requireNoUnfinishedChange(folder);
+        // Opening may have to roll back what a stopped writer left, which takes room on the disk.
+        if (getLastError() == SqlError::DiskFull || getLastError() == SqlError::DiskFailed)
+            throw Failure("cannot open {}: {}; make room on the disk, or see to it, and try again", file,
+                          getLastErrorText());
         throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
     }
     DatabaseHeader header;

@@ -54,6 +54,32 @@ Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text) {
     throw NotFound("there is no point {}", text);
 }
 
+Ref<QorvSvPoint> findOnePoint(QorvSvProject& project, const Arguments& arguments) {
+    const std::string& text = arguments.text("NUMBER");
+    Ref<QorvSvPoint> oldest = findPoint(project, text);
+    QorvSvPointMarker number;
+    number.add(oldest->getNumber());
+    const QorvSvIdList ids = checked(project.getPointIdsOfNumbers(number), "read the points");
+    if (arguments.has("--id")) {
+        const RecordId id = parseInteger<RecordId>(arguments.text("--id")).value_or(0);
+        Ref<QorvSvPoint> chosen = ids.contains(id) ? project.getPointCache().getObject(id) : nullptr;
+        if (!chosen) throw NotFound("point {} has no id {}", text, quoteForMessage(arguments.text("--id")));
+        return chosen;
+    }
+    if (ids.size() < 2) return oldest;
+
+    std::vector<std::string> each;
+    for (const RecordId id : ids) {
+        const Ref<QorvSvPoint> point = project.getPointCache().getObject(id);
+        const auto event = point ? findImportEventById(&project, point->getImportEventId()).value : nullptr;
+        each.push_back(event ? fmt::format("{} (from {})", id, event->getName()) : std::to_string(id));
+    }
+    const std::string last = std::move(each.back());
+    each.pop_back();
+    throw Failure("the number {} names {} points, with the ids {} and {}; name one of them with --id ID", text,
+                  ids.size(), fmt::join(each, ", "), last);
+}
+
 QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& texts) {
     QorvSvPointMarker numbers;
     for (const std::string& text : texts) {

@@ -18,6 +18,9 @@ namespace qorv::cli {
 std::optional<PointNumber> typedPointNumber(std::string_view text);
 /// By its number or name.
 Ref<QorvSvPoint> findPoint(QorvSvProject& project, std::string_view text);
+/// The point that the argument NUMBER names. A number that an import kept for several points names none of them:
+/// then option `--id` picks one, and without it the message lists their ids.
+Ref<QorvSvPoint> findOnePoint(QorvSvProject& project, const Arguments& arguments);
 /// The record ids, ascending, of points given by number, by name or as ranges such as "100-199".
 QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& texts);
 

@@ -26,14 +26,20 @@ double numberIn(std::string_view text, std::string_view name) {
     throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
 }
 
-double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name) {
+enum class AngleKind { FullCircle, Bearing };
+
+double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name, AngleKind kind,
+                 QorvSvAngleUnit unit) {
     switch (angle.validity) {
     case AngleValidity::Valid: return angle.radians;
     case AngleValidity::MinutesTooLarge:
         throw UsageError("{} {} has 60 minutes or more; angles are typed as DD.MMSS", name, text);
     case AngleValidity::SecondsTooLarge:
         throw UsageError("{} {} has 60 seconds or more; angles are typed as DD.MMSS", name, text);
-    default: throw UsageError("{} {} is out of range", name, text);
+    default:
+        if (kind == AngleKind::Bearing) throw UsageError("{} {} is out of range", name, text);
+        throw UsageError("{} {} is a full circle or more; in the project's AngleUnit a full circle is {:.6g}", name,
+                         text, fullCircleInUnit(unit));
     }
 }
 
@@ -125,7 +131,8 @@ Point3d Units::position3d(const Arguments& arguments, std::string_view name) con
 }
 
 double Units::parseAngle(std::string_view text, std::string_view name) const {
-    return radiansOf(dmsToRadiansChecked(numberIn(text, name), settings_.getAngleUnit()), text, name);
+    const QorvSvAngleUnit unit = settings_.getAngleUnit();
+    return radiansOf(typedAngleToRadians(numberIn(text, name), unit), text, name, AngleKind::FullCircle, unit);
 }
 
 double Units::parseBearing(std::string_view text, std::string_view name) const {
@@ -137,7 +144,8 @@ double Units::parseBearing(std::string_view text, std::string_view name) const {
     using enum Quadrant;
     const Quadrant quadrant =
         text.starts_with('N') ? (isEast ? NorthEast : NorthWest) : (isEast ? SouthEast : SouthWest);
-    return bearingToAzimuth(radiansOf(bearingAngleToRadiansChecked(*value, settings_.getAngleUnit()), text, name),
+    const QorvSvAngleUnit unit = settings_.getAngleUnit();
+    return bearingToAzimuth(radiansOf(bearingAngleToRadiansChecked(*value, unit), text, name, AngleKind::Bearing, unit),
                             quadrant);
 }
 

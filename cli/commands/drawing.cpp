@@ -25,15 +25,19 @@
 namespace qorv::cli {
 namespace {
 
-std::string insertPoints(QorvSvProject& project, Database& drawing) {
+std::string insertPoints(Session&, QorvSvProject& project, Database& drawing) {
     check(project.insertPointsIntoDrawing(&drawing, true), "insert the points");
     return counted(drawing.objectsOfClass(DrawingPoint::desc()).size(), "point");
 }
 
-std::string insertFigures(QorvSvProject& project, Database& drawing) {
-    const std::size_t undrawable = checked(showFiguresInDrawing(project, drawing), "insert the figures");
+std::string insertFigures(Session& session, QorvSvProject& project, Database& drawing) {
+    const std::vector<std::string> undrawable = checked(showFiguresInDrawing(project, drawing), "insert the figures");
+    for (const std::string& name : undrawable)
+        session.console().warn("figures", fmt::format("the figure {} has no length, so the drawing does not show it",
+                                                      quoteForMessage(name)));
+    session.console().summarizeWarnings();
     const std::string shown = counted(drawing.objectsOfClass(QorvDbSvFigure::desc()).size(), "figure");
-    return undrawable == 0 ? shown : fmt::format("{} (but not {} without a length)", shown, undrawable);
+    return undrawable.empty() ? shown : fmt::format("{} (but not {} without a length)", shown, undrawable.size());
 }
 
 /// Each is made current for its turn, because its update may create points.
@@ -60,7 +64,7 @@ std::size_t drawTraverses(const QorvSvNetwork& network, Database& drawing, IfMis
     return count;
 }
 
-std::string insertNetworks(QorvSvProject& project, Database& drawing) {
+std::string insertNetworks(Session&, QorvSvProject& project, Database& drawing) {
     std::size_t count = 0;
     forEachNetwork(project, [&](QorvSvNetwork& network) {
         check(network.insertIntoDrawing(drawing).status, "insert the network " + network.getName());
@@ -71,7 +75,7 @@ std::string insertNetworks(QorvSvProject& project, Database& drawing) {
     return counted(count, "network");
 }
 
-std::string insertTraverses(QorvSvProject& project, Database& drawing) {
+std::string insertTraverses(Session&, QorvSvProject& project, Database& drawing) {
     std::size_t count = 0;
     forEachNetwork(project,
                    [&](QorvSvNetwork& network) { count += drawTraverses(network, drawing, IfMissing::Create); });
@@ -82,7 +86,7 @@ struct Insertion {
     std::string_view word;
     bool byDefault;
     /// Says how many the drawing then shows.
-    std::string (*insert)(QorvSvProject&, Database&);
+    std::string (*insert)(Session&, QorvSvProject&, Database&);
 };
 
 /// The networks come first, because updating one moves points.
@@ -105,7 +109,7 @@ void insertIntoDrawing(Session& session, const Arguments& arguments) {
     std::string shown;
     for (const Insertion& each : kInsertions) {
         if (words.empty() ? !each.byDefault : std::ranges::count(words, each.word) == 0) continue;
-        shown += (shown.empty() ? "" : ", ") + each.insert(project, drawing);
+        shown += (shown.empty() ? "" : ", ") + each.insert(session, project, drawing);
     }
     session.console().say("The drawing shows {}", shown);
 }

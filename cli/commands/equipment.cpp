@@ -92,7 +92,7 @@ double readConstant(const Equipment& equipment, const ConstantOption& entry, con
     const double typed = arguments.number(entry.option);
     if (entry.quantity == Quantity::Number) return typed;
     if (entry.quantity == Quantity::Length) return convertUnit(typed, lengthUnitOf(equipment), HostUnit::Meter);
-    const CheckedAngle angle = dmsToRadiansChecked(typed, equipment.getAngleUnit());
+    const CheckedAngle angle = typedAngleToRadians(typed, equipment.getAngleUnit());
     if (angle.validity != AngleValidity::Valid)
         throw UsageError("{} is not an angle in {}", arguments.text(entry.option),
                          wordFor(equipment.getAngleUnit(), kAngleUnits));

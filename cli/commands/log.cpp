@@ -1,3 +1,4 @@
+#include "app/services.h"
 #include "cli/commands/commands.h"
 #include "cli/session.h"
 #include "project/project.h"
@@ -19,7 +20,9 @@ void makeReport(Session& session, const Arguments&) {
     const auto kept = project.isWritable()
                           ? std::nullopt
                           : ChangeLogCommits::keptLength(project, project.getFolder() / (project.getName() + ".log"));
+    static_cast<void>(takeWriteFailure());
     const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept);
+    const std::optional<std::error_code> writeError = takeWriteFailure();
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)
         throw Failure("cannot make the change report: {} has no change log yet", project.getFolder().string());
@@ -35,6 +38,10 @@ void makeReport(Session& session, const Arguments&) {
         // The report and its scratch files are written beside the log.
         if (isReadOnly(report)) throw Failure("cannot make the change report: {} is read-only", report.string());
         requireWritableFolder(report);
+        // The disk's own reason says more than which step of the report it stopped.
+        if (writeError)
+            throw Failure("cannot make the change report {}: {} ({})", report.string(), describeWriteError(*writeError),
+                          asClause(QorvSv::getStatusMessage(status)));
     }
     check(status, "make the change report");
     session.console().print("{}", report.string());

@@ -60,7 +60,7 @@ std::string_view roleOf(const QorvSvPoint& point) {
 
 void showPoint(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
-    const auto point = findPoint(project, arguments.text("NUMBER"));
+    const auto point = findOnePoint(project, arguments);
     const auto event = findImportEventById(&project, point->getImportEventId()).value;
     const Units units = session.units();
     const auto show = [&](std::string_view label, std::string_view value) {
@@ -103,7 +103,7 @@ void addPoint(Session& session, const Arguments& arguments) {
 void editPoint(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
     const Units units = session.units();
-    QorvSvPoint point = *findPoint(project, arguments.text("NUMBER"));
+    QorvSvPoint point = *findOnePoint(project, arguments);
     if (arguments.has("--northing")) point.setNorthing(units.length(arguments, "--northing"));
     if (arguments.has("--easting")) point.setEasting(units.length(arguments, "--easting"));
     if (arguments.oneOf({"--elevation", "--no-elevation"})) point.setElevation(units.length(arguments, "--elevation"));
@@ -160,6 +160,7 @@ void addPointCommands(Command& root) {
         .run(listPoints);
     group.command("show", "Show all that is known of a point", "point show 7")
         .argument("NUMBER", "Its number or name")
+        .option("--id", "ID", "Of points that an import kept under one number, the one with this id")
         .run(showPoint);
     group.command("add", "Add a point", "point add 7 5000 1000 101.5 --description TREE")
         .argument("NUMBER", "Its number, or a name")
@@ -171,6 +172,7 @@ void addPointCommands(Command& root) {
         .run(addPoint);
     group.command("edit", "Change a point", "point edit 7 --elevation 101.62")
         .argument("NUMBER", "Its number or name")
+        .option("--id", "ID", "Of points that an import kept under one number, the one with this id")
         .option("--northing", "N", "Its new northing")
         .option("--easting", "E", "Its new easting")
         .option("--elevation", "Z", "Its new elevation")

@@ -8,6 +8,7 @@
 #include "cli/figures.h"
 #include "cli/own_files.h"
 #include "cli/property_values.h"
+#include "cli/records.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "figures/figure.h"
@@ -33,26 +34,26 @@ struct Subject {
     std::string_view recordArgument = {};
     std::string_view recordExample = {};
     /// The Id of the record that the argument names; 0 when there is none.
-    RecordId (*findRecord)(QorvSvProject&, std::string_view) = nullptr;
+    RecordId (*findRecord)(QorvSvProject&, const Arguments&, std::string_view) = nullptr;
 };
 
-// The point is read, not only looked up, so that a point that cannot be read has no property set or shown either.
-RecordId findPointId(QorvSvProject& project, std::string_view number) {
-    const auto point = project.getPointCache().findByNumber(project.parsePointNumber(number));
-    return point ? point->getId() : 0;
+// The point is read, not only looked up, so that a point that cannot be read has no property set or shown either. Of
+// points that an import kept under one number, --id picks one.
+RecordId findPointId(QorvSvProject& project, const Arguments& arguments, std::string_view) {
+    return findOnePoint(project, arguments)->getId();
 }
 
-RecordId findNetworkId(QorvSvProject& project, std::string_view name) {
+RecordId findNetworkId(QorvSvProject& project, const Arguments&, std::string_view name) {
     const Ref<QorvSvNetwork> network = QorvSvNetwork::findByName(project, name);
     return network ? network->getId() : 0;
 }
 
-RecordId findFigureId(QorvSvProject& project, std::string_view name) {
+RecordId findFigureId(QorvSvProject& project, const Arguments&, std::string_view name) {
     return findFigure(project, name)->getId();
 }
 
 template <auto getGroups>
-RecordId findGroup(QorvSvProject& project, std::string_view name) {
+RecordId findGroup(QorvSvProject& project, const Arguments&, std::string_view name) {
     const StatusOr<QorvSvGroupArray*> groups = (project.*getGroups)(Reload::Yes);
     check(groups.status, "read the groups");
     for (const auto& group : *groups.value) {
@@ -109,7 +110,7 @@ Definition findDefinition(QorvSvProject& project, const Subject& subject, const 
 RecordId findRecord(QorvSvProject& project, const Subject& subject, const Arguments& arguments) {
     if (!subject.findRecord) return 0;
     const std::string& name = arguments.text(subject.recordArgument);
-    if (const RecordId id = subject.findRecord(project, name)) return id;
+    if (const RecordId id = subject.findRecord(project, arguments, name)) return id;
     throw NotFound("there is no {} {}", subject.word, name);
 }
 
@@ -269,6 +270,8 @@ void addValueCommands(Command& group) {
                 word, fmt::format("{} of {} {}", parent.summary(), subject.findRecord ? "a" : "the", word),
                 fmt::format("property {} {} {}", parent.name(), record, exampleEnd));
             if (subject.findRecord) command.argument(std::string(subject.recordArgument), "The " + word);
+            if (subject.kind == Kind::Point)
+                command.option("--id", "ID", "Of points that an import kept under one number, the one with this id");
             return command.argument("NAME", "The property");
         };
         add(set, "Owner Town")

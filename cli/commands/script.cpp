@@ -42,12 +42,30 @@ std::string readScript(const std::string& file) {
     throw readFailure(file);
 }
 
+/// The lines of the commands that ran before the one that failed.
+struct DoneLines {
+    std::size_t first = 0;
+    std::size_t last = 0;
+
+    void add(std::size_t line) {
+        if (first == 0) first = line;
+        last = line;
+    }
+    /// For a cancel, after which the user would otherwise not know how far the script got.
+    std::string kept() const {
+        if (first == 0) return "no command came before it";
+        if (first == last) return fmt::format("what line {} did is kept", first);
+        return fmt::format("what lines {} to {} did is kept", first, last);
+    }
+};
+
 void runScript(Session& session, const Arguments& arguments) {
     const std::string& file = arguments.text("FILE");
     const std::string script = readScript(file);
     const std::string name = file == "-" ? "standard input" : file;
 
     std::size_t number = 0;
+    DoneLines done;
     for (std::string_view line : splitLines(script)) {
         ++number;
         try {
@@ -56,9 +74,11 @@ void runScript(Session& session, const Arguments& arguments) {
             if (words.empty()) continue;
             if (words.front() == "run") throw UsageError("a script cannot run another");
             session.runLine(std::move(words));
+            done.add(number);
         } catch (const UsageError& error) {
             throw UsageError("{}, line {}: {}", name, number, error.what());
         } catch (const std::exception& error) {
+            if (isEscapeKeyDown()) throw Failure("{}, line {}: {}; {}", name, number, error.what(), done.kept());
             throw Failure("{}, line {}: {}", name, number, error.what());
         }
     }

@@ -6,6 +6,7 @@
 #include "cli/session.h"
 #include "network/observation.h"
 #include "network/setup.h"
+#include "points/point.h"
 #include "project/project.h"
 
 namespace qorv::cli {
@@ -103,6 +104,18 @@ std::string describePosition(const QorvSvObservation& shot, const Units& units) 
     return isSet(position.z) ? fmt::format("{} Z {}", plan, units.formatElevation(position.z)) : plan;
 }
 
+/// The description is the point's, and a shot that gives no position makes no point to keep it. Thrown after the
+/// shot was written, which then is undone with the command.
+void requirePointForDescription(QorvSvProject& project, const QorvSvObservation& shot, const Arguments& arguments,
+                                std::string_view label) {
+    if (trim(arguments.text("--description")).empty()) return;
+    if (QorvSvPoint point(&project); point.loadByNumber(shot.getPoint())) return;
+    throw Failure(
+        "the shot to {0} gives it no position, so no point keeps --description {1}; give the description "
+        "with a shot that measures the distance to {0}",
+        label, quoteForMessage(arguments.text("--description")));
+}
+
 void addShot(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
@@ -120,6 +133,7 @@ void addShot(Session& session, const Arguments& arguments) {
     if (!shot.getObservationType().hasAny(kAngleTypes))
         throw UsageError("give one of --angle, --deflection, --azimuth, --bearing, --face1 and --face2");
     check(shot.write(), "add the shot");
+    requirePointForDescription(project, shot, arguments, label);
     session.console().say("Added shot {} to {}: {}", shot.getId(), label, describePosition(shot, units));
 }
 
@@ -160,7 +174,8 @@ void editKeptCorrections(Session& session, const Arguments& arguments, QorvSvNet
 }
 
 void editShot(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
+    QorvSvProject& project = session.writableProjectWithDrawing();
+    const CurrentNetwork network(project, arguments);
     const Units units = session.units();
     if (arguments.has("ID") == (arguments.has("--all") || arguments.has("--setup")))
         throw UsageError("give either the ID of one shot, or --all or --setup ID");
@@ -174,6 +189,7 @@ void editShot(Session& session, const Arguments& arguments) {
     if (arguments.has("--pressure")) shot->setCorrectionPressure(units.pressure(arguments, "--pressure"));
     changePrism(*shot, arguments, units);
     check(shot->write(), "change the shot");
+    requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
     session.console().say("Changed shot {}: {}", shot->getId(), describePosition(*shot, units));
     remindOfUpdate(session, *network);
 }

@@ -357,6 +357,12 @@ bool createPrivateFile(const Path& path) {
         FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))));
 }
 
+bool writePrivateFile(const Path& path, std::string_view bytes) {
+    errno = 0;
+    const FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return keepWriteFailure(file && file.write(bytes));
+}
+
 bool takePermissionsOf(const Path& file, const Path& model) {
     const auto found = examine(model);
     const FileHandle opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));

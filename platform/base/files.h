@@ -101,6 +101,10 @@ std::optional<std::error_code> takeWriteFailure();
 /// Makes `path` an empty file that only this user may read or write from the moment that it exists, for one that is
 /// to be filled and only then given the mode of the file that it replaces. False when anything lies there already.
 [[nodiscard]] bool createPrivateFile(const Path& path);
+/// Makes `path` a file of `bytes` that only this user may read or write, as `createPrivateFile` makes it, for a scratch
+/// file of this run's own. False when anything lies there already or the write fails, which `takeWriteFailure` then
+/// tells; what was written stays for the caller to remove.
+[[nodiscard]] bool writePrivateFile(const Path& path, std::string_view bytes);
 /// Gives `file` the mode bits of `model`, and its owner where this user may. False when either cannot be examined.
 bool takePermissionsOf(const Path& file, const Path& model);
 

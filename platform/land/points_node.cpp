@@ -98,7 +98,8 @@ void PointsNode::erasePoint(std::uint32_t number) {
 
 std::optional<std::uint32_t> PointsNode::findNumberOfName(std::string_view name) const {
     for (const ObjectId id : database()->childrenOf(objectId()))
-        if (const auto point = DrawingPoint::open(id); point && point->name() == name) return point->number();
+        if (const auto point = DrawingPoint::open(id); point && equalsNoCase(trim(point->name()), trim(name)))
+            return point->number();
     return std::nullopt;
 }
 

@@ -74,7 +74,7 @@ public:
     /// Opens the point for write, making it at `position` when it is missing.
     Opened<DrawingPoint> ensurePoint(std::uint32_t number, Point3d position);
     void erasePoint(std::uint32_t number);
-    /// Names compare exactly. Searches all points.
+    /// Names compare trimmed and ignoring case, as point names do everywhere. Searches all points.
     std::optional<std::uint32_t> findNumberOfName(std::string_view name) const;
 };
 

@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "storage/error.h"
+#include "storage/lock_wait.h"
 #include "storage/statement_pool.h"
 
 namespace qorv {
@@ -51,7 +52,8 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, nullptr) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
-        sqlite3_busy_timeout(handle_, busyTimeoutMs());
+        waitMs_ = busyTimeoutMs();
+        sqlite3_busy_handler(handle_, waitForLock, &waitMs_);
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
         // commands of the run changed and this one changes again: in a file, each line of a long script would write a
         // score of them. That memory is at most the pages that the run changes.
@@ -73,6 +75,7 @@ void SqlConnection::close() {
     if (!handle_) return;
     // A reader that is still open keeps the handle alive, and would keep the transaction with it.
     if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    endLockWait();
     if (!transactions_.empty() && transactionWatcher_) transactionWatcher_->rolledBack(0);
     transactionWatcher_ = nullptr;
     settle(false);
@@ -115,7 +118,9 @@ const TableCommands& SqlConnection::commands(const TableDefinition& table) {
 void SqlConnection::executeScript(const std::string& sql) {
     tableCommands_.clear();
     for (const auto& [text, pool] : pools_) pool->forgetStatements();
-    if (sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throwSqlError(handle_, sql);
+    const int result = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    endLockWait();
+    if (result != SQLITE_OK) throwSqlError(handle_, sql);
 }
 
 bool SqlConnection::tableExists(std::string_view table) {
@@ -152,8 +157,9 @@ void SqlConnection::commit() {
         prepare("RELEASE nested").execute();
     } else {
         if (transactionWatcher_) transactionWatcher_->committing(*this);
-        sqlite3_busy_timeout(handle(), kCommitTimeoutMs);
-        const ScopeExit restore([&] { sqlite3_busy_timeout(handle_, busyTimeoutMs()); });
+        handle();
+        waitMs_ = kCommitTimeoutMs;
+        const ScopeExit restore([&] { waitMs_ = busyTimeoutMs(); });
         prepare("COMMIT").execute();
     }
     transactions_.pop_back();
@@ -165,6 +171,7 @@ void SqlConnection::rollBack() noexcept {
     transactions_.pop_back();
     const char* sql = transactions_.empty() ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
     if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+    endLockWait();
     if (transactionWatcher_) transactionWatcher_->rolledBack(transactions_.size());
     if (transactions_.empty()) settle(false);
 }

@@ -99,6 +99,8 @@ private:
 
     sqlite3* handle_ = nullptr;
     bool writable_ = false;
+    /// How long the statement that runs now may wait for another program; the engine's busy handler reads it.
+    int waitMs_ = 0;
     /// For each open transaction, `watchedChanges_` at its start.
     std::vector<std::uint64_t> transactions_;
     std::uint64_t watchedChanges_ = 0;

@@ -7,7 +7,17 @@
 namespace qorv {
 
 /// The failures of the database engine that callers tell apart. Others keep the engine's number.
-enum class SqlError { None = 0, General = 1, Busy = 5, Locked = 6, ReadOnly = 8, CannotOpen = 14, NotADatabase = 26 };
+enum class SqlError {
+    None = 0,
+    General = 1,
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    DiskFailed = 10,
+    DiskFull = 13,
+    CannotOpen = 14,
+    NotADatabase = 26,
+};
 
 /// Every failure of the storage layer. `what()` says what went wrong, `getSource()` where.
 class QorvMgdException : public std::runtime_error {

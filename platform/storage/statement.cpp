@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "storage/error.h"
+#include "storage/lock_wait.h"
 
 namespace qorv {
 namespace {
@@ -46,8 +47,9 @@ std::string quoteIdentifier(std::string_view name) {
 }
 
 SqlStatement::SqlStatement(sqlite3* database, std::string_view sql) {
-    if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle_, nullptr) != SQLITE_OK)
-        throwSqlError(database, sql);
+    const int result = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle_, nullptr);
+    endLockWait();
+    if (result != SQLITE_OK) throwSqlError(database, sql);
     if (!handle_) throw QorvMgdException(std::string(sql), "the statement is empty");
 }
 
@@ -61,6 +63,7 @@ void SqlStatement::check(int result) const {
 
 bool SqlStatement::step() {
     const int result = sqlite3_step(handle_);
+    endLockWait();
     if (result != SQLITE_ROW && result != SQLITE_DONE) check(result);
     return result == SQLITE_ROW;
 }

@@ -111,10 +111,10 @@ QorvSvStatus QorvSvProject::insertAllFiguresIntoDrawing(Database* drawing) {
 
 namespace {
 
-/// Makes or updates the entities of the figures, and gives how many of them cannot be drawn.
-StatusOr<std::size_t> drawFigures(QorvSvProject& project, Database& drawing, std::span<const RecordId> ids,
-                                  DrawingRun& run) {
-    std::size_t undrawable = 0;
+/// Makes or updates the entities of the figures, and gives the names of those that cannot be drawn.
+StatusOr<std::vector<std::string>> drawFigures(QorvSvProject& project, Database& drawing, std::span<const RecordId> ids,
+                                               DrawingRun& run) {
+    std::vector<std::string> undrawable;
     QorvSvIdList toRecompute;
     {
         ProgressMeter progress(loadText(Text::InsertingFigures), std::ssize(ids));
@@ -123,7 +123,7 @@ StatusOr<std::size_t> drawFigures(QorvSvProject& project, Database& drawing, std
             // Not the cache's object, which would keep the elevations that are only made up for the drawing.
             QorvSvFigure figure(&project);
             if (!figure.loadById(id)) return QorvSvStatus::FigureNotFound;
-            if (!figure.createOrUpdateDrawingEntity(drawing).value) ++undrawable;
+            if (!figure.createOrUpdateDrawingEntity(drawing).value) undrawable.push_back(figure.name());
             if (followsItsPoints(figure)) toRecompute.add(id);
         }
     }
@@ -194,7 +194,7 @@ void refileFigureEntities(Database& drawing) {
 
 }  // namespace
 
-StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
+StatusOr<std::vector<std::string>> showFiguresInDrawing(QorvSvProject& project, Database& drawing) {
     const auto [listed, ids] = project.getFigureIdsByName();
     if (failed(listed)) return listed;
     DrawingRun run(project, drawing);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drawing/object_id.h"
@@ -15,8 +16,9 @@ class Database;
 class QorvSvProject;
 
 /// Makes the drawing show each figure of the project once and as it now is: those entered by hand follow their points,
-/// and the entities of figures that are gone are erased. Gives the number of figures that cannot be drawn.
-StatusOr<std::size_t> showFiguresInDrawing(QorvSvProject& project, Database& drawing);
+/// and the entities of figures that are gone are erased. Gives the names of the figures that cannot be drawn, those
+/// without a length, in the order of their names.
+StatusOr<std::vector<std::string>> showFiguresInDrawing(QorvSvProject& project, Database& drawing);
 
 /// Keeps the entities of the generated figures that a linework run replaces, with the labels on them and the styles
 /// that the user gave them, for the figures of the same names that the run makes.

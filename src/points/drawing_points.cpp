@@ -83,6 +83,12 @@ QorvSvStatus drawAllPoints(QorvSvProject& project, Database& drawing, bool creat
     return QorvSvStatus::Ok;
 }
 
+/// The drawing point that a point was taken from is its own again, so that deleting the point erases it too.
+void showInDrawingPoint(QorvSvProject& project, const QorvSvPoint& point, Database& drawing) {
+    const QorvDbSvPointsNodePointer node(&project, &drawing, OpenMode::Write);
+    if (node) static_cast<void>(point.writeDrawingPoint(*node.object(), DrawingPointWrite::Update, nullptr));
+}
+
 }  // namespace
 
 ObjectId findDrawingPointId(PointNumber number, Database* drawing) {
@@ -140,7 +146,7 @@ std::optional<Point3d> QorvSvPoint::writeDrawingPoint(PointsNode& node, DrawingP
     const auto point = node.ensurePoint(data_.number, *position);
     if (!point) return std::nullopt;
 
-    point->setName(toLower(data_.name));
+    point->setName(data_.name);
     point->setAttribute({PointAttribute::kPosition, *position});
     point->setAttribute({PointAttribute::kIsSurveyPoint, true});
     point->setAttribute({PointAttribute::kDescription, data_.description});
@@ -168,7 +174,7 @@ bool QorvSvPoint::readFromDrawingPointByName(std::string_view name, Database* dr
     setName(name);
     clearForDrawingPoint();
     const auto node = readPointsNode(drawing);
-    const auto number = node && !data_.name.empty() ? node->findNumberOfName(toLower(data_.name)) : std::nullopt;
+    const auto number = node && !data_.name.empty() ? node->findNumberOfName(data_.name) : std::nullopt;
     if (!number) return false;
     setNumber(*number);
     return takeDrawingPoint(*node);
@@ -183,7 +189,7 @@ bool QorvSvPoint::takeDrawingPoint(const PointsNode& node) {
     const auto point = DrawingPoint::open(node.pointId(data_.number));
     const auto position = point ? convertPositionBack(point->position(), node.database()) : std::nullopt;
     if (!position) return false;
-    setName(toUpper(point->name()));
+    setName(point->name());
     setDescription(point->pointDescription());
     setPosition(*position);
     data_.coordinateUnit = SvCoordinateUnit::Meter;
@@ -233,6 +239,7 @@ bool QorvSvProject::resolvePointIdentities(const std::set<PointNumber>& keys) {
             break;
         }
         savedAny = true;
+        if (point.getNumber() == key) showInDrawingPoint(*this, point, drawing);
         progress.advance();
     }
     return savedAny;

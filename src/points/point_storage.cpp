@@ -81,9 +81,14 @@ QorvSvStatus QorvSvPoint::store(UpdateReport report) {
     QorvSvProject& project = *getProject();
     RecordId storedId = 0;
     const QorvSvStatus status = project.transact([&] {
-        // Not getPointIdByNumber: its 0 after a failure would pass for a free number.
-        storedId =
-            project.queryValue<RecordId>("SELECT MIN([Id]) FROM [Point] WHERE [Number]=?", data_.number).value_or(0);
+        // Not getPointIdByNumber: its 0 after a failure would pass for a free number. Of points that an import kept
+        // under one number, each writes its own row; only a point that has none of them takes the oldest.
+        storedId = project
+                       .queryValue<RecordId>(
+                           "SELECT COALESCE((SELECT [Id] FROM [Point] WHERE [Id]=?2 AND [Number]=?1),"
+                           " MIN([Id])) FROM [Point] WHERE [Number]=?1",
+                           data_.number, getId())
+                       .value_or(0);
         if (storedId == 0)
             insertRow();
         else if (const QorvSvStatus updated = updateRow(storedId, report); failed(updated))

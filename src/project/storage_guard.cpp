@@ -12,11 +12,20 @@ namespace qorv {
 namespace {
 
 std::string firstFailure;
+bool firstFailureIsOfTheDisk = false;
+
+bool isOfTheDisk(const QorvMgdException& failure) {
+    const auto* engine = dynamic_cast<const QorvMgdSQLiteException*>(&failure);
+    return engine && (engine->getCode() == SqlError::DiskFull || engine->getCode() == SqlError::DiskFailed);
+}
 
 }  // namespace
 
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
-    if (firstFailure.empty()) firstFailure = failure.what();
+    if (firstFailure.empty()) {
+        firstFailure = failure.what();
+        firstFailureIsOfTheDisk = isOfTheDisk(failure);
+    }
     if (QorvSvProject* project = QorvSvProjectCol::getCurrentProject())
         project->logMessage(LogSource::Database,
                             fmt::format("\n\tSource:  \t{}\n\tMessage: \t{}\n\n", failure.getSource(), failure.what()));
@@ -24,7 +33,12 @@ QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
 }
 
 std::string takeStorageFailure() {
+    firstFailureIsOfTheDisk = false;
     return std::exchange(firstFailure, {});
+}
+
+bool isStorageFailureOfTheDisk() {
+    return firstFailureIsOfTheDisk;
 }
 
 }  // namespace qorv

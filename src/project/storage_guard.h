@@ -14,6 +14,9 @@ QorvSvStatus reportStorageFailure(const QorvMgdException& failure);
 /// The message of the first failure reported since the last call, empty when there was none. It lets the host say why
 /// an operation answered `DatabaseError`, and notice failures that an operation without a status passed over.
 std::string takeStorageFailure();
+/// Whether the failure that `takeStorageFailure` would give is the disk's, full or failing: a cause that says more
+/// than what the operation could then not do.
+bool isStorageFailureOfTheDisk();
 
 /// Runs `work`, and answers a failure of the storage layer with `DatabaseError`. `work` returns a status, a
 /// `StatusOr`, or nothing, which counts as `Ok`.

@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
-#include "base/growing_file.h"
 #include "base/resource_text.h"
 #include "base/scope.h"
 #include "base/text.h"
@@ -24,10 +23,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 /// Writes `bytes` to `file`, a scratch name of this run's own: no other run reads it before it is whole, so it needs no
 /// temporary of its own, which a stopped run would leave under a name that nothing clears.
 bool writeScratchFile(const fs::path& file, std::string_view bytes) {
-    std::error_code error;
-    if (!createPrivateFile(file)) return false;
-    std::optional<GrowingFile> scratch = GrowingFile::open(file, GrowingFile::Missing::Fail, error);
-    return scratch && !scratch->append(bytes);
+    return writePrivateFile(file, bytes);
 }
 
 /// The log has no root element, so a small document gives it one and takes in `events`, the log or a copy of what is

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -151,6 +152,34 @@ TEST_F(DrawingFigureCommands, AFigureRecomputedToNoLengthIsKeptAndTheDrawingIsNa
     EXPECT_THAT(*readFile(folder / "plan.txt"), HasSubstr("(330.000,140.000"));
 }
 
+TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {
+    ok("run -", "settings set LoggingEnabled true\npoint add 9 1 1\n");
+    const struct {
+        std::string command;
+        rlim_t room;
+        std::string said;
+    } cases[] = {
+        // Within the database's first page the engine can begin its journal, but not save the page that it changes.
+        {"drawing move CL --by 1,1", 4096, "velmora: cannot update the figure: disk I/O error (the "},
+        {"log report", 1024,
+         fmt::format("velmora: cannot make the change report {}: file too large (the change ",
+                     (folder / (folder.path().filename().string() + ".html")).string())},
+    };
+    for (const auto& c : cases) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{c.room, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const ProgramResult result = velmora(c.command);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(result.exitCode, 1) << c.command;
+        // The log, which cannot grow either, is warned of before.
+        const std::size_t failure = result.err.find("velmora: ");
+        ASSERT_NE(failure, std::string::npos) << result.err;
+        EXPECT_THAT(result.err.substr(failure), testing::StartsWith(c.said)) << c.command;
+    }
+}
+
 class DrawnLinework : public ProgramTest {
 protected:
     DrawnLinework() {
@@ -173,6 +202,17 @@ protected:
         return handles;
     }
 };
+
+TEST_F(DrawnLinework, TheFiguresWithoutALengthAreNamed) {
+    // Control points described by their numbers connect each to itself.
+    folder.write("control.csv", "7,30,0,0,CP7\n8,40,0,0,CP8\n");
+    ok("import control.csv --linework");
+    const ProgramResult result = velmora("drawing insert figures");
+    EXPECT_EQ(result.out, "The drawing shows 3 figures (but not 2 without a length)\n");
+    EXPECT_EQ(result.err,
+              "warning: the figure CP7.7 has no length, so the drawing does not show it\n"
+              "warning: the figure CP8.8 has no length, so the drawing does not show it\n");
+}
 
 TEST_F(DrawnLinework, ARunThatFailsLeavesTheDrawingAsItWas) {
     ok("drawing label add WALL");

@@ -12,6 +12,7 @@
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
+#include "support/terminal.h"
 
 namespace qorv {
 namespace {
@@ -257,6 +258,31 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
     }
 }
 
+TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
+    create();
+    folder.write("a.csv", "1,10,10,0,OLD\n");
+    folder.write("b.csv", "1,30,30,0,NEW\n");
+    ok("-C site run -", "import a.csv\nimport b.csv --on-conflict keep\n");
+
+    const std::string named = fails("-C site point show 1");
+    EXPECT_THAT(named, testing::MatchesRegex(
+                           "velmora: the number 1 names 2 points, with the ids [0-9]+ \\(from a\\.csv\\) and [0-9]+ "
+                           "\\(from b\\.csv\\); name one of them with --id ID\n"));
+    EXPECT_EQ(fails("-C site point edit 1 --description CHANGED"), named);
+    ok("-C site property define point Owner --type text");
+    EXPECT_EQ(fails("-C site property set point 1 Owner Town"), named);
+    const std::string newer = named.substr(named.rfind("and ") + 4, named.rfind(" (from b") - named.rfind("and ") - 4);
+
+    // Each writes its own row, whichever is the older.
+    ok("-C site point edit 1 --id " + newer + " --description CHANGED");
+    EXPECT_THAT(points(),
+                AllOf(HasSubstr("1,10.0000,10.0000,0.000,OLD,"), HasSubstr("1,30.0000,30.0000,0.000,CHANGED,")));
+    EXPECT_THAT(ok("-C site point show 1 --id " + newer), HasSubstr("CHANGED"));
+    ok("-C site property set point 1 --id " + newer + " Owner Town");
+    EXPECT_EQ(ok("-C site property get point 1 --id " + newer + " Owner"), "Town\n");
+    EXPECT_THAT(fails("-C site point show 1 --id 99999"), HasSubstr("point 1 has no id 99999"));
+}
+
 TEST_F(Import, FeetBecomeMetersInCoordinatesAndExtraColumns) {
     create("--units us-foot");
     folder.write("mh.txt", "1;3937;7874;39.37;3.937;cast iron;yes;MH\n2;0;0;0;unknown;;0;MH\n");
@@ -347,7 +373,6 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
                                 std::string_view cue) {
-    const std::string program = test::programPath().string();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -357,13 +382,7 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
         ::dup2(pipeEnds[1], STDERR_FILENO);
         ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         ::close(pipeEnds[0]);
-        if (::chdir(folder.path().c_str()) == 0) {
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(127);
+        test::becomeProgram(folder, arguments);
     }
     ::close(pipeEnds[1]);
     std::string err;
@@ -416,6 +435,40 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
+}
+
+TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfWhatIsThrownAway) {
+    create();
+    std::string lines;
+    for (int number = 1; number <= 200'000; ++number)
+        lines += fmt::format("{},{},{},0,TREE\n", number, number % 1000, number / 1000);
+    folder.write("large.csv", lines);
+    bool pressed = false;
+    const test::ProgramResult run = test::runOnTerminal(
+        folder, {"-C", "site", "import", "large.csv"}, [&](std::string_view written, pid_t program) {
+            // By then the groups of the points read would take a long step of their own.
+            if (!pressed && written.find(" 10% Importing") != written.npos) pressed = ::kill(program, SIGINT) == 0;
+        });
+    ASSERT_TRUE(pressed) << run.out;
+    EXPECT_EQ(run.exitCode, 1);
+    const std::size_t said = run.out.find("cancelling: what this command has done is being undone");
+    ASSERT_NE(said, std::string::npos) << run.out;
+    EXPECT_THAT(run.out.substr(said),
+                HasSubstr("velmora: the import of large.csv was cancelled; nothing of it was kept"));
+    EXPECT_THAT(run.out, Not(HasSubstr("Saving")));
+    EXPECT_EQ(pointCount(), 0U);
+}
+
+TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
+    create();
+    writeDayWithWrongCodes(folder);
+    folder.write("day.txt",
+                 "# the day\nformat list\n\npoint add 9000 1 1\nimport day.csv --linework\npoint add 9001 2 2\n");
+    EXPECT_THAT(interruptAt(folder, {"-C", "site", "run", "day.txt"}, "code RP").err,
+                HasSubstr("velmora: day.txt, line 5: the import of day.csv was cancelled; nothing of it was kept; what "
+                          "lines 2 to 4 did is kept\n"));
+    EXPECT_THAT(points(), AllOf(HasSubstr("\n9000,"), Not(HasSubstr("9001"))));
+    EXPECT_EQ(pointCount(), 1U);
 }
 
 TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {

@@ -82,6 +82,17 @@ TEST_F(PointCommands, AScriptKeepsTheDrawingOfItsGoodLines) {
     EXPECT_THAT(ok("point list 2 --csv"), HasSubstr("2,4.0000,3.0000,5.000"));
 }
 
+TEST_F(PointCommands, APointTakenBackFromTheDrawingKeepsItsNameAndLeavesWithItsDrawingPoint) {
+    ok("drawing insert points");
+    ok("point delete 1 --keep-in-drawing");
+    EXPECT_THAT(ok("drawing list --csv"), HasSubstr(",Pin,"));
+    ok("point from-drawing PIN");
+    EXPECT_EQ(ok("point list 1 --csv"), "number,northing,easting,elevation,description,name\n1,1.0000,2.0000,,,Pin\n");
+    ok("point delete pin");
+    EXPECT_THAT(ok("drawing list --csv"), testing::Not(HasSubstr("Pin")));
+    EXPECT_THAT(ok("drawing insert points"), HasSubstr("2 points"));
+}
+
 TEST_F(PointCommands, ADrawingThatCannotBeLoadedOrSavedStopsTheChange) {
     writeDrawing();
     ASSERT_TRUE(setReadOnly(folder / "Survey.drawing", true));

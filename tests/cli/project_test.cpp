@@ -10,6 +10,7 @@
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
+#include "support/terminal.h"
 
 namespace qorv::test {
 namespace {
@@ -267,6 +268,27 @@ TEST_F(ProjectCommands, AScriptLineDoesNotLookAgainWhereTheRunHasLookedAlready) 
     };
     const auto few = listings(5, "few");
     EXPECT_LT(listings(45, "many") - few, 10) << "more lines, more listings";
+}
+
+TEST_F(ProjectCommands, AReaderThatWaitsForAnotherProgramSaysSoOnATerminalUntilItGoesOn) {
+    ok("-C site point add 1 10 20");
+    SqlConnection other(database, SqlConnection::Access::ReadWrite);
+    other.executeScript("BEGIN EXCLUSIVE");
+    const std::string notice = "waiting for another program that has the project open...";
+    bool released = false;
+    const ProgramResult listed =
+        runOnTerminal(folder, {"-C", "site", "point", "list"}, [&](std::string_view written, pid_t) {
+            if (!released && written.find(notice) != written.npos) {
+                other.executeScript("ROLLBACK");
+                released = true;
+            }
+        });
+    ASSERT_TRUE(released) << listed.out;
+    EXPECT_EQ(listed.exitCode, 0) << listed.out;
+    // The notice is erased as soon as the reader goes on, before the list is shown.
+    const std::string after = listed.out.substr(listed.out.find(notice) + notice.size());
+    EXPECT_TRUE(after.starts_with("\033[K\r\033[KNumber")) << after;
+    EXPECT_THAT(listed.out, HasSubstr("10.0000"));
 }
 
 TEST_F(ProjectCommands, AFullStandardOutputSaysThatTheWorkIsKept) {

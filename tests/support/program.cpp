@@ -14,6 +14,17 @@
 
 namespace qorv::test {
 
+void becomeProgram(const TempFolder& folder, const std::vector<std::string>& arguments) {
+    const std::string program = programPath().string();
+    if (::chdir(folder.path().c_str()) == 0) {
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+    }
+    ::_exit(127);
+}
+
 ProgramResult ProgramTest::velmora(const std::string& arguments, std::string_view input) const {
     return run(arguments, input, {});
 }

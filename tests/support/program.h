@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,9 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
+
+/// In a process forked for it: becomes `velmora` with `arguments`, run in `folder`. Never returns.
+[[noreturn]] void becomeProgram(const TempFolder& folder, const std::vector<std::string>& arguments);
 
 /// A test that runs `velmora` in a folder of its own.
 class ProgramTest : public testing::Test {

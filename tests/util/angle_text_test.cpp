@@ -49,6 +49,15 @@ TEST(AngleUnits, TypedAnglesAreConvertedAndChecked) {
     EXPECT_LT(dmsToRadiansChecked(1e30, Dms).radians, kTwoPi);
 }
 
+TEST(AngleUnits, ATypedAngleStaysBelowAFullCircleInEveryUnit) {
+    const CheckCase cases[] = {
+        {359.5959, Dms, dms(359, 59, 59), 0},   {370, Dms, dms(10), 12},  {-400, Dms, -dms(40), 12},
+        {399.9, Grads, dms(359.91), 0},         {400, Grads, kTwoPi, 13}, {6400, Mils, kTwoPi, 14},
+        {kSvUnsetValue, Dms, kSvUnsetValue, 0},
+    };
+    for (const CheckCase& c : cases) expectChecked(typedAngleToRadians(c.value, c.unit), c);
+}
+
 TEST(AngleUnits, TypedBearingsStopAtARightAngle) {
     const CheckCase cases[] = {
         {90.0001, Dms, dms(90, 0, 1), 12}, {45.6, Dms, dms(46), 10}, {-10, DecimalDegrees, dms(10), 12},

@@ -26,7 +26,7 @@ struct UnitScale {
 };
 
 constexpr std::array<UnitScale, 5> kScales{{
-    {QorvSvAngleUnit::Dms, 360, 360, 90.000000001, AngleValidity::DmsOutOfRange},
+    {QorvSvAngleUnit::Dms, 360, 359.99999999999, 90.000000001, AngleValidity::DmsOutOfRange},
     {QorvSvAngleUnit::Grads, 400, 399.99999999999, 100.000000001, AngleValidity::GradsOutOfRange},
     {QorvSvAngleUnit::DecimalDegrees, 360, 359.99999999999, 90.000000001, AngleValidity::DegreesOutOfRange},
     {QorvSvAngleUnit::Mils, 6400, 6399.9999999999, 1600.000000001, AngleValidity::MilsOutOfRange},
@@ -125,6 +125,19 @@ CheckedAngle dmsToRadiansChecked(double value, QorvSvAngleUnit unit) {
     const double radians = angleInUnitToRadians(value, unit);
     return {std::abs(radians) > kTwoPi ? std::fmod(radians, kTwoPi) : radians,
             std::abs(value) > scale->mostAngle ? scale->outOfRange : AngleValidity::Valid};
+}
+
+CheckedAngle typedAngleToRadians(double value, QorvSvAngleUnit unit) {
+    CheckedAngle angle = dmsToRadiansChecked(value, unit);
+    if (unit == QorvSvAngleUnit::Dms && angle.validity == AngleValidity::Valid && isSet(value) &&
+        std::abs(value) > scaleOf(unit)->mostAngle)
+        angle.validity = AngleValidity::DmsOutOfRange;
+    return angle;
+}
+
+double fullCircleInUnit(QorvSvAngleUnit unit) {
+    const UnitScale* scale = scaleOf(unit);
+    return scale ? scale->fullCircle : 0;
 }
 
 CheckedAngle bearingAngleToRadiansChecked(double value, QorvSvAngleUnit unit) {

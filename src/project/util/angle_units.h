@@ -51,6 +51,11 @@ struct CheckedAngle {
 };
 /// An angle of either sign, brought into [-2pi, 2pi]. Unset stays unset; what is not finite is unset and out of range.
 CheckedAngle dmsToRadiansChecked(double value, QorvSvAngleUnit unit);
+/// An angle as a user types it: as `dmsToRadiansChecked`, but in DMS too a full circle or more is out of range, as it
+/// is in the other units, since 400 is likelier a slip than 40 degrees.
+CheckedAngle typedAngleToRadians(double value, QorvSvAngleUnit unit);
+/// 360, 400, 6400 or 2pi; 0 for a number that is no unit.
+double fullCircleInUnit(QorvSvAngleUnit unit);
 /// A quadrant bearing: from 0 to a right angle.
 CheckedAngle bearingAngleToRadiansChecked(double value, QorvSvAngleUnit unit);
 
