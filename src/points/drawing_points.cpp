@@ -146,7 +146,7 @@ std::optional<Point3d> QorvSvPoint::writeDrawingPoint(PointsNode& node, DrawingP
     const auto point = node.ensurePoint(data_.number, *position);
     if (!point) return std::nullopt;
 
-    point->setName(data_.name);
+    point->setName(toLower(data_.name));
     point->setAttribute({PointAttribute::kPosition, *position});
     point->setAttribute({PointAttribute::kIsSurveyPoint, true});
     point->setAttribute({PointAttribute::kDescription, data_.description});
@@ -174,7 +174,7 @@ bool QorvSvPoint::readFromDrawingPointByName(std::string_view name, Database* dr
     setName(name);
     clearForDrawingPoint();
     const auto node = readPointsNode(drawing);
-    const auto number = node && !data_.name.empty() ? node->findNumberOfName(data_.name) : std::nullopt;
+    const auto number = node && !data_.name.empty() ? node->findNumberOfName(toLower(data_.name)) : std::nullopt;
     if (!number) return false;
     setNumber(*number);
     return takeDrawingPoint(*node);
@@ -189,7 +189,7 @@ bool QorvSvPoint::takeDrawingPoint(const PointsNode& node) {
     const auto point = DrawingPoint::open(node.pointId(data_.number));
     const auto position = point ? convertPositionBack(point->position(), node.database()) : std::nullopt;
     if (!position) return false;
-    setName(point->name());
+    setName(toUpper(point->name()));
     setDescription(point->pointDescription());
     setPosition(*position);
     data_.coordinateUnit = SvCoordinateUnit::Meter;

@@ -28,12 +28,12 @@ TEST_F(DrawingPoints, AreInTheDrawingsUnitAndReadBackInMeters) {
     const QorvSvPoint point = addPoint(5, "Cp1", {3.048, 6.096, kSvUnsetValue});
     ASSERT_TRUE(point.createDrawingPoint(&drawing));
     EXPECT_TRUE(drawn(5)->position().isEqualTo({10, 20, kSvUnsetValue}));
-    EXPECT_EQ(drawn(5)->name(), "Cp1") << "a name keeps its case in the drawing";
+    EXPECT_EQ(drawn(5)->name(), "cp1");
     EXPECT_EQ(QorvSvProject::findDrawingProjectGuid(&drawing), project.getProjectGuid());
 
     QorvSvPoint read(&project);
     ASSERT_TRUE(read.readFromDrawingPointByName(" CP1", &drawing));
-    EXPECT_EQ(std::pair(read.getNumber(), read.getName()), std::pair(5U, std::string("Cp1")));
+    EXPECT_EQ(std::pair(read.getNumber(), read.getName()), std::pair(5U, std::string("CP1")));
     EXPECT_TRUE(read.position().isEqualTo(point.position()));
 
     read.convertToUnit(SvCoordinateUnit::Inch);

@@ -1,16 +1,14 @@
 #include "support/program.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
-#include <fcntl.h>
 #include <fmt/core.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/text.h"
 #include "support/paths.h"
+#include "support/terminal.h"
 
 namespace qorv::test {
 
@@ -30,24 +28,9 @@ ProgramResult ProgramTest::velmora(const std::string& arguments, std::string_vie
 }
 
 ProgramResult ProgramTest::velmoraOnTerminal(const std::string& arguments) const {
-    int master = -1;
-    int terminal = -1;
-    termios raw{};
-    ::cfmakeraw(&raw);
-    if (::openpty(&master, &terminal, nullptr, &raw, nullptr) != 0) {
-        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-        return {-1};
-    }
-    const ScopeExit closeBoth([&] {
-        ::close(master);
-        ::close(terminal);
-    });
-    // This end stays open, so that what the program wrote can still be read once it has ended.
-    ProgramResult result = run(arguments, {}, ::ttyname(terminal));
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(master, buffer, sizeof buffer)) > 0;) result.out.append(buffer, count);
-    return result;
+    std::vector<std::string> words;
+    for (const std::string_view word : splitWords(arguments)) words.emplace_back(word);
+    return runOnTerminal(folder, words, {}, OnTerminal::OutputOnly);
 }
 
 ProgramResult ProgramTest::run(const std::string& arguments, std::string_view input, const Path& output) const {

@@ -24,8 +24,8 @@ class ProgramTest : public testing::Test {
 protected:
     /// `arguments` are split by the shell; `input` is the standard input.
     ProgramResult velmora(const std::string& arguments, std::string_view input = {}) const;
-    /// The same with a terminal for standard output (a pseudo-terminal that passes bytes unchanged). Only what fits in
-    /// the terminal's buffer, a few kilobytes, is read: keep the output short.
+    /// The same with a terminal for standard output, as `runOnTerminal` gives it, and empty standard input; `arguments`
+    /// are split at white space.
     ProgramResult velmoraOnTerminal(const std::string& arguments) const;
 
     /// The standard output of a run that must succeed.
