@@ -268,6 +268,25 @@ TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
     for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
 }
 
+// Another program that holds the drawing keeps a delete waiting only while the project's change lies beside it.
+TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesBesideIt) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    const Path drawing = folder / "p/Survey.drawing";
+    {
+        const std::optional<FileLock> held = FileLock::tryLockFile(drawing);
+        ASSERT_TRUE(held);
+        EXPECT_THAT(fails("-C p project delete --yes"), HasSubstr("p/Survey.drawing is in use by another program"));
+        EXPECT_TRUE(fs::exists(folder / "p/Survey.sqlite"));
+    }
+    ok("-C p point add 1 10 20");
+    const std::optional<FileLock> held = FileLock::tryLockFile(drawing);
+    ASSERT_TRUE(held);
+    ok("-C p project delete --yes");
+    EXPECT_FALSE(fs::exists(folder / "p/Survey.sqlite"));
+    EXPECT_THAT(ok("--drawing p/Survey.drawing drawing style list"), HasSubstr("Second"));
+}
+
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     committedButStaged();
