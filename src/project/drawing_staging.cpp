@@ -119,7 +119,7 @@ std::vector<Path> recordedDrawings(QorvSvProject& project) {
         if (key == kDefaultDrawingKey) {
             drawings.push_back(findIgnoringCase(project.getFolder() / kDefaultDrawingName));
         } else if (const Path named = key.substr(family.size()); !named.empty()) {
-            drawings.push_back(named.is_absolute() ? named : folder / named);
+            drawings.push_back((named.is_absolute() ? named : folder / named).lexically_normal());
         }
     }
     return drawings;

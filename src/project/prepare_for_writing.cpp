@@ -1,9 +1,26 @@
 #include "project/prepare_for_writing.h"
 
+#include <algorithm>
+
 #include "project/drawing_staging.h"
 #include "project/project.h"
 
 namespace qorv {
+namespace {
+
+/// Whether a staged file of the open `project`'s own, or one that its record names, lies beside the file; true also
+/// when the record cannot be read, which only the prepare can report.
+bool leftAnythingBeside(QorvSvProject& project, const StagedFile& staged) {
+    const std::vector<Path> left = staged.leftOver();
+    if (std::ranges::any_of(left, [&](const Path& file) { return staged.isOwn(file); })) return true;
+    if (left.empty()) return false;
+    const RecordedName name = staged.recorded(*project.getConnection());
+    return name.kind == RecordedName::Kind::Unreadable ||
+           (name.kind == RecordedName::Kind::Named &&
+            std::ranges::any_of(left, [&](const Path& file) { return file.filename().string() == name.text; }));
+}
+
+}  // namespace
 
 std::optional<LockRefusal> lockDrawing(const Path& file, const Path& projectFolder, WriterLock& lock) {
     if (lock.held) return std::nullopt;
@@ -69,8 +86,9 @@ std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, con
         if (const FileKind kind = fileKind(staged.file());
             kind == FileKind::Folder || kind == FileKind::Other || isLink(staged.file()))
             continue;
-        // A drawing that is gone and has left nothing beside it needs no lock.
-        if (!pathExists(staged.file()) && staged.leftOver().empty()) {
+        // Only what this project left needs the drawing's lock, and nothing of it can appear while the project's lock
+        // is held: a drawing that another program holds is left alone when none of it lies beside the drawing.
+        if (!leftAnythingBeside(project, staged)) {
             removeAbandonedTemporaries(staged.file());
             continue;
         }

@@ -268,6 +268,33 @@ TEST_F(StagedDrawing, DeletingTheProjectLeavesTheFirstDrawingAsItWasCommitted) {
     for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
 }
 
+// Another program that holds a drawing keeps a delete waiting only while the project's change lies beside it, and the
+// refusal names the drawing as it lies.
+TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesBesideIt) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    for (const std::string project : {"p", "q"}) {
+        SCOPED_TRACE(project);
+        const std::string drawing = project + (project == "p" ? "/Survey.drawing" : "/plan.drawing");
+        const std::string run = fmt::format("-C {} --drawing {} ", project, drawing);
+        ok("project create " + project);
+        ok(run + "drawing style create marker First");
+        ASSERT_TRUE(killedAfterCommit(run + "drawing style create marker Second"));
+        {
+            const std::optional<FileLock> held = FileLock::tryLockFile(folder / drawing);
+            ASSERT_TRUE(held);
+            EXPECT_THAT(fails(run + "project delete --yes"),
+                        HasSubstr(fmt::format("{}/{} is in use by another program", folder.path().string(), drawing)));
+            EXPECT_TRUE(fs::exists(folder / project / "Survey.sqlite"));
+        }
+        ok(fmt::format("-C {} point add 1 10 20", project));
+        const std::optional<FileLock> held = FileLock::tryLockFile(folder / drawing);
+        ASSERT_TRUE(held);
+        ok(run + "project delete --yes");
+        EXPECT_FALSE(fs::exists(folder / project / "Survey.sqlite"));
+        EXPECT_THAT(ok("--drawing " + drawing + " drawing style list"), HasSubstr("Second"));
+    }
+}
+
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     committedButStaged();
