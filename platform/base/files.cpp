@@ -376,21 +376,27 @@ bool isTemporaryNameOf(std::string_view name, std::string_view file) {
     return name.size() > prefix.size() + 4 && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".tmp");
 }
 
-void removeAbandonedTemporaries(const Path& file) {
-    // The temporary of a replacement is named ".NAME.PID.tmp", after the file that it replaces.
-    const std::string prefix = "." + file.filename().string() + ".";
+std::optional<TemporaryName> parseTemporaryName(std::string_view name) {
     constexpr std::string_view kSuffix = ".tmp";
+    if (!name.starts_with('.') || !name.ends_with(kSuffix)) return std::nullopt;
+    const std::string_view rest = name.substr(1, name.size() - 1 - kSuffix.size());
+    const std::size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view digits = rest.substr(dot + 1);
+    if (digits.empty() || digits.size() > 9 ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return TemporaryName{std::string(rest.substr(0, dot)), std::stoi(std::string(digits))};
+}
+
+void removeAbandonedTemporaries(const Path& file) {
+    const std::string name = file.filename().string();
     for (const Path& entry : listFolder(folderOf(file))) {
-        const std::string name = entry.filename().string();
-        if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix))
-            continue;
-        const std::string_view rest = std::string_view(name).substr(0, name.size() - kSuffix.size());
-        const std::string_view digits = rest.substr(rest.rfind('.') + 1);
-        if (digits.empty() || digits.size() > 9 ||
-            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const pid_t writer = static_cast<pid_t>(std::stol(std::string(digits)));
-        if (writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH) ::unlink(entry.c_str());
+        const std::optional<TemporaryName> temporary = parseTemporaryName(entry.filename().string());
+        if (!temporary || !(temporary->replaced == name || temporary->replaced.starts_with(name + "."))) continue;
+        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
+            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.c_str());
     }
 }
 

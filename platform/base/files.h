@@ -117,6 +117,15 @@ Path temporaryBeside(const Path& file, std::string_view purpose);
 /// dot, makes beside it (".FILE.….tmp"), ignoring letter case.
 bool isTemporaryNameOf(std::string_view name, std::string_view file);
 
+/// What the name of a temporary that replacing a file made beside it says: the name of that file, followed by the
+/// purpose of a `temporaryBeside` when it has one, and the writing process.
+struct TemporaryName {
+    std::string replaced;
+    int writer = 0;
+};
+/// What `name` says when it is that of such a temporary, ".NAME.PID.tmp"; nothing for any other name.
+std::optional<TemporaryName> parseTemporaryName(std::string_view name);
+
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
 /// it when its writer was stopped. Those of programs that still run are left alone.
 void removeAbandonedTemporaries(const Path& file);

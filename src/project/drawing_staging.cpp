@@ -129,23 +129,13 @@ std::vector<Path> recordedDrawings(QorvSvProject& project) {
 /// temporary of one, ".NAME.OWNER.TOKEN.staged.PID.tmp": a first save that was stopped before it committed has no
 /// record yet.
 std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
-    constexpr std::size_t kGuid = 36;
-    constexpr std::string_view kSuffix = ".staged";
     std::vector<Path> drawings;
     for (const Path& entry : listFolder(folder)) {
-        const std::string whole = entry.filename().string();
-        std::string_view name = whole;
-        if (name.starts_with('.') && name.ends_with(".tmp")) {
-            name = name.substr(1, name.size() - 5);
-            name = name.substr(0, std::min(name.size(), name.rfind('.')));
-        }
-        if (!name.ends_with(kSuffix) || name.size() <= kSuffix.size() + 2 * (kGuid + 1)) continue;
-        const std::size_t ownerAt = name.size() - kSuffix.size() - 2 * kGuid - 1;
-        const std::optional<Guid> by = Guid::parse(name.substr(ownerAt, kGuid));
-        if (name[ownerAt - 1] != '.' || !by ||
-            (by != Guid::parse(owner.guid) && (owner.inherited.empty() || by != Guid::parse(owner.inherited))))
-            continue;
-        drawings.push_back(folder / name.substr(0, ownerAt - 1));
+        const std::optional<StagedFile::OwnedName> name = StagedFile::parseOwnedName(entry.filename().string());
+        if (!name) continue;
+        const std::optional<Guid> by = Guid::parse(name->owner);
+        if (by == Guid::parse(owner.guid) || (!owner.inherited.empty() && by == Guid::parse(owner.inherited)))
+            drawings.push_back(folder / name->file);
     }
     return drawings;
 }

@@ -79,6 +79,22 @@ bool StagedFile::isNameBeside(std::string_view name, std::string_view file) {
            isTemporaryNameOf(name, file);
 }
 
+std::optional<StagedFile::OwnedName> StagedFile::parseOwnedName(std::string_view name) {
+    const std::optional<TemporaryName> temporary = parseTemporaryName(name);
+    std::string_view staged = temporary ? std::string_view(temporary->replaced) : name;
+    // "FILE.OWNER.TOKEN.staged", where the owner and the token are GUIDs of 36 characters.
+    constexpr std::size_t kGuid = 36;
+    if (!staged.ends_with(kStagedSuffix)) return std::nullopt;
+    staged.remove_suffix(kStagedSuffix.size());
+    if (staged.size() <= 2 * (kGuid + 1)) return std::nullopt;
+    const std::size_t ownerAt = staged.size() - 2 * kGuid - 1;
+    const std::string_view owner = staged.substr(ownerAt, kGuid);
+    if (staged[ownerAt - 1] != '.' || staged[ownerAt + kGuid] != '.' || !isGuidText(owner) ||
+        !isGuidText(staged.substr(ownerAt + kGuid + 1)))
+        return std::nullopt;
+    return OwnedName{std::string(staged.substr(0, ownerAt - 1)), std::string(owner)};
+}
+
 std::string StagedFile::ownerOf(const Path& staged) const {
     const std::string name = staged.filename().string();
     if (!isStagedName(name)) return {};
