@@ -238,6 +238,10 @@ bool replaceFile(const Path& path, std::string_view bytes) {
     return FileTarget::find(path).replace(bytes);
 }
 
+bool replaceEntry(const Path& path, std::string_view bytes) {
+    return FileTarget::findEntry(path).replace(bytes);
+}
+
 bool copyFile(const Path& source, const Path& target) {
     const FileHandle input = openForReading(source);
     struct stat found {};
@@ -267,13 +271,24 @@ FileTarget FileTarget::find(const Path& path, Refusal refuse) {
         target.folderError_ = error.value();
         return target;
     }
-    target.name_ = real.filename().string();
-    target.folderPath_ = folderOf(real);
-    // Read access lets the folder be synced through the same descriptor.
-    target.folder_ = openForReading(target.folderPath_);
-    if (!target.folder_) target.folder_ = FileHandle(::open(target.folderPath_.c_str(), O_PATH | O_CLOEXEC));
-    target.folderError_ = target.folder_ ? 0 : errno;
+    target.holdFolderOf(real);
     return target;
+}
+
+FileTarget FileTarget::findEntry(const Path& path) {
+    FileTarget target;
+    target.named_ = path;
+    target.holdFolderOf(path);
+    return target;
+}
+
+void FileTarget::holdFolderOf(const Path& file) {
+    name_ = file.filename().string();
+    folderPath_ = folderOf(file);
+    // Read access lets the folder be synced through the same descriptor.
+    folder_ = openForReading(folderPath_);
+    if (!folder_) folder_ = FileHandle(::open(folderPath_.c_str(), O_PATH | O_CLOEXEC));
+    folderError_ = folder_ ? 0 : errno;
 }
 
 bool FileTarget::replace(std::string_view bytes) const {
@@ -314,7 +329,8 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     const FileHandle file(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                    replacesFile ? 0600 : static_cast<mode_t>(newMode)));
     if (!file) return keepWriteFailure(false);
-    ScopeExit discard([&] { ::unlink(temporary.c_str()); });
+    // Removed from the folder that holds it, whatever its name leads to by then.
+    ScopeExit discard([&] { ::unlinkat(folder_.get(), name.c_str(), 0); });
     if (replacesFile) takePermissions(file.get(), *old);
     if (!fill(file) || ::fsync(file.get()) != 0) return keepWriteFailure(false);
 

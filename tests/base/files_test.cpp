@@ -220,9 +220,50 @@ TEST(Files, AFileTargetReplacesWhatItsNameLedToWhenItWasFound) {
         if (c.meanwhile.starts_with("the folder")) {
             EXPECT_EQ(readFile(folder / "other/out.txt"), "precious");
             EXPECT_EQ(readFile(folder / "moved/out.txt"), c.written);
+            // Nor is the temporary left in the folder that was found.
+            EXPECT_EQ(listFolder(folder / "moved").size(), 1U);
         } else {
             EXPECT_EQ(readFile(precious), "precious");
             EXPECT_EQ(readFile(out), c.written);
+        }
+    }
+}
+
+TEST(Files, AnEntryIsReplacedItselfWhateverLiesThere) {
+    namespace fs = std::filesystem;
+    const struct {
+        std::string there;
+        bool replaced;
+    } cases[] = {
+        {"a link to a file", true}, {"a link that leads nowhere", true}, {"a pipe", true}, {"a file", true},
+        {"a folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.there);
+        const test::TempFolder folder;
+        const Path precious = folder.write("other/precious", "precious");
+        const Path entry = folder / "entry";
+        if (c.there == "a link to a file") fs::create_symlink(precious, entry);
+        if (c.there == "a link that leads nowhere") fs::create_symlink(folder / "other/gone", entry);
+        if (c.there == "a pipe") {
+            ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+        }
+        if (c.there == "a file") {
+            folder.write("entry", "old");
+            ::chmod(entry.c_str(), 0640);
+        }
+        if (c.there == "a folder") fs::create_directory(entry);
+
+        // A pipe without a reader would hold the write for ever.
+        EXPECT_EQ(replaceEntry(entry, "new"), c.replaced);
+        EXPECT_EQ(readFile(precious), "precious");
+        EXPECT_FALSE(pathExists(folder / "other/gone"));
+        EXPECT_EQ(listFolder(folder.path()).size(), 2U);
+        if (!c.replaced) continue;
+        EXPECT_TRUE(isPlainFile(entry));
+        EXPECT_EQ(readFile(entry), "new");
+        if (c.there == "a file") {
+            EXPECT_EQ(modeOf(entry), 0640U);
         }
     }
 }
