@@ -261,7 +261,7 @@ FileTarget FileTarget::find(const Path& path, Refusal refuse) {
     target.refuse_ = std::move(refuse);
     const auto found = examine(path);
     if (found && !S_ISREG(found->st_mode)) {
-        target.stream_ = true;
+        target.stream_ = identityOf(*found);
         return target;
     }
     std::error_code error;
@@ -305,12 +305,14 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     };
     if (stream_) {
         if (isReadOnly(named_) || isReadOnly(folderOf(named_))) return keepWriteFailure(false);
-        // A device or a pipe is written to, never renamed over; a file that has taken its place since is not.
+        // A device or a pipe is written to, never renamed over; whatever has taken its place since, under its name or
+        // at the end of a link, is not.
         const FileHandle stream(::open(named_.c_str(), O_WRONLY | O_CLOEXEC));
         struct stat opened {};
         if (!stream || ::fstat(stream.get(), &opened) != 0) return keepWriteFailure(false);
-        if (S_ISREG(opened.st_mode)) errno = EINVAL;
-        return keepWriteFailure(!S_ISREG(opened.st_mode) && !refuses(opened) && fill(stream));
+        const bool same = identityOf(opened) == *stream_;
+        if (!same) errno = EINVAL;
+        return keepWriteFailure(same && !refuses(opened) && fill(stream));
     }
     errno = folderError_;
     struct stat folder {};

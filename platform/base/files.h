@@ -144,6 +144,7 @@ private:
 /// whatever is renamed or linked in the way meanwhile. A link that the name was then is followed as `replaceFile`
 /// follows one; a link that is put in the file's place later is replaced itself, and what it leads to stays as it was.
 /// The replacement fails when the folder's name leads to another folder by then, and leaves nothing behind in either.
+/// A device or a pipe that the name led to is written only while the name still leads to that one.
 class FileTarget {
 public:
     /// Answers, just before the file is replaced or a device written, whether the file that is there then must stay.
@@ -170,8 +171,8 @@ private:
     void holdFolderOf(const Path& file);
 
     Path named_;
-    /// A device or a pipe is opened by its name when it is written.
-    bool stream_ = false;
+    /// A device or a pipe, opened by its name when it is written, and written only when it is still the one found.
+    std::optional<FileIdentity> stream_;
     Path folderPath_;
     FileHandle folder_;
     int folderError_ = 0;

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -226,6 +227,36 @@ TEST(Files, AFileTargetReplacesWhatItsNameLedToWhenItWasFound) {
             EXPECT_EQ(readFile(precious), "precious");
             EXPECT_EQ(readFile(out), c.written);
         }
+    }
+}
+
+TEST(Files, APipeIsWrittenOnlyWhileItsNameLeadsToThePipeThatWasFound) {
+    const test::TempFolder folder;
+    const Path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto readerOf = [](const Path& fifo) { return FileHandle(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)); };
+    const auto take = [](const FileHandle& reader) {
+        std::string bytes(16, '\0');
+        const ssize_t count = ::read(reader.get(), bytes.data(), bytes.size());
+        return count > 0 ? bytes.substr(0, static_cast<std::size_t>(count)) : std::string();
+    };
+    const FileTarget target = FileTarget::find(pipe);
+    {
+        const FileHandle reader = readerOf(pipe);
+        ASSERT_TRUE(target.replace("first"));
+        EXPECT_EQ(take(reader), "first");
+    }
+    // Another pipe under the name, or at the end of a link in its place. The pipes that were there are kept, so
+    // that the new one is not given the number of one that is gone.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to another pipe" : "another pipe");
+        std::filesystem::rename(pipe, folder / fmt::format("was{}", linked));
+        const Path other = linked ? folder / "other" : pipe;
+        ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
+        if (linked) std::filesystem::create_symlink(other, pipe);
+        const FileHandle reader = readerOf(other);
+        EXPECT_FALSE(target.replace("second"));
+        EXPECT_EQ(take(reader), "");
     }
 }
 
