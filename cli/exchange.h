@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "cli/own_files.h"
 #include "query/exchange/definition_exchange.h"
 
 namespace qorv::cli {
@@ -36,5 +37,20 @@ public:
 };
 
 using RefusalCountingHandler = RefusalCounting<QorvSvDxExtendedPropertiesEventHandler>;
+
+/// An exchange's `Handler` for a package exported to `output`: a file of the project that took the file's place is told
+/// by `ExportFile::requireNotRefused` alone, not by the module as a file that cannot be written as well.
+template <class Handler>
+class ExportingTo : public Handler {
+public:
+    explicit ExportingTo(const ExportFile& output) : output_(output) {}
+
+    bool onError(const SvDx::DxException& problem) override {
+        return !output_.target().refused() && Handler::onError(problem);
+    }
+
+private:
+    const ExportFile& output_;
+};
 
 }  // namespace qorv::cli

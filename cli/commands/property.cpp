@@ -208,7 +208,7 @@ void exportAsPackage(Session& session, const ExportFile& output) {
             ids.push_back(definition.attributeId());
     }
     if (ids.empty()) throw Failure("the project has no property definitions to export");
-    Packages::Handler handler;
+    ExportingTo<Packages::Handler> handler(output);
     if (failed(Packages::ExportSurveyDataPackage(&session.project(), output.target(), ids, handler))) {
         output.requireNotRefused();
         throw Failure("cannot export to {}", output.target().named().string());

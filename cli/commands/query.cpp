@@ -187,7 +187,7 @@ void exportQueries(Session& session, const Arguments& arguments) {
     for (const std::string& name : arguments.texts("--with")) queries.push_back(findQuery(project, name));
 
     requireWritableFolder(file);
-    Packages::Handler handler;
+    ExportingTo<Packages::Handler> handler(output);
     if (failed(Packages::writeQueryPackageFile(&project, output.target(), queries, handler))) {
         output.requireNotRefused();
         throw Failure("cannot export to {}", file.string());

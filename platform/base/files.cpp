@@ -238,6 +238,10 @@ bool replaceFile(const Path& path, std::string_view bytes) {
     return FileTarget::find(path).replace(bytes);
 }
 
+bool replaceEntry(const Path& path, std::string_view bytes) {
+    return FileTarget::findEntry(path).replace(bytes);
+}
+
 bool copyFile(const Path& source, const Path& target) {
     const FileHandle input = openForReading(source);
     struct stat found {};
@@ -257,7 +261,7 @@ FileTarget FileTarget::find(const Path& path, Refusal refuse) {
     target.refuse_ = std::move(refuse);
     const auto found = examine(path);
     if (found && !S_ISREG(found->st_mode)) {
-        target.stream_ = true;
+        target.stream_ = identityOf(*found);
         return target;
     }
     std::error_code error;
@@ -267,13 +271,24 @@ FileTarget FileTarget::find(const Path& path, Refusal refuse) {
         target.folderError_ = error.value();
         return target;
     }
-    target.name_ = real.filename().string();
-    target.folderPath_ = folderOf(real);
-    // Read access lets the folder be synced through the same descriptor.
-    target.folder_ = openForReading(target.folderPath_);
-    if (!target.folder_) target.folder_ = FileHandle(::open(target.folderPath_.c_str(), O_PATH | O_CLOEXEC));
-    target.folderError_ = target.folder_ ? 0 : errno;
+    target.holdFolderOf(real);
     return target;
+}
+
+FileTarget FileTarget::findEntry(const Path& path) {
+    FileTarget target;
+    target.named_ = path;
+    target.holdFolderOf(path);
+    return target;
+}
+
+void FileTarget::holdFolderOf(const Path& file) {
+    name_ = file.filename().string();
+    folderPath_ = folderOf(file);
+    // Read access lets the folder be synced through the same descriptor.
+    folder_ = openForReading(folderPath_);
+    if (!folder_) folder_ = FileHandle(::open(folderPath_.c_str(), O_PATH | O_CLOEXEC));
+    folderError_ = folder_ ? 0 : errno;
 }
 
 bool FileTarget::replace(std::string_view bytes) const {
@@ -290,12 +305,14 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     };
     if (stream_) {
         if (isReadOnly(named_) || isReadOnly(folderOf(named_))) return keepWriteFailure(false);
-        // A device or a pipe is written to, never renamed over; a file that has taken its place since is not.
+        // A device or a pipe is written to, never renamed over; whatever has taken its place since, under its name or
+        // at the end of a link, is not.
         const FileHandle stream(::open(named_.c_str(), O_WRONLY | O_CLOEXEC));
         struct stat opened {};
         if (!stream || ::fstat(stream.get(), &opened) != 0) return keepWriteFailure(false);
-        if (S_ISREG(opened.st_mode)) errno = EINVAL;
-        return keepWriteFailure(!S_ISREG(opened.st_mode) && !refuses(opened) && fill(stream));
+        const bool same = identityOf(opened) == *stream_;
+        if (!same) errno = EINVAL;
+        return keepWriteFailure(same && !refuses(opened) && fill(stream));
     }
     errno = folderError_;
     struct stat folder {};
@@ -314,7 +331,8 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     const FileHandle file(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                    replacesFile ? 0600 : static_cast<mode_t>(newMode)));
     if (!file) return keepWriteFailure(false);
-    ScopeExit discard([&] { ::unlink(temporary.c_str()); });
+    // Removed from the folder that holds it, whatever its name leads to by then.
+    ScopeExit discard([&] { ::unlinkat(folder_.get(), name.c_str(), 0); });
     if (replacesFile) takePermissions(file.get(), *old);
     if (!fill(file) || ::fsync(file.get()) != 0) return keepWriteFailure(false);
 

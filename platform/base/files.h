@@ -87,6 +87,10 @@ std::optional<ReadFailure> takeReadFailure();
 /// that meanwhile; a file that is new gets the umask's mode. A device or a pipe is written to. Where the name leads is
 /// found once, as `FileTarget` finds it.
 [[nodiscard]] bool replaceFile(const Path& path, std::string_view bytes);
+/// As `replaceFile`, for a file that must lie where it is named, such as one that a project keeps in its folder:
+/// whatever lies there, a link, a device or a pipe too, is replaced itself, and nothing that a link leads to is
+/// written. A folder there fails.
+[[nodiscard]] bool replaceEntry(const Path& path, std::string_view bytes);
 /// Replaces `target` by a copy of `source`, with the same guarantees; a new `target` gets the mode of `source`, less
 /// the umask. False when the two are one file, and when `source` is not a regular file.
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
@@ -95,7 +99,7 @@ std::optional<ReadFailure> takeReadFailure();
 /// changed, when `replacement` is not a regular file of its own (a link or a pipe never takes a file's place) and when
 /// `path` is a link, which would be replaced by a file while what it leads to stayed as it was.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
-/// The system's error of the last of the three above, or of a `FileTarget`, that failed in this thread, once; success
+/// The system's error of the last of the four above, or of a `FileTarget`, that failed in this thread, once; success
 /// leaves it.
 std::optional<std::error_code> takeWriteFailure();
 /// Makes `path` an empty file that only this user may read or write from the moment that it exists, for one that is
@@ -159,7 +163,8 @@ private:
 /// folder that it lies in is held open from then on, and what is replaced is the entry of its name in that folder,
 /// whatever is renamed or linked in the way meanwhile. A link that the name was then is followed as `replaceFile`
 /// follows one; a link that is put in the file's place later is replaced itself, and what it leads to stays as it was.
-/// The last step renames by the folder's name, so the replacement fails when that name leads to another folder by then.
+/// The replacement fails when the folder's name leads to another folder by then, and leaves nothing behind in either.
+/// A device or a pipe that the name led to is written only while the name still leads to that one.
 class FileTarget {
 public:
     /// Answers, just before the file is replaced or a device written, whether the file that is there then must stay.
@@ -167,6 +172,8 @@ public:
 
     /// Never fails: a folder that cannot be opened fails `replace`, with the system's error.
     static FileTarget find(const Path& path, Refusal refuse = {});
+    /// What lies at `path` itself, as `replaceEntry` replaces it.
+    static FileTarget findEntry(const Path& path);
 
     /// The name as it was given.
     const Path& named() const { return named_; }
@@ -181,10 +188,11 @@ private:
     FileTarget() = default;
     /// `newMode` is that of a file that replaces none, before the umask.
     bool write(const std::function<bool(const FileHandle&)>& fill, unsigned newMode) const;
+    void holdFolderOf(const Path& file);
 
     Path named_;
-    /// A device or a pipe is opened by its name when it is written.
-    bool stream_ = false;
+    /// A device or a pipe, opened by its name when it is written, and written only when it is still the one found.
+    std::optional<FileIdentity> stream_;
     Path folderPath_;
     FileHandle folder_;
     int folderError_ = 0;

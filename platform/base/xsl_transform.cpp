@@ -134,7 +134,7 @@ bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::f
     const int failure = xsltSaveResultToString(&bytes, &size, result.get(), style.get());
     const Text page(bytes);
     return failure == 0 && page &&
-           replaceFile(html, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+           replaceEntry(html, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
 }
 
 }  // namespace qorv

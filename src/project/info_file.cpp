@@ -63,7 +63,7 @@ QorvSvStatus QorvSvSurveySdbxInfo::write(const Path& path) {
     std::string text = fmt::format("{}\r\n\r\n", kHeader);
     for (const auto& [key, value] : entries_)
         text += fmt::format("\"{}\"={}:\"{}\"\r\n", key, typeName(value), toText(value));
-    if (path.empty() || !replaceFile(path, std::string(kByteOrderMark) + toUtf16Le(text)))
+    if (path.empty() || !replaceEntry(path, std::string(kByteOrderMark) + toUtf16Le(text)))
         return QorvSvStatus::InfoFileFailed;
     setPath(path);
     header_ = kHeader;

@@ -29,6 +29,7 @@ public:
     /// Skips the lines that it cannot make sense of; a file with another header reads as empty.
     QorvSvStatus read(const Path& path);
     QorvSvStatus read() { return read(path_); }
+    /// Replaces what lies at `path` itself: a link there is replaced, and what it leads to stays as it was.
     QorvSvStatus write(const Path& path);
     QorvSvStatus write() { return write(path_); }
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -220,9 +221,80 @@ TEST(Files, AFileTargetReplacesWhatItsNameLedToWhenItWasFound) {
         if (c.meanwhile.starts_with("the folder")) {
             EXPECT_EQ(readFile(folder / "other/out.txt"), "precious");
             EXPECT_EQ(readFile(folder / "moved/out.txt"), c.written);
+            // Nor is the temporary left in the folder that was found.
+            EXPECT_EQ(listFolder(folder / "moved").size(), 1U);
         } else {
             EXPECT_EQ(readFile(precious), "precious");
             EXPECT_EQ(readFile(out), c.written);
+        }
+    }
+}
+
+TEST(Files, APipeIsWrittenOnlyWhileItsNameLeadsToThePipeThatWasFound) {
+    const test::TempFolder folder;
+    const Path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto readerOf = [](const Path& fifo) { return FileHandle(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)); };
+    const auto take = [](const FileHandle& reader) {
+        std::string bytes(16, '\0');
+        const ssize_t count = ::read(reader.get(), bytes.data(), bytes.size());
+        return count > 0 ? bytes.substr(0, static_cast<std::size_t>(count)) : std::string();
+    };
+    const FileTarget target = FileTarget::find(pipe);
+    {
+        const FileHandle reader = readerOf(pipe);
+        ASSERT_TRUE(target.replace("first"));
+        EXPECT_EQ(take(reader), "first");
+    }
+    // Another pipe under the name, or at the end of a link in its place. The pipes that were there are kept, so
+    // that the new one is not given the number of one that is gone.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to another pipe" : "another pipe");
+        std::filesystem::rename(pipe, folder / fmt::format("was{}", linked));
+        const Path other = linked ? folder / "other" : pipe;
+        ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
+        if (linked) std::filesystem::create_symlink(other, pipe);
+        const FileHandle reader = readerOf(other);
+        EXPECT_FALSE(target.replace("second"));
+        EXPECT_EQ(take(reader), "");
+    }
+}
+
+TEST(Files, AnEntryIsReplacedItselfWhateverLiesThere) {
+    namespace fs = std::filesystem;
+    const struct {
+        std::string there;
+        bool replaced;
+    } cases[] = {
+        {"a link to a file", true}, {"a link that leads nowhere", true}, {"a pipe", true}, {"a file", true},
+        {"a folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.there);
+        const test::TempFolder folder;
+        const Path precious = folder.write("other/precious", "precious");
+        const Path entry = folder / "entry";
+        if (c.there == "a link to a file") fs::create_symlink(precious, entry);
+        if (c.there == "a link that leads nowhere") fs::create_symlink(folder / "other/gone", entry);
+        if (c.there == "a pipe") {
+            ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+        }
+        if (c.there == "a file") {
+            folder.write("entry", "old");
+            ::chmod(entry.c_str(), 0640);
+        }
+        if (c.there == "a folder") fs::create_directory(entry);
+
+        // A pipe without a reader would hold the write for ever.
+        EXPECT_EQ(replaceEntry(entry, "new"), c.replaced);
+        EXPECT_EQ(readFile(precious), "precious");
+        EXPECT_FALSE(pathExists(folder / "other/gone"));
+        EXPECT_EQ(listFolder(folder.path()).size(), 2U);
+        if (!c.replaced) continue;
+        EXPECT_TRUE(isPlainFile(entry));
+        EXPECT_EQ(readFile(entry), "new");
+        if (c.there == "a file") {
+            EXPECT_EQ(modeOf(entry), 0640U);
         }
     }
 }

@@ -20,6 +20,7 @@ namespace qorv::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -340,6 +341,8 @@ TEST_F(OwnFiles, AProjectFileThatTakesAnExportsPlaceWhileItRunsStaysAsItWas) {
                 EXPECT_THAT(said, HasSubstr(output.filename().string() +
                                             " is one of the files of the project copy (copy/Survey.sqlite), so "
                                             "nothing was written"));
+                // And only that.
+                EXPECT_THAT(said, Not(HasSubstr("warning")));
             }
             EXPECT_THAT(ok("-C copy point list"), HasSubstr("10.0000"));
         }

@@ -29,6 +29,19 @@ TEST(InfoFile, EntriesKeepTheirPlaceAndTypeInTheFile) {
     EXPECT_EQ(*read.findEntry("Path"), *info.findEntry("Path"));
 }
 
+TEST(InfoFile, ALinkInTheFilesPlaceIsReplacedAndWhatItLeadsToStays) {
+    const TempFolder folder;
+    const Path outside = folder.write("outside.txt", "mine");
+    std::filesystem::create_symlink(outside, folder / "info");
+    QorvSvSurveySdbxInfo info(folder / "info");
+    info.setSdbVersion(4);
+    ASSERT_OK(info.write());
+    EXPECT_EQ(readFile(outside), "mine");
+    EXPECT_TRUE(isPlainFile(folder / "info"));
+    ASSERT_OK(info.read());
+    EXPECT_EQ(info.sdbVersion(), 4);
+}
+
 TEST(InfoFile, ReadsMoreThanItWrites) {
     const TempFolder folder;
     const std::string header = "[SURVEY.SQLITE.INFO VERSION 1.0]\n";

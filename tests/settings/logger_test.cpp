@@ -403,6 +403,15 @@ TEST_F(ChangeLog, NeitherCutsNorWritesTheFileThatALinkInPlaceOfTheLogLeadsTo) {
     ASSERT_EQ(project.open(), Ok);
 }
 
+TEST_F(ChangeLog, AReportTakesThePlaceOfALinkWhereThePageBelongsAndWritesNothingThroughIt) {
+    const test::TempFolder outside;
+    const Path target = outside.write("precious.html", "precious");
+    std::filesystem::create_symlink(target, file(".html"));
+    EXPECT_EQ(makeReport(), Ok);
+    EXPECT_EQ(readFile(target), "precious");
+    EXPECT_TRUE(isPlainFile(file(".html")));
+}
+
 TEST_F(ChangeLog, TheReportHoldsOnlyWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFinished) {
     project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
