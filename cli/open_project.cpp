@@ -37,12 +37,7 @@ QorvSvProjectState detectState(const Path& folder) {
     }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
-    // A folder, or a link that leads nowhere, where the database belongs is no project, but it is not for a new one
-    // either.
-    for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
-        if (const ProjectFiles files = buildProjectFilePaths(folder, state);
-            folderExists(findIgnoringCase(files.database)) || isLink(findIgnoringCase(files.database)))
-            requireOrdinaryFiles(folder, files);
+    requireNothingWhereTheDatabaseBelongs(folder);
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
                   std::filesystem::canonical(folder).string());
 }
@@ -89,6 +84,13 @@ FileLock lockProject(const Path& folder) {
                       folder.string(), toLower(failure.message()));
     if (!lock) failInUse(folder);
     return *std::move(lock);
+}
+
+void requireNothingWhereTheDatabaseBelongs(const Path& folder) {
+    for (const QorvSvProjectState state : {QorvSvProjectState::Found, QorvSvProjectState::LegacySdbx})
+        if (const ProjectFiles files = buildProjectFilePaths(folder, state);
+            folderExists(findIgnoringCase(files.database)) || isLink(findIgnoringCase(files.database)))
+            requireOrdinaryFiles(folder, files);
 }
 
 bool cannotHoldLocks(const std::error_code& failure) {

@@ -38,6 +38,10 @@ void requireNoUnfinishedChange(const Path& folder);
 /// Keeps other runs of the program from changing the project in `folder`. Fails when one of them is at it.
 FileLock lockProject(const Path& folder);
 
+/// Fails when a folder, or a link that leads nowhere, stands where the survey database of a project in `folder`
+/// belongs: that is no project, but it is not a folder without one either.
+void requireNothingWhereTheDatabaseBelongs(const Path& folder);
+
 /// Whether `failure`, why a lock was not taken, says that the file system cannot hold such a lock at all, as a network
 /// folder may not: there a second writer could not be kept out.
 bool cannotHoldLocks(const std::error_code& failure);

@@ -173,8 +173,11 @@ bool Session::hasDrawing() const {
 
 Path Session::committingProjectFolder() const {
     const std::optional<ProjectFiles> files = detectProjectDatabase(projectFolder_);
-    if (!files) return {};
     // A reader of the drawing may ask the survey database which state of it was committed.
+    if (!files) {
+        requireNothingWhereTheDatabaseBelongs(projectFolder_);
+        return {};
+    }
     requireOrdinaryFiles(projectFolder_, *files);
     return projectFolder_;
 }

@@ -83,7 +83,8 @@ private:
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;
     /// The folder of the project whose last commit says which state of the drawing to read; empty without a project.
-    /// Fails when a file that the project keeps there is not an ordinary file.
+    /// Fails when a file that the project keeps there is not an ordinary file, or when a link that leads nowhere or a
+    /// folder stands where its database belongs.
     Path committingProjectFolder() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;

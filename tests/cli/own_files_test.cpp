@@ -131,9 +131,12 @@ TEST_F(OwnFiles, ADrawingThatIsALinkIsLeftAloneByWhatDoesNotDrawAndRefusedBefore
 TEST_F(OwnFiles, ALinkWhereTheDatabaseBelongsIsNamedAndNoProjectIsMadeBesideIt) {
     fs::create_directory(folder / "linked");
     fs::create_symlink(folder / "outside/gone.sqlite", folder / "linked/Survey.sqlite");
+    // A drawing there is read as the project's, which it cannot be without its database.
+    fs::copy_file(job / "Survey.drawing", folder / "linked/Survey.drawing");
     for (const std::string command :
          {"point list", "project info", "point add 9 1 1", "settings list", "log report", "query list", "property list",
-          "network create N", "fieldbook --figures -o book.txt", "project upgrade"}) {
+          "network create N", "fieldbook --figures -o book.txt", "project upgrade", "drawing style list",
+          "drawing plot -o plan.svg"}) {
         SCOPED_TRACE(command);
         EXPECT_THAT(fails("-C linked " + command), HasSubstr("linked/Survey.sqlite is a link, not a file"));
     }
