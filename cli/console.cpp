@@ -95,20 +95,20 @@ void Console::dropUnfinished() {
 void Console::showSaved() {
     const std::vector<HeldLine> lines = std::exchange(held_, {});
     finished_ = 0;
-    for (const HeldLine& line : lines) writeResult(line.text);
+    for (const HeldLine& line : lines) writeResult(line.text, line.shown);
 }
 
 std::string Console::forResults(std::string_view value) const {
     return resultsToTerminal_ ? quoteForMessage(value, value.size()) : std::string(value);
 }
 
-void Console::writeResult(std::string_view line) {
+void Console::writeResult(std::string line, Shown shown) {
     if (!held_.empty()) {
-        held_.push_back({std::string(line)});
+        held_.push_back({std::move(line), false, shown});
         return;
     }
     clearProgress();
-    write(stdout, resultsToTerminal_ ? forTerminal(line) : line);
+    write(stdout, resultsToTerminal_ && shown == Shown::ForReading ? forTerminal(line) : line);
     write(stdout, "\n");
 }
 

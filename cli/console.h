@@ -30,8 +30,10 @@ public:
     /// may hold an escape sequence; to a pipe or a file it goes as it stands.
     template <typename... Args>
     void print(fmt::format_string<Args...> line, Args&&... args) {
-        writeResult(fmt::format(line, std::forward<Args>(args)...));
+        writeResult(fmt::format(line, std::forward<Args>(args)...), Shown::ForReading);
     }
+    /// A line of data for another program, such as a CSV row: it goes as it stands, on a terminal too.
+    void printData(std::string_view line) { writeResult(std::string(line), Shown::AsStored); }
 
     /// `value` as a result line on this standard output shows it: on a terminal with every control character, the line
     /// feed too, as "\xNN", so that a table can measure it and keep to one line a row; elsewhere as it stands.
@@ -71,7 +73,8 @@ private:
     void writeCommandLine(std::string_view text) override;
     void report(MessageLevel level, std::string_view caption, std::string_view text) override;
 
-    void writeResult(std::string_view line);
+    enum class Shown { ForReading, AsStored };
+    void writeResult(std::string line, Shown shown);
     void writeTrouble(std::string_view line);
     void drawProgress();
     void clearProgress();
@@ -90,6 +93,7 @@ private:
         std::string text;
         /// Printed by the module, which tells on the command line of what it does and of what it could not do.
         bool fromModule = false;
+        Shown shown = Shown::ForReading;
     };
     std::vector<HeldLine> held_;
     std::size_t finished_ = 0;

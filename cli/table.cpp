@@ -134,14 +134,14 @@ void Table::print() {
     if (csv_) {
         Row headings = headings_;
         for (std::string& heading : headings) heading = replaceAll(toLower(heading), " ", "_");
-        console_.print("{}", csvLine(std::move(headings)));
+        console_.printData(csvLine(std::move(headings)));
     } else {
         printRow(headings_);
     }
     RowReader reader(spilled_, held_, headings_.size());
     for (Row row; reader.next(row);) {
         if (csv_) {
-            console_.print("{}", csvLine(std::move(row)));
+            console_.printData(csvLine(std::move(row)));
         } else {
             printRow(row);
         }

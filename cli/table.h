@@ -11,9 +11,8 @@
 namespace qorv::cli {
 
 /// A result of several rows: aligned under its headings, with columns of numbers to the right, or with `--csv`
-/// comma-separated under the headings in lower case. On a terminal a cell shows its control characters as text
-/// (`Console::forResults` for an aligned cell, `Console::print` for a CSV row); to a pipe or a file a CSV row holds
-/// each cell as it stands.
+/// comma-separated under the headings in lower case. Aligned on a terminal, a cell shows its control characters as
+/// text (`Console::forResults`); CSV rows hold each cell as it stands, on a terminal too.
 class Table {
 public:
     using Row = std::vector<std::string>;

@@ -53,7 +53,7 @@ TEST_F(Quoting, AnEscapeSequenceInWhatAMessageQuotesIsShownAsText) {
     }
 }
 
-TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeAsStored) {
+TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeOrCsvAsStored) {
     folder.write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
     folder.write("script", R"(import kerb.csv --linework
         network create Main
@@ -71,10 +71,8 @@ TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeAsStored) {
         UPDATE Traverse SET Description = 'a' || char(27) || '[31mb';
         UPDATE Setup SET EquipmentName = 'a' || char(27) || '[31mb';
         UPDATE NamedValue SET Value = 'a' || char(27) || '[31mb' WHERE Name = 'BatchFileName';)");
-    // CSV too: on a terminal a person reads it, and a program reads it from a pipe or a file.
-    for (const char* command :
-         {"point list", "point list --csv", "point show 101", "figure show KERB1", "event list", "network list",
-          "traverse list --network Main", "setup list --network Main", "settings list"}) {
+    for (const char* command : {"point list", "point show 101", "figure show KERB1", "event list", "network list",
+                                "traverse list --network Main", "setup list --network Main", "settings list"}) {
         const ProgramResult onTerminal = velmoraOnTerminal(std::string("-C site ") + command);
         EXPECT_EQ(onTerminal.exitCode, 0) << command << '\n' << onTerminal.err;
         EXPECT_THAT(onTerminal.out, HasSubstr("a\\x1B[31mb")) << command;
@@ -83,6 +81,7 @@ TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeAsStored) {
     }
     // The columns of a table are as wide as the texts that a terminal shows.
     EXPECT_THAT(velmoraOnTerminal("-C site point list").out, HasSubstr("Description    Name\n"));
+    EXPECT_THAT(velmoraOnTerminal("-C site point list --csv").out, HasSubstr(",a\x1b[31mbcde,"));
 }
 
 }  // namespace
