@@ -164,6 +164,13 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
     return drawings;
 }
 
+void forgetDrawing(QorvSvProject& project, const StagedFile& drawing) {
+    if (drawing.key() == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    static_cast<void>(
+        guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", drawing.key()); }));
+    static_cast<void>(takeStorageFailure());
+}
+
 StagedFile stagedDrawing(const Path& projectFolder, const Path& file) {
     return drawingOf(projectFolder, file, {});
 }

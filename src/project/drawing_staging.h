@@ -30,6 +30,11 @@ StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
 /// it began to save, and `drawing` when one is given, each once, as `stagedDrawingForWriting` gives them.
 std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing = {});
 
+/// Forgets the record of the drawing `drawing`, in the work that the survey database of the open `project` has open:
+/// for a drawing that is gone with nothing left beside it, which no writer need look at again. The project's own
+/// drawing keeps its record, which an earlier version kept for every drawing.
+void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
+
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
 

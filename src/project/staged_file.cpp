@@ -1,5 +1,6 @@
 #include "project/staged_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/guid.h"
@@ -142,6 +143,12 @@ std::vector<Path> StagedFile::leftOver() const {
     std::erase_if(staged,
                   [&](const Path& path) { return !isStagedName(path.filename().string()) || !isPlainFile(path); });
     return staged;
+}
+
+bool StagedFile::hasNothingBeside() const {
+    const std::string name = file_.filename().string();
+    return std::ranges::none_of(listFolder(folderOf(file_)),
+                                [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
 }
 
 std::vector<Path> StagedFile::othersLeftOver() const {

@@ -54,10 +54,13 @@ public:
     StagedFile(Path file, std::string key, std::string owner = {}, std::string formerKey = {});
 
     const Path& file() const { return file_; }
+    const std::string& key() const { return key_; }
     void inherit(std::string owner, Path ownFolder);
 
     /// The files that saves have left beside the file.
     std::vector<Path> leftOver() const;
+    /// True when neither a staged file of any project nor a temporary of one lies beside the file.
+    bool hasNothingBeside() const;
     /// Those of them that another project staged, which only that project may put in place or clear away.
     std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;

@@ -368,6 +368,53 @@ TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFi
     EXPECT_THAT(ok(in + "drawing style list"), testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  C")));
 }
 
+/// What becomes of the drawing dd/b/x.drawing, one of three that the project "p" wrote, before its next writers.
+struct GoneDrawingCase {
+    const char* name;
+    const char* remove;    ///< Relative to the test's folder.
+    bool committedBeside;  ///< A change of it was committed and not yet put in place.
+    bool lookedAtAgain;    ///< By the second writer after the removal.
+};
+
+void PrintTo(const GoneDrawingCase& gone, std::ostream* out) {
+    *out << gone.name;
+}
+
+constexpr GoneDrawingCase kGoneDrawingCases[] = {
+    {"ItsFolderRemoved", "dd/b", false, false},
+    {"ItsFileRemoved", "dd/b/x.drawing", false, false},
+    {"ItsFileRemovedBesideACommittedChange", "dd/b/x.drawing", true, true},
+};
+
+class GoneDrawing : public StagedDrawing, public testing::WithParamInterface<GoneDrawingCase> {};
+
+// The project's record of its drawings keeps one that is gone only while something of it is left to finish.
+TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const GoneDrawingCase& gone = GetParam();
+    ok("project create p");
+    for (const char* drawing : {"dd/a", "dd/b", "dd/c"}) {
+        fs::create_directories(folder / drawing);
+        ok(fmt::format("-C p --drawing {}/x.drawing drawing style create marker First", drawing));
+    }
+    if (gone.committedBeside)
+        ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/b/x.drawing drawing style create marker Second"));
+    fs::remove_all(folder / gone.remove);
+    for (int writer = 1; writer <= 2; ++writer) {
+        const Path trace = folder / fmt::format("trace{}", writer);
+        ASSERT_EQ(
+            runUnder(fmt::format("strace -f -o '{}'", trace.string()), fmt::format("-C p point add {} 1 2", writer))
+                .first,
+            0);
+        if (writer == 2) EXPECT_EQ(readFile(trace).value_or("").find("/dd/b") != std::string::npos, gone.lookedAtAgain);
+    }
+    EXPECT_EQ(fs::exists(folder / "dd/b/x.drawing"), gone.committedBeside);
+    if (gone.committedBeside) EXPECT_THAT(ok("--drawing dd/b/x.drawing drawing style list"), HasSubstr("Second"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, GoneDrawing, testing::ValuesIn(kGoneDrawingCases),
+                         testing::PrintToStringParamName());
+
 TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     fs::create_directory(folder / "SD");
