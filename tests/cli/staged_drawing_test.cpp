@@ -295,6 +295,33 @@ TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesB
     }
 }
 
+// No writer can stage a change between the delete's finishing of the drawings and its removal of the database, which
+// would outlive the project: the folder is locked once, and each drawing is finished once, as by any writer.
+TEST_F(StagedDrawing, ADeleteHoldsOneLockFromTheFinishToTheLastRemoval) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    fs::create_directory(folder / "dd");
+    ok("-C p --drawing dd/x.drawing drawing style create marker First");
+    const auto traced = [&](const std::string& arguments) {
+        EXPECT_EQ(
+            runUnder(fmt::format("strace -f -y -o '{}' -e trace=%file,%desc", (folder / "trace").string()), arguments)
+                .first,
+            0)
+            << arguments;
+        return readFile(folder / "trace").value_or("");
+    };
+    const auto count = [](const std::string& trace, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = trace.find(part); at != trace.npos; at = trace.find(part, at + 1)) ++found;
+        return found;
+    };
+    const std::size_t byAWriter = count(traced("-C p point add 1 10 20"), "/dd/x.drawing");
+    const std::string deleted = traced("-C p project delete --yes");
+    EXPECT_EQ(count(deleted, fmt::format("<{}>, LOCK_EX", fs::canonical(folder / "p").string())), 1u) << deleted;
+    EXPECT_LE(count(deleted, "/dd/x.drawing"), byAWriter);
+    EXPECT_FALSE(fs::exists(folder / "p/Survey.sqlite"));
+}
+
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     committedButStaged();
