@@ -63,14 +63,16 @@ PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged,
     const auto isNamed = [&](const Path& file) {
         return name.kind == RecordedName::Kind::Named && name.text == file.filename().string();
     };
+    // The file's lock, or the project's, keeps out a save that is writing what it reserved.
+    const auto isNobodys = [&](const Path& file) { return !isNamed(file) && StagedFile::isUnwritten(file); };
     if (refuseOthers) {
         for (const Path& file : left)
-            if (!isNamed(file) && !staged.isOwn(file)) return {Outcome::OthersChange, file, {}};
+            if (!isNamed(file) && !staged.isOwn(file) && !isNobodys(file)) return {Outcome::OthersChange, file, {}};
     }
     Path source = staged.file();
     for (const Path& file : left) {
         if (!isNamed(file)) {
-            if (staged.isOwn(file)) removeFile(file);
+            if (staged.isOwn(file) || isNobodys(file)) removeFile(file);
         } else if (!replaceWithFile(staged.file(), file)) {
             source = file;
         }

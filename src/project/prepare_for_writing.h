@@ -59,9 +59,10 @@ struct PreparedFile {
 /// 1. The file's lock is taken into `lock` unless it is held already (`lockDrawing`); none is taken for a file that
 ///    the project's lock covers (`lock` null), such as the side file.
 /// 2. The temporaries that replacing the file left when their writers were stopped are removed.
-/// 3. With `refuseOthers`, a change that another project staged beside the file refuses the writer, and nothing more
-///    is done. A staged file that the project's own committed record names is its own, whoever the name says staged
-///    it: a project put back from a copy of its folder has a database file of its own, and the same record.
+/// 3. A staged file that its save never wrote (`StagedFile::isUnwritten`), whoever staged it, is removed: it is no
+///    change. With `refuseOthers`, a change that another project staged beside the file refuses the writer, and
+///    nothing more is done. A staged file that the project's own committed record names is its own, whoever the name
+///    says staged it: a project put back from a copy of its folder has a database file of its own, and the same record.
 /// 4. What the project's stopped runs left is finished: the staged file that the committed record names takes the
 ///    file's place, and the project's other staged files are removed, since their work never committed. Other
 ///    projects' are left alone.

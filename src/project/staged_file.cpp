@@ -96,6 +96,11 @@ std::optional<StagedFile::OwnedName> StagedFile::parseOwnedName(std::string_view
     return OwnedName{std::string(staged.substr(0, ownerAt - 1)), std::string(owner)};
 }
 
+bool StagedFile::isUnwritten(const Path& staged) {
+    const std::optional<FileStamp> stamp = fileStamp(staged);
+    return stamp && stamp->size == 0 && isPlainFile(staged);
+}
+
 std::string StagedFile::ownerOf(const Path& staged) const {
     const std::string name = staged.filename().string();
     if (!isStagedName(name)) return {};

@@ -66,6 +66,9 @@ public:
     RecordedName recorded(SqlConnection& connection) const;
     /// Whether `staged`, one of `leftOver`, is this project's own, or of a writer that did not say who it was.
     bool isOwn(const Path& staged) const;
+    /// Whether `staged`, one of `leftOver`, is still the empty file by which a save reserves its name before it writes
+    /// it: a save stopped there had not recorded it, so it is nobody's change. A save holds the file's lock meanwhile.
+    static bool isUnwritten(const Path& staged);
     /// The GUID of the project that staged `staged`, as its name gives it; empty when it does not say.
     std::string ownerOf(const Path& staged) const;
 

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -347,11 +348,10 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
         const std::string style = fmt::format("From{}", writer);
         ASSERT_TRUE(killedAfterCommit(in(writer, "drawing style create marker " + style)));
         // The copy stages under a GUID that no project shows, and the original is told so.
-        EXPECT_THAT(
-            fails(in(other, "drawing style create marker Later" + std::string(other))),
-            testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
-                           HasSubstr(writer == std::string("O") ? "this project's copy, or the project"
-                                                                : "for a copy of a project, one that the copy takes")));
+        EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
+                    testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
+                                   HasSubstr(writer == std::string("O") ? "(a copy of this one, or its original)"
+                                                                        : "(its own, or one that a copy of it took)")));
         ok(in(writer, "property define project " + style + " --type text"));
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
@@ -441,6 +441,38 @@ TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Removals, GoneDrawing, testing::ValuesIn(kGoneDrawingCases),
                          testing::PrintToStringParamName());
+
+// A run killed at its first rename had only reserved the name of its staged drawing: the empty file, and the
+// temporary that was to take its name, are nobody's change, whichever project writes the drawing next.
+TEST_F(StagedDrawing, AStagedDrawingThatWasNeverWrittenIsCleared) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const struct {
+        const char* name;
+        const char* before;  ///< Run in the test's folder before the next writer.
+        const char* writer;
+    } cases[] = {
+        {"the project restored from a copy of its folder", "cp -a job job2 && rm -rf job && mv job2 job", "job"},
+        {"another project", "true", "other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* part : {"job", "other", "shared"}) fs::remove_all(folder / part);
+        fs::create_directory(folder / "shared");
+        ok("project create job");
+        ok("project create other");
+        const std::string in = " --drawing shared/d.drawing ";
+        ok("-C job" + in + "drawing style create marker First");
+        const std::string second = "-C job" + in + "drawing style create marker Second";
+        ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=rename:signal=KILL:when=1", second).first, -1);
+        ASSERT_EQ(listFolder(folder / "shared").size(), 3u);
+        ASSERT_EQ(std::system(fmt::format("cd '{}' && {}", folder.path().string(), c.before).c_str()), 0);
+        std::ofstream(folder / "s.txt") << "drawing style create marker Third\n";
+        ok(fmt::format("-C {}{}run s.txt", c.writer, in));
+        EXPECT_THAT(ok("-C job" + in + "drawing style list"),
+                    testing::AllOf(HasSubstr("First"), HasSubstr("Third"), Not(HasSubstr("Second"))));
+        EXPECT_EQ(listFolder(folder / "shared"), std::vector<Path>{folder / "shared/d.drawing"});
+    }
+}
 
 TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
