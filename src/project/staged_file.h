@@ -94,19 +94,6 @@ public:
     /// and then the file is as it was.
     [[nodiscard]] bool save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
 
-    /// Whether `name` is, ignoring letter case, one that a save of the file named `file` stages under, or a temporary
-    /// of a replacement of it: a name that only the program gives beside that file.
-    static bool isNameBeside(std::string_view name, std::string_view file);
-
-    /// What the name of a staged file that a project staged under its GUID says, also of the temporary of one
-    /// (".FILE.OWNER.TOKEN.staged.PID.tmp"): the name of the file and the owner's GUID.
-    struct OwnedName {
-        std::string file;
-        std::string owner;
-    };
-    /// Nothing for any other name.
-    static std::optional<OwnedName> parseOwnedName(std::string_view name);
-
 private:
     bool isStagedName(std::string_view name) const;
     /// Whether a staged name is one of this project's, or of a writer that did not say.
