@@ -11,7 +11,7 @@ namespace qorv {
 
 class QorvSvProject;
 
-// How a drawing keeps step with the project that writes it (see `StagedFile` for the protocol). Each drawing has its
+// How a drawing keeps step with the project that writes it (see "project/file_states.h"). Each drawing has its
 // own record: the project's "Survey.drawing" under "DrawingStagedFile", any other under that key, a space and its path,
 // relative to the project's folder when it lies inside. Projects may share a drawing, so each stages it under its own
 // name: the ProjectGUID, or for a copy of a project (which keeps the GUID) one of its own. The first writer of a

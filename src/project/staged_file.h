@@ -21,28 +21,10 @@ struct RecordedName {
     std::string text;
 };
 
-/// A file that keeps step with a survey database although the two cannot share a transaction: the side file, each
-/// drawing. The survey database is the one that commits; every other file of the project joins it as follows, and at
-/// each step a reader (`read`) sees the committed state:
-///
-/// 1. A writer holds the file's lock (a drawing's own, or the project's for the files in its folder) and has prepared
-///    it (`prepareForWriting`), so that nothing that a stopped run left lies beside it but other projects' changes.
-/// 2. `stage` writes the file beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", and records that
-///    name under the file's key in the work that the survey database has open. A reader still sees the file itself:
-///    the record is not committed.
-/// 3. The survey database commits. From that moment the staged file is the committed state, and a reader that finds
-///    it beside the file reads it in the file's place.
-/// 4. `settle`: once the work is committed, the staged file is renamed into place, in the order that `FileCommit`
-///    gives; had the work been rolled back, it is deleted. A reader sees the file itself again, which now holds the
-///    same.
-///
-/// Wherever the program stops, the committed state of the survey database names the file that belongs to it: the
-/// staged one while it lies there, else the file itself. The survey database is asked only while a staged file lies
-/// beside the file, so a reader of a file without one holds no lock on it. What a stop between the steps left is
-/// finished by the project's next writer, when it prepares the file.
-///
-/// A file that several projects share, such as a drawing, is staged under the name of the project that writes it
-/// (`owner`), so that no project takes what another committed for something to clear away; those are `othersLeftOver`.
+/// A file that keeps step with a survey database (see "project/file_states.h"): it takes a file from STAGED through
+/// COMMITTED to SETTLED, and tells a reader which file holds the committed state. A file that several projects share,
+/// such as a drawing, is staged under the name of the project that writes it (`owner`), so that no project takes what
+/// another committed for something to clear away; those are `othersLeftOver`.
 class StagedFile {
 public:
     /// `key` is the named value that records the staged name; `formerKey`, when given, is one that an earlier version
