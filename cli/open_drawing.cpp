@@ -60,7 +60,7 @@ std::string stagingProject(const Path& staged, const std::string& owner, const Q
     // A copy of a project keeps its GUID, and takes one of its own for what it stages, which no project shows.
     if (Guid::parse(owner) == project.getProjectGuid())
         return fmt::format("with the GUID {} (a copy of this one, or its original)", owner);
-    return fmt::format("with the GUID {} (its own, or one that a copy of it took)", owner);
+    return fmt::format("with the GUID {} (a ProjectGUID, or one that a copy of a project takes)", owner);
 }
 
 }  // namespace

@@ -350,8 +350,9 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
         // The copy stages under a GUID that no project shows, and the original is told so.
         EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
                     testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
-                                   HasSubstr(writer == std::string("O") ? "(a copy of this one, or its original)"
-                                                                        : "(its own, or one that a copy of it took)")));
+                                   HasSubstr(writer == std::string("O")
+                                                 ? "(a copy of this one, or its original)"
+                                                 : "(a ProjectGUID, or one that a copy of a project takes)")));
         ok(in(writer, "property define project " + style + " --type text"));
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
