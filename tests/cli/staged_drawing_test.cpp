@@ -425,8 +425,9 @@ TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
         fs::create_directories(folder / drawing);
         ok(fmt::format("-C p --drawing {}/x.drawing drawing style create marker First", drawing));
     }
-    if (gone.committedBeside)
+    if (gone.committedBeside) {
         ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/b/x.drawing drawing style create marker Second"));
+    }
     fs::remove_all(folder / gone.remove);
     for (int writer = 1; writer <= 2; ++writer) {
         const Path trace = folder / fmt::format("trace{}", writer);
@@ -434,10 +435,14 @@ TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
             runUnder(fmt::format("strace -f -o '{}'", trace.string()), fmt::format("-C p point add {} 1 2", writer))
                 .first,
             0);
-        if (writer == 2) EXPECT_EQ(readFile(trace).value_or("").find("/dd/b") != std::string::npos, gone.lookedAtAgain);
+        if (writer == 2) {
+            EXPECT_EQ(readFile(trace).value_or("").find("/dd/b") != std::string::npos, gone.lookedAtAgain);
+        }
     }
     EXPECT_EQ(fs::exists(folder / "dd/b/x.drawing"), gone.committedBeside);
-    if (gone.committedBeside) EXPECT_THAT(ok("--drawing dd/b/x.drawing drawing style list"), HasSubstr("Second"));
+    if (gone.committedBeside) {
+        EXPECT_THAT(ok("--drawing dd/b/x.drawing drawing style list"), HasSubstr("Second"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Removals, GoneDrawing, testing::ValuesIn(kGoneDrawingCases),
