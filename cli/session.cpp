@@ -115,6 +115,7 @@ Units Session::units() {
 void Session::closeProject() {
     const auto open = std::move(openProject_);
     noStagedDrawing_ = false;
+    unfinishedDrawings_.clear();
     // When the drawing cannot be written, the project stays as it was too.
     bool drawingSaved = false;
     FileCommit files;

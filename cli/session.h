@@ -61,7 +61,8 @@ public:
     /// `closeProject` for a command that goes on to handle the project's files: the lock of a project that was open
     /// for writing, which keeps other writers out for as long as it is kept.
     std::optional<FileLock> closeProjectKeepingLock();
-    /// The drawings that the last opening of the project for writing could not finish (`finishProjectDrawings`).
+    /// The drawings that opening the project for writing could not finish (`finishProjectDrawings`), until it is let
+    /// go.
     const std::vector<UnfinishedDrawing>& unfinishedDrawings() const { return unfinishedDrawings_; }
 
     /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the
