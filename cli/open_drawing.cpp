@@ -59,11 +59,8 @@ std::string stagingProject(const Path& staged, const std::string& owner, const Q
     }
     // A copy of a project keeps its GUID, and takes one of its own for what it stages, which no project shows.
     if (Guid::parse(owner) == project.getProjectGuid())
-        return fmt::format("with the GUID {} (this project's copy, or the project that it was copied from)", owner);
-    return fmt::format(
-        "with the GUID {} (its own, as 'velmora project info' shows it, or for a copy of a project, one that the copy "
-        "takes of its own)",
-        owner);
+        return fmt::format("with the GUID {} (a copy of this one, or its original)", owner);
+    return fmt::format("with the GUID {} (a ProjectGUID, or one that a copy of a project takes)", owner);
 }
 
 }  // namespace
@@ -120,10 +117,9 @@ Path OpenDrawing::settleForWriting(QorvSvProject& project) {
     case PreparedFile::Outcome::NotLocked: failLock(file_, prepared.refusal);
     case PreparedFile::Outcome::OthersChange:
         throw Failure(
-            "the drawing {0} holds a change of the project {1}, which shares it, that has not yet taken its place, so "
-            "nothing was changed; run a command that changes that project with --drawing {0} (one that only reads it "
-            "is not enough), then try again. Should that project be gone (a project restored from a backup or moved "
-            "to another disk counts as another one), move {2} away: it holds that project's change alone",
+            "the drawing {0} holds a change of the project {1} that has not taken its place yet, so nothing was "
+            "changed. A command that changes that project with --drawing {0} puts it there; should that project be "
+            "gone, move {2} away",
             file_.string(), stagingProject(prepared.path, staged.ownerOf(prepared.path), project),
             prepared.path.string());
     case PreparedFile::Outcome::RecordUnreadable:

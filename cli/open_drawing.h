@@ -18,9 +18,8 @@ namespace qorv::cli {
 
 /// The drawing that a run works in; the host's working drawing while it exists. Whatever goes wrong throws a `Failure`.
 ///
-/// It keeps step with its project as the side file does (see `StagedFile`): it is staged beside its file within the
-/// project's transaction and takes the file's place once that is committed, so that the project and its drawing are
-/// both as they were or both as they are after. One program at a time may write it, also while it does not exist yet.
+/// It keeps step with its project (see "project/file_states.h"): a writer prepares it as it locks it, and its save
+/// joins the run's `FileCommit`. One program at a time may write it, also while it does not exist yet.
 class OpenDrawing : Pinned {
 public:
     /// Without a file it starts empty, in `unit`, and gets one with its first change. It is read from where the last

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/files.h"
 #include "base/scope.h"
@@ -70,6 +71,9 @@ public:
 
     /// Makes the kept commands permanent, with the files that joined `files` and the side file, and closes the project.
     void saveAndClose(FileCommit& files);
+    /// The project's lock, for a caller that goes on changing the project's files once it is closed; nothing for a
+    /// reader. The project stays locked for as long as the caller keeps it.
+    std::optional<FileLock> takeLock() { return std::exchange(lock_, std::nullopt); }
 
 private:
     void stageSideFile();

@@ -1,11 +1,11 @@
 #include "cli/own_files.h"
 
+#include "base/names_beside.h"
 #include "base/text.h"
 #include "cli/failure.h"
 #include "cli/open_project.h"
 #include "cli/session.h"
 #include "project/project_files.h"
-#include "project/staged_file.h"
 
 namespace qorv::cli {
 namespace {
@@ -19,7 +19,7 @@ Path realPathOf(const Path& output) {
 
 /// Whether `name` is that of `kept`, or that of a file staged or half written beside it, ignoring case.
 bool belongsTo(std::string_view name, std::string_view kept) {
-    return equalsNoCase(name, kept) || StagedFile::isNameBeside(name, kept);
+    return equalsNoCase(name, kept) || isNameBeside(name, kept, LetterCase::Ignored);
 }
 
 /// The files that the project in `folder` keeps there, and `others`.

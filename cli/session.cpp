@@ -84,7 +84,7 @@ QorvSvProject& Session::writableProject() {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
         // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
         // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
-        static_cast<void>(finishProjectDrawings(openProject_->project(), drawingIsLinked() ? Path() : drawingFile_));
+        unfinishedDrawings_ = finishProjectDrawings(openProject_->project(), drawingIsLinked() ? Path() : drawingFile_);
     }
     // A drawing that an earlier command read is held from now on too.
     if (openDrawing_) openDrawing_->lockForWriting(&openProject_->project());
@@ -115,6 +115,7 @@ Units Session::units() {
 void Session::closeProject() {
     const auto open = std::move(openProject_);
     noStagedDrawing_ = false;
+    unfinishedDrawings_.clear();
     // When the drawing cannot be written, the project stays as it was too.
     bool drawingSaved = false;
     FileCommit files;
@@ -132,6 +133,12 @@ void Session::closeProject() {
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
+}
+
+std::optional<FileLock> Session::closeProjectKeepingLock() {
+    std::optional<FileLock> lock = openProject_ ? openProject_->takeLock() : std::nullopt;
+    closeProject();
+    return lock;
 }
 
 void Session::closeProjectAndDrawing() {

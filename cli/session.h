@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "base/files.h"
 #include "cli/console.h"
 #include "cli/host.h"
+#include "project/prepare_for_writing.h"
 
 namespace qorv {
 class Database;
@@ -56,6 +58,12 @@ public:
     void closeProject();
     /// `closeProject`, and lets go of the drawing too, with its lock: a later command reads it anew.
     void closeProjectAndDrawing();
+    /// `closeProject` for a command that goes on to handle the project's files: the lock of a project that was open
+    /// for writing, which keeps other writers out for as long as it is kept.
+    std::optional<FileLock> closeProjectKeepingLock();
+    /// The drawings that opening the project for writing could not finish (`finishProjectDrawings`), until it is let
+    /// go.
+    const std::vector<UnfinishedDrawing>& unfinishedDrawings() const { return unfinishedDrawings_; }
 
     /// The drawing, loaded on first use and from then on the working drawing; without a file, a new one in the
     /// project's unit. It is saved when it has changed, and a failed command's changes are undone. A command that
@@ -101,6 +109,7 @@ private:
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
     /// staged beside the file, and only this run could stage one, which it does as it lets go.
     mutable bool noStagedDrawing_ = false;
+    std::vector<UnfinishedDrawing> unfinishedDrawings_;
     bool keepsUnreadableSettings_ = false;
 };
 

@@ -215,17 +215,19 @@ void deleteProject(Session& session, const Arguments& arguments) {
     requireOrdinaryFiles(folder, files ? *files : buildProjectFilePaths(folder, QorvSvProjectState::Found));
     // Once the project is gone, nothing tells a change that it committed to a drawing from one that it abandoned: each
     // drawing outlives it with the one put in place and the other cleared away.
-    std::vector<UnfinishedDrawing> unfinished;
-    // A drawing that an earlier line of a script holds would count as in use.
+    // One lock from the finish to the last removal, so that no writer can stage a change meanwhile that would outlive
+    // the project. A drawing that an earlier line of a script holds would count as in use.
     session.closeProjectAndDrawing();
+    std::vector<UnfinishedDrawing> unfinished;
     try {
-        unfinished = finishProjectDrawings(session.writableProject());
+        session.writableProject();
+        unfinished = session.unfinishedDrawings();
     } catch (const Failure&) {
         // A database that no longer opens cannot tell which of them was committed, and is deleted all the same.
     }
-    session.closeProject();
+    std::optional<FileLock> lock = session.closeProjectKeepingLock();
     if (!unfinished.empty()) refuseDeleting(projectNameOf(folder), unfinished.front());
-    const FileLock lock = lockProject(folder);
+    if (!lock) lock = lockProject(folder);
 
     // Also a database that no longer opens can be deleted, and so can what a delete that was stopped left of it.
     QorvSvProject project(folder, projectNameOf(folder));

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/encoding.h"
+#include "base/names_beside.h"
 #include "base/scope.h"
 #include "base/text.h"
 
@@ -323,7 +324,7 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     const bool replacesFile = old && S_ISREG(old->st_mode);
     if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(false);
 
-    const std::string name = fmt::format(".{}.{}.tmp", name_, ::getpid());
+    const std::string name = temporaryName(name_, ::getpid());
     const Path temporary = folderPath_ / name;
     ::unlink(temporary.c_str());
     // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
@@ -364,7 +365,7 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
 }
 
 Path temporaryBeside(const Path& file, std::string_view purpose) {
-    Path temporary = folderOf(file) / fmt::format(".{}.{}.{}.tmp", file.filename().string(), purpose, ::getpid());
+    Path temporary = folderOf(file) / temporaryName(file.filename().string(), ::getpid(), purpose);
     ::unlink(temporary.c_str());
     return temporary;
 }
@@ -389,29 +390,12 @@ bool takePermissionsOf(const Path& file, const Path& model) {
     return true;
 }
 
-bool isTemporaryNameOf(std::string_view name, std::string_view file) {
-    const std::string prefix = fmt::format(".{}.", file);
-    return name.size() > prefix.size() + 4 && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".tmp");
-}
-
-std::optional<TemporaryName> parseTemporaryName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (!name.starts_with('.') || !name.ends_with(kSuffix)) return std::nullopt;
-    const std::string_view rest = name.substr(1, name.size() - 1 - kSuffix.size());
-    const std::size_t dot = rest.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    const std::string_view digits = rest.substr(dot + 1);
-    if (digits.empty() || digits.size() > 9 ||
-        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return TemporaryName{std::string(rest.substr(0, dot)), std::stoi(std::string(digits))};
-}
-
 void removeAbandonedTemporaries(const Path& file) {
     const std::string name = file.filename().string();
     for (const Path& entry : listFolder(folderOf(file))) {
-        const std::optional<TemporaryName> temporary = parseTemporaryName(entry.filename().string());
-        if (!temporary || !(temporary->replaced == name || temporary->replaced.starts_with(name + "."))) continue;
+        const std::string entryName = entry.filename().string();
+        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
+        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
         if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
             ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
             ::unlink(entry.c_str());

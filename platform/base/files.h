@@ -112,23 +112,10 @@ std::optional<std::error_code> takeWriteFailure();
 /// Gives `file` the mode bits of `model`, and its owner where this user may. False when either cannot be examined.
 bool takePermissionsOf(const Path& file, const Path& model);
 
-/// A name beside `file` for a scratch copy that this program makes of it for `purpose`, one of its own that no other
-/// run shares: whatever lies there, such as a link that a stopped run of the same number could not have left, is
-/// removed. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
+/// A name beside `file` (see "base/names_beside.h") for a scratch copy that this program makes of it for `purpose`, one
+/// of its own that no other run shares: whatever lies there, such as a link that a stopped run of the same number could
+/// not have left, is removed. `removeAbandonedTemporaries` of `file` removes it once this program has ended.
 Path temporaryBeside(const Path& file, std::string_view purpose);
-
-/// Whether `name` is that of a temporary that replacing the file named `file`, or one whose name begins with it and a
-/// dot, makes beside it (".FILE.….tmp"), ignoring letter case.
-bool isTemporaryNameOf(std::string_view name, std::string_view file);
-
-/// What the name of a temporary that replacing a file made beside it says: the name of that file, followed by the
-/// purpose of a `temporaryBeside` when it has one, and the writing process.
-struct TemporaryName {
-    std::string replaced;
-    int writer = 0;
-};
-/// What `name` says when it is that of such a temporary, ".NAME.PID.tmp"; nothing for any other name.
-std::optional<TemporaryName> parseTemporaryName(std::string_view name);
 
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
 /// it when its writer was stopped. Those of programs that still run are left alone.

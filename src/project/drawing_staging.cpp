@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/guid.h"
+#include "base/names_beside.h"
 #include "base/text.h"
 #include "project/project.h"
 #include "project/project_files.h"
@@ -131,8 +132,9 @@ std::vector<Path> recordedDrawings(QorvSvProject& project) {
 std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
     std::vector<Path> drawings;
     for (const Path& entry : listFolder(folder)) {
-        const std::optional<StagedFile::OwnedName> name = StagedFile::parseOwnedName(entry.filename().string());
-        if (!name) continue;
+        std::optional<NameBeside> name = parseNameBeside(entry.filename().string());
+        if (name && name->kind == NameBeside::Kind::Temporary) name = parseNameBeside(name->file);
+        if (!name || name->kind != NameBeside::Kind::Staged || name->owner.empty()) continue;
         const std::optional<Guid> by = Guid::parse(name->owner);
         if (by == Guid::parse(owner.guid) || (!owner.inherited.empty() && by == Guid::parse(owner.inherited)))
             drawings.push_back(folder / name->file);
@@ -162,6 +164,13 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
         drawings.push_back(forWriter(project, owner, file));
     }
     return drawings;
+}
+
+void forgetDrawing(QorvSvProject& project, const StagedFile& drawing) {
+    if (drawing.key() == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    static_cast<void>(
+        guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", drawing.key()); }));
+    static_cast<void>(takeStorageFailure());
 }
 
 StagedFile stagedDrawing(const Path& projectFolder, const Path& file) {

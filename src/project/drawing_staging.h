@@ -11,7 +11,7 @@ namespace qorv {
 
 class QorvSvProject;
 
-// How a drawing keeps step with the project that writes it (see `StagedFile` for the protocol). Each drawing has its
+// How a drawing keeps step with the project that writes it (see "project/file_states.h"). Each drawing has its
 // own record: the project's "Survey.drawing" under "DrawingStagedFile", any other under that key, a space and its path,
 // relative to the project's folder when it lies inside. Projects may share a drawing, so each stages it under its own
 // name: the ProjectGUID, or for a copy of a project (which keeps the GUID) one of its own. The first writer of a
@@ -29,6 +29,11 @@ StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
 /// For a writer of the open `project`: every drawing that it has recorded a save of, every drawing in its folder that
 /// it began to save, and `drawing` when one is given, each once, as `stagedDrawingForWriting` gives them.
 std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing = {});
+
+/// Forgets the record of the drawing `drawing`, in the work that the survey database of the open `project` has open:
+/// for a drawing that is gone with nothing left beside it, which no writer need look at again. The project's own
+/// drawing keeps its record, which an earlier version kept for every drawing.
+void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };

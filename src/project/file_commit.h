@@ -5,27 +5,11 @@
 
 namespace qorv {
 
-/// The one commit of a project's files: the survey database and every file that keeps step with it (see `StagedFile`
-/// for how a file stages, is read and is put in place). A writer first prepares each file (`prepareForWriting`); the
-/// run then joins what it has changed, in any order, and commits once:
-///
-/// 1. each file that joined is staged within the work that the survey database has open (`StagedFile::stage`), the
-///    drawing first and the side file after it;
-/// 2. the survey database commits (`commitDatabase`), which makes every staged name that it recorded the committed
-///    state at once. A reader that looks from here on reads the staged files in their files' places;
-/// 3. the staged files take their places (`StagedFile::settle`), in the order in which they were staged.
-///
-/// A step that fails throws, and then nothing is committed: the caller drops the open work, whereupon what was staged
-/// is deleted. Wherever the program stops, the next writer finishes what was left when it prepares the file. A file
-/// that is to join later gets a place in `Part`, stages through `StagedFile`, and is joined where the run has changed
-/// it. A file saved within the work but outside this commit (`StagedFile::save`) takes its place as the survey
-/// database settles, before those of the commit.
-///
-/// The project's two other files keep step without staging. The change log grows as the work runs: its length is
-/// recorded as the survey database commits, within the same transaction, undone work is cut from it, and the next
-/// writable open cuts what a stopped run left beyond the record (`ChangeLogCommits`). The information file only repeats
-/// what the survey database says; it is replaced whole, and any open that may change the project and finds it wrong
-/// writes it anew.
+/// The one commit of a project's files (see "project/file_states.h"). Each file that the run changed joins it, in any
+/// order, once a writer has prepared it; `commit` stages them in the order of `Part`, commits the survey database and
+/// settles them in the order in which they were staged. A step that fails throws, and nothing is committed: the caller
+/// drops the open work, whereupon what was staged is deleted. A file saved within the work but outside this commit
+/// (`StagedFile::save`) takes its place as the survey database settles, before those of the commit.
 class FileCommit {
 public:
     /// The files in the order in which they are staged.

@@ -63,14 +63,16 @@ PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged,
     const auto isNamed = [&](const Path& file) {
         return name.kind == RecordedName::Kind::Named && name.text == file.filename().string();
     };
+    // The file's lock, or the project's, keeps out a save that is writing what it reserved.
+    const auto isNobodys = [&](const Path& file) { return !isNamed(file) && StagedFile::isUnwritten(file); };
     if (refuseOthers) {
         for (const Path& file : left)
-            if (!isNamed(file) && !staged.isOwn(file)) return {Outcome::OthersChange, file, {}};
+            if (!isNamed(file) && !staged.isOwn(file) && !isNobodys(file)) return {Outcome::OthersChange, file, {}};
     }
     Path source = staged.file();
     for (const Path& file : left) {
         if (!isNamed(file)) {
-            if (staged.isOwn(file)) removeFile(file);
+            if (staged.isOwn(file) || isNobodys(file)) removeFile(file);
         } else if (!replaceWithFile(staged.file(), file)) {
             source = file;
         }
@@ -81,15 +83,16 @@ PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged,
 std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, const Path& drawing) {
     if (!project.isOpen() || !project.acceptsChanges()) return {};
     std::vector<UnfinishedDrawing> unfinished;
+    std::vector<StagedFile> gone;
     for (const StagedFile& staged : drawingsForWriting(project, drawing)) {
         // A device may never end, and a drawing is never put in place over a link.
-        if (const FileKind kind = fileKind(staged.file());
-            kind == FileKind::Folder || kind == FileKind::Other || isLink(staged.file()))
-            continue;
+        const FileKind kind = fileKind(staged.file());
+        if (kind == FileKind::Folder || kind == FileKind::Other || isLink(staged.file())) continue;
         // Only what this project left needs the drawing's lock, and nothing of it can appear while the project's lock
         // is held: a drawing that another program holds is left alone when none of it lies beside the drawing.
         if (!leftAnythingBeside(project, staged)) {
             removeAbandonedTemporaries(staged.file());
+            if (kind == FileKind::Missing && staged.hasNothingBeside()) gone.push_back(staged);
             continue;
         }
         WriterLock lock;
@@ -97,6 +100,9 @@ std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, con
         if (found.outcome != PreparedFile::Outcome::Ready || found.path != staged.file())
             unfinished.push_back({staged.file(), std::move(found)});
     }
+    // Only once the others are finished: a drawing that was moved with its folders is recorded under its old name
+    // too, which is how its committed change is still found.
+    for (const StagedFile& staged : gone) forgetDrawing(project, staged);
     return unfinished;
 }
 

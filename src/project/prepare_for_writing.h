@@ -52,19 +52,18 @@ struct PreparedFile {
     LockRefusal refusal;
 };
 
-/// The one way in which a writer of the open `project`, which holds the project's lock and has saved nothing yet within
-/// the work that its survey database has open, prepares one of the files that keep step with it before it changes
-/// anything. In this order:
+/// The one way in which a writer of the open `project` brings a file to PREPARED (see "project/file_states.h"), once
+/// it holds the project's lock and before it changes anything or saves within the open work. In this order:
 ///
-/// 1. The file's lock is taken into `lock` unless it is held already (`lockDrawing`); none is taken for a file that
-///    the project's lock covers (`lock` null), such as the side file.
-/// 2. The temporaries that replacing the file left when their writers were stopped are removed.
-/// 3. With `refuseOthers`, a change that another project staged beside the file refuses the writer, and nothing more
-///    is done. A staged file that the project's own committed record names is its own, whoever the name says staged
-///    it: a project put back from a copy of its folder has a database file of its own, and the same record.
-/// 4. What the project's stopped runs left is finished: the staged file that the committed record names takes the
-///    file's place, and the project's other staged files are removed, since their work never committed. Other
-///    projects' are left alone.
+/// 1. The file's lock is taken into `lock` unless it is held already (`lockDrawing`); `lock` is null for a file that
+///    the project's lock covers, such as the side file.
+/// 2. The temporaries that stopped writers left beside it are removed, and so is a staged file that its save never
+///    wrote (`StagedFile::isUnwritten`), whoever staged it.
+/// 3. With `refuseOthers`, another project's staged change refuses the writer, and nothing more is done. A staged file
+///    that the project's own committed record names is its own, whatever its name says: a project put back from a
+///    copy of its folder has a database file of its own, and the same record.
+/// 4. The staged file that the committed record names takes the file's place, and the project's other staged files
+///    are removed. Other projects' are left alone.
 ///
 /// Nothing is touched but the temporaries when the record cannot be read.
 PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged, WriterLock* lock, bool refuseOthers);
@@ -80,9 +79,9 @@ struct UnfinishedDrawing {
 /// runs left beside any of them is finished by its next writer, whichever drawing that one works in. For a writer as
 /// `prepareForWriting` has it, once each time that it opens the project: it lists the folders of the drawings. A
 /// drawing that is not an ordinary file is passed over, and so is one beside which the project left nothing, without
-/// its lock. The drawings that could not be finished: those that another program holds while something that the
-/// project left lies beside them, those whose record could not be read, and those whose committed state could not be
-/// renamed into place.
+/// its lock; one that is gone with nothing beside it is forgotten (`forgetDrawing`). The drawings that could not be
+/// finished: those that another program holds while something that the project left lies beside them, those whose
+/// record could not be read, and those whose committed state could not be renamed into place.
 std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, const Path& drawing = {});
 
 }  // namespace qorv

@@ -14,7 +14,9 @@ class QorvSvProjectSdxSchemaToDwgMap;
 class SqlConnection;
 
 /// A project's "Survey.sdxx", the drawing database of its extended properties, with the handles into it. The host
-/// creates, reads and saves it through the hooks of `QorvSvProject`.
+/// creates, reads and saves it through the hooks of `QorvSvProject`. A writer's open prepares the file; a save stages
+/// it (see "project/file_states.h"), and it settles with the run's `FileCommit` when that takes it along
+/// (`takeStaged`), else as the work that it was saved in ends; a save outside any work commits and settles at once.
 class SideDatabase : Pinned {
 public:
     explicit SideDatabase(QorvSvProject& project);
@@ -35,8 +37,6 @@ public:
     // See the project's operations of like names.
 
     QorvSvStatus open();
-    /// Within the work that the survey database has open, the file is staged, and takes its place when that work is
-    /// committed, unless a commit of the project's files takes it along first (`takeStaged`).
     QorvSvStatus save();
     /// What settles the files that saves staged within the open work (`StagedFile::settle`), which then no longer
     /// settle with it; none when there are none.

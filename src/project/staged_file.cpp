@@ -1,9 +1,10 @@
 #include "project/staged_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/guid.h"
-#include "base/text.h"
+#include "base/names_beside.h"
 #include "project/storage_guard.h"
 #include "storage/data_source.h"
 #include "storage/error.h"
@@ -11,21 +12,6 @@
 
 namespace qorv {
 namespace {
-
-constexpr std::string_view kStagedSuffix = ".staged";
-
-/// The text of a GUID as staged names carry it, without braces.
-bool isGuidText(std::string_view text) {
-    return text.size() == 36 && Guid::parse(text).has_value();
-}
-
-/// The owner's GUID in what lies between the file's name and the suffix: `<GUID>.<token>`. Names that saves made before
-/// they said who wrote them hold the token alone, and have none.
-std::string_view ownerIn(std::string_view middle) {
-    const std::size_t dot = middle.find('.');
-    return dot != middle.npos && dot + 1 < middle.size() && isGuidText(middle.substr(0, dot)) ? middle.substr(0, dot)
-                                                                                              : std::string_view();
-}
 
 /// The text of a GUID without its braces.
 std::string bare(const std::string& guid) {
@@ -42,24 +28,16 @@ void StagedFile::inherit(std::string owner, Path ownFolder) {
     ownFolder_ = std::move(ownFolder);
 }
 
-/// True for the name of a file that a save stages beside the file: the file's name, the token, with the writer's GUID
-/// before it or not, and the suffix. The survey database holds it, and what a file holds must lead to no other folder
-/// and no other file; nor is the staged file of a drawing whose name begins with this one's taken for one of this
-/// one's.
+/// The survey database holds the name, and what a file holds must lead to no other folder and no other file; nor is the
+/// staged file of a drawing whose name begins with this one's taken for one of this one's.
 bool StagedFile::isStagedName(std::string_view name) const {
-    const std::string prefix = file_.filename().string() + ".";
-    if (name.size() <= prefix.size() + kStagedSuffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(kStagedSuffix))
-        return false;
-    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - kStagedSuffix.size());
-    const std::string_view owner = ownerIn(middle);
-    return isGuidText(owner.empty() ? middle : middle.substr(owner.size() + 1));
+    return parseStagedNameOf(name, file_.filename().string()).has_value();
 }
 
 bool StagedFile::isOwnName(std::string_view name) const {
-    if (!isStagedName(name)) return false;
-    const std::size_t prefix = file_.filename().string().size() + 1;
-    const std::string_view owner = ownerIn(name.substr(prefix, name.size() - prefix - kStagedSuffix.size()));
+    const std::optional<NameBeside> staged = parseStagedNameOf(name, file_.filename().string());
+    if (!staged) return false;
+    const std::string& owner = staged->owner;
     // A project that does not say who it is shares the file with nobody.
     if (owner_.empty() || owner.empty() || Guid::parse(owner) == Guid::parse(owner_)) return true;
     // A copy took along what the project it was copied from had staged in its folder.
@@ -72,34 +50,14 @@ bool StagedFile::isOwn(const Path& staged) const {
     return isOwnName(staged.filename().string());
 }
 
-bool StagedFile::isNameBeside(std::string_view name, std::string_view file) {
-    const std::string prefix = std::string(file) + ".";
-    return (name.size() > prefix.size() + kStagedSuffix.size() && startsWithNoCase(name, prefix) &&
-            endsWithNoCase(name, kStagedSuffix)) ||
-           isTemporaryNameOf(name, file);
-}
-
-std::optional<StagedFile::OwnedName> StagedFile::parseOwnedName(std::string_view name) {
-    const std::optional<TemporaryName> temporary = parseTemporaryName(name);
-    std::string_view staged = temporary ? std::string_view(temporary->replaced) : name;
-    // "FILE.OWNER.TOKEN.staged", where the owner and the token are GUIDs of 36 characters.
-    constexpr std::size_t kGuid = 36;
-    if (!staged.ends_with(kStagedSuffix)) return std::nullopt;
-    staged.remove_suffix(kStagedSuffix.size());
-    if (staged.size() <= 2 * (kGuid + 1)) return std::nullopt;
-    const std::size_t ownerAt = staged.size() - 2 * kGuid - 1;
-    const std::string_view owner = staged.substr(ownerAt, kGuid);
-    if (staged[ownerAt - 1] != '.' || staged[ownerAt + kGuid] != '.' || !isGuidText(owner) ||
-        !isGuidText(staged.substr(ownerAt + kGuid + 1)))
-        return std::nullopt;
-    return OwnedName{std::string(staged.substr(0, ownerAt - 1)), std::string(owner)};
+bool StagedFile::isUnwritten(const Path& staged) {
+    const std::optional<FileStamp> stamp = fileStamp(staged);
+    return stamp && stamp->size == 0 && isPlainFile(staged);
 }
 
 std::string StagedFile::ownerOf(const Path& staged) const {
-    const std::string name = staged.filename().string();
-    if (!isStagedName(name)) return {};
-    const std::size_t prefix = file_.filename().string().size() + 1;
-    return std::string(ownerIn(std::string_view(name).substr(prefix, name.size() - prefix - kStagedSuffix.size())));
+    const std::optional<NameBeside> name = parseStagedNameOf(staged.filename().string(), file_.filename().string());
+    return name ? name->owner : std::string();
 }
 
 RecordedName StagedFile::recordedUnder(SqlConnection& connection, const std::string& key) const {
@@ -144,6 +102,12 @@ std::vector<Path> StagedFile::leftOver() const {
     return staged;
 }
 
+bool StagedFile::hasNothingBeside() const {
+    const std::string name = file_.filename().string();
+    return std::ranges::none_of(listFolder(folderOf(file_)),
+                                [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
+}
+
 std::vector<Path> StagedFile::othersLeftOver() const {
     std::vector<Path> staged = leftOver();
     std::erase_if(staged, [&](const Path& path) { return isOwnName(path.filename().string()); });
@@ -173,10 +137,8 @@ bool StagedFile::read(SqlConnection& connection, const std::function<bool(const 
 }
 
 std::optional<Path> StagedFile::stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const {
-    const std::string token = Guid::generate().toString();
-    const std::string owner = owner_.empty() ? "" : owner_ + ".";
     const Path staged =
-        folderOf(file_) / (file_.filename().string() + "." + owner + bare(token) + std::string(kStagedSuffix));
+        folderOf(file_) / stagedName(file_.filename().string(), owner_, bare(Guid::generate().toString()));
     // Until it takes the file's place, it is no more open to others than the file is: private while it is written,
     // and given the file's mode once it is whole. A first file gets the umask's mode, as the file itself would.
     const bool replaces = pathExists(file_);

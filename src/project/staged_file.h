@@ -21,28 +21,10 @@ struct RecordedName {
     std::string text;
 };
 
-/// A file that keeps step with a survey database although the two cannot share a transaction: the side file, each
-/// drawing. The survey database is the one that commits; every other file of the project joins it as follows, and at
-/// each step a reader (`read`) sees the committed state:
-///
-/// 1. A writer holds the file's lock (a drawing's own, or the project's for the files in its folder) and has prepared
-///    it (`prepareForWriting`), so that nothing that a stopped run left lies beside it but other projects' changes.
-/// 2. `stage` writes the file beside its place under a name of its own, "FILE.[OWNER.]TOKEN.staged", and records that
-///    name under the file's key in the work that the survey database has open. A reader still sees the file itself:
-///    the record is not committed.
-/// 3. The survey database commits. From that moment the staged file is the committed state, and a reader that finds
-///    it beside the file reads it in the file's place.
-/// 4. `settle`: once the work is committed, the staged file is renamed into place, in the order that `FileCommit`
-///    gives; had the work been rolled back, it is deleted. A reader sees the file itself again, which now holds the
-///    same.
-///
-/// Wherever the program stops, the committed state of the survey database names the file that belongs to it: the
-/// staged one while it lies there, else the file itself. The survey database is asked only while a staged file lies
-/// beside the file, so a reader of a file without one holds no lock on it. What a stop between the steps left is
-/// finished by the project's next writer, when it prepares the file.
-///
-/// A file that several projects share, such as a drawing, is staged under the name of the project that writes it
-/// (`owner`), so that no project takes what another committed for something to clear away; those are `othersLeftOver`.
+/// A file that keeps step with a survey database (see "project/file_states.h"): it takes a file from STAGED through
+/// COMMITTED to SETTLED, and tells a reader which file holds the committed state. A file that several projects share,
+/// such as a drawing, is staged under the name of the project that writes it (`owner`), so that no project takes what
+/// another committed for something to clear away; those are `othersLeftOver`.
 class StagedFile {
 public:
     /// `key` is the named value that records the staged name; `formerKey`, when given, is one that an earlier version
@@ -54,15 +36,21 @@ public:
     StagedFile(Path file, std::string key, std::string owner = {}, std::string formerKey = {});
 
     const Path& file() const { return file_; }
+    const std::string& key() const { return key_; }
     void inherit(std::string owner, Path ownFolder);
 
     /// The files that saves have left beside the file.
     std::vector<Path> leftOver() const;
+    /// True when neither a staged file of any project nor a temporary of one lies beside the file.
+    bool hasNothingBeside() const;
     /// Those of them that another project staged, which only that project may put in place or clear away.
     std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;
     /// Whether `staged`, one of `leftOver`, is this project's own, or of a writer that did not say who it was.
     bool isOwn(const Path& staged) const;
+    /// Whether `staged`, one of `leftOver`, is still the empty file by which a save reserves its name before it writes
+    /// it: a save stopped there had not recorded it, so it is nobody's change. A save holds the file's lock meanwhile.
+    static bool isUnwritten(const Path& staged);
     /// The GUID of the project that staged `staged`, as its name gives it; empty when it does not say.
     std::string ownerOf(const Path& staged) const;
 
@@ -87,19 +75,6 @@ public:
     /// is not there, which stands for the file itself. False when it could not be written, recorded or put in place,
     /// and then the file is as it was.
     [[nodiscard]] bool save(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
-
-    /// Whether `name` is, ignoring letter case, one that a save of the file named `file` stages under, or a temporary
-    /// of a replacement of it: a name that only the program gives beside that file.
-    static bool isNameBeside(std::string_view name, std::string_view file);
-
-    /// What the name of a staged file that a project staged under its GUID says, also of the temporary of one
-    /// (".FILE.OWNER.TOKEN.staged.PID.tmp"): the name of the file and the owner's GUID.
-    struct OwnedName {
-        std::string file;
-        std::string owner;
-    };
-    /// Nothing for any other name.
-    static std::optional<OwnedName> parseOwnedName(std::string_view name);
 
 private:
     bool isStagedName(std::string_view name) const;

@@ -311,22 +311,5 @@ TEST(Files, AScratchNameIsFreedOfWhateverLiesThere) {
     EXPECT_EQ(readFile(target), "target");
 }
 
-TEST(Files, ATemporarysNameSaysWhatItReplacesAndWhoWroteIt) {
-    const std::optional<TemporaryName> scratch =
-        parseTemporaryName(temporaryBeside(Path("p/a.log"), "report").filename().string());
-    ASSERT_TRUE(scratch);
-    EXPECT_EQ(scratch->replaced, "a.log.report");
-    EXPECT_EQ(scratch->writer, ::getpid());
-    const std::optional<TemporaryName> replacement = parseTemporaryName(".Survey.drawing.42.tmp");
-    ASSERT_TRUE(replacement);
-    EXPECT_EQ(replacement->replaced, "Survey.drawing");
-    EXPECT_EQ(replacement->writer, 42);
-    for (const std::string_view other : {"Survey.drawing.42.tmp", ".Survey.drawing.tmp", ".42.tmp",
-                                         ".Survey.drawing.4x.tmp", ".Survey.drawing.1234567890.tmp"}) {
-        SCOPED_TRACE(other);
-        EXPECT_FALSE(parseTemporaryName(other));
-    }
-}
-
 }  // namespace
 }  // namespace qorv

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -295,6 +296,33 @@ TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesB
     }
 }
 
+// No writer can stage a change between the delete's finishing of the drawings and its removal of the database, which
+// would outlive the project: the folder is locked once, and each drawing is finished once, as by any writer.
+TEST_F(StagedDrawing, ADeleteHoldsOneLockFromTheFinishToTheLastRemoval) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    fs::create_directory(folder / "dd");
+    ok("-C p --drawing dd/x.drawing drawing style create marker First");
+    const auto traced = [&](const std::string& arguments) {
+        EXPECT_EQ(
+            runUnder(fmt::format("strace -f -y -o '{}' -e trace=%file,%desc", (folder / "trace").string()), arguments)
+                .first,
+            0)
+            << arguments;
+        return readFile(folder / "trace").value_or("");
+    };
+    const auto count = [](const std::string& trace, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = trace.find(part); at != trace.npos; at = trace.find(part, at + 1)) ++found;
+        return found;
+    };
+    const std::size_t byAWriter = count(traced("-C p point add 1 10 20"), "/dd/x.drawing");
+    const std::string deleted = traced("-C p project delete --yes");
+    EXPECT_EQ(count(deleted, fmt::format("<{}>, LOCK_EX", fs::canonical(folder / "p").string())), 1u) << deleted;
+    EXPECT_LE(count(deleted, "/dd/x.drawing"), byAWriter);
+    EXPECT_FALSE(fs::exists(folder / "p/Survey.sqlite"));
+}
+
 TEST_F(StagedDrawing, AnotherDrawingKeepsTheCommittedChangeOfTheFirst) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     committedButStaged();
@@ -320,11 +348,11 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
         const std::string style = fmt::format("From{}", writer);
         ASSERT_TRUE(killedAfterCommit(in(writer, "drawing style create marker " + style)));
         // The copy stages under a GUID that no project shows, and the original is told so.
-        EXPECT_THAT(
-            fails(in(other, "drawing style create marker Later" + std::string(other))),
-            testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
-                           HasSubstr(writer == std::string("O") ? "this project's copy, or the project"
-                                                                : "for a copy of a project, one that the copy takes")));
+        EXPECT_THAT(fails(in(other, "drawing style create marker Later" + std::string(other))),
+                    testing::AllOf(HasSubstr("holds a change of the project"), HasSubstr("--drawing SD/S.drawing"),
+                                   HasSubstr(writer == std::string("O")
+                                                 ? "(a copy of this one, or its original)"
+                                                 : "(a ProjectGUID, or one that a copy of a project takes)")));
         ok(in(writer, "property define project " + style + " --type text"));
         ok(in(other, "drawing style create marker Later" + std::string(other)));
         EXPECT_THAT(ok(in(other, "drawing style list")), HasSubstr(style));
@@ -366,6 +394,90 @@ TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFi
     fs::remove(folder / staged[1].str());
     ok(in + "drawing style create marker C");
     EXPECT_THAT(ok(in + "drawing style list"), testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  C")));
+}
+
+/// What becomes of the drawing dd/b/x.drawing, one of three that the project "p" wrote, before its next writers.
+struct GoneDrawingCase {
+    const char* name;
+    const char* remove;    ///< Relative to the test's folder.
+    bool committedBeside;  ///< A change of it was committed and not yet put in place.
+    bool lookedAtAgain;    ///< By the second writer after the removal.
+};
+
+void PrintTo(const GoneDrawingCase& gone, std::ostream* out) {
+    *out << gone.name;
+}
+
+constexpr GoneDrawingCase kGoneDrawingCases[] = {
+    {"ItsFolderRemoved", "dd/b", false, false},
+    {"ItsFileRemoved", "dd/b/x.drawing", false, false},
+    {"ItsFileRemovedBesideACommittedChange", "dd/b/x.drawing", true, true},
+};
+
+class GoneDrawing : public StagedDrawing, public testing::WithParamInterface<GoneDrawingCase> {};
+
+// The project's record of its drawings keeps one that is gone only while something of it is left to finish.
+TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const GoneDrawingCase& gone = GetParam();
+    ok("project create p");
+    for (const char* drawing : {"dd/a", "dd/b", "dd/c"}) {
+        fs::create_directories(folder / drawing);
+        ok(fmt::format("-C p --drawing {}/x.drawing drawing style create marker First", drawing));
+    }
+    if (gone.committedBeside) {
+        ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/b/x.drawing drawing style create marker Second"));
+    }
+    fs::remove_all(folder / gone.remove);
+    for (int writer = 1; writer <= 2; ++writer) {
+        const Path trace = folder / fmt::format("trace{}", writer);
+        ASSERT_EQ(
+            runUnder(fmt::format("strace -f -o '{}'", trace.string()), fmt::format("-C p point add {} 1 2", writer))
+                .first,
+            0);
+        if (writer == 2) {
+            EXPECT_EQ(readFile(trace).value_or("").find("/dd/b") != std::string::npos, gone.lookedAtAgain);
+        }
+    }
+    EXPECT_EQ(fs::exists(folder / "dd/b/x.drawing"), gone.committedBeside);
+    if (gone.committedBeside) {
+        EXPECT_THAT(ok("--drawing dd/b/x.drawing drawing style list"), HasSubstr("Second"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, GoneDrawing, testing::ValuesIn(kGoneDrawingCases),
+                         testing::PrintToStringParamName());
+
+// A run killed at its first rename had only reserved the name of its staged drawing: the empty file, and the
+// temporary that was to take its name, are nobody's change, whichever project writes the drawing next.
+TEST_F(StagedDrawing, AStagedDrawingThatWasNeverWrittenIsCleared) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const struct {
+        const char* name;
+        const char* before;  ///< Run in the test's folder before the next writer.
+        const char* writer;
+    } cases[] = {
+        {"the project restored from a copy of its folder", "cp -a job job2 && rm -rf job && mv job2 job", "job"},
+        {"another project", "true", "other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* part : {"job", "other", "shared"}) fs::remove_all(folder / part);
+        fs::create_directory(folder / "shared");
+        ok("project create job");
+        ok("project create other");
+        const std::string in = " --drawing shared/d.drawing ";
+        ok("-C job" + in + "drawing style create marker First");
+        const std::string second = "-C job" + in + "drawing style create marker Second";
+        ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=rename:signal=KILL:when=1", second).first, -1);
+        ASSERT_EQ(listFolder(folder / "shared").size(), 3u);
+        ASSERT_EQ(std::system(fmt::format("cd '{}' && {}", folder.path().string(), c.before).c_str()), 0);
+        std::ofstream(folder / "s.txt") << "drawing style create marker Third\n";
+        ok(fmt::format("-C {}{}run s.txt", c.writer, in));
+        EXPECT_THAT(ok("-C job" + in + "drawing style list"),
+                    testing::AllOf(HasSubstr("First"), HasSubstr("Third"), Not(HasSubstr("Second"))));
+        EXPECT_EQ(listFolder(folder / "shared"), std::vector<Path>{folder / "shared/d.drawing"});
+    }
 }
 
 TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
