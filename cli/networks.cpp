@@ -10,7 +10,8 @@
 
 namespace qorv::cli {
 
-CurrentNetwork::CurrentNetwork(QorvSvProject& project, std::string_view name) : network_(findNetwork(project, name)) {
+CurrentNetwork::CurrentNetwork(QorvSvProject& project, std::string_view name, const Arguments* chooser)
+    : network_(findNetwork(project, name, chooser)) {
     QorvSvNetwork::setCurrentNetwork(network_->getId());
 }
 

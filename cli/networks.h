@@ -14,7 +14,8 @@ namespace qorv::cli {
 /// Makes a network the current one for the length of a command: new points and figures join it.
 class CurrentNetwork : Pinned {
 public:
-    CurrentNetwork(QorvSvProject& project, std::string_view name);
+    /// Of networks of one name, the one that `--id` of `chooser` gives (`findNetwork`).
+    CurrentNetwork(QorvSvProject& project, std::string_view name, const Arguments* chooser = nullptr);
     /// The one that `--network` names.
     CurrentNetwork(QorvSvProject& project, const Arguments& arguments);
     ~CurrentNetwork() { QorvSvNetwork::setCurrentNetwork(0); }
