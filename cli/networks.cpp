@@ -52,6 +52,17 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id) {
     return observation;
 }
 
+void warnOfStrayShots(Session& session, const QorvSvNetwork& network) {
+    for (const QorvSvNetwork::StrayShot& shot : checked(network.getStrayShots(), "read the shots")) {
+        const std::string setup = shot.setupId == "NULL"
+                                      ? "no setup: its SetupId holds no value"
+                                      : fmt::format("the setup {}, which the network {} does not have",
+                                                    quoteForMessage(shot.setupId), quoteForMessage(network.getName()));
+        session.console().warn(
+            "Shot", fmt::format("the shot of the Observation row with Id {} names {}; it is left out", shot.id, setup));
+    }
+}
+
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
     if (network.getNeedsUpdate() && network.getLastSetupId() != 0)
         session.console().say("'velmora network update {}' brings its points up to date", network.getName());

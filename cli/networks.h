@@ -41,6 +41,10 @@ Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id);
 Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id);
 Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 
+/// Warns of each shot of the network that is under no setup of its own (`QorvSvNetwork::getStrayShots`), which a
+/// command that works through the setups leaves out.
+void warnOfStrayShots(Session& session, const QorvSvNetwork& network);
+
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);
 

@@ -6,6 +6,7 @@
 #include "base/flags.h"
 #include "base/numbers.h"
 #include "cli/namesakes.h"
+#include "cli/session.h"
 #include "network/network.h"
 #include "points/import_event.h"
 #include "points/point_cache.h"
@@ -118,6 +119,17 @@ Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_v
     if (const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose); id != 0)
         return *std::ranges::find(groups, id, &QorvSvGroup::getId);
     throw NotFound("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
+}
+
+void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view id) {
+    session.console().warn("Group", fmt::format("the group {} lists a {} of record id {}, which is not in the project",
+                                                quoteForMessage(group.getName()), wordOf(group.getKind()), id));
+}
+
+void warnOfStrayMembers(Session& session, QorvSvGroup& group) {
+    // A row that another writer left with an id that no record can have names nothing, as a deleted member does.
+    for (const std::string& id : checked(group.getStrayMembers(), "read the group"))
+        warnOfMissingMember(session, group, quoteForMessage(id));
 }
 
 std::string_view wordOf(GroupKind kind) {

@@ -14,6 +14,8 @@
 
 namespace qorv::cli {
 
+class Session;
+
 /// Nothing for a name; a `UsageError` for a number that no point can have.
 std::optional<PointNumber> typedPointNumber(std::string_view text);
 /// By its number or name.
@@ -32,6 +34,10 @@ Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string
 /// groups have is refused, with a way to rename one (`chooseNamesake`).
 Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name,
                            const Arguments* arguments = nullptr);
+/// Warns that `group` lists a record of id `id`, which is not in the project: another writer may have deleted it.
+void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view id);
+/// The same for each List row of the group that names no record (`QorvSvGroup::getStrayMembers`).
+void warnOfStrayMembers(Session& session, QorvSvGroup& group);
 /// "point", "figure" or "network".
 std::string_view wordOf(GroupKind kind);
 

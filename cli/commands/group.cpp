@@ -99,10 +99,9 @@ void showGroup(Session& session, const Arguments& arguments) {
         // A member whose record could not be read is there all the same, and why it could not is what matters.
         session.throwStorageFailure();
         // A member that another writer deleted leaves its id in the group, and nothing that could be printed.
-        session.console().warn("Group",
-                               fmt::format("the group {} lists a {} of record id {}, which is not in the project",
-                                           quoteForMessage(group->getName()), wordOf(group->getKind()), id));
+        warnOfMissingMember(session, *group, std::to_string(id));
     }
+    warnOfStrayMembers(session, *group);
 }
 
 void createGroup(Session& session, const Arguments& arguments) {

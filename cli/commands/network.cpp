@@ -57,6 +57,7 @@ void editNetwork(Session& session, const Arguments& arguments) {
 
 void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
+    warnOfStrayShots(session, *network);
     check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
@@ -124,6 +125,7 @@ private:
 void checkNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
+    warnOfStrayShots(session, *network);
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {
         for (const auto& shot :

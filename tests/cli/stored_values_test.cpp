@@ -117,6 +117,11 @@ void PrintTo(const Case& test, std::ostream* out) {
 constexpr std::string_view kRefused = "refused: ";
 constexpr std::string_view kWarned = "warned: ";
 
+constexpr const char* kStrayShot = "UPDATE Observation SET SetupId=999999 WHERE SetupId!=0";
+constexpr const char* kStrayShotWarned =
+    "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup 999999, which the network Main "
+    "does not have; it is left out\n";
+constexpr const char* kStrayMember = "INSERT INTO List SELECT -5, Id, 'Group', 99 FROM PointGroup WHERE Name='street'";
 constexpr const char* kTwoGroups =
     "INSERT INTO PointGroup (Id, Revision, Name, Description) VALUES (900, 1, 'STREET', 'another writer''s')";
 constexpr const char* kTwoNetworks = "INSERT INTO Network (Id, Revision, Name) VALUES (900, 1, 'MAIN')";
@@ -401,7 +406,33 @@ const Case kCases[] = {
      "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
-     "warned: warning: the shots of setup [0-9]+ are not listed: the setup is not in the project\n"},
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
+     "Main does not have; it is left out\n"},
+    {"a shot of a setup that is not stored", kStrayShot, "network update Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "network check Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "fieldbook --network Main -o book.txt", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "shot list --network Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "setup list --network Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "drawing insert networks", kStrayShotWarned},
+    {"a shot of no setup",
+     "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
+     "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names no setup: its SetupId holds no value; "
+     "it is left out\n"},
+    {"a shot of another network's setup",
+     "INSERT INTO Network (Id, Revision, Name) VALUES (900, 1, 'Other'); UPDATE Observation SET NetworkId=900 "
+     "WHERE SetupId!=0", "network update Other",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
+     "Other does not have; it is left out\n"},
+    {"a group member of a negative id", kStrayMember, "group show street",
+     "warned: warning: the group street lists a point of record id -5, which is not in the project\n"},
+    {"a group member of a negative id", kStrayMember, "point list --group street",
+     "warned: warning: the group street lists a point of record id -5, which is not in the project\n"},
+    {"a group member of id 0",
+     "INSERT INTO List SELECT 0, Id, 'Group', 99 FROM PointGroup WHERE Name='street'", "group show street",
+     "warned: warning: the group street lists a point of record id 0, which is not in the project\n"},
+    {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street",
+     "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
 
