@@ -53,13 +53,19 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id) {
 }
 
 void warnOfStrayShots(Session& session, const QorvSvNetwork& network) {
+    const std::string name = quoteForMessage(network.getName());
     for (const QorvSvNetwork::StrayShot& shot : checked(network.getStrayShots(), "read the shots")) {
-        const std::string setup = shot.setupId == "NULL"
-                                      ? "no setup: its SetupId holds no value"
-                                      : fmt::format("the setup {}, which the network {} does not have",
-                                                    quoteForMessage(shot.setupId), quoteForMessage(network.getName()));
+        std::string names;
+        if (shot.ofAnotherNetwork)
+            names = fmt::format("the network {}, where its setup {} is one of {}", quoteForMessage(shot.networkId),
+                                shot.setupId, name);
+        else if (shot.setupId == "NULL")
+            names = "no setup: its SetupId holds no value";
+        else
+            names =
+                fmt::format("the setup {}, which the network {} does not have", quoteForMessage(shot.setupId), name);
         session.console().warn(
-            "Shot", fmt::format("the shot of the Observation row with Id {} names {}; it is left out", shot.id, setup));
+            "Shot", fmt::format("the shot of the Observation row with Id {} names {}; it is left out", shot.id, names));
     }
 }
 

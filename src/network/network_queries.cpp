@@ -73,12 +73,14 @@ StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() c
     return guardStorage([&]() -> StatusOr<std::vector<StrayShot>> {
         std::vector<StrayShot> shots;
         for (SqlReader row = getDataSource()->executeQuery(
-                 "SELECT [Id], quote([SetupId]) FROM [Observation] shot WHERE [NetworkId]=?1 AND ([SetupId] IS NULL OR "
-                 "([SetupId]!=0 AND NOT EXISTS (SELECT 1 FROM [Setup] WHERE [Setup].[Id]=shot.[SetupId] AND "
-                 "[Setup].[NetworkId]=?1))) ORDER BY [Id]",
+                 "SELECT [Id], quote([SetupId]), quote([NetworkId]), [NetworkId] IS NOT ?1 FROM [Observation] shot "
+                 "WHERE ([NetworkId]=?1 AND ([SetupId] IS NULL OR ([SetupId]!=0 AND NOT EXISTS (SELECT 1 FROM [Setup] "
+                 "WHERE [Setup].[Id]=shot.[SetupId] AND [Setup].[NetworkId]=?1)))) OR ([NetworkId] IS NOT ?1 AND "
+                 "[SetupId] IN (SELECT [Id] FROM [Setup] WHERE [NetworkId]=?1)) ORDER BY [Id]",
                  getId());
              row.next();)
-            shots.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1))});
+            shots.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1)),
+                             std::string(row.get<std::string_view>(2)), row.get<bool>(3)});
         return shots;
     });
 }

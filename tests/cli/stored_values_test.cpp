@@ -424,6 +424,16 @@ const Case kCases[] = {
      "WHERE SetupId!=0", "network update Other",
      "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
      "Other does not have; it is left out\n"},
+    {"a shot of the network's setup that names another network", "UPDATE Observation SET NetworkId=900 WHERE "
+     "SetupId!=0", "shot list --network Main",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the network 900, where its setup [0-9]+ "
+     "is one of Main; it is left out\n"},
+    {"a figure node given to another figure", "UPDATE FigureNode SET FigureId=999999 WHERE NodeNumber=1",
+     "figure show KERB1",
+     "warned: warning: Figure KERB1 \\(id [0-9]+\\) has no node 1 among its nodes 0 to 2: another program may have "
+     "deleted it or given it to another figure. The figure has the other nodes alone.\n"},
+    {"a figure node that is gone", "DELETE FROM FigureNode WHERE NodeNumber=1", "figure list",
+     "warned: warning: Figure KERB1 \\(id [0-9]+\\) has no node 1 among its nodes 0 to 2: .*\n"},
     {"a group member of a negative id", kStrayMember, "group show street",
      "warned: warning: the group street lists a point of record id -5, which is not in the project\n"},
     {"a group member of a negative id", kStrayMember, "point list --group street",
