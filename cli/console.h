@@ -5,18 +5,41 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "base/messages.h"
 #include "base/scope.h"
+#include "base/text.h"
 
 namespace qorv::cli {
 
 /// A message as it may reach a terminal: each control character but the line feed shown as "\xNN", as
 /// `quoteForMessage` shows it, so that no name or file name that a message holds can move the cursor or colour it.
 std::string forTerminal(std::string_view message);
+
+/// `value` as a line shows it: a text with every control character, the line feed too, shown as `quoteForMessage`
+/// shows it when `asText`, so that a stored value keeps to its line; anything else as it is.
+template <class T>
+decltype(auto) shownValue(T&& value, bool asText) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        const std::string_view text = value;
+        return asText ? quoteForMessage(text, text.size()) : std::string(text);
+    } else {
+        return std::forward<T>(value);
+    }
+}
+
+/// `line` with its values shown as `shownValue` shows them; the line's own line feeds stay.
+template <typename... Args>
+std::string formatShown([[maybe_unused]] bool valuesAsText, fmt::format_string<Args...> line, Args&&... args) {
+    return std::apply(
+        [&](const auto&... shown) { return fmt::vformat(fmt::string_view(line), fmt::make_format_args(shown...)); },
+        std::tuple{shownValue(std::forward<Args>(args), valuesAsText)...});
+}
 
 /// The program's user interface: results on standard output, trouble and progress on standard error. While it exists
 /// it receives the module's messages, reports and progress.
@@ -27,11 +50,14 @@ public:
 
     /// One line of a result. It waits behind the lines of changes that are not yet saved, so that the order holds. On
     /// a terminal its control characters are shown as `forTerminal` shows them, since a stored name or description
-    /// may hold an escape sequence; to a pipe or a file it goes as it stands.
+    /// may hold an escape sequence, and so is a line feed in a value that `args` give, which would otherwise start a
+    /// line that seems to be another result; to a pipe or a file it goes as it stands.
     template <typename... Args>
     void print(fmt::format_string<Args...> line, Args&&... args) {
-        writeResult(fmt::format(line, std::forward<Args>(args)...), Shown::ForReading);
+        writeResult(formatShown(resultsToTerminal_, line, std::forward<Args>(args)...), Shown::ForReading);
     }
+    /// Lines of the program's own text, such as help, which are shown as they stand.
+    void printText(std::string_view text) { writeResult(std::string(text), Shown::ForReading); }
     /// A line of data for another program, such as a CSV row: it goes as it stands, on a terminal too.
     void printData(std::string_view line) { writeResult(std::string(line), Shown::AsStored); }
 
@@ -40,10 +66,11 @@ public:
     std::string forResults(std::string_view value) const;
 
     /// The line that says what a command changed; -q drops it. It is shown only once the change is saved
-    /// (`showSaved`), and never when the command fails (`dropUnfinished`).
+    /// (`showSaved`), and never when the command fails (`dropUnfinished`). A value that `args` give keeps to the line,
+    /// its line feeds shown as text.
     template <typename... Args>
     void say(fmt::format_string<Args...> line, Args&&... args) {
-        if (!quiet_) held_.push_back({forTerminal(fmt::format(line, std::forward<Args>(args)...))});
+        if (!quiet_) held_.push_back({forTerminal(formatShown(true, line, std::forward<Args>(args)...))});
     }
 
     /// Runs before a command prints a table, which it has read whole: `check` throws when the command is to fail

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "cli/console.h"
 #include "cli/failure.h"
+#include "cli/namesakes.h"
 #include "cli/units.h"
 #include "figures/current_polyline.h"
 #include "figures/curves.h"
@@ -149,9 +150,9 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
 
 Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word) {
     const std::vector<Ref<QorvSvFigure>> figures = findFigures(project, word);
-    if (figures.size() > 1)
-        throw Failure("{} figures are named {}; choose one by its id, such as id:{}", figures.size(),
-                      figures.back()->name(), figures.back()->getId());
+    std::vector<RecordId> ids;
+    for (const Ref<QorvSvFigure>& figure : figures) ids.push_back(figure->getId());
+    chooseNamesake(nullptr, "figure", figures.front()->name(), ids, "name one of them as id:ID");
     return figures.front();
 }
 

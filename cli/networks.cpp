@@ -10,7 +10,8 @@
 
 namespace qorv::cli {
 
-CurrentNetwork::CurrentNetwork(QorvSvProject& project, std::string_view name) : network_(findNetwork(project, name)) {
+CurrentNetwork::CurrentNetwork(QorvSvProject& project, std::string_view name, const Arguments* chooser)
+    : network_(findNetwork(project, name, chooser)) {
     QorvSvNetwork::setCurrentNetwork(network_->getId());
 }
 
@@ -49,6 +50,23 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id) {
     Ref<QorvSvObservation> observation = network.getObservation(id);
     if (!observation) throw NotFound("cannot read the observation {} of {}", id, network.getName());
     return observation;
+}
+
+void warnOfStrayShots(Session& session, const QorvSvNetwork& network) {
+    const std::string name = quoteForMessage(network.getName());
+    for (const QorvSvNetwork::StrayShot& shot : checked(network.getStrayShots(), "read the shots")) {
+        std::string names;
+        if (shot.ofAnotherNetwork)
+            names = fmt::format("the network {}, where its setup {} is one of {}", quoteForMessage(shot.networkId),
+                                shot.setupId, name);
+        else if (shot.setupId == "NULL")
+            names = "no setup: its SetupId holds no value";
+        else
+            names =
+                fmt::format("the setup {}, which the network {} does not have", quoteForMessage(shot.setupId), name);
+        session.console().warn(
+            "Shot", fmt::format("the shot of the Observation row with Id {} names {}; it is left out", shot.id, names));
+    }
 }
 
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {

@@ -14,7 +14,8 @@ namespace qorv::cli {
 /// Makes a network the current one for the length of a command: new points and figures join it.
 class CurrentNetwork : Pinned {
 public:
-    CurrentNetwork(QorvSvProject& project, std::string_view name);
+    /// Of networks of one name, the one that `--id` of `chooser` gives (`findNetwork`).
+    CurrentNetwork(QorvSvProject& project, std::string_view name, const Arguments* chooser = nullptr);
     /// The one that `--network` names.
     CurrentNetwork(QorvSvProject& project, const Arguments& arguments);
     ~CurrentNetwork() { QorvSvNetwork::setCurrentNetwork(0); }
@@ -39,6 +40,10 @@ Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id);
 /// A setup or an observation that the network lists: one that cannot be read is a `Failure`.
 Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id);
 Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
+
+/// Warns of each shot of the network that is under no setup of its own (`QorvSvNetwork::getStrayShots`), which a
+/// command that works through the setups leaves out.
+void warnOfStrayShots(Session& session, const QorvSvNetwork& network);
 
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);

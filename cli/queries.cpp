@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cli/failure.h"
+#include "cli/namesakes.h"
 #include "cli/property_values.h"
 #include "project/project.h"
 #include "query/meta_query.h"
@@ -62,9 +63,17 @@ void check(QueryStatus status, std::string_view action) {
     if (failed(status)) throw Failure("cannot {}: {}", action, reasonOf(status));
 }
 
-QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name) {
+QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name, const Arguments* arguments) {
+    // The table keeps names apart only as they are written, where a query is found in any case.
+    std::vector<RecordId> ids;
+    for (const StoredQueryName& stored : QorvQssQueryHelpers::readStoredQueryNames(&project))
+        if (equalsNoCase(stored.name, trim(name))) ids.push_back(stored.storedId);
+    const std::string howToChoose =
+        arguments ? "name one of them with --id ID"
+                  : fmt::format("give one another name with 'velmora query edit {} --id ID --name NAME'",
+                                quoteForMessage(name));
     const auto record =
-        project.getMetaQueryCache().getObject(QorvQssQueryHelpers::findStoredQueryByName(&project, name));
+        project.getMetaQueryCache().getObject(chooseNamesake(arguments, "query", name, ids, howToChoose));
     if (!record)
         throw NotFound("there is no query '{}'; 'velmora query list' shows those there are", quoteForMessage(name));
     QorvQssHighLevelQuery query;

@@ -15,8 +15,9 @@ namespace qorv::cli {
 /// Throws a `Failure` that reads "cannot <action>: <why>" unless `status` is `Ok`.
 void check(QueryStatus status, std::string_view action);
 
-/// The stored query of that name, in any case.
-QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name);
+/// The stored query of that name, in any case. Of queries of one name, the one that option `--id` of `arguments` gives;
+/// without `arguments` a name that several queries have is refused, with a way to rename one (`chooseNamesake`).
+QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name, const Arguments* arguments = nullptr);
 
 /// Gives the query a name that is valid, and that no other has.
 void nameQuery(QorvQssHighLevelQuery& query, std::string_view name);

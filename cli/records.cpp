@@ -1,9 +1,12 @@
 #include "cli/records.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/flags.h"
 #include "base/numbers.h"
+#include "cli/namesakes.h"
+#include "cli/session.h"
 #include "network/network.h"
 #include "points/import_event.h"
 #include "points/point_cache.h"
@@ -91,16 +94,42 @@ QorvSvIdList findPoints(QorvSvProject& project, const std::vector<std::string>& 
     return checked(project.getPointIdsOfNumbers(numbers), "read the points");
 }
 
-Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
+std::vector<Ref<QorvSvGroup>> lookUpGroups(QorvSvProject& project, GroupKind kind, std::string_view name) {
+    std::vector<Ref<QorvSvGroup>> groups;
     for (const RecordId id : checked(getGroupIdsOfImport(project, kind, 0), "read the groups"))
         if (auto group = fetchGroup(project, kind, id); group && equalsNoCase(group->getName(), storedName(name)))
-            return group;
-    return nullptr;
+            groups.push_back(std::move(group));
+    return groups;
 }
 
-Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
-    if (auto group = lookUpGroup(project, kind, name)) return group;
+Ref<QorvSvGroup> lookUpGroup(QorvSvProject& project, GroupKind kind, std::string_view name) {
+    std::vector<Ref<QorvSvGroup>> groups = lookUpGroups(project, kind, name);
+    return groups.empty() ? nullptr : std::move(groups.front());
+}
+
+Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_view name, const Arguments* arguments) {
+    std::vector<Ref<QorvSvGroup>> groups = lookUpGroups(project, kind, name);
+    std::vector<RecordId> ids;
+    for (const auto& group : groups) ids.push_back(group->getId());
+    const std::string what = fmt::format("{} group", wordOf(kind));
+    const std::string howToChoose =
+        arguments ? "name one of them with --id ID"
+                  : fmt::format("give one another name with 'velmora group edit {} --of {}s --id ID --name NAME'",
+                                quoteForMessage(name), wordOf(kind));
+    if (const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose); id != 0)
+        return *std::ranges::find(groups, id, &QorvSvGroup::getId);
     throw NotFound("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
+}
+
+void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view id) {
+    session.console().warn("Group", fmt::format("the group {} lists a {} of record id {}, which is not in the project",
+                                                quoteForMessage(group.getName()), wordOf(group.getKind()), id));
+}
+
+void warnOfStrayMembers(Session& session, QorvSvGroup& group) {
+    // A row that another writer left with an id that no record can have names nothing, as a deleted member does.
+    for (const std::string& id : checked(group.getStrayMembers(), "read the group"))
+        warnOfMissingMember(session, group, quoteForMessage(id));
 }
 
 std::string_view wordOf(GroupKind kind) {
@@ -108,8 +137,18 @@ std::string_view wordOf(GroupKind kind) {
     return kWords[toUnderlying(kind)];
 }
 
-Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name) {
-    if (auto network = QorvSvNetwork::findByName(project, name)) return network;
+Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name, const Arguments* arguments) {
+    std::vector<RecordId> ids;
+    for (const RecordId id : checked(project.getNetworkIds(), "read the networks")) {
+        const Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id);
+        if (network && equalsNoCase(network->getName(), trim(name))) ids.push_back(id);
+    }
+    const std::string howToChoose =
+        arguments ? "name one of them with --id ID"
+                  : fmt::format("give one another name with 'velmora network edit {} --id ID --name NAME'",
+                                quoteForMessage(name));
+    if (const RecordId id = chooseNamesake(arguments, "network", name, ids, howToChoose); id != 0)
+        return project.getNetworkCache().getObject(id);
     throw NotFound("there is no network {0}; 'velmora network create {0}' makes it", name);
 }
 

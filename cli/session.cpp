@@ -211,7 +211,7 @@ void Session::run(const Invocation& invocation) {
 
 void Session::runLine(std::vector<std::string> words) {
     const Invocation invocation = parser_.parse(std::move(words));
-    if (!invocation.command) return console_.print("{}", trimRight(invocation.help));
+    if (!invocation.command) return console_.printText(trimRight(invocation.help));
     if (invocation.arguments.has("-C")) throw UsageError("a script works in one project: give -C before 'run'");
     if (invocation.arguments.has("--drawing"))
         throw UsageError("a script works in one drawing: give --drawing before 'run'");

@@ -4,6 +4,7 @@
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
 #include "cli/failure.h"
+#include "cli/networks.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -64,9 +65,10 @@ std::size_t drawTraverses(const QorvSvNetwork& network, Database& drawing, IfMis
     return count;
 }
 
-std::string insertNetworks(Session&, QorvSvProject& project, Database& drawing) {
+std::string insertNetworks(Session& session, QorvSvProject& project, Database& drawing) {
     std::size_t count = 0;
     forEachNetwork(project, [&](QorvSvNetwork& network) {
+        warnOfStrayShots(session, network);
         check(network.insertIntoDrawing(drawing).status, "insert the network " + network.getName());
         // A traverse that is shown would otherwise stay where its stations were.
         drawTraverses(network, drawing, IfMissing::Fail);

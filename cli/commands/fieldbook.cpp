@@ -43,6 +43,7 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     RecordId networkId = 0;
     if (arguments.has("--network")) {
         const CurrentNetwork network(project, arguments);
+        warnOfStrayShots(session, *network);
         check(network->writeFieldBook(fieldBook), "write the network " + network->getName());
         networkId = network->getId();
         written.push_back("the network " + network->getName());

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/namesakes.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "figures/figure.h"
@@ -21,13 +22,13 @@ GroupKind kindOf(const Arguments& arguments) {
 Ref<QorvSvGroup> namedGroup(QorvSvProject& project, const Arguments& arguments) {
     const GroupKind kind = kindOf(arguments);
     const std::string& name = arguments.text("NAME");
-    if (auto group = lookUpGroup(project, kind, name)) return group;
+    if (lookUpGroup(project, kind, name)) return findGroup(project, kind, name, &arguments);
     for (const GroupKind other : kGroupKinds) {
         if (other != kind && lookUpGroup(project, other, name))
             throw Failure("there is no {} group {}, but a {} group; add --of {}s", wordOf(kind), name, wordOf(other),
                           wordOf(other));
     }
-    return findGroup(project, kind, name);
+    return findGroup(project, kind, name, &arguments);
 }
 
 /// Empty for a record that is gone.
@@ -65,8 +66,10 @@ QorvSvIdList typedRecords(QorvSvGroup& group, const Arguments& arguments, bool a
 
 void rename(QorvSvGroup& group, std::string_view name) {
     if (storedName(name).empty()) throw UsageError("a group needs a name");
-    if (const auto other = lookUpGroup(*group.getProject(), group.getKind(), name); other && other.get() != &group)
-        throw Failure("there is already a {} group {}", wordOf(group.getKind()), other->getName());
+    for (const auto& other : lookUpGroups(*group.getProject(), group.getKind(), name)) {
+        if (other->getId() != group.getId())
+            throw Failure("there is already a {} group {}", wordOf(group.getKind()), other->getName());
+    }
     group.setName(name);
 }
 
@@ -96,10 +99,9 @@ void showGroup(Session& session, const Arguments& arguments) {
         // A member whose record could not be read is there all the same, and why it could not is what matters.
         session.throwStorageFailure();
         // A member that another writer deleted leaves its id in the group, and nothing that could be printed.
-        session.console().warn("Group",
-                               fmt::format("the group {} lists a {} of record id {}, which is not in the project",
-                                           quoteForMessage(group->getName()), wordOf(group->getKind()), id));
+        warnOfMissingMember(session, *group, std::to_string(id));
     }
+    warnOfStrayMembers(session, *group);
 }
 
 void createGroup(Session& session, const Arguments& arguments) {
@@ -142,9 +144,14 @@ void deleteGroup(Session& session, const Arguments& arguments) {
     session.console().say("Deleted the group {}", group->getName());
 }
 
-Command& named(Command& command) {
+Command& ofKind(Command& command) {
     return command.argument("NAME", "The group's name")
         .option("--of", "KIND", "What it holds: points (the default), figures or networks");
+}
+
+/// A command on a group that is there.
+Command& named(Command& command) {
+    return ofKind(command).option("--id", "ID", std::string(kNamesakeIdHelp));
 }
 
 }  // namespace
@@ -157,7 +164,7 @@ void addGroupCommands(Command& root) {
         .csvFlag()
         .run(listGroups);
     named(group.command("show", "Print the members of a group", "group show Trees")).run(showGroup);
-    named(group.command("create", "Create a group", "group create Trees 100-199"))
+    ofKind(group.command("create", "Create a group", "group create Trees 100-199"))
         .optionalArguments("MEMBER", members)
         .option("--description", "TEXT", "What it is for")
         .run(createGroup);

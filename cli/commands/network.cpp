@@ -1,6 +1,7 @@
 #include <map>
 
 #include "cli/commands/commands.h"
+#include "cli/namesakes.h"
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -43,7 +44,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
 
 void editNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
-    const CurrentNetwork network(project, arguments.text("NAME"));
+    const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     const std::string action = "change the network " + network->getName();
     if (arguments.has("--name")) rename(*network, arguments.text("--name"));
     if (arguments.has("--description")) network->setDescription(arguments.text("--description"));
@@ -55,7 +56,8 @@ void editNetwork(Session& session, const Arguments& arguments) {
 }
 
 void updateNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(session.writableProject(), arguments.text("NAME"));
+    const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
+    warnOfStrayShots(session, *network);
     check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
@@ -122,7 +124,8 @@ private:
 
 void checkNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
-    const CurrentNetwork network(project, arguments.text("NAME"));
+    const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
+    warnOfStrayShots(session, *network);
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {
         for (const auto& shot :
@@ -143,13 +146,13 @@ void checkNetwork(Session& session, const Arguments& arguments) {
 }
 
 void clearNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"));
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"), &arguments);
     check(network->clearNetwork(true), "clear the network " + network->getName());
     session.console().say("Cleared the network {}", network->getName());
 }
 
 void deleteNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"));
+    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"), &arguments);
     const std::string name = network->getName();
     check(network->erase(), "delete the network " + name);
     session.console().say("Deleted the network {}", name);
@@ -167,6 +170,7 @@ void addNetworkCommands(Command& root) {
     group.command("list", "List the networks in their order", "network list").csvFlag().run(listNetworks);
     group.command("edit", "Change a network", "network edit Main --auto-update on")
         .argument("NAME", "The network")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .option("--name", "NAME", "Its new name")
         .option("--description", "TEXT", "What it is for")
         .option("--auto-update", "on|off", "Whether it is updated after every change")
@@ -174,15 +178,19 @@ void addNetworkCommands(Command& root) {
         .run(editNetwork);
     group.command("update", "Compute its setups and shots anew, and move their points", "network update Main")
         .argument("NAME", "The network")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(updateNetwork);
     group.command("check", "Report tolerance errors and the means of repeated shots", "network check Main")
         .argument("NAME", "The network")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(checkNetwork);
     group.command("clear", "Delete all that a network holds, and keep it", "network clear Main")
         .argument("NAME", "The network")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(clearNetwork);
     group.command("delete", "Delete a network with its points and figures", "network delete Main")
         .argument("NAME", "The network")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(deleteNetwork);
 }
 

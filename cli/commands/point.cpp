@@ -33,9 +33,11 @@ void listPoints(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     std::vector<QorvSvIdList> filters;
     if (arguments.has("NUMBER")) filters.push_back(findPoints(project, arguments.texts("NUMBER")));
+    Ref<QorvSvGroup> group;
     if (arguments.has("--group")) {
-        const auto group = findGroup(project, GroupKind::Point, arguments.text("--group"));
+        group = findGroup(project, GroupKind::Point, arguments.text("--group"));
         filters.push_back(checked(group->getMemberObjects(), "read the group"));
+        warnOfStrayMembers(session, *group);
     }
     if (arguments.has("--event"))
         filters.push_back(checked(findEvent(project, arguments.text("--event"))->getPointIds(), "read the import"));
@@ -43,11 +45,16 @@ void listPoints(Session& session, const Arguments& arguments) {
     const Units units = session.units();
     Table table = pointTable(session.console(), arguments);
     QorvSvPoint point(&project);
-    for (const RecordId id : checked(project.getPointIdsByNumber(), "read the points")) {
+    const QorvSvIdList all = checked(project.getPointIdsByNumber(), "read the points");
+    for (const RecordId id : all) {
         const bool wanted = std::ranges::all_of(filters, [id](const QorvSvIdList& ids) { return ids.contains(id); });
         if (!wanted) continue;
         if (!point.loadById(id)) throw NotFound("cannot read the point with the id {}", id);
         table.add(pointRow(point, units));
+    }
+    if (group) {
+        for (const RecordId id : filters.back())
+            if (!all.contains(id)) warnOfMissingMember(session, *group, std::to_string(id));
     }
     table.print();
 }

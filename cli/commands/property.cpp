@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/exchange.h"
 #include "cli/figures.h"
+#include "cli/namesakes.h"
 #include "cli/own_files.h"
 #include "cli/property_values.h"
 #include "cli/records.h"
@@ -43,23 +44,17 @@ RecordId findPointId(QorvSvProject& project, const Arguments& arguments, std::st
     return findOnePoint(project, arguments)->getId();
 }
 
-RecordId findNetworkId(QorvSvProject& project, const Arguments&, std::string_view name) {
-    const Ref<QorvSvNetwork> network = QorvSvNetwork::findByName(project, name);
-    return network ? network->getId() : 0;
+RecordId findNetworkId(QorvSvProject& project, const Arguments& arguments, std::string_view name) {
+    return findNetwork(project, name, &arguments)->getId();
 }
 
 RecordId findFigureId(QorvSvProject& project, const Arguments&, std::string_view name) {
     return findFigure(project, name)->getId();
 }
 
-template <auto getGroups>
-RecordId findGroup(QorvSvProject& project, const Arguments&, std::string_view name) {
-    const StatusOr<QorvSvGroupArray*> groups = (project.*getGroups)(Reload::Yes);
-    check(groups.status, "read the groups");
-    for (const auto& group : *groups.value) {
-        if (equalsNoCase(group->getName(), name)) return group->getId();
-    }
-    return 0;
+template <GroupKind kind>
+RecordId findGroupId(QorvSvProject& project, const Arguments& arguments, std::string_view name) {
+    return findGroup(project, kind, name, &arguments)->getId();
 }
 
 constexpr Subject kSubjects[] = {
@@ -67,9 +62,9 @@ constexpr Subject kSubjects[] = {
     {"point", Kind::Point, "NUMBER", "7", findPointId},
     {"figure", Kind::Figure, "FIGURE", "LOT1", findFigureId},
     {"network", Kind::Network, "NETWORK", "Main", findNetworkId},
-    {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getPointGroups>},
-    {"figure-group", Kind::FigureGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getFigureGroups>},
-    {"network-group", Kind::NetworkGroup, "GROUP", "Boundary", findGroup<&QorvSvProject::getNetworkGroups>},
+    {"point-group", Kind::PointGroup, "GROUP", "Boundary", findGroupId<GroupKind::Point>},
+    {"figure-group", Kind::FigureGroup, "GROUP", "Boundary", findGroupId<GroupKind::Figure>},
+    {"network-group", Kind::NetworkGroup, "GROUP", "Boundary", findGroupId<GroupKind::Network>},
 };
 
 std::string subjectWords() {
@@ -272,6 +267,8 @@ void addValueCommands(Command& group) {
             if (subject.findRecord) command.argument(std::string(subject.recordArgument), "The " + word);
             if (subject.kind == Kind::Point)
                 command.option("--id", "ID", "Of points that an import kept under one number, the one with this id");
+            else if (subject.findRecord && subject.kind != Kind::Figure)
+                command.option("--id", "ID", std::string(kNamesakeIdHelp));
             return command.argument("NAME", "The property");
         };
         add(set, "Owner Town")

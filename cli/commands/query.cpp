@@ -5,6 +5,7 @@
 #include "base/environment.h"
 #include "cli/commands/commands.h"
 #include "cli/exchange.h"
+#include "cli/namesakes.h"
 #include "cli/own_files.h"
 #include "cli/property_values.h"
 #include "cli/queries.h"
@@ -19,7 +20,7 @@ using Query = QorvQssHighLevelQuery;
 using Packages = QorvSvDxQssHighLevelQueryDocument;
 
 Query queryToChange(Session& session, const Arguments& arguments) {
-    return findQuery(session.writableProject(), arguments.text("NAME"));
+    return findQuery(session.writableProject(), arguments.text("NAME"), &arguments);
 }
 
 void save(Query& query) {
@@ -111,7 +112,7 @@ void showFeatureQuery(Console& console, const QorvQssFeatureQuery& featureQuery,
 }
 
 void showQuery(Session& session, const Arguments& arguments) {
-    Query query = findQuery(session.project(), arguments.text("NAME"));
+    Query query = findQuery(session.project(), arguments.text("NAME"), &arguments);
     const std::string description = query.getDescription();
     session.console().print("Query {}{}{}", query.getName(), description.empty() ? "" : ": ", description);
     for (const auto& featureQuery : query.getNativeQuery()->getFeatureQueries())
@@ -183,7 +184,7 @@ void exportQueries(Session& session, const Arguments& arguments) {
     const Path file = queryFileOf(arguments);
     const ExportFile output(session, file);
     QorvSvProject& project = session.project();
-    QorvQssHighLevelQueryList queries{findQuery(project, arguments.text("NAME"))};
+    QorvQssHighLevelQueryList queries{findQuery(project, arguments.text("NAME"), &arguments)};
     for (const std::string& name : arguments.texts("--with")) queries.push_back(findQuery(project, name));
 
     requireWritableFolder(file);
@@ -237,8 +238,11 @@ void importQueries(Session& session, const Arguments& arguments) {
                           skipped == 0 ? "" : "; " + counted(skipped, "query", "queries") + " skipped");
 }
 
+/// A command on a stored query.
 Command& addQueryCommand(Command& group, std::string name, std::string summary, std::string example) {
-    return group.command(std::move(name), std::move(summary), std::move(example)).argument("NAME", "The query");
+    return group.command(std::move(name), std::move(summary), std::move(example))
+        .argument("NAME", "The query")
+        .option("--id", "ID", std::string(kNamesakeIdHelp));
 }
 
 void addCriteriaCommands(Command& group) {
@@ -269,7 +273,8 @@ void addCriteriaCommands(Command& group) {
 
 void addQueryCommands(Command& root) {
     Command& group = root.group("query", "Store and run queries on points and figures", "query run Trees");
-    addQueryCommand(group, "create", "Store a new query", "query create Trees")
+    group.command("create", "Store a new query", "query create Trees")
+        .argument("NAME", "The query")
         .option("--description", "TEXT", "What it is for")
         .run(createQuery);
     group.command("list", "List the stored queries", "query list")

@@ -2,6 +2,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/namesakes.h"
 #include "cli/queries.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -51,7 +52,7 @@ void printFigures(Session& session, const Arguments& arguments, const QorvSvIdLi
 }
 
 void runQuery(Session& session, const Arguments& arguments) {
-    QorvQssHighLevelQuery query = findQuery(session.project(), arguments.text("NAME"));
+    QorvQssHighLevelQuery query = findQuery(session.project(), arguments.text("NAME"), &arguments);
     const QueryFeatureType asked = featureQueryOf(query, arguments).getFeatureType();
     for (const auto& featureQuery : query.getNativeQuery()->getFeatureQueries())
         warnOfUnknownProperties(session.console(), *featureQuery);
@@ -76,7 +77,7 @@ void runQuery(Session& session, const Arguments& arguments) {
 
 /// Plays the surface module, which knows projects and queries only by their GUIDs.
 void printSurfaceData(Session& session, const Arguments& arguments) {
-    const Guid query = findQuery(session.project(), arguments.text("NAME")).getExternalId();
+    const Guid query = findQuery(session.project(), arguments.text("NAME"), &arguments).getExternalId();
     const double tolerance = valueOr(session.units().length(arguments, "--tolerance"), kDefaultChordTolerance);
     if (tolerance < 0) throw UsageError("--tolerance cannot be negative");
     Database& drawing = session.drawing();
@@ -114,11 +115,13 @@ void printSurfaceData(Session& session, const Arguments& arguments) {
 void addQueryResultCommands(Command& group) {
     group.command("run", "List the points and figures that a query selects", "query run Trees --csv")
         .argument("NAME", "The query")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .optionalArgument("KIND", "Only its points or only its figures")
         .csvFlag()
         .run(runQuery);
     group.command("surface", "Print what a surface gets from a query", "query surface Ground")
         .argument("NAME", "The query")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .option("--tolerance", "DISTANCE",
                 "How far a chord may lie from its arc; 0.03 m by default, 0 for vertices only")
         .csvFlag()

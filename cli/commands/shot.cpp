@@ -247,11 +247,7 @@ void listShots(Session& session, const Arguments& arguments) {
                        units.formatCoordinate(position.x), units.formatElevation(position.z), keptCorrections(*shot)});
         }
     }
-    if (!arguments.has("--setup")) {
-        for (const RecordId setupId : network->getMissingSetupIds())
-            session.console().warn(
-                "Shot", fmt::format("the shots of setup {} are not listed: the setup is not in the project", setupId));
-    }
+    if (!arguments.has("--setup")) warnOfStrayShots(session, *network);
     table.print();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "cli/commands/commands.h"
+#include "cli/namesakes.h"
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -68,9 +69,12 @@ void listTraverses(Session& session, const Arguments& arguments) {
 void deleteTraverse(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const std::string& name = arguments.text("NAME");
-    const Ref<QorvSvTraverse> traverse = lookUpTraverse(*network, name);
-    if (!traverse) throw NotFound("{} has no traverse {}", network->getName(), name);
-    check(network->deleteTraverses({traverse->getId()}), "delete the traverse");
+    std::vector<RecordId> ids;
+    for (const auto& traverse : *checked(network->getTraverses(), "read the traverses"))
+        if (equalsNoCase(traverse->getName(), trim(name))) ids.push_back(traverse->getId());
+    const RecordId id = chooseNamesake(&arguments, "traverse", name, ids);
+    if (id == 0) throw NotFound("{} has no traverse {}", network->getName(), name);
+    check(network->deleteTraverses({id}), "delete the traverse");
     session.console().say("Deleted the traverse {}", name);
 }
 
@@ -91,6 +95,7 @@ void addTraverseCommands(Command& root) {
     networkCommand(group, "list", "List the traverses", "traverse list --network Main").csvFlag().run(listTraverses);
     networkCommand(group, "delete", "Delete a traverse; its setups stay", "traverse delete --network Main Loop")
         .argument("NAME", "Its name")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(deleteTraverse);
 }
 

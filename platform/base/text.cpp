@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "base/encoding.h"
 
@@ -35,6 +36,14 @@ std::string changeCase(std::string_view text, char (*changeAscii)(char), UChar32
 /// that have several, such as the two small sigmas or the micro sign and the small mu.
 std::string foldCase(std::string_view text) {
     return changeCase(text, asciiLower, [](UChar32 c) { return u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT); });
+}
+
+/// The characters that steer a terminal or break a line rather than show: the C0 and C1 controls, DEL, the line and
+/// paragraph separators, and the marks that turn the direction of the text after them, which could make a value read
+/// backwards or seem to hold another.
+constexpr bool isShownAsBytes(UChar32 c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 std::size_t byteOffset(std::string_view text, std::size_t character) {
@@ -129,17 +138,18 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
 std::string quoteForMessage(std::string_view text, std::size_t longest) {
     const std::string_view shown = characters(text, 0, longest);
     std::string quote;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(shown[i]);
-        // U+0080 to U+009F are the C1 controls, whose CSI (U+009B) does on a terminal what ESC [ does.
-        const bool c1 =
-            byte == 0xC2 && i + 1 < shown.size() && (static_cast<unsigned char>(shown[i + 1]) & 0xE0) == 0x80;
-        if (c1)
-            quote += fmt::format("\\x{:02X}\\x{:02X}", byte, static_cast<unsigned char>(shown[++i]));
-        else if (byte < 0x20 || byte == 0x7F)
-            quote += fmt::format("\\x{:02X}", byte);
-        else
-            quote += shown[i];
+    for (std::size_t i = 0; i < shown.size();) {
+        const std::size_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(shown.data(), i, shown.size(), c);
+        // A byte that is no part of a character is one to an 8-bit terminal: 0x9B is its CSI.
+        if (c < 0) i = start + 1;
+        if (c < 0 || isShownAsBytes(c)) {
+            for (std::size_t byte = start; byte < i; ++byte)
+                quote += fmt::format("\\x{:02X}", static_cast<unsigned char>(shown[byte]));
+        } else {
+            quote += shown.substr(start, i - start);
+        }
     }
     if (shown.size() < text.size()) quote += "\u2026";
     return quote;

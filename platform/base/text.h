@@ -59,7 +59,9 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
 inline constexpr std::size_t kLongestQuote = 40;
 /// `text` as a message quotes it: its first `longest` characters and "…" when it is longer, with each control
 /// character shown as "\xNN", a byte at a time (U+009B as "\xC2\x9B"), so that no value from a file can flood a
-/// message, break its line, cut it short or steer the terminal.
+/// message, break its line, cut it short or steer the terminal. So are the line and paragraph separators U+2028 and
+/// U+2029, the marks that turn the direction of what follows them (U+202E and its kin), and each byte that is no part
+/// of a UTF-8 character.
 std::string quoteForMessage(std::string_view text, std::size_t longest = kLongestQuote);
 
 }  // namespace qorv

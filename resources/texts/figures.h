@@ -22,5 +22,10 @@ inline constexpr ResourceText OutputPageHeader{1506, "\nPage %1\nProject: %2\n\n
 
 inline constexpr ResourceText SingleVertexCaption{2121, "Figure with one vertex"};
 inline constexpr ResourceText SingleVertexWarning{2122, "Figure %1 has only one vertex, so it cannot be drawn."};
+inline constexpr ResourceText MissingNodesCaption{2401, "Figure with missing nodes"};
+inline constexpr ResourceText MissingNodesWarning{
+    2402,
+    "Figure %1 (id %2) has no node %3 among its nodes 0 to %4: another program may have deleted it or given it "
+    "to another figure. The figure has the other nodes alone."};
 
 }  // namespace qorv::Text

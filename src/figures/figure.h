@@ -204,6 +204,8 @@ public:
     QorvSvStatus syncNodesFromPolyline();
     QorvSvStatus resyncNodes();
     void rebuildPolylineFromNodes();
+    /// Warns when the nodes that were read skip a number; once the name is read, which it names.
+    void warnOfMissingNode() const;
     /// Replaces the nodes and the polyline's vertices by the stored ones.
     QorvSvStatus loadNodes();
     QorvSvStatus deleteNodes();

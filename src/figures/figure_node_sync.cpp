@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <span>
 
+#include "base/messages.h"
+#include "base/resource_text.h"
+#include "base/text.h"
 #include "figures/figure.h"
 #include "project/project.h"
+#include "texts/figures.h"
 
 // Keeps the node rows of a figure in step with its polyline.
 
@@ -26,8 +30,8 @@ QorvSvFigureNodeArray& QorvSvFigure::nodes() {
     // After a failure the geometry stays marked as changed, and the next save reports it.
     if (geometryChanged_)
         static_cast<void>(syncNodesFromPolyline());
-    else if (nodes_.empty() && getId() != 0)
-        static_cast<void>(loadNodes());
+    else if (nodes_.empty() && getId() != 0 && !failed(loadNodes()))
+        warnOfMissingNode();
     return nodes_;
 }
 
@@ -46,6 +50,20 @@ QorvSvStatus QorvSvFigure::loadNodes() {
         nodes_ = readStoredNodes();
         rebuildPolylineFromNodes();
     });
+}
+
+// The nodes are numbered from 0 without a gap: a row that another writer deleted, or gave to another figure, would
+// otherwise leave a shorter figure without a word.
+void QorvSvFigure::warnOfMissingNode() const {
+    for (std::size_t position = 0; position < nodes_.size(); ++position) {
+        const std::int32_t number = nodes_[position].nodeNumber();
+        if (number == static_cast<std::int32_t>(position)) continue;
+        const std::int32_t last = nodes_.back().nodeNumber();
+        reportMessage(MessageLevel::Warning, loadText(Text::MissingNodesCaption),
+                      format(Text::MissingNodesWarning, quoteForMessage(name()), getId(), position,
+                             std::max<std::int64_t>(last, static_cast<std::int64_t>(nodes_.size()) - 1)));
+        return;
+    }
 }
 
 void QorvSvFigure::rebuildPolylineFromNodes() {

@@ -57,7 +57,10 @@ QorvSvStatus QorvSvFigure::readFromRecord(const SqlReader& row) {
         setId(row.get<RecordId>("Id"));
         return loadNodes();
     });
-    return failed(status) ? status : QorvSvDataObject::readFromRecord(row);
+    if (failed(status)) return status;
+    const QorvSvStatus read = QorvSvDataObject::readFromRecord(row);
+    if (!failed(read)) warnOfMissingNode();
+    return read;
 }
 
 QorvSvStatus QorvSvFigure::loadFromCommand(const SqlCommand& select) {

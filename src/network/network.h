@@ -179,8 +179,20 @@ public:
     StatusOr<std::size_t> setKeptCorrections(RecordId setupId, std::optional<bool> curvatureAndRefraction,
                                              std::optional<bool> atmosphere);
     RecordId getLastSetupId() const;
-    /// The ids of the setups that its shots name but that are not stored, which another writer may have deleted.
-    QorvSvIdList getMissingSetupIds() const;
+    /// A shot that another writer left in the network under no setup of its own: its SetupId names a setup that is not
+    /// stored, which another writer may have deleted, or one of another network, or holds no value. Or a shot under a
+    /// setup of the network whose NetworkId names another. Whatever works through the setups (an update, a check, a
+    /// field book, the list of shots) leaves it out.
+    struct StrayShot {
+        RecordId id = 0;
+        /// The SetupId and the NetworkId as SQL quotes them: 999999, NULL or 'x'.
+        std::string setupId;
+        std::string networkId;
+        /// Whether its setup is one of the network, and its NetworkId another.
+        bool ofAnotherNetwork = false;
+    };
+    /// In the order of their ids.
+    StatusOr<std::vector<StrayShot>> getStrayShots() const;
     QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
     QorvSvIdList getFigures(RecordId importEventId = 0) const;
     /// The points that no other network lists.

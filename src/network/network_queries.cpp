@@ -68,11 +68,21 @@ QorvSvIdList QorvSvNetwork::getSetupIds(RecordId importEventId, PointNumber stat
         .value;
 }
 
-QorvSvIdList QorvSvNetwork::getMissingSetupIds() const {
-    return selectIds(*this,
-                     "SELECT DISTINCT [SetupId] FROM [Observation] WHERE [NetworkId]=?1 AND [SetupId]!=0 AND [SetupId] "
-                     "NOT IN (SELECT [Id] FROM [Setup]) ORDER BY [SetupId]")
-        .value;
+StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() const {
+    if (!getDataSource()) return QorvSvStatus::DatabaseError;
+    return guardStorage([&]() -> StatusOr<std::vector<StrayShot>> {
+        std::vector<StrayShot> shots;
+        for (SqlReader row = getDataSource()->executeQuery(
+                 "SELECT [Id], quote([SetupId]), quote([NetworkId]), [NetworkId] IS NOT ?1 FROM [Observation] shot "
+                 "WHERE ([NetworkId]=?1 AND ([SetupId] IS NULL OR ([SetupId]!=0 AND NOT EXISTS (SELECT 1 FROM [Setup] "
+                 "WHERE [Setup].[Id]=shot.[SetupId] AND [Setup].[NetworkId]=?1)))) OR ([NetworkId] IS NOT ?1 AND "
+                 "[SetupId] IN (SELECT [Id] FROM [Setup] WHERE [NetworkId]=?1)) ORDER BY [Id]",
+                 getId());
+             row.next();)
+            shots.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1)),
+                             std::string(row.get<std::string_view>(2)), row.get<bool>(3)});
+        return shots;
+    });
 }
 
 RecordId QorvSvNetwork::getLastSetupId() const {

@@ -7,10 +7,14 @@ namespace qorv {
 QorvSvIdList QorvSvSetup::getObservationIds(PointNumber point) const {
     if (getId() == 0 || !network_) return {};
     const QorvSvProject& project = *getOwner();
+    // A shot that another writer moved to another network is not the setup's, which the network names as stray.
     if (point == 0)
-        return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? ORDER BY [Id]", getId()).value;
-    return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? AND [Point]=? ORDER BY [Id]", getId(),
-                    point)
+        return queryIds(project, "SELECT [Id] FROM [Observation] WHERE [SetupId]=? AND [NetworkId]=? ORDER BY [Id]",
+                        getId(), getNetworkId())
+            .value;
+    return queryIds(project,
+                    "SELECT [Id] FROM [Observation] WHERE [SetupId]=? AND [Point]=? AND [NetworkId]=? ORDER BY [Id]",
+                    getId(), point, getNetworkId())
         .value;
 }
 

@@ -181,6 +181,12 @@ StatusOr<QorvSvIdList> QorvSvGroup::getMemberObjects() const {
     return getProject()->getListIdsOfOwner(kGroupList, getId());
 }
 
+StatusOr<std::vector<std::string>> QorvSvGroup::getStrayMembers() const {
+    if (!getProject()) return kNoProject;
+    if (implicitMembers()) return std::vector<std::string>();
+    return getProject()->getStrayListIds(kGroupList, getId());
+}
+
 StatusOr<QorvSvIdList> QorvSvGroup::getExclusiveMemberObjects() const {
     if (!getProject()) return kNoProject;
     return getProject()->getListIdsOwnedOnlyBy(kGroupList, getId());

@@ -61,6 +61,9 @@ public:
     std::uint32_t getMemberCount() const { return countMembers().value; }
     /// In ascending order.
     StatusOr<QorvSvIdList> getMemberObjects() const;
+    /// The member ids, as SQL quotes them, of List rows of the group that name no record (0 or less), which
+    /// `getMemberObjects` leaves out.
+    StatusOr<std::vector<std::string>> getStrayMembers() const;
     /// The members that are in no other group.
     StatusOr<QorvSvIdList> getExclusiveMemberObjects() const;
     /// The rows of `records` that came with this group's import event.

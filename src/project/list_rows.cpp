@@ -166,7 +166,21 @@ StatusOr<std::uint32_t> QorvSvProject::countListRowsOfOwner(std::string_view lis
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getListIdsOfOwner(std::string_view list, RecordId owner) const {
-    return queryIds(*this, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? ORDER BY [Id]", owner, list);
+    // A text compares as greater than any number, so that the value check still refuses it.
+    return queryIds(*this, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? AND [Id]>0 ORDER BY [Id]",
+                    owner, list);
+}
+
+StatusOr<std::vector<std::string>> QorvSvProject::getStrayListIds(std::string_view list, RecordId owner) const {
+    return guardStorage([&]() -> StatusOr<std::vector<std::string>> {
+        std::vector<std::string> ids;
+        for (SqlReader row = executeQuery("SELECT quote([Id]) FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? AND "
+                                          "([Id] IS NULL OR [Id]<=0) ORDER BY rowid",
+                                          owner, list);
+             row.next();)
+            ids.emplace_back(row.get<std::string_view>(0));
+        return ids;
+    });
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getListIdsOwnedOnlyBy(std::string_view list, RecordId owner) const {

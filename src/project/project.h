@@ -297,8 +297,11 @@ public:
     QorvSvStatus removeIdsFromAllLists(const QorvSvIdList& ids);
 
     StatusOr<std::uint32_t> countListRowsOfOwner(std::string_view list, RecordId owner) const;
-    /// In ascending order.
+    /// In ascending order. A row whose Id is 0 or less names no record, and is left out: `getStrayListIds` gives them.
     StatusOr<QorvSvIdList> getListIdsOfOwner(std::string_view list, RecordId owner) const;
+    /// The Ids, as SQL quotes them, of the rows of `owner` in `list` that name no record, which another writer may
+    /// leave: 0, a number less than that, or no value.
+    StatusOr<std::vector<std::string>> getStrayListIds(std::string_view list, RecordId owner) const;
     /// The members that have no other row in the list, in the order in which they were added.
     StatusOr<QorvSvIdList> getListIdsOwnedOnlyBy(std::string_view list, RecordId owner) const;
     /// The first owner; `FigureNotFound` when there is none.

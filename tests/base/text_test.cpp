@@ -32,6 +32,11 @@ TEST(Text, AQuoteInAMessageIsShortAndShowsControlCharacters) {
         {std::string(1 << 20, 'x'), std::string(40, 'x') + "\u2026"},
         {std::string(39, 'x') + "°°", std::string(39, 'x') + "°\u2026"},
         {"x\u009B2J\u0085°\u00A0", "x\\xC2\\x9B2J\\xC2\\x85°\u00A0"},
+        {"a\u202Eb\u2028c\u2029d\u2066e", "a\\xE2\\x80\\xAEb\\xE2\\x80\\xA8c\\xE2\\x80\\xA9d\\xE2\\x81\\xA6e"},
+        {"x\x9B"
+         "2J\xC3y\xE2\x80",
+         "x\\x9B2J\\xC3y\\xE2\\x80"},
+        {"\u2027\u202F\u20AC", "\u2027\u202F\u20AC"},
     };
     for (const auto& c : cases) EXPECT_EQ(quoteForMessage(c.text), c.quote) << c.quote;
 }

@@ -1,7 +1,9 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "storage/connection.h"
 #include "support/program.h"
+#include "support/terminal.h"
 
 // What a message quotes of a file, a stored record or a name that the user gave reaches the terminal as text: an
 // escape sequence in it is shown, not obeyed.
@@ -82,6 +84,61 @@ TEST_F(Quoting, StoredTextReachesATerminalAsTextAndAPipeOrCsvAsStored) {
     // The columns of a table are as wide as the texts that a terminal shows.
     EXPECT_THAT(velmoraOnTerminal("-C site point list").out, HasSubstr("Description    Name\n"));
     EXPECT_THAT(velmoraOnTerminal("-C site point list --csv").out, HasSubstr(",a\x1b[31mbcde,"));
+}
+
+/// All that the program showed on a terminal for `command`, standard error too.
+std::string onScreen(const TempFolder& folder, const std::vector<std::string>& command) {
+    const ProgramResult result = runOnTerminal(folder, command);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    return result.out;
+}
+
+TEST_F(Quoting, AStoredValueKeepsToItsLineOnATerminal) {
+    folder.write("kerb.csv", "101,1000,1000,10,KERB1 B\n102,1010,1000,10,KERB1\n103,1020,1005,10,KERB1 E\n");
+    ok("-C site import kerb.csv --linework");
+    ok("-C site property define point Kept --type text");
+    const struct {
+        const char* what;
+        std::string stored;  ///< As SQL writes it.
+        std::string raw, shown;
+    } values[] = {
+        {"a line feed", "'a' || char(10) || 'Elevation 9'", "a\nElevation 9", "a\\x0AElevation 9"},
+        {"a right-to-left override", "'a' || char(8238) || 'b'", "a\u202Eb", "a\\xE2\\x80\\xAEb"},
+        {"a line separator", "'a' || char(8232) || 'b'", "a\u2028b", "a\\xE2\\x80\\xA8b"},
+        {"a paragraph separator", "'a' || char(8233) || 'b'", "a\u2029b", "a\\xE2\\x80\\xA9b"},
+        {"a byte that is no character", "CAST(x'619b62' AS TEXT)",
+         "a\x9B"
+         "b",
+         "a\\x9Bb"},
+    };
+    for (const auto& value : values) {
+        SCOPED_TRACE(value.what);
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE Point SET Description = {0} WHERE Number = 101;"
+                                       "UPDATE Figure SET Layer = {0};"
+                                       "UPDATE NamedValue SET Value = {0} WHERE Name = 'BatchFileName';",
+                                       value.stored));
+        const std::vector<std::vector<std::string>> commands = {
+            {"-C", "site", "point", "show", "101"},
+            {"-C", "site", "point", "list"},
+            {"-C", "site", "figure", "show", "KERB1"},
+            {"-C", "site", "figure", "list"},
+            {"-C", "site", "settings", "get", "BatchFileName"},
+            {"-C", "site", "property", "set", "point", "101", "Kept", value.raw},
+            {"-C", "site", "property", "get", "point", "101", "Kept"},
+            {"-C", "site", "group", "create", "g" + value.raw},
+            {"-C", "site", "group", "delete", "g" + value.raw},
+        };
+        for (const std::vector<std::string>& command : commands) {
+            const std::string screen = onScreen(folder, command);
+            EXPECT_THAT(screen, HasSubstr(value.shown)) << command[2] << ' ' << command[3];
+            EXPECT_THAT(screen, Not(HasSubstr(value.raw))) << command[2] << ' ' << command[3];
+        }
+        // To a pipe a result is the value as stored; a line that says what changed shows it as text there too.
+        EXPECT_EQ(ok("-C site settings get BatchFileName"), value.raw + "\n");
+        EXPECT_EQ(ok("-C site property get point 101 Kept"), value.raw + "\n");
+        EXPECT_THAT(ok("-C site point list --csv"), HasSubstr(value.raw));
+    }
 }
 
 }  // namespace

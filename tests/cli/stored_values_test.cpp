@@ -117,6 +117,22 @@ void PrintTo(const Case& test, std::ostream* out) {
 constexpr std::string_view kRefused = "refused: ";
 constexpr std::string_view kWarned = "warned: ";
 
+constexpr const char* kStrayShot = "UPDATE Observation SET SetupId=999999 WHERE SetupId!=0";
+constexpr const char* kStrayShotWarned =
+    "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup 999999, which the network Main "
+    "does not have; it is left out\n";
+constexpr const char* kStrayMember = "INSERT INTO List SELECT -5, Id, 'Group', 99 FROM PointGroup WHERE Name='street'";
+constexpr const char* kTwoGroups =
+    "INSERT INTO PointGroup (Id, Revision, Name, Description) VALUES (900, 1, 'STREET', 'another writer''s')";
+constexpr const char* kTwoNetworks = "INSERT INTO Network (Id, Revision, Name) VALUES (900, 1, 'MAIN')";
+constexpr const char* kTwoQueries = "UPDATE MetaQuery SET Id = 900, Name = 'NEAR' WHERE Name = 'Control'";
+constexpr const char* kTwoTraverses =
+    "INSERT INTO Traverse (Id, Revision, NetworkId, Name) SELECT 900, 1, NetworkId, 't' FROM Traverse";
+constexpr const char* kTwoFigures =
+    "INSERT INTO Figure SELECT 900, Revision, NetworkId, 'kerb1', FirstPtX, FirstPtY, LastPtX, LastPtY, LastAz, "
+    "LastDist, PointCount, Forward, Closed, Breakline, LotLine, Layer, Style, Site, ImportEventId, ProcessOrder + 1, "
+    "IsGenerated, TypeFlags, Description FROM Figure";
+
 // clang-format off
 const Case kCases[] = {
     // A correction switch of 16 bits: 0 off, -1 or 0xFFFF the project's setting, any other value on.
@@ -390,9 +406,82 @@ const Case kCases[] = {
      "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
-     "warned: warning: the shots of setup [0-9]+ are not listed: the setup is not in the project\n"},
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
+     "Main does not have; it is left out\n"},
+    {"a shot of a setup that is not stored", kStrayShot, "network update Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "network check Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "fieldbook --network Main -o book.txt", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "shot list --network Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "setup list --network Main", kStrayShotWarned},
+    {"a shot of a setup that is not stored", kStrayShot, "drawing insert networks", kStrayShotWarned},
+    {"a shot of no setup",
+     "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
+     "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names no setup: its SetupId holds no value; "
+     "it is left out\n"},
+    {"a shot of another network's setup",
+     "INSERT INTO Network (Id, Revision, Name) VALUES (900, 1, 'Other'); UPDATE Observation SET NetworkId=900 "
+     "WHERE SetupId!=0", "network update Other",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
+     "Other does not have; it is left out\n"},
+    {"a shot of the network's setup that names another network", "UPDATE Observation SET NetworkId=900 WHERE "
+     "SetupId!=0", "shot list --network Main",
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the network 900, where its setup [0-9]+ "
+     "is one of Main; it is left out\n"},
+    {"a figure node given to another figure", "UPDATE FigureNode SET FigureId=999999 WHERE NodeNumber=1",
+     "figure show KERB1",
+     "warned: warning: Figure KERB1 \\(id [0-9]+\\) has no node 1 among its nodes 0 to 2: another program may have "
+     "deleted it or given it to another figure. The figure has the other nodes alone.\n"},
+    {"a figure node that is gone", "DELETE FROM FigureNode WHERE NodeNumber=1", "figure list",
+     "warned: warning: Figure KERB1 \\(id [0-9]+\\) has no node 1 among its nodes 0 to 2: .*\n"},
+    {"a group member of a negative id", kStrayMember, "group show street",
+     "warned: warning: the group street lists a point of record id -5, which is not in the project\n"},
+    {"a group member of a negative id", kStrayMember, "point list --group street",
+     "warned: warning: the group street lists a point of record id -5, which is not in the project\n"},
+    {"a group member of id 0",
+     "INSERT INTO List SELECT 0, Id, 'Group', 99 FROM PointGroup WHERE Name='street'", "group show street",
+     "warned: warning: the group street lists a point of record id 0, which is not in the project\n"},
+    {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street",
+     "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
+
+    // Two records of one name, which another writer may store: none is picked without its id.
+    {"two point groups of one name", kTwoGroups, "group show street",
+     "refused: velmora: the name street is that of 2 point groups, with the ids [0-9]+ and 900; name one of them "
+     "with --id ID\n"},
+    {"two point groups of one name", kTwoGroups, "group edit street --description x",
+     "refused: velmora: the name street is that of 2 point groups, .*; name one of them with --id ID\n"},
+    {"two point groups of one name", kTwoGroups, "group delete street",
+     "refused: velmora: the name street is that of 2 point groups, .*; name one of them with --id ID\n"},
+    {"two point groups of one name", kTwoGroups, "group add street 102",
+     "refused: velmora: the name street is that of 2 point groups, .*; name one of them with --id ID\n"},
+    {"two point groups of one name", kTwoGroups, "point list --group street",
+     "refused: velmora: the name street is that of 2 point groups, with the ids [0-9]+ and 900; give one another "
+     "name with 'velmora group edit street --of points --id ID --name NAME'\n"},
+    {"two point groups of one name", kTwoGroups, "group show street --id 901",
+     "refused: velmora: there is no point group street with the id 901\n"},
+    {"two networks of one name", kTwoNetworks, "network update Main",
+     "refused: velmora: the name Main is that of 2 networks, with the ids [0-9]+ and 900; name one of them with "
+     "--id ID\n"},
+    {"two networks of one name", kTwoNetworks, "network delete Main",
+     "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
+    {"two networks of one name", kTwoNetworks, "shot list --network Main",
+     "refused: velmora: the name Main is that of 2 networks, with the ids [0-9]+ and 900; give one another name "
+     "with 'velmora network edit Main --id ID --name NAME'\n"},
+    {"two networks of one name", kTwoNetworks, "property get network Main Owner",
+     "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
+    {"two queries of one name", kTwoQueries, "query run Near",
+     "refused: velmora: the name Near is that of 2 queries, with the ids [0-9]+ and 900; name one of them with --id "
+     "ID\n"},
+    {"two queries of one name", kTwoQueries, "query delete Near",
+     "refused: velmora: the name Near is that of 2 queries, .*; name one of them with --id ID\n"},
+    {"two traverses of one name", kTwoTraverses, "traverse delete --network Main T",
+     "refused: velmora: the name T is that of 2 traverses, with the ids [0-9]+ and 900; name one of them with --id "
+     "ID\n"},
+    {"two figures of one name", kTwoFigures, "figure offset KERB1 2 KERB9",
+     "refused: velmora: the name KERB1 is that of 2 figures, with the ids [0-9]+ and 900; name one of them as "
+     "id:ID\n"},
 };
 // clang-format on
 
@@ -422,6 +511,18 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
         copy(setting + test.outcome);
         EXPECT_EQ(ok(command), result.out);
     }
+}
+
+TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
+    copy(std::string(kTwoGroups) + ";" + kTwoNetworks + ";" + kTwoQueries + ";" + kTwoTraverses);
+    EXPECT_EQ(ok("-C site group delete street --id 900"), "Deleted the group STREET\n");
+    EXPECT_EQ(ok("-C site group show street"), "101\n");
+    EXPECT_EQ(ok("-C site network edit Main --id 900 --name Spare"), "Changed the network Spare\n");
+    ok("-C site network update Main");
+    EXPECT_EQ(ok("-C site query edit Near --id 900 --name Far"), "Changed the query Far\n");
+    ok("-C site query run Near");
+    EXPECT_EQ(ok("-C site traverse delete --network Main T --id 900"), "Deleted the traverse T\n");
+    EXPECT_THAT(ok("-C site traverse list --network Main"), testing::HasSubstr("T "));
 }
 
 TEST_F(StoredValues, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAreReduced) {
