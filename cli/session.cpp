@@ -124,11 +124,14 @@ void Session::closeProject() {
             drawingSaved = saved.has_value();
             return saved ? std::move(*saved) : FileCommit::Settle();
         });
+    // A drawing whose changes failed to be saved with the project's is never saved later without them.
+    ScopeExit dropUnsaved([&] { openDrawing_.reset(); });
     if (open) {
         open->saveAndClose(files);
     } else {
         files.commit({});
     }
+    dropUnsaved.dismiss();
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
@@ -197,6 +200,8 @@ void Session::run(const Invocation& invocation) {
         } catch (const Failure& notSaved) {
             throw Failure("{}; {}", failure.what(), notSaved.what());
         }
+        if (const auto* partly = dynamic_cast<const PartlyKept*>(&failure))
+            throw Failure("{}; {}", partly->what(), partly->kept());
         throw;
     }
     closeProject();

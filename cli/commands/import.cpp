@@ -56,16 +56,17 @@ private:
 
 /// The one failure after which what the command did so far is kept. It alone tells what was kept: a command that fails
 /// prints no line of success.
-struct ImportStopped : Failure {
+struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
-        : Failure("the import of {} stopped at a conflict; {}, and 'velmora event delete {}' removes {}", file.string(),
-                  kept == 0   ? "no point came before it"
-                  : kept == 1 ? "1 point before it stays"
-                              : counted(kept, "point") + " before it stay",
-                  event,
-                  kept == 0   ? "its empty import event"
-                  : kept == 1 ? "it"
-                              : "them") {}
+        : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
+                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                                 kept == 0   ? "no point came before it"
+                                 : kept == 1 ? "1 point before it stays"
+                                             : counted(kept, "point") + " before it stay",
+                                 event,
+                                 kept == 0   ? "its empty import event"
+                                 : kept == 1 ? "it"
+                                             : "them")) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -195,8 +196,13 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
-        } catch (const ImportStopped&) {
-            session.closeProject();
+        } catch (const ImportStopped& stopped) {
+            // What came before the conflict is saved before the failure undoes the command.
+            try {
+                session.closeProject();
+            } catch (const Failure& notSaved) {
+                throw Failure("{}; {}", stopped.what(), notSaved.what());
+            }
             throw;
         }
         // Each file stays, whatever becomes of the next.

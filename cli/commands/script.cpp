@@ -51,7 +51,7 @@ struct DoneLines {
         if (first == 0) first = line;
         last = line;
     }
-    /// For a cancel, after which the user would otherwise not know how far the script got.
+    /// For a cancel, after which the user would otherwise not know how far the script got. Told once it is saved.
     std::string kept() const {
         if (first == 0) return "no command came before it";
         if (first == last) return fmt::format("what line {} did is kept", first);
@@ -78,8 +78,10 @@ void runScript(Session& session, const Arguments& arguments) {
         } catch (const UsageError& error) {
             throw UsageError("{}, line {}: {}", name, number, error.what());
         } catch (const std::exception& error) {
-            if (isEscapeKeyDown()) throw Failure("{}, line {}: {}; {}", name, number, error.what(), done.kept());
-            throw Failure("{}, line {}: {}", name, number, error.what());
+            const std::string message = fmt::format("{}, line {}: {}", name, number, error.what());
+            if (const auto* partly = dynamic_cast<const PartlyKept*>(&error)) throw PartlyKept(message, partly->kept());
+            if (isEscapeKeyDown()) throw PartlyKept(message, done.kept());
+            throw Failure("{}", message);
         }
     }
 }

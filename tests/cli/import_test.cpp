@@ -471,6 +471,29 @@ TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
     EXPECT_EQ(pointCount(), 1U);
 }
 
+TEST_F(Import, CtrlCInAScriptSaysThatTheLinesBeforeAreKeptOnlyOnceTheyAreSaved) {
+    writeDayWithWrongCodes(folder);
+    folder.write("day.txt", "point delete 7\nimport day.csv --linework\n");
+    const struct {
+        std::string project;
+        bool drawingReadOnly;
+        std::string said;
+    } cases[] = {
+        {"kept", false, "nothing of it was kept; what line 1 did is kept\n"},
+        {"unsaved", true,
+         "nothing of it was kept; the drawing unsaved/Survey.drawing is read-only, so nothing was changed\n"},
+    };
+    for (const auto& [project, drawingReadOnly, said] : cases) {
+        ok("project create " + project);
+        ok("-C " + project + " point add 7 1 1");
+        ok("-C " + project + " drawing insert");
+        ASSERT_TRUE(setReadOnly(folder / project / "Survey.drawing", drawingReadOnly));
+        const std::string err = interruptAt(folder, {"-C", project, "run", "day.txt"}, "code RP").err;
+        EXPECT_THAT(err, HasSubstr("velmora: day.txt, line 2: the import of day.csv was cancelled; " + said));
+        EXPECT_EQ(ok("-C " + project + " point list --csv").find("\n7,") != std::string::npos, drawingReadOnly) << err;
+    }
+}
+
 TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
     create();
     ok("-C site settings set LoggingEnabled true");
