@@ -368,11 +368,12 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
     EXPECT_THAT(points(), AllOf(HasSubstr("1,1.0000,0.0000,,EP B/kerb,"), HasSubstr("2,4.0000,0.0000,,EP,")));
 }
 
-/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives what it wrote.
+/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`, or sends `signal` in its
+/// place. Gives what it wrote.
 /// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                                std::string_view cue) {
+                                std::string_view cue, int signal = SIGINT) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -394,13 +395,13 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
             break;
         }
         err.append(chunk, static_cast<std::size_t>(size));
-        if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, SIGINT) == 0;
+        if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, signal) == 0;
     }
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    if (signal == SIGINT) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
 }
 
@@ -511,6 +512,28 @@ TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
     EXPECT_THAT(page, HasSubstr("fence.csv"));
     EXPECT_THAT(page, testing::Not(HasSubstr("day.csv")));
     EXPECT_THAT(page, testing::Not(HasSubstr("Not finished")));
+}
+
+TEST_F(Import, TheReportShowsAKilledImportAtWorkOnlyWhileAnotherRunHoldsTheProject) {
+    create();
+    ok("-C site settings set LoggingEnabled true");
+    ok("-C site point add 9000 1 1");
+    writeDayWithWrongCodes(folder);
+    interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP", SIGKILL);
+    ASSERT_THAT(readFile(folder / "site/site.log").value(), HasSubstr("day.csv"));
+    const auto report = [&] {
+        const std::string path = ok("-C site log report");
+        return readFile(std::string(trimRight(path))).value();
+    };
+    {
+        const std::optional<FileLock> writer = FileLock::tryLock(folder / "site");
+        ASSERT_TRUE(writer);
+        EXPECT_THAT(report(), testing::ContainsRegex(
+                                  "Added the import day.csv \\(record [0-9]+\\) \\(Not finished: another run"));
+    }
+    const std::string page = report();
+    EXPECT_THAT(page, HasSubstr("Added point 9000"));
+    EXPECT_THAT(page, AllOf(Not(HasSubstr("day.csv")), Not(HasSubstr("Not finished"))));
 }
 
 }  // namespace
