@@ -63,6 +63,8 @@ void createProject(Session& session, const Arguments& arguments) {
         // either.
         if (const std::string problem = keptFileProblem(found); !problem.empty())
             throw Failure("cannot make a project in {}: {}; move it away", named.string(), problem);
+        if (name == kSdxFileName)
+            throw Failure("cannot make a project in {}: {}", named.string(), sideFileWithoutDatabase(named));
         throw Failure("there is already a project in {}", named.string());
     }
     requireOrdinaryFiles(folder, buildProjectFilePaths(folder, QorvSvProjectState::Found));
