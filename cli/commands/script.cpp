@@ -1,6 +1,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "base/control_characters.h"
 #include "base/encoding.h"
 #include "base/input.h"
 #include "cli/commands/commands.h"
@@ -70,6 +71,9 @@ void runScript(Session& session, const Arguments& arguments) {
         ++number;
         try {
             if (isEscapeKeyDown()) throw Failure("cancelled");
+            // A C reader of what the line stores would see the text end there.
+            if (const auto nul = line.find('\0'); nul != std::string_view::npos)
+                throw UsageError("it holds a NUL byte at column {}, which is not text", columnAt(line, nul));
             std::vector<std::string> words = splitCommandLine(line);
             if (words.empty()) continue;
             if (words.front() == "run") throw UsageError("a script cannot run another");
