@@ -166,7 +166,8 @@ bool Session::drawingIsLinked() const {
 }
 
 bool Session::hasDrawing() const {
-    if (openDrawing_ || pathExists(drawingFile_)) return true;
+    // A link in its place, also one that leads nowhere, is refused by name where the drawing is used.
+    if (openDrawing_ || pathExists(drawingFile_) || drawingIsLinked()) return true;
     if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
     const bool staged = !committingProjectFolder().empty() && hasCommittedDrawing(projectFolder_, drawingFile_);
