@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/failure.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
@@ -191,9 +193,12 @@ Database* Session::existingDrawing() {
 }
 
 void Session::run(const Invocation& invocation) {
+    refuseCancel("cannot cancel: this command goes on to its end, and what it changes is kept");
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
+        // After a cancel the key is down, and its work says so as it is undone.
+        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: the command has failed, and is being undone");
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
@@ -205,6 +210,8 @@ void Session::run(const Invocation& invocation) {
             throw Failure("{}; {}", partly->what(), partly->kept());
         throw;
     }
+    // Its saving, which cannot be cancelled, is all that is left of it.
+    if (isCancelAllowed()) refuseCancel("too late to cancel: what the command did is being kept");
     closeProject();
 }
 

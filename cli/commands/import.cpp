@@ -2,6 +2,7 @@
 
 #include "app/survey_app.h"
 #include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
@@ -148,6 +149,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     drawing.setLinearUnit(linearUnitToHostUnit(project.getSettings()->getDistanceUnit()));
 
     FixedConflictHandler handler(project, console, decisionOf(arguments));
+    allowCancel();
     const std::uint64_t errorsBefore = console.errorsReported();
     QorvSvIdList events;
     static_cast<void>(takeReadFailure());
@@ -172,11 +174,13 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     console.summarizeWarnings();
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
+    const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
+    if (!codes) refuseCancel(kept);
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
     try {
-        runLinework(session, event.get(), *codes);
+        runLinework(session, event.get(), *codes, kept);
     } catch (const LineworkCancelled&) {
         // The points go with the figures, as the command is undone as a whole.
         throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());

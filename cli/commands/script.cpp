@@ -4,6 +4,7 @@
 #include "base/control_characters.h"
 #include "base/encoding.h"
 #include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/commands/commands.h"
 #include "cli/session.h"
 
@@ -71,6 +72,9 @@ void runScript(Session& session, const Arguments& arguments) {
         ++number;
         try {
             if (isEscapeKeyDown()) throw Failure("cancelled");
+            // A line that looks at the key itself says so.
+            refuseCancel(fmt::format(
+                "cannot cancel line {} of {}: it goes on to its end, and the script stops after it", number, name));
             // A C reader of what the line stores would see the text end there.
             if (const auto nul = line.find('\0'); nul != std::string_view::npos)
                 throw UsageError("it holds a NUL byte at column {}, which is not text", columnAt(line, nul));
@@ -88,6 +92,7 @@ void runScript(Session& session, const Arguments& arguments) {
             throw Failure("{}", message);
         }
     }
+    refuseCancel(fmt::format("too late to cancel: what {} did is being kept", name));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/scope.h"
 #include "base/text.h"
+#include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
@@ -458,6 +459,50 @@ TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfW
                 HasSubstr("velmora: the import of large.csv was cancelled; nothing of it was kept"));
     EXPECT_THAT(run.out, Not(HasSubstr("Saving")));
     EXPECT_EQ(pointCount(), 0U);
+}
+
+TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
+    create();
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n2,0,9,0,FENCE E\n");
+    folder.write("wall.csv", "11,5,0,0,WALL B\n12,5,9,0,WALL E\n");
+    folder.write("more.txt", "point add 31 1 1\npoint add 32 2 2\n");
+    // Each waits in its commit for a reader that the test holds, which is past all that looks at the key.
+    const struct {
+        std::vector<std::string> command;
+        std::string answer;
+        std::string kept;
+    } cases[] = {
+        {{"import", "fence.csv", "--linework"}, "too late to cancel: the import of fence.csv is being kept", "FENCE"},
+        {{"import", "wall.csv"}, "too late to cancel: the import of wall.csv is being kept", "\n12,"},
+        {{"linework"}, "too late to cancel: the new figures are being kept", "WALL"},
+        {{"run", "more.txt"}, "too late to cancel: what more.txt did is being kept", "\n32,"},
+        {{"project", "translate", "--base", "0,0", "--by", "1,1"},
+         "cannot cancel: this command goes on to its end, and what it changes is kept",
+         "\n1,1.0000,1.0000"},
+    };
+    for (const auto& [command, answer, kept] : cases) {
+        SCOPED_TRACE(answer);
+        std::optional<SqlConnection> reader(std::in_place, folder / "site/Survey.sqlite",
+                                            SqlConnection::Access::ReadOnly);
+        reader->executeScript("BEGIN; SELECT count(*) FROM Point;");
+        std::vector<std::string> arguments = {"-C", "site"};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        bool pressed = false;
+        bool answeredWhileWaiting = false;
+        const test::ProgramResult run =
+            test::runOnTerminal(folder, arguments, [&](std::string_view written, pid_t program) {
+                if (!pressed && written.find("waiting for another program") != written.npos)
+                    pressed = ::kill(program, SIGINT) == 0;
+                if (pressed && reader && written.find(answer) != written.npos) {
+                    answeredWhileWaiting = true;
+                    reader.reset();
+                }
+            });
+        EXPECT_TRUE(answeredWhileWaiting) << run.out;
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_THAT(run.out, Not(HasSubstr("cancelling")));
+        EXPECT_THAT(ok("-C site point list --csv") + ok("-C site figure list --csv"), HasSubstr(kept));
+    }
 }
 
 TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
