@@ -198,7 +198,7 @@ void Session::run(const Invocation& invocation) {
         execute(invocation);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
-        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: the command has failed, and is being undone");
+        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: what failed is being undone");
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
