@@ -92,7 +92,7 @@ void runScript(Session& session, const Arguments& arguments) {
             throw Failure("{}", message);
         }
     }
-    refuseCancel(fmt::format("too late to cancel: what {} did is being kept", name));
+    refuseCancel("too late to cancel: what the script did is being kept");
 }
 
 }  // namespace

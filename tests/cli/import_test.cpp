@@ -475,7 +475,7 @@ TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
         {{"import", "fence.csv", "--linework"}, "too late to cancel: the import of fence.csv is being kept", "FENCE"},
         {{"import", "wall.csv"}, "too late to cancel: the import of wall.csv is being kept", "\n12,"},
         {{"linework"}, "too late to cancel: the new figures are being kept", "WALL"},
-        {{"run", "more.txt"}, "too late to cancel: what more.txt did is being kept", "\n32,"},
+        {{"run", "more.txt"}, "too late to cancel: what the script did is being kept", "\n32,"},
         {{"project", "translate", "--base", "0,0", "--by", "1,1"},
          "cannot cancel: this command goes on to its end, and what it changes is kept",
          "\n1,1.0000,1.0000"},
