@@ -142,6 +142,8 @@ TEST_F(OwnFiles, ADrawingLinkThatLeadsNowhereIsNamedAsALinkToAFileIs) {
                                   "ordinary file"))
                 << command;
         EXPECT_THAT(ok("-C job point list --csv"), HasSubstr("\n1,"));
+        // Which would refuse the link.
+        EXPECT_THAT(ok("-C job project translate --base 0,0 --by 1,1"), Not(HasSubstr("drawing insert")));
         EXPECT_FALSE(pathExists(folder / "plan.svg"));
     }
     EXPECT_FALSE(pathExists(folder / "outside/gone.drawing"));
