@@ -11,6 +11,7 @@
 #include "base/input.h"
 #include "base/resource_text.h"
 #include "base/text.h"
+#include "cli/cancelling.h"
 #include "storage/lock_wait.h"
 #include "texts/app.h"
 
@@ -119,8 +120,9 @@ void Console::writeTrouble(std::string_view line) {
 }
 
 void Console::drawProgress() {
-    // What the work does after the key is pressed is undone with it.
-    if (isEscapeKeyDown()) return sayCancelling();
+    // What the work does after the key is pressed is undone with it. Work that cannot be cancelled has answered the
+    // key itself, and goes on.
+    if (isEscapeKeyDown() && isCancelAllowed()) return sayCancelling();
     const std::int64_t total = QorvSv::getProgressTotal();
     if (total < kLeastWorkForProgress) return;
     const int percent = static_cast<int>(std::clamp<std::int64_t>(QorvSv::getProgressPos() * 100 / total, 0, 100));

@@ -28,6 +28,17 @@ public:
     using Failure::Failure;
 };
 
+/// A failure after which a part of the work stays: `kept` says which ("what lines 1 to 2 did is kept"). The run adds
+/// it to the message only once that part is saved; when the save fails, the message says why in its place.
+class PartlyKept : public Failure {
+public:
+    PartlyKept(std::string_view message, std::string kept) : Failure("{}", message), kept_(std::move(kept)) {}
+    const std::string& kept() const { return kept_; }
+
+private:
+    std::string kept_;
+};
+
 /// The command line itself is wrong. Exit code 2.
 class UsageError : public Failure {
 public:

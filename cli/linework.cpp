@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/services.h"
+#include "cli/cancelling.h"
 #include "cli/failure.h"
 #include "cli/session.h"
 #include "cli/units.h"
@@ -24,7 +25,8 @@ namespace {
 /// Shows the progress and the problems of a run.
 class LineworkReporter : public QorvSvLwEventMonitor {
 public:
-    LineworkReporter(Session& session, const QorvSvLwCodeDefinition& codes) : session_(session), codes_(codes) {}
+    LineworkReporter(Session& session, const QorvSvLwCodeDefinition& codes, std::string_view tooLate)
+        : session_(session), codes_(codes), tooLate_(tooLate) {}
 
     std::uint64_t points = 0;
     std::uint64_t warnings = 0;
@@ -39,7 +41,12 @@ private:
             meter_->advance();
             if (++points % kPointsPerCancelCheck == 0 && isUserCancel()) throw LineworkCancelled();
             break;
-        case LwRunStage::Ended: meter_.reset(); break;
+        case LwRunStage::Ended:
+            meter_.reset();
+            // The last look at the key: what follows writes the figures that are left, and saves them.
+            if (isUserCancel()) throw LineworkCancelled();
+            refuseCancel(tooLate_);
+            break;
         }
     }
 
@@ -73,6 +80,7 @@ private:
 
     Session& session_;
     const QorvSvLwCodeDefinition& codes_;
+    std::string_view tooLate_;
     std::optional<ProgressMeter> meter_;
 };
 
@@ -89,7 +97,8 @@ bool process(QorvSvProject& project, QorvSvImportEvent* event, const QorvSvLwCod
 
 }  // namespace
 
-void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes) {
+void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
+                 std::string_view tooLate) {
     QorvSvProject& project = session.project();
     const std::uint32_t before = QorvSvFigure::countGeneratedFigures(&project);
     // The entities of the figures that are replaced, and the labels on them, go to the new figures of their names.
@@ -99,7 +108,7 @@ void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeD
           "delete the figures of the last run");
     const std::uint32_t replaced = before - QorvSvFigure::countGeneratedFigures(&project);
 
-    LineworkReporter reporter(session, codes);
+    LineworkReporter reporter(session, codes, tooLate);
     QorvSvLwSdbOutputHandler output(&project);
     if (!process(project, event, codes, reporter, output)) {
         if (const std::string reason = takeStorageFailure(); !reason.empty())

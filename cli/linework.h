@@ -19,7 +19,8 @@ public:
 
 /// Replaces the generated figures of an import, or of the whole project for null, by those of a new run. It warns of
 /// wrong codes and says what it made. A `Failure` when a figure cannot be written, and `LineworkCancelled` when the
-/// user cancels.
-void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes);
+/// user cancels before its last point is read; from there on a press of the key is answered with `tooLate`.
+void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
+                 std::string_view tooLate);
 
 }  // namespace qorv::cli

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/commands/commands.h"
 #include "cli/console.h"
 #include "cli/parser.h"
@@ -15,7 +16,10 @@ enum ExitCode { kSucceeded = 0, kFailed = 1, kBadUsage = 2 };
 void handleSignals() {
     // The first Ctrl-C is the host's Escape key; a second one ends the program at once.
     struct sigaction interrupt {};
-    interrupt.sa_handler = [](int) { setEscapeKeyDown(true); };
+    interrupt.sa_handler = [](int) {
+        setEscapeKeyDown(true);
+        answerEscapeKey();
+    };
     interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &interrupt, nullptr);
 

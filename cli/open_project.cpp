@@ -38,8 +38,10 @@ QorvSvProjectState detectState(const Path& folder) {
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
     requireNothingWhereTheDatabaseBelongs(folder);
-    throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'",
-                  std::filesystem::canonical(folder).string());
+    const std::string shown = std::filesystem::canonical(folder).string();
+    if (const std::string remains = sideFileWithoutDatabase(folder); !remains.empty())
+        throw Failure("there is no project in {}: {}", shown, remains);
+    throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'", shown);
 }
 
 bool hasUnsavedProperties(const QorvSvProject& project) {
@@ -91,6 +93,15 @@ void requireNothingWhereTheDatabaseBelongs(const Path& folder) {
         if (const ProjectFiles files = buildProjectFilePaths(folder, state);
             folderExists(findIgnoringCase(files.database)) || isLink(findIgnoringCase(files.database)))
             requireOrdinaryFiles(folder, files);
+}
+
+std::string sideFileWithoutDatabase(const Path& folder) {
+    const Path side = findIgnoringCase(folder / kSdxFileName);
+    if (!pathExists(side) && !isLink(side)) return {};
+    return fmt::format(
+        "it holds {}, the side file of a project whose survey database {} is gone, with the properties of its records; "
+        "put the database back from a backup, or remove what is left with 'velmora -C {} project delete --yes'",
+        side.filename().string(), kDatabaseFileName, folder.string());
 }
 
 bool cannotHoldLocks(const std::error_code& failure) {

@@ -43,6 +43,10 @@ FileLock lockProject(const Path& folder);
 /// belongs: that is no project, but it is not a folder without one either.
 void requireNothingWhereTheDatabaseBelongs(const Path& folder);
 
+/// Why `folder`, which holds no survey database, is no folder without a project either: it holds the side file of one
+/// whose database is gone, as a clause with what to do. Empty when it does not.
+std::string sideFileWithoutDatabase(const Path& folder);
+
 /// Whether `failure`, why a lock was not taken, says that the file system cannot hold such a lock at all, as a network
 /// folder may not: there a second writer could not be kept out.
 bool cannotHoldLocks(const std::error_code& failure);

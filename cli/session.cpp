@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/failure.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
@@ -125,11 +127,14 @@ void Session::closeProject() {
             drawingSaved = saved.has_value();
             return saved ? std::move(*saved) : FileCommit::Settle();
         });
+    // A drawing whose changes failed to be saved with the project's is never saved later without them.
+    ScopeExit dropUnsaved([&] { openDrawing_.reset(); });
     if (open) {
         open->saveAndClose(files);
     } else {
         files.commit({});
     }
+    dropUnsaved.dismiss();
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
     console_.showSaved();
@@ -170,7 +175,8 @@ bool Session::drawingIsLinked() const {
 }
 
 bool Session::hasDrawing() const {
-    if (openDrawing_ || pathExists(drawingFile_)) return true;
+    // A link in its place, also one that leads nowhere, is refused by name where the drawing is used.
+    if (openDrawing_ || pathExists(drawingFile_) || drawingIsLinked()) return true;
     if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
     const bool staged = !committingProjectFolder().empty() && hasCommittedDrawing(projectFolder_, drawingFile_);
@@ -194,9 +200,12 @@ Database* Session::existingDrawing() {
 }
 
 void Session::run(const Invocation& invocation) {
+    refuseCancel("cannot cancel: this command goes on to its end, and what it changes is kept");
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
+        // After a cancel the key is down, and its work says so as it is undone.
+        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: what failed is being undone");
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
@@ -204,8 +213,12 @@ void Session::run(const Invocation& invocation) {
         } catch (const Failure& notSaved) {
             throw Failure("{}; {}", failure.what(), notSaved.what());
         }
+        if (const auto* partly = dynamic_cast<const PartlyKept*>(&failure))
+            throw Failure("{}; {}", partly->what(), partly->kept());
         throw;
     }
+    // Its saving, which cannot be cancelled, is all that is left of it.
+    if (isCancelAllowed()) refuseCancel("too late to cancel: what the command did is being kept");
     closeProject();
 }
 

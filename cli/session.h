@@ -71,7 +71,8 @@ public:
     Database& drawing();
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
-    /// Without loading it: the file, or what the project's last commit staged for it.
+    /// Without loading it: the file, or what the project's last commit staged for it. A link in the place of the
+    /// project's own drawing counts, so that what uses the drawing refuses it.
     bool hasDrawing() const;
 
     /// Runs the command that the program was started with, and keeps what it did.

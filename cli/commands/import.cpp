@@ -2,6 +2,7 @@
 
 #include "app/survey_app.h"
 #include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
@@ -56,16 +57,17 @@ private:
 
 /// The one failure after which what the command did so far is kept. It alone tells what was kept: a command that fails
 /// prints no line of success.
-struct ImportStopped : Failure {
+struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
-        : Failure("the import of {} stopped at a conflict; {}, and 'velmora event delete {}' removes {}", file.string(),
-                  kept == 0   ? "no point came before it"
-                  : kept == 1 ? "1 point before it stays"
-                              : counted(kept, "point") + " before it stay",
-                  event,
-                  kept == 0   ? "its empty import event"
-                  : kept == 1 ? "it"
-                              : "them") {}
+        : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
+                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                                 kept == 0   ? "no point came before it"
+                                 : kept == 1 ? "1 point before it stays"
+                                             : counted(kept, "point") + " before it stay",
+                                 event,
+                                 kept == 0   ? "its empty import event"
+                                 : kept == 1 ? "it"
+                                             : "them")) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -147,6 +149,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     drawing.setLinearUnit(linearUnitToHostUnit(project.getSettings()->getDistanceUnit()));
 
     FixedConflictHandler handler(project, console, decisionOf(arguments));
+    allowCancel();
     const std::uint64_t errorsBefore = console.errorsReported();
     QorvSvIdList events;
     static_cast<void>(takeReadFailure());
@@ -171,11 +174,13 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     console.summarizeWarnings();
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
+    const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
+    if (!codes) refuseCancel(kept);
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
     try {
-        runLinework(session, event.get(), *codes);
+        runLinework(session, event.get(), *codes, kept);
     } catch (const LineworkCancelled&) {
         // The points go with the figures, as the command is undone as a whole.
         throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
@@ -195,8 +200,13 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
-        } catch (const ImportStopped&) {
-            session.closeProject();
+        } catch (const ImportStopped& stopped) {
+            // What came before the conflict is saved before the failure undoes the command.
+            try {
+                session.closeProject();
+            } catch (const Failure& notSaved) {
+                throw Failure("{}; {}", stopped.what(), notSaved.what());
+            }
             throw;
         }
         // Each file stays, whatever becomes of the next.

@@ -1,5 +1,6 @@
 #include "cli/linework.h"
 
+#include "cli/cancelling.h"
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/records.h"
@@ -12,7 +13,9 @@ namespace {
 void processLinework(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
     const auto event = arguments.has("--event") ? findEvent(project, arguments.text("--event")) : nullptr;
-    runLinework(session, event.get(), loadCodeSet(arguments.text("--code-set")));
+    const auto codes = loadCodeSet(arguments.text("--code-set"));
+    allowCancel();
+    runLinework(session, event.get(), codes, "too late to cancel: the new figures are being kept");
 }
 
 }  // namespace

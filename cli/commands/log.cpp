@@ -16,12 +16,15 @@ void makeReport(Session& session, const Arguments&) {
         session.console().warn("log",
                                "changes are not being logged; 'velmora settings set LoggingEnabled true' starts that");
     // Of another run's log, only what its database has committed is kept. A script that has written reports on its own
-    // earlier lines, which are kept with it.
+    // earlier lines, which are kept with it. What lies beyond is that of a run at work only while one holds the
+    // project.
     const auto kept = project.isWritable()
                           ? std::nullopt
                           : ChangeLogCommits::keptLength(project, project.getFolder() / (project.getName() + ".log"));
+    const bool anotherRunAtWork = !project.isWritable() && isLockedByOther(project.getFolder());
     static_cast<void>(takeWriteFailure());
-    const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept);
+    const QorvSvStatus status =
+        QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept, anotherRunAtWork);
     const std::optional<std::error_code> writeError = takeWriteFailure();
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)

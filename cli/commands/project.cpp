@@ -63,6 +63,8 @@ void createProject(Session& session, const Arguments& arguments) {
         // either.
         if (const std::string problem = keptFileProblem(found); !problem.empty())
             throw Failure("cannot make a project in {}: {}; move it away", named.string(), problem);
+        if (name == kSdxFileName)
+            throw Failure("cannot make a project in {}: {}", named.string(), sideFileWithoutDatabase(named));
         throw Failure("there is already a project in {}", named.string());
     }
     requireOrdinaryFiles(folder, buildProjectFilePaths(folder, QorvSvProjectState::Found));
@@ -176,7 +178,9 @@ void translateProject(Session& session, const Arguments& arguments) {
     check(project.translateDatabase(base, by.x, by.y, rise, rotation), "translate the project");
     session.console().say("Translated {} and {}{}", counted(valueOf(project.countPoints()), "point"),
                           counted(valueOf(project.countFigures()), "figure"),
-                          session.hasDrawing() ? "; 'velmora drawing insert' moves them in the drawing" : "");
+                          session.hasDrawing() && !isLink(session.drawingFile())
+                              ? "; 'velmora drawing insert' moves them in the drawing"
+                              : "");
 }
 
 /// Why `drawing` could not be finished, which would lose what the project left beside it once it is deleted.

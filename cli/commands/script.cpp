@@ -1,8 +1,10 @@
 #include <iostream>
 #include <iterator>
 
+#include "base/control_characters.h"
 #include "base/encoding.h"
 #include "base/input.h"
+#include "cli/cancelling.h"
 #include "cli/commands/commands.h"
 #include "cli/session.h"
 
@@ -51,7 +53,7 @@ struct DoneLines {
         if (first == 0) first = line;
         last = line;
     }
-    /// For a cancel, after which the user would otherwise not know how far the script got.
+    /// For a cancel, after which the user would otherwise not know how far the script got. Told once it is saved.
     std::string kept() const {
         if (first == 0) return "no command came before it";
         if (first == last) return fmt::format("what line {} did is kept", first);
@@ -70,6 +72,12 @@ void runScript(Session& session, const Arguments& arguments) {
         ++number;
         try {
             if (isEscapeKeyDown()) throw Failure("cancelled");
+            // A line that looks at the key itself says so.
+            refuseCancel(fmt::format(
+                "cannot cancel line {} of {}: it goes on to its end, and the script stops after it", number, name));
+            // A C reader of what the line stores would see the text end there.
+            if (const auto nul = line.find('\0'); nul != std::string_view::npos)
+                throw UsageError("it holds a NUL byte at column {}, which is not text", columnAt(line, nul));
             std::vector<std::string> words = splitCommandLine(line);
             if (words.empty()) continue;
             if (words.front() == "run") throw UsageError("a script cannot run another");
@@ -78,10 +86,13 @@ void runScript(Session& session, const Arguments& arguments) {
         } catch (const UsageError& error) {
             throw UsageError("{}, line {}: {}", name, number, error.what());
         } catch (const std::exception& error) {
-            if (isEscapeKeyDown()) throw Failure("{}, line {}: {}; {}", name, number, error.what(), done.kept());
-            throw Failure("{}, line {}: {}", name, number, error.what());
+            const std::string message = fmt::format("{}, line {}: {}", name, number, error.what());
+            if (const auto* partly = dynamic_cast<const PartlyKept*>(&error)) throw PartlyKept(message, partly->kept());
+            if (isEscapeKeyDown()) throw PartlyKept(message, done.kept());
+            throw Failure("{}", message);
         }
     }
+    refuseCancel("too late to cancel: what the script did is being kept");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/checks.h"
 #include "app/display_names.h"
+#include "base/control_characters.h"
 #include "base/encoding.h"
 #include "base/numbers.h"
 #include "base/overloaded.h"
@@ -398,8 +399,23 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
     return value;
 }
 
+/// Why a line of a text form may not mean what it sets, if it may not: the reader takes the last of its fields, which
+/// from a line of more than two, or one that a stray control character has joined to the next, may be another's.
+/// A text takes all that follows the tab, which `set` checks itself.
+std::optional<std::string> doubtOfLine(const ProjectSetting& setting, std::string_view line) {
+    if (std::holds_alternative<std::string ProjectSettingValues::*>(setting.member)) return std::nullopt;
+    const std::string taken =
+        fmt::format("the value taken is the last field, '{}'", quoteForMessage(valueOfLine(setting, line)));
+    if (const auto control = findControlCharacter(line, "\t"))
+        return fmt::format("it holds the control character {} at column {}; {}", control->shown, control->column,
+                           taken);
+    if (const std::size_t fields = splitWords(line, "\t,").size(); fields > 2)
+        return fmt::format("it holds {} fields where a setting has two; {}", fields, taken);
+    return std::nullopt;
+}
+
 /// Applies the lines of `text`, passing over each value that `settings set` refuses with a warning. A choice that is
-/// not in its list sets what the text form gives it, which is told.
+/// not in its list sets what the text form gives it, which is told, and so is a line that may not mean what it sets.
 void importLines(Session& session, QorvSvProjectSettings& settings, const std::string& file, std::string_view text) {
     std::size_t number = 0;
     for (const std::string_view line : splitLines(text)) {
@@ -409,6 +425,7 @@ void importLines(Session& session, QorvSvProjectSettings& settings, const std::s
         const auto warn = [&](std::string_view kind, const std::string& what) {
             session.console().warn(kind, fmt::format("{}, line {}: {}", file, number, what));
         };
+        if (const std::optional<std::string> doubt = doubtOfLine(*setting, line)) warn("unclear settings", *doubt);
         try {
             if (const auto value = checkedValueOfLine(*setting, line)) {
                 settings.setValue(*setting, *value);

@@ -8,9 +8,9 @@ inline constexpr ResourceText LogProjectSettings{1330, "Project settings"};
 inline constexpr ResourceText LogSettingsChanged{1331, "Changed the project settings"};
 inline constexpr ResourceText LogNoValue{1426, "(none)"};
 inline constexpr ResourceText LogEventUnfinished{2012,
-                                                 "(Not finished: another run of the program is still at work on this, "
-                                                 "or was stopped before it finished. What it did "
-                                                 "is not in this report; make the report again when it has finished.)"};
+                                                 "(Not finished: another run of the program is still at work on this. "
+                                                 "What it did is not in this report; make the report again when it has "
+                                                 "finished.)"};
 inline constexpr ResourceText LogAheadCaption{2140, "Change log"};
 inline constexpr ResourceText LogAheadOfDatabase{
     2141,

@@ -15,5 +15,6 @@ inline constexpr ResourceText PointNotWritten{3102, "its point could not be stor
 inline constexpr ResourceText PointNotNumbered{3103, "its point cannot be given a number; is the offset too large?"};
 inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
 inline constexpr ResourceText SavingImportedPoints{3105, "Saving the groups of %1 points"};
+inline constexpr ResourceText HoldsNul{3120, "it holds a NUL byte, which is not text"};
 
 }  // namespace qorv::Text

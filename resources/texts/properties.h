@@ -26,5 +26,7 @@ inline constexpr ResourceText DefinitionBadCollection{1283, "Line %1: the first 
 inline constexpr ResourceText DefinitionBadType{1284, "Line %1: the second field is no type number (1 to 20)."};
 inline constexpr ResourceText DefinitionBadDisplayed{1285, "Line %1: the seventh field (displayed) must be 0 or 1."};
 inline constexpr ResourceText DefinitionBadRequired{1286, "Line %1: the sixth field (required) must be 0 or 1."};
+inline constexpr ResourceText DefinitionHoldsControl{
+    2163, "Line %1 holds the control character %3 at column %2, which no definition holds; the line was left out."};
 
 }  // namespace qorv::Text

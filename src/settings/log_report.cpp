@@ -88,12 +88,14 @@ std::optional<std::string> eventLineAt(std::istream& log, std::uint64_t offset) 
     return line;
 }
 
-/// The report is made of a copy of the events that are kept and complete, followed by the first that is not, without
-/// its content: a log that is being written lacks the end tags of its last event, its last line may be half written,
-/// and what lies beyond the length that the database records has not been kept, or not yet. Nothing when the log is
-/// all kept and complete, and an empty path when the copy cannot be made.
-std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path& copy,
-                                             std::optional<std::uint64_t> committed) {
+/// The report is made of a copy of the events that are kept. While another run writes the log, its last event lacks its
+/// end tags and its last line may be half written: the copy ends with the complete events, followed by the first that
+/// is not, without its content. What lies beyond the length that the database records has not been kept yet, and the
+/// first event there stands in the report as that run's work. With no run at work, what lies beyond was undone, and
+/// the copy ends as the next writer leaves the log: cut back to the record, its broken line gone and every event that
+/// is open ended. Nothing when the log is all kept and complete, and an empty path when the copy cannot be made.
+std::optional<fs::path> copyOfKeptEvents(const fs::path& log, const fs::path& copy,
+                                         std::optional<std::uint64_t> committed, bool anotherRunAtWork) {
     std::ifstream input(log, std::ios::binary);
     std::error_code error;
     const std::uint64_t size = fs::file_size(log, error);
@@ -106,12 +108,19 @@ std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path
     input.clear();
     input.seekg(0);
     if (!input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return fs::path();
-    std::istringstream kept(bytes);
-    CompleteEvents complete = completeEventsOf(kept);
-    if (complete.size == bytes.size() && !isAllKept) complete.unfinished = eventLineAt(input, bytes.size());
-    bytes.resize(complete.size);
-    if (bytes.empty()) bytes = kByteOrderMark;
-    bytes += unfinishedEvent(complete.unfinished);
+    if (anotherRunAtWork) {
+        std::istringstream kept(bytes);
+        CompleteEvents complete = completeEventsOf(kept);
+        if (complete.size == bytes.size() && !isAllKept) complete.unfinished = eventLineAt(input, bytes.size());
+        bytes.resize(complete.size);
+        if (bytes.empty()) bytes = kByteOrderMark;
+        bytes += unfinishedEvent(complete.unfinished);
+    } else {
+        bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
+        if (bytes.empty()) bytes = kByteOrderMark;
+        std::istringstream kept(bytes);
+        bytes += missingEndTags(kept);
+    }
     if (!writeScratchFile(copy, bytes)) return fs::path();
     return copy;
 }
@@ -127,7 +136,7 @@ fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view
 }
 
 QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name,
-                                         std::optional<std::uint64_t> committedLength) {
+                                         std::optional<std::uint64_t> committedLength, bool anotherRunAtWork) {
     const auto fileWith = [&](std::string_view extension) { return folder / fmt::format("{}{}", name, extension); };
 
     // Every event is flushed as it is written, so a log that is open can be read as it stands, up to its last event.
@@ -145,7 +154,7 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     removeAbandonedTemporaries(log);
     removeAbandonedTemporaries(folder / fmt::format(".{}", log.filename().string()));
     removeAbandonedTemporaries(report);
-    const auto copy = copyOfCompleteEvents(log, temporaryBeside(log, "report"), committedLength);
+    const auto copy = copyOfKeptEvents(log, temporaryBeside(log, "report"), committedLength, anotherRunAtWork);
     const ScopeExit removeCopy([&] {
         if (copy) removeFile(*copy);
     });

@@ -132,10 +132,12 @@ public:
 
     /// Turns `name`.log in `folder` into an HTML page with the user's style sheet. The host then shows the user the
     /// file at getLogReportPath(). `committedLength`, the length that the project's database records for the log,
-    /// tells the events that are kept from those of work that runs, or ran and was stopped: the report holds the
-    /// first of these as not finished, and none of the others.
+    /// tells the events that are kept from those of work that has not been kept. While `anotherRunAtWork` holds the
+    /// project, the report holds the first of these as not finished, and none of the others; else that work was
+    /// undone, and the report holds what is kept, as the next run to write the project leaves it.
     static QorvSvStatus showLogReport(const std::filesystem::path& folder, std::string_view name,
-                                      std::optional<std::uint64_t> committedLength = std::nullopt);
+                                      std::optional<std::uint64_t> committedLength = std::nullopt,
+                                      bool anotherRunAtWork = false);
     static std::filesystem::path getLogReportPath(const std::filesystem::path& folder, std::string_view name);
 
 private:

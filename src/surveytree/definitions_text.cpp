@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/checks.h"
+#include "base/control_characters.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "surveytree/key_registry.h"
@@ -132,6 +133,12 @@ QorvSvStatus applyDefinitionLines(QorvDbSvSdxSchema& schema, std::span<const std
         ++number;
         const std::vector<std::string_view> fields = splitWords(line, "\t");
         if (fields.empty() || fields.front().starts_with(kComment) || fields.front().starts_with(kQuote)) continue;
+        // A NUL would cut a name short for a C reader, and an escape would steer the terminal that shows it.
+        if (const auto control = findControlCharacter(line, "\t")) {
+            messages.push_back(
+                formatWording(Text::DefinitionHoldsControl.wording, number, control->column, control->shown));
+            continue;
+        }
 
         const auto parsed = parseLine(fields);
         const Definition* definition = std::get_if<Definition>(&parsed);

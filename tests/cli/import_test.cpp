@@ -9,6 +9,7 @@
 
 #include "base/scope.h"
 #include "base/text.h"
+#include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
@@ -368,11 +369,12 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
     EXPECT_THAT(points(), AllOf(HasSubstr("1,1.0000,0.0000,,EP B/kerb,"), HasSubstr("2,4.0000,0.0000,,EP,")));
 }
 
-/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`. Gives what it wrote.
+/// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`, or sends `signal` in its
+/// place. Gives what it wrote.
 /// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                                std::string_view cue) {
+                                std::string_view cue, int signal = SIGINT) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -394,13 +396,13 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
             break;
         }
         err.append(chunk, static_cast<std::size_t>(size));
-        if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, SIGINT) == 0;
+        if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, signal) == 0;
     }
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    if (signal == SIGINT) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
 }
 
@@ -459,6 +461,50 @@ TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfW
     EXPECT_EQ(pointCount(), 0U);
 }
 
+TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
+    create();
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n2,0,9,0,FENCE E\n");
+    folder.write("wall.csv", "11,5,0,0,WALL B\n12,5,9,0,WALL E\n");
+    folder.write("more.txt", "point add 31 1 1\npoint add 32 2 2\n");
+    // Each waits in its commit for a reader that the test holds, which is past all that looks at the key.
+    const struct {
+        std::vector<std::string> command;
+        std::string answer;
+        std::string kept;
+    } cases[] = {
+        {{"import", "fence.csv", "--linework"}, "too late to cancel: the import of fence.csv is being kept", "FENCE"},
+        {{"import", "wall.csv"}, "too late to cancel: the import of wall.csv is being kept", "\n12,"},
+        {{"linework"}, "too late to cancel: the new figures are being kept", "WALL"},
+        {{"run", "more.txt"}, "too late to cancel: what the script did is being kept", "\n32,"},
+        {{"project", "translate", "--base", "0,0", "--by", "1,1"},
+         "cannot cancel: this command goes on to its end, and what it changes is kept",
+         "\n1,1.0000,1.0000"},
+    };
+    for (const auto& [command, answer, kept] : cases) {
+        SCOPED_TRACE(answer);
+        std::optional<SqlConnection> reader(std::in_place, folder / "site/Survey.sqlite",
+                                            SqlConnection::Access::ReadOnly);
+        reader->executeScript("BEGIN; SELECT count(*) FROM Point;");
+        std::vector<std::string> arguments = {"-C", "site"};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        bool pressed = false;
+        bool answeredWhileWaiting = false;
+        const test::ProgramResult run =
+            test::runOnTerminal(folder, arguments, [&](std::string_view written, pid_t program) {
+                if (!pressed && written.find("waiting for another program") != written.npos)
+                    pressed = ::kill(program, SIGINT) == 0;
+                if (pressed && reader && written.find(answer) != written.npos) {
+                    answeredWhileWaiting = true;
+                    reader.reset();
+                }
+            });
+        EXPECT_TRUE(answeredWhileWaiting) << run.out;
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_THAT(run.out, Not(HasSubstr("cancelling")));
+        EXPECT_THAT(ok("-C site point list --csv") + ok("-C site figure list --csv"), HasSubstr(kept));
+    }
+}
+
 TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
     create();
     writeDayWithWrongCodes(folder);
@@ -469,6 +515,29 @@ TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
                           "lines 2 to 4 did is kept\n"));
     EXPECT_THAT(points(), AllOf(HasSubstr("\n9000,"), Not(HasSubstr("9001"))));
     EXPECT_EQ(pointCount(), 1U);
+}
+
+TEST_F(Import, CtrlCInAScriptSaysThatTheLinesBeforeAreKeptOnlyOnceTheyAreSaved) {
+    writeDayWithWrongCodes(folder);
+    folder.write("day.txt", "point delete 7\nimport day.csv --linework\n");
+    const struct {
+        std::string project;
+        bool drawingReadOnly;
+        std::string said;
+    } cases[] = {
+        {"kept", false, "nothing of it was kept; what line 1 did is kept\n"},
+        {"unsaved", true,
+         "nothing of it was kept; the drawing unsaved/Survey.drawing is read-only, so nothing was changed\n"},
+    };
+    for (const auto& [project, drawingReadOnly, said] : cases) {
+        ok("project create " + project);
+        ok("-C " + project + " point add 7 1 1");
+        ok("-C " + project + " drawing insert");
+        ASSERT_TRUE(setReadOnly(folder / project / "Survey.drawing", drawingReadOnly));
+        const std::string err = interruptAt(folder, {"-C", project, "run", "day.txt"}, "code RP").err;
+        EXPECT_THAT(err, HasSubstr("velmora: day.txt, line 2: the import of day.csv was cancelled; " + said));
+        EXPECT_EQ(ok("-C " + project + " point list --csv").find("\n7,") != std::string::npos, drawingReadOnly) << err;
+    }
 }
 
 TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
@@ -488,6 +557,28 @@ TEST_F(Import, ACancelledImportLeavesNoneOfItsEventsInTheChangeLogOrItsReport) {
     EXPECT_THAT(page, HasSubstr("fence.csv"));
     EXPECT_THAT(page, testing::Not(HasSubstr("day.csv")));
     EXPECT_THAT(page, testing::Not(HasSubstr("Not finished")));
+}
+
+TEST_F(Import, TheReportShowsAKilledImportAtWorkOnlyWhileAnotherRunHoldsTheProject) {
+    create();
+    ok("-C site settings set LoggingEnabled true");
+    ok("-C site point add 9000 1 1");
+    writeDayWithWrongCodes(folder);
+    interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP", SIGKILL);
+    ASSERT_THAT(readFile(folder / "site/site.log").value(), HasSubstr("day.csv"));
+    const auto report = [&] {
+        const std::string path = ok("-C site log report");
+        return readFile(std::string(trimRight(path))).value();
+    };
+    {
+        const std::optional<FileLock> writer = FileLock::tryLock(folder / "site");
+        ASSERT_TRUE(writer);
+        EXPECT_THAT(report(), testing::ContainsRegex(
+                                  "Added the import day.csv \\(record [0-9]+\\) \\(Not finished: another run"));
+    }
+    const std::string page = report();
+    EXPECT_THAT(page, HasSubstr("Added point 9000"));
+    EXPECT_THAT(page, AllOf(Not(HasSubstr("day.csv")), Not(HasSubstr("Not finished"))));
 }
 
 }  // namespace

@@ -50,6 +50,16 @@ TEST_F(KvnImport, ACancelFailsAndKeepsThePointsBeforeIt) {
     EXPECT_THAT(ok("-C site point list --csv"), AllOf(HasSubstr("WALL1"), Not(HasSubstr("WALL2"))));
 }
 
+TEST_F(KvnImport, ALineThatHoldsANulIsLeftOutAsInAnyOtherPointFile) {
+    using namespace std::string_literals;
+    folder.write("day1.kvn", kvnLine(1, 1, "", "TR\0EE"s) + kvnLine(2, 1, "", "OK"));
+    const test::ProgramResult result = velmora("-C site import day1.kvn --format KVN --sym codes.sym");
+    EXPECT_EQ(result.out, "Imported 1 point from day1.kvn; 1 line rejected\n");
+    EXPECT_THAT(result.err, HasSubstr("day1.kvn, line 1 was left out: it holds a NUL byte, which is not text"));
+    const std::string points = ok("-C site point list --csv");
+    EXPECT_THAT(points, AllOf(HasSubstr(",WALL OK,"), Not(HasSubstr("TR"))));
+}
+
 TEST_F(KvnImport, NoPointsOrNoTableIsAFailure) {
     folder.write("day1.kvn", ":job\n# nothing yet\n");
     EXPECT_THAT(fails("-C site import day1.kvn --format KVN"), HasSubstr("holds no points"));

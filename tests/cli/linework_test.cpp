@@ -46,6 +46,17 @@ TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreName
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
 }
 
+TEST_F(LineworkCommand, AnOffsetWithItsDistanceApartIsOneOfZeroFollowedByAFigureName) {
+    ok("project create site --units meter");
+    folder.write("day.csv", "1,0,0,0,KERB B HO 2.5 B\n2,10,0,0,KERB 2.5\n3,10,10,0,KERB E 2.5 E\n");
+    ok("-C site import day.csv --linework");
+    EXPECT_THAT(figures(), AllOf(HasSubstr("\n2.5,"), HasSubstr("\nKERB,"), HasSubstr("\nKERB.1,")));
+    // On top of the figure that it belongs to.
+    EXPECT_THAT(ok("-C site figure show KERB.1"),
+                testing::ContainsRegex(
+                    "\n +1 +0\\.0000 +0\\.0000 .*\n +2 +10\\.0000 +0\\.0000 .*\n +3 +10\\.0000 +10\\.0000 "));
+}
+
 TEST_F(LineworkCommand, CornersThatWereTapedAreGradedBetweenTheShots) {
     ok("project create site --units meter");
     folder.write("day.csv", "1,0,0,10,HOUSE B\n2,10,0,12,HOUSE RT 10 10 C\n");

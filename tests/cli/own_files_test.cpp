@@ -128,6 +128,27 @@ TEST_F(OwnFiles, ADrawingThatIsALinkIsLeftAloneByWhatDoesNotDrawAndRefusedBefore
     EXPECT_THAT(fails("-C job drawing insert"), HasSubstr("a project keeps its drawing in an ordinary file"));
 }
 
+TEST_F(OwnFiles, ADrawingLinkThatLeadsNowhereIsNamedAsALinkToAFileIs) {
+    const Path drawing = folder / "outside/plan.drawing";
+    fs::rename(job / "Survey.drawing", drawing);
+    for (const bool leadsNowhere : {false, true}) {
+        SCOPED_TRACE(leadsNowhere);
+        fs::remove(job / "Survey.drawing");
+        fs::create_symlink(leadsNowhere ? folder / "outside/gone.drawing" : drawing, job / "Survey.drawing");
+        for (const std::string command :
+             {"drawing list", "drawing plot -o plan.svg", "drawing audit", "drawing insert", "point delete 1"})
+            EXPECT_THAT(fails("-C job " + command),
+                        HasSubstr("job/Survey.drawing is a link, not a file; a project keeps its drawing in an "
+                                  "ordinary file"))
+                << command;
+        EXPECT_THAT(ok("-C job point list --csv"), HasSubstr("\n1,"));
+        // Which would refuse the link.
+        EXPECT_THAT(ok("-C job project translate --base 0,0 --by 1,1"), Not(HasSubstr("drawing insert")));
+        EXPECT_FALSE(pathExists(folder / "plan.svg"));
+    }
+    EXPECT_FALSE(pathExists(folder / "outside/gone.drawing"));
+}
+
 TEST_F(OwnFiles, ALinkWhereTheDatabaseBelongsIsNamedAndNoProjectIsMadeBesideIt) {
     fs::create_directory(folder / "linked");
     fs::create_symlink(folder / "outside/gone.sqlite", folder / "linked/Survey.sqlite");

@@ -94,6 +94,24 @@ TEST_F(ProjectCommands, ACreateCutShortCanBeRepeatedButNoOtherFileIsTaken) {
     EXPECT_EQ(readFile(folder / "other/Survey.sqlite"), "notes that happen to have this name");
 }
 
+TEST_F(ProjectCommands, ASideFileWithoutItsDatabaseIsNamedWithWhatToDo) {
+    ok("-C site property define point Owner --type text");
+    ok("-C site point add 1 10 20");
+    ok("-C site property set point 1 Owner Town");
+    ASSERT_TRUE(removeFile(database));
+    const std::string told =
+        "it holds Survey.sdxx, the side file of a project whose survey database Survey.sqlite is gone, with the "
+        "properties of its records; put the database back from a backup, or remove what is left with 'velmora -C site "
+        "project delete --yes'\n";
+    for (const std::string command : {"-C site point list", "-C site property list point", "-C site point add 2 1 1",
+                                      "-C site project info", "project create site"})
+        EXPECT_THAT(fails(command), HasSubstr(told)) << command;
+    EXPECT_TRUE(pathExists(folder / "site/Survey.sdxx"));
+    ok("-C site project delete --yes");
+    ok("project create site");
+    EXPECT_THAT(ok("-C site property list point"), Not(HasSubstr("Owner")));
+}
+
 TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     {
         const auto lock = FileLock::tryLock(folder / "site");

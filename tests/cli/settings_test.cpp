@@ -219,6 +219,38 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     EXPECT_EQ(settings("get DistanceDifference"), "1.64041994751\n");
 }
 
+TEST_F(SettingsCommands, AnImportTakesTheLastFieldOfALineAndWarnsWhereThatMayNotBeWhatItMeans) {
+    // A text form gives lengths in meters; the project shows them in feet.
+    const struct {
+        std::string lines;
+        std::string warning;  ///< of the second line; none when empty
+        std::string name, stored;
+    } cases[] = {
+        {"SvDistanceDifference\t0.3048\n", "", "DistanceDifference", "1"},
+        {"SvDistanceDifference\t0.5\t0.3048\n",
+         "line 2: it holds 3 fields where a setting has two; the value taken is the last field, '0.3048'",
+         "DistanceDifference", "1"},
+        {"SvDistanceDifference,0.5,0.6096\n", "line 2: it holds 3 fields", "DistanceDifference", "2"},
+        {"SvDistanceDifference\t0.5\rSvAngularDifference\t0.001\n",
+         "line 2: it holds the control character \\x0D at column 25; the value taken is the last field, '0.001'",
+         "DistanceDifference", "0.00328083989501"},
+        {"SvSeaLevelCorrection\tNo\tYes\n", "line 2: it holds 3 fields", "SeaLevelCorrection", "true"},
+        {"SvAngleUnit\tGrads\x1B\n", "line 2: it holds the control character \\x1B at column 18", "AngleUnit", "1"},
+        // A text takes all that follows the tab, commas too.
+        {"SvBatchFileName\tout,2.txt\n", "", "BatchFileName", "out,2.txt"},
+    };
+    for (const auto& [lines, warning, name, stored] : cases) {
+        folder.write("one.SDB_SET", "SvUiSettingsType\tQorvSvProjectSettings\n" + lines);
+        const test::ProgramResult imported = velmora("-C site settings import one.SDB_SET");
+        EXPECT_EQ(imported.exitCode, 0) << lines;
+        if (warning.empty())
+            EXPECT_EQ(imported.err, "") << lines;
+        else
+            EXPECT_THAT(imported.err, HasSubstr("warning: one.SDB_SET, " + warning)) << lines;
+        EXPECT_EQ(settings("get " + name), stored + "\n") << lines;
+    }
+}
+
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {
     ok("settings --user set PointIdOffset -20");
     ok("settings --user export mine.txt");

@@ -1,11 +1,15 @@
 #include <filesystem>
 
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "support/program.h"
 
 namespace qorv {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using Usage = test::ProgramTest;
 
 TEST_F(Usage, MistakesExitWithTwoAndPointToTheHelp) {
@@ -77,6 +81,32 @@ TEST_F(Usage, AScriptNamesItsFirstFailingLine) {
     EXPECT_THAT(velmora("run -", "point add \"open").err, HasSubstr("line 1: the closing \" is missing"));
     EXPECT_THAT(fails("run missing.txt"), HasSubstr("missing.txt"));
     EXPECT_THAT(velmora("run -", "velmora point list\n").err, HasSubstr("a line of a script leaves out 'velmora'"));
+}
+
+TEST_F(Usage, AScriptLineThatHoldsANulIsRefusedByLineAndColumn) {
+    ok("project create site");
+    using namespace std::string_literals;
+    const struct {
+        std::string line;
+        std::string told;
+    } cases[] = {
+        {"point add 801 1 1 1 --description a\0b"s, "line 2: it holds a NUL byte at column 36"},
+        {"point add 802 1 1 1 --description \"\u00e9t\u00e9 \0\""s, "line 2: it holds a NUL byte at column 40"},
+        {"# \0"s, "line 2: it holds a NUL byte at column 3"},
+    };
+    int kept = 0;
+    for (const auto& [line, told] : cases) {
+        const std::string script = fmt::format("point add {} 1 1\n{}\n", ++kept, line);
+        EXPECT_THAT(velmora("-C site run -", script).err, HasSubstr("standard input, " + told)) << told;
+        folder.write("job.txt", fmt::format("point add {} 1 1\n{}\n", ++kept, line));
+        const test::ProgramResult run = velmora("-C site run job.txt");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("job.txt, " + told)) << told;
+    }
+    // The lines before it are kept, and nothing of the line itself.
+    const std::string points = ok("-C site point list --csv");
+    EXPECT_EQ(splitLines(points).size(), 1u + kept) << points;
+    EXPECT_THAT(points, Not(HasSubstr("80")));
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ protected:
         QorvSvUserSettings::getCurrent()->setLoggingXslPath(styles_.write("Style.xsl", text).parent_path());
     }
 
-    QorvSvStatus makeReport() {
-        const QorvSvStatus status = QorvSvLogger::showLogReport(project.getFolder(), project.getName());
+    QorvSvStatus makeReport(bool anotherRunAtWork = false) {
+        const QorvSvStatus status =
+            QorvSvLogger::showLogReport(project.getFolder(), project.getName(), std::nullopt, anotherRunAtWork);
         EXPECT_FALSE(pathExists(file(".rep.xml")));
         EXPECT_EQ(pathExists(file(".html")), status == Ok);
         return status;
@@ -231,7 +232,7 @@ TEST_F(ChangeLog, ALogThatIsBeingWrittenIsReportedUpToItsUnfinishedEvent) {
     };
     for (const auto& [tail, shown] : cases) {
         std::ofstream(file(".log"), std::ios::trunc | std::ios::binary) << complete << tail;
-        ASSERT_EQ(makeReport(), Ok) << tail;
+        ASSERT_EQ(makeReport(true), Ok) << tail;
         const std::string page = readFile(file(".html")).value();
         EXPECT_THAT(page, HasSubstr(">Added point 4<"));
         EXPECT_THAT(page, HasSubstr(shown));
@@ -412,19 +413,39 @@ TEST_F(ChangeLog, AReportTakesThePlaceOfALinkWhereThePageBelongsAndWritesNothing
     EXPECT_TRUE(isPlainFile(file(".html")));
 }
 
-TEST_F(ChangeLog, TheReportHoldsOnlyWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFinished) {
+TEST_F(ChangeLog, TheReportHoldsWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFinishedOnlyWhileItsRunIsAtWork) {
     project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
-    const std::string kept = readFile(file(".log")).value();
+    const std::string complete = readFile(file(".log")).value();
+    // An event that a commit within its work left open, which the next writer ends.
+    const std::string open = complete +
+                             "  <QorvSvLogEvent source=\"net\">Work on North\r\n    <QorvSvLogNesting>\r\n"
+                             "      <QorvSvLogEvent source=\"pnt\">Added point 5\r\n      </QorvSvLogEvent>\r\n";
     // Whole events of work that runs, or ran and was stopped before its commit.
-    ASSERT_TRUE(replaceFile(file(".log"),
-                            kept + "  <QorvSvLogEvent source=\"imp\">Added the import 7\r\n  </QorvSvLogEvent>\r\n"
-                                   "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n"));
-    ASSERT_EQ(QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept.size()), Ok);
-    const std::string page = readFile(file(".html")).value();
-    EXPECT_THAT(page, HasSubstr(">Added point 4<"));
-    EXPECT_THAT(page, HasSubstr(">Added the import 7 (Not finished"));
-    EXPECT_THAT(page, Not(HasSubstr("group 8")));
+    const std::string beyond =
+        "  <QorvSvLogEvent source=\"imp\">Added the import 7\r\n  </QorvSvLogEvent>\r\n"
+        "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n";
+    const struct {
+        const std::string& kept;
+        bool anotherRunAtWork;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {complete, true, {">Added the import 7 (Not finished"}},
+        {complete, false, {}},
+        {open, true, {">Work on North (Not finished"}},
+        {open, false, {">Work on North<", ">Added point 5<"}},
+    };
+    for (const auto& [kept, anotherRunAtWork, shown] : cases) {
+        ASSERT_TRUE(replaceFile(file(".log"), kept + beyond));
+        ASSERT_EQ(QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept.size(), anotherRunAtWork),
+                  Ok);
+        const std::string page = readFile(file(".html")).value();
+        EXPECT_THAT(page, HasSubstr(">Added point 4<"));
+        for (const std::string& text : shown) EXPECT_THAT(page, HasSubstr(text)) << anotherRunAtWork;
+        EXPECT_THAT(page, Not(HasSubstr("group 8"))) << anotherRunAtWork;
+        EXPECT_EQ(page.find("import 7") != std::string::npos, anotherRunAtWork && &kept == &complete);
+        EXPECT_EQ(page.find("Not finished") != std::string::npos, anotherRunAtWork);
+    }
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {

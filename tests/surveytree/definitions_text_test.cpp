@@ -38,7 +38,12 @@ TEST_F(DefinitionsTextTest, RoundTripsAndChangesNothingTheSecondTime) {
 TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
     ASSERT_OK(writer().setValue(1, {define("Used"), "x"}));
     define("Unused");
-    const std::pair<std::string_view, ResourceText> cases[] = {
+    const struct {
+        std::string_view line;
+        ResourceText message;
+        std::size_t column = 0;
+        std::string_view shown;
+    } cases[] = {
         {"8\t18\tA\t.\t\t0\t1", Text::DefinitionTooShort},
         {"8\t18\t \t.\t.\t0\t1", Text::DefinitionTooShort},
         {"x\ty\tA\t.\t.\t0\t1", Text::DefinitionBadCollection},
@@ -47,12 +52,17 @@ TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
         {"8\t18\tA\t.\t.\t-1\t2", Text::DefinitionBadRequired},
         {"8\t18\tA\t.\t.\t0\tyes", Text::DefinitionBadDisplayed},
         {"8\t13\tUsed\t.\t.\t0\t1", Text::DefinitionTypeInUse},
+        // What the name or a text holds of these would be cut short, or steer a terminal, where it is shown.
+        {std::string_view("8\t18\tOwn\0er\t.\t.\t0\t1", 18), Text::DefinitionHoldsControl, 9, "\\x00"},
+        {"8\t18\tB\tT\u00e9\x1B[31m\t.\t0\t1", Text::DefinitionHoldsControl, 10, "\\x1B"},
+        {"8\t18\tC\t.\tsaid\rhidden\t0\t1", Text::DefinitionHoldsControl, 14, "\\x0D"},
+        {"8\t18\tD\t.\t\u0085\t0\t1", Text::DefinitionHoldsControl, 10, "\\xC2\\x85"},
     };
     std::string text;
     std::vector<std::string> expected;
-    for (const auto& [line, message] : cases) {
+    for (const auto& [line, message, column, shown] : cases) {
         text += std::string(line) + '\n';
-        expected.push_back(formatWording(message.wording, expected.size() + 1));
+        expected.push_back(formatWording(message.wording, expected.size() + 1, column, shown));
     }
     import(text + "8\t13\t Unused \t.\t\"Count\" of pins\t0\t1\tignored");
     EXPECT_EQ(messages, expected);

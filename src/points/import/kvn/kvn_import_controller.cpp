@@ -15,6 +15,11 @@ QorvDbSvAttributeDefinition textProperty(SdxSubKind subKind, std::string xmlName
     return {{QorvSvSdxObjectKind::Point, subKind}, 0, PropertyType::Text, std::move(xmlName), std::move(details)};
 }
 
+/// A byte that no text holds is a line damaged on its way, and a C reader of its description would see it end there.
+bool holdsNul(const QorvSvKvnDataFileReader& reader) {
+    return reader.getLineText().find('\0') != std::string_view::npos;
+}
+
 }  // namespace
 
 QorvSvKvnPointImportController::QorvSvKvnPointImportController(Database* drawing, QorvSvProject& project,
@@ -45,7 +50,8 @@ void QorvSvKvnPointImportController::filePass(QorvSvKvnDataFileReader& reader) {
     std::string badField;
     for (bool more = reader.rewind(); more; more = reader.readLine()) {
         const auto record = reader.parseRecord();
-        if (record && parseKvnPointRecord(point, *record, badField)) translator_.preparePoint(point);
+        if (record && !holdsNul(reader) && parseKvnPointRecord(point, *record, badField))
+            translator_.preparePoint(point);
     }
     translator_.clearLineMap();
     translator_.clearPrefixCounts();
@@ -67,6 +73,12 @@ bool QorvSvKvnPointImportController::run() {
         progress.advance();
         const auto record = reader.parseRecord();
         if (!record) continue;
+        if (holdsNul(reader)) {
+            reportMessage(MessageLevel::Error, format(Text::ConflictCaption, file.string()),
+                          format(Text::LeftOut, format(Text::FileLine, file.string(), reader.getLineNumber()),
+                                 loadText(Text::HoldsNul)));
+            continue;
+        }
         if (std::string badField; !parseKvnPointRecord(point, *record, badField)) {
             reportMessage(
                 MessageLevel::Error, format(Text::ConflictCaption, file.string()),
