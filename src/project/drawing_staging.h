@@ -30,6 +30,10 @@ StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
 /// it began to save, and `drawing` when one is given, each once, as `stagedDrawingForWriting` gives them.
 std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing = {});
 
+/// Every drawing of which the open `project` has recorded a save, where the record says that it lies. Nothing is
+/// written.
+std::vector<Path> recordedDrawings(QorvSvProject& project);
+
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
 

@@ -281,6 +281,35 @@ TEST_F(OwnFiles, AnExportNeverWritesOverTheProject) {
     EXPECT_THAT(ok("-C job point list"), HasSubstr("10.0000"));
 }
 
+// The project's other drawings and the files of its networks' folders are refused wherever the run's own drawing is.
+TEST_F(OwnFiles, AnExportNeverWritesOverAnotherDrawingOfTheProjectNorAFileOfANetwork) {
+    fs::create_directory(folder / "dd");
+    ok("-C job --drawing dd/x.drawing drawing insert");
+    ok("-C job network create Main");
+    const Path instrument = folder.write("job/Main/raw1.txt", "raw");
+    const Path drawing = folder / "dd/x.drawing";
+    const auto drawn = readFile(drawing);
+    const std::string outputs[] = {"dd/x.drawing", "dd/../dd/X.DRAWING", "job/Main/raw1.txt"};
+    const std::string exports[] = {"settings export {}", "settings --user export {}", "property export {}",
+                                   "query export Q {}", "fieldbook --figures -o {}"};
+    for (const std::string& output : outputs) {
+        for (const std::string& exported : exports) {
+            const std::string arguments = "-C job " + fmt::format(fmt::runtime(exported), output);
+            SCOPED_TRACE(arguments);
+            EXPECT_THAT(fails(arguments), HasSubstr("is one of the files of the project job"));
+            EXPECT_EQ(readFile(drawing), drawn);
+            EXPECT_EQ(readFile(instrument), "raw");
+        }
+    }
+    // Nor is another name of the drawing.
+    fs::create_hard_link(drawing, folder / "dd/plot.txt");
+    EXPECT_THAT(fails("-C job drawing plot -o dd/plot.txt"), HasSubstr("is one of the files of the project job"));
+    EXPECT_EQ(readFile(drawing), drawn);
+    // A new file in a network's folder is the user's to make.
+    ok("-C job settings export job/Main/settings.txt");
+    EXPECT_TRUE(fs::exists(folder / "job/Main/settings.txt"));
+}
+
 /// Runs `arguments` in the test's folder, stopped just after it has first opened `held` until `meanwhile` has run.
 /// The exit code, and what it wrote to standard error.
 std::pair<int, std::string> runHeldAtOpen(const Path& in, const std::string& arguments, const Path& held,
@@ -331,7 +360,9 @@ TEST_F(OwnFiles, AProjectFileThatTakesAnExportsPlaceWhileItRunsStaysAsItWas) {
             const auto before = readFile(database);
             const Path output = folder / fmt::format(fmt::runtime(exported.substr(exported.rfind(' ') + 1)), swap.name);
             folder.write(output.filename().string(), "old");
-            const auto [exitCode, said] = runHeldAtOpen(folder.path(), arguments, "copy/Survey.sqlite", [&] {
+            // Held as it makes the temporary beside its output, once every check at its beginning is behind it: that
+            // is the only open in the output's folder.
+            const auto [exitCode, said] = runHeldAtOpen(folder.path(), arguments, folder.path(), [&] {
                 fs::remove(output);
                 swap.link ? fs::create_symlink("copy/Survey.sqlite", output) : fs::create_hard_link(database, output);
             });
