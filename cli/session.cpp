@@ -131,7 +131,15 @@ void Session::closeProject() {
     }
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
+    warnOfUnsyncedFiles();
     console_.showSaved();
+}
+
+void Session::warnOfUnsyncedFiles() {
+    for (const UnsyncedFile& unsynced : takeUnsyncedReplacements())
+        console_.warn("sync", fmt::format("the change is kept, but the disk did not confirm that {} is stored in its "
+                                          "folder ({}); a loss of power may still undo it",
+                                          unsynced.file.string(), describeWriteError(unsynced.error)));
 }
 
 void Session::closeProjectAndDrawing() {

@@ -80,6 +80,8 @@ public:
 
 private:
     void execute(const Invocation& invocation);
+    /// Warns of each file that took its place after the commit although the disk would not sync its folder.
+    void warnOfUnsyncedFiles();
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;
     /// The folder of the project whose last commit says which state of the drawing to read; empty without a project.

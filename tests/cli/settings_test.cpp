@@ -159,6 +159,35 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     EXPECT_EQ(ok("-C seeded settings get AngleUnit"), "2\n");
 }
 
+// A device or a pipe is written where it lies, so its folder, which few users may write in, plays no part.
+TEST_F(SettingsCommands, AnExportToADeviceOrAPipeWorksForAUserWhoMayNotWriteInItsFolder) {
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cannot run as another user here";
+    std::filesystem::create_directory(folder / "home");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    // The program names the project by its full path.
+    std::filesystem::permissions(folder.path().parent_path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string exports[] = {"settings export", "settings --user export", "property export"};
+    for (const std::string& exported : exports) {
+        for (const char* device : {"/dev/null", "/dev/stdout"}) {
+            SCOPED_TRACE(fmt::format("{} {}", exported, device));
+            // The other user's shell makes the pipe that the program's standard output is.
+            const std::string command = fmt::format(
+                "cd '{}' && setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"{{ "
+                "ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 VELMORA_HOME=home '{}' -C site {} {} "
+                "2>error; echo \\$? >status; }} | cat >out\"",
+                folder.path().string(), test::programPath().string(), exported, device);
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            EXPECT_EQ(readFile(folder / "status"), "0\n") << readFile(folder / "error").value_or("");
+            EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("Exported"));
+        }
+    }
+    EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("! Extended-property definitions"));
+}
+
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     const std::string sevens(1000, '7');
     // A text form gives lengths in meters; the project shows them in feet.
