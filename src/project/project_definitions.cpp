@@ -31,8 +31,9 @@ QorvSvStatus QorvSvProject::readSdxDefinitions() {
 
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
     if (!user || user->getSdxDefaultsFile().empty()) return QorvSvStatus::SdxNoDefaultsFile;
-    return readExtendedPropertyDefinitions(
-        findIgnoringCase(Path(user->getSdxDefaultsPath()) / (user->getSdxDefaultsFile() + ".SDX_DEF")));
+    const Path file = findIgnoringCase(Path(user->getSdxDefaultsPath()) / (user->getSdxDefaultsFile() + ".SDX_DEF"));
+    if (!QorvSvUserSettings::isReadableDefaultsFile(file)) return QorvSvStatus::SdxNoDefaultsFile;
+    return readExtendedPropertyDefinitions(file);
 }
 
 QorvSvStatus QorvSvProject::readExtendedPropertyDefinitions(const Path& file) {

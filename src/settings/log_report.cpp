@@ -116,8 +116,9 @@ std::optional<fs::path> copyOfCompleteEvents(const fs::path& log, const fs::path
     return copy;
 }
 
+/// Only a regular file is opened: a pipe would hold the report until something wrote to it.
 bool isReadableFile(const fs::path& file) {
-    return fileExists(file) && std::ifstream(file).is_open();
+    return fileKind(file) == FileKind::Regular && std::ifstream(file).is_open();
 }
 
 }  // namespace

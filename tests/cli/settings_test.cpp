@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/files.h"
 #include "base/scope.h"
@@ -186,6 +187,53 @@ TEST_F(SettingsCommands, AnExportToADeviceOrAPipeWorksForAUserWhoMayNotWriteInIt
         }
     }
     EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("! Extended-property definitions"));
+}
+
+// A file of the user's that is no file is refused at once, named with what it is: a pipe is never waited on.
+TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
+    settings("set LoggingEnabled true");
+    ok("-C site point add 1 10 20");
+    ok("-C site equipment list");
+    const Path home = std::getenv("VELMORA_HOME");
+    enum class Kind { Pipe, Folder, LinkToNothing };
+    const struct {
+        const char* file;
+        Kind kind;
+        const char* command;
+        const char* said;
+    } cases[] = {
+        {"Survey/Sample Change Report.xsl", Kind::Pipe, "-C site log report", "is a device or a pipe, not a file"},
+        {"profile.ini", Kind::Pipe, "-C site log report", "is a device or a pipe, not a file"},
+        {"profile.ini", Kind::Folder, "settings --user list", "is a folder, not a file"},
+        {"profile.ini", Kind::LinkToNothing, "settings --user set LoggingXslFile Other",
+         "is a link that leads nowhere"},
+        {"Survey/Sample.edb_xdef", Kind::Pipe, "-C site equipment list", "is a device or a pipe, not a file"},
+        {"Survey/Sample.fdb_xdef", Kind::Folder, "-C site prefix list", "is a folder, not a file"},
+        {"Survey/Sample.f2f_xdef", Kind::Pipe, "-C site codeset show", "is a device or a pipe, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} for {}", c.command, c.file));
+        const Path file = home / c.file;
+        const Path kept = home / "kept";
+        if (std::filesystem::exists(file)) std::filesystem::rename(file, kept);
+        const ScopeExit restore([&] {
+            std::filesystem::remove_all(file);
+            if (std::filesystem::exists(kept)) std::filesystem::rename(kept, file);
+        });
+        switch (c.kind) {
+        case Kind::Pipe: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+        case Kind::Folder: std::filesystem::create_directory(file); break;
+        case Kind::LinkToNothing: std::filesystem::create_symlink(folder / "nowhere", file); break;
+        }
+        EXPECT_THAT(fails(c.command), HasSubstr(fmt::format("{} {}", file.string(), c.said)));
+        EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    }
+    // The defaults of a new project are passed over with a word.
+    const Path defaults = home / "Survey/Sample.SDX_DEF";
+    std::filesystem::create_directory(defaults);
+    const ScopeExit removeDefaults([&] { std::filesystem::remove(defaults); });
+    EXPECT_THAT(velmora("project create new").err, HasSubstr(defaults.string() + " is a folder, not a file"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "new/Survey.sqlite"));
 }
 
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
