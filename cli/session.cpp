@@ -170,7 +170,7 @@ bool Session::drawingIsLinked() const {
     return !drawingNamed_ && isLink(drawingFile_);
 }
 
-bool Session::hasDrawing() const {
+bool Session::hasDrawing() {
     if (openDrawing_ || pathExists(drawingFile_)) return true;
     if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.

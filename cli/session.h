@@ -63,8 +63,9 @@ public:
     Database& drawing();
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
-    /// Without loading it: the file, or what the project's last commit staged for it.
-    bool hasDrawing() const;
+    /// Without loading it: the file, or what the project's last commit staged for it. Fails as the drawing would when
+    /// a file of the project is not an ordinary file. What a writer finds is kept until the project is let go.
+    bool hasDrawing();
 
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
@@ -102,7 +103,7 @@ private:
     std::unique_ptr<OpenDrawing> openDrawing_;
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
     /// staged beside the file, and only this run could stage one, which it does as it lets go.
-    mutable bool noStagedDrawing_ = false;
+    bool noStagedDrawing_ = false;
     bool keepsUnreadableSettings_ = false;
 };
 
