@@ -27,7 +27,7 @@ void QorvSvProject::applyDefaultSettings() {
 
     // A project without a usable template starts from the built-in defaults.
     const Path file = findIgnoringCase(Path(user->getSdbSettingsPath()) / (user->getSdbSettingsFile() + ".SDB_SET"));
-    if (QorvSvUserSettings::isReadableDefaultsFile(file)) static_cast<void>(settings->importFromFile(file));
+    if (QorvSvUserSettings::isReadableUserFile(file)) static_cast<void>(settings->importFromFile(file));
     // The change log compares with the last load, and the template is no change.
     if (settings->isModified() && succeeded(settings->save())) static_cast<void>(settings->load());
 }

@@ -219,7 +219,7 @@ std::string QorvSvUserSettings::textFromColor(Color color) {
     return index >= 0 && index < std::ssize(kNames) ? kNames[index] : fmt::to_string(index);
 }
 
-bool QorvSvUserSettings::isReadableDefaultsFile(const Path& file) {
+bool QorvSvUserSettings::isReadableUserFile(const Path& file) {
     const FileKind kind = fileKind(file);
     if (kind == FileKind::Regular) return true;
     if (kind == FileKind::Missing && !isLink(file)) return false;
@@ -227,7 +227,7 @@ bool QorvSvUserSettings::isReadableDefaultsFile(const Path& file) {
                                : kind == FileKind::Other ? Text::FileIsADeviceOrAPipe
                                                          : Text::FileIsALinkToNothing;
     reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
-                  format(Text::DefaultsFileNotAFile, file.string(), loadText(what)));
+                  format(Text::UserFileNotAFile, file.string(), loadText(what)));
     return false;
 }
 

@@ -210,6 +210,7 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         {"Survey/Sample.edb_xdef", Kind::Pipe, "-C site equipment list", "is a device or a pipe, not a file"},
         {"Survey/Sample.fdb_xdef", Kind::Folder, "-C site prefix list", "is a folder, not a file"},
         {"Survey/Sample.f2f_xdef", Kind::Pipe, "-C site codeset show", "is a device or a pipe, not a file"},
+        {"point-formats.txt", Kind::Folder, "format list", "is a folder, not a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} for {}", c.command, c.file));
@@ -228,12 +229,21 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         EXPECT_THAT(fails(c.command), HasSubstr(fmt::format("{} {}", file.string(), c.said)));
         EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
     }
-    // The defaults of a new project are passed over with a word.
+    // The defaults of a new project, and the lines that head an export of definitions, are passed over with a word.
     const Path defaults = home / "Survey/Sample.SDX_DEF";
     std::filesystem::create_directory(defaults);
     const ScopeExit removeDefaults([&] { std::filesystem::remove(defaults); });
     EXPECT_THAT(velmora("project create new").err, HasSubstr(defaults.string() + " is a folder, not a file"));
     EXPECT_TRUE(std::filesystem::exists(folder / "new/Survey.sqlite"));
+    const Path header = home / "Survey/QorvSvExtendedPropertyDefinition.sdx_def_hdr";
+    std::filesystem::rename(header, home / "kept");
+    ASSERT_EQ(::mkfifo(header.c_str(), 0600), 0);
+    const ScopeExit restoreHeader([&] {
+        std::filesystem::remove(header);
+        std::filesystem::rename(home / "kept", header);
+    });
+    EXPECT_THAT(velmora("-C site property export definitions.txt").err,
+                HasSubstr(header.string() + " is a device or a pipe, not a file"));
 }
 
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
