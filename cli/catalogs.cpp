@@ -1,8 +1,10 @@
 #include "cli/catalogs.h"
 
+#include "catalog/catalog_folder.h"
 #include "cli/command.h"
 #include "cli/session.h"
 #include "cli/table.h"
+#include "cli/user_files.h"
 #include "project/util/file_utils.h"
 #include "settings/user_settings.h"
 #include "texts/names.h"
@@ -28,6 +30,12 @@ struct Prefixes {
     static constexpr auto kSetCurrent = &QorvSvUserSettings::setFigurePrefixDbName;
 };
 
+/// A catalogue that is no file is named with what it is, not taken for a damaged one.
+void requireAFile(const Path& file, std::string_view action) {
+    if (const std::string problem = userFileProblem(findIgnoringCase(file)); !problem.empty())
+        throw Failure("cannot {}: {}", action, problem);
+}
+
 template <class Catalog>
 CatalogRef<typename Catalog::MemDb> open(std::string name) {
     const CatalogKind& kind = Catalog::MemDb::kind();
@@ -35,8 +43,10 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     CatalogRef<typename Catalog::MemDb> database;
     const QorvSvStatus status = Catalog::Collection::getInstance()->openDatabase(name, database);
     const std::string action = fmt::format("open {}{} in {}", name, kind.extension, kind.folder().native());
-    if (status == kind.status.fileError)
+    if (status == kind.status.fileError) {
+        requireAFile(catalogFilePath(kind.folder(), name, kind.extension), action);
         throw Failure("cannot {}: the file is damaged or is no {}", action, Catalog::kNoun);
+    }
     check(status, action);
     return database;
 }
@@ -130,7 +140,9 @@ Path codeSetPath(const std::string& name) {
 QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
     const Path file = codeSetPath(name);
     QorvSvLwCodeDefinitionF2F_XDef codeSet;
-    checkCodeSet(codeSet.loadFile(file), "read " + file.native());
+    const LwStatus status = codeSet.loadFile(file);
+    if (status == LwStatus::FileError) requireAFile(file, "read the code set");
+    checkCodeSet(status, "read " + file.native());
     return codeSet;
 }
 

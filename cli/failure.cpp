@@ -26,8 +26,10 @@ void check(QorvSvStatus status, std::string_view action) {
 
 namespace {
 
-/// The folder that `file` would be written in, or nothing when it may be written there.
+/// The folder that `file` would be written in, or nothing when it may be written there. A device or a pipe is written
+/// where it lies, and its folder plays no part.
 std::string folderProblem(const Path& file) {
+    if (fileKind(file) == FileKind::Other) return {};
     const Path folder = std::filesystem::absolute(file).parent_path();
     if (!folderExists(folder)) return fmt::format("there is no folder {}", folder.string());
     if (isReadOnly(folder)) return fmt::format("the folder {} is read-only", folder.string());
@@ -48,9 +50,11 @@ std::string describeWriteError(const std::error_code& error) {
 }
 
 Failure writeFailure(const Path& file) {
-    const std::string problem = folderProblem(file);
-    return problem.empty() ? Failure("cannot write {}", file.string())
-                           : Failure("cannot write {}: {}", file.string(), problem);
+    if (const std::string problem = folderProblem(file); !problem.empty())
+        return Failure("cannot write {}: {}", file.string(), problem);
+    if (const std::optional<std::error_code> error = takeWriteFailure())
+        return Failure("cannot write {}: {}", file.string(), describeWriteError(*error));
+    return Failure("cannot write {}", file.string());
 }
 
 void requireWritableFolder(const Path& file) {

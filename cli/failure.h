@@ -65,7 +65,8 @@ T checked(StatusOr<T> result, std::string_view action) {
 /// Why the system failed a write, in plain words: "the disk is full".
 std::string describeWriteError(const std::error_code& error);
 
-/// A `Failure` that `file` could not be written, with the reason where it lies in its folder.
+/// A `Failure` that `file` could not be written, with the reason where it lies in its folder, else the system's error
+/// that `takeWriteFailure` gives.
 Failure writeFailure(const Path& file);
 
 /// Throws `writeFailure` when `file` cannot be written for a reason that its folder shows.

@@ -1,10 +1,15 @@
 #include "cli/own_files.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/names_beside.h"
 #include "base/text.h"
 #include "cli/failure.h"
 #include "cli/open_project.h"
 #include "cli/session.h"
+#include "network/network.h"
+#include "project/drawing_staging.h"
 #include "project/project_files.h"
 
 namespace qorv::cli {
@@ -71,17 +76,31 @@ std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<
     return std::nullopt;
 }
 
-ExportFile::ExportFile(const Session& session, const Path& output)
+ExportFile::ExportFile(Session& session, const Path& output)
     : folder_(session.projectFolder()),
-      drawing_(session.drawingFile()),
+      drawings_({session.drawingFile()}),
       target_(FileTarget::find(output, [this](const FileIdentity& found) {
-          // The project's files are named anew: a commit replaces some of them.
-          found_.clear();
-          for (const Path& own : ownFilesOf(folder_, {drawing_}))
-              if (fileIdentity(own) == found) found_ = own;
+          found_ = ownFileWithIdentity(found);
           return !found_.empty();
       })) {
-    if (const std::optional<Path> own = ownFileAt(output, folder_, {drawing_})) failOwnFile(folder_, output, *own);
+    if (QorvSvProject* project = session.projectIfAny()) {
+        std::ranges::copy(recordedDrawings(*project), std::back_inserter(drawings_));
+        networkFolders_ = QorvSvNetwork::folderPathsOf(*project);
+        session.throwStorageFailure();
+    }
+    if (const std::optional<Path> own = ownFileAt(output, folder_, drawings_)) failOwnFile(folder_, output, *own);
+    // What lies in a network's folder is the instruments'; a new file may be put there.
+    if (const std::optional<FileIdentity> identity = fileIdentity(output))
+        if (const Path own = ownFileWithIdentity(*identity); !own.empty()) failOwnFile(folder_, output, own);
+}
+
+Path ExportFile::ownFileWithIdentity(const FileIdentity& found) const {
+    for (const Path& own : ownFilesOf(folder_, drawings_))
+        if (fileIdentity(own) == found) return own;
+    for (const Path& folder : networkFolders_)
+        for (const Path& entry : listFolder(folder))
+            if (fileIdentity(entry) == found) return entry;
+    return {};
 }
 
 void ExportFile::write(std::string_view bytes) const {

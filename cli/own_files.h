@@ -32,14 +32,17 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files);
 /// another name of the same file are caught too.
 std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<Path> others = {});
 
-/// A file that a command writes at the user's word, which may be none of the files of the session's project or its
-/// drawing (`ownFileAt`): checked when the command begins, so that no work is done for nothing, and again at the moment
-/// that it is replaced, where its name led at the beginning (`FileTarget`), so that a file that took its place
-/// meanwhile stays as it was, and a link that did is replaced itself.
+/// A file that a command writes at the user's word, which may be none of the files of the session's project: those
+/// that it keeps in its folder, every drawing that it records (the session's too) and what they have staged beside
+/// them (`ownFileAt`), and the files in the folders of its networks. Checked when the command begins, so that no work
+/// is done for nothing, and again at the moment that it is replaced, where its name led at the beginning
+/// (`FileTarget`), so that a file that took its place meanwhile stays as it was, and a link that did is replaced
+/// itself.
 class ExportFile : Pinned {
 public:
-    /// Throws a `Failure` that names the file when `output` is one of those files.
-    ExportFile(const Session& session, const Path& output);
+    /// Throws a `Failure` that names the file when `output` is one of those files. Reads the project's records of its
+    /// drawings and networks when the folder holds one.
+    ExportFile(Session& session, const Path& output);
 
     /// For a writer of the module.
     const FileTarget& target() const { return target_; }
@@ -50,8 +53,13 @@ public:
     void requireNotRefused() const;
 
 private:
+    /// The file of the project that `found` is, named anew, since a commit replaces some of them; empty for none.
+    Path ownFileWithIdentity(const FileIdentity& found) const;
+
     Path folder_;
-    Path drawing_;
+    /// The session's drawing and those that the project records.
+    std::vector<Path> drawings_;
+    std::vector<Path> networkFolders_;
     /// The file of the project that was found in the file's place.
     mutable Path found_;
     FileTarget target_;

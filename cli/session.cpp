@@ -137,6 +137,7 @@ void Session::closeProject() {
     dropUnsaved.dismiss();
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.
     if (drawingSaved) openDrawing_.reset();
+    warnOfUnsyncedFiles();
     console_.showSaved();
 }
 
@@ -144,6 +145,13 @@ std::optional<FileLock> Session::closeProjectKeepingLock() {
     std::optional<FileLock> lock = openProject_ ? openProject_->takeLock() : std::nullopt;
     closeProject();
     return lock;
+}
+
+void Session::warnOfUnsyncedFiles() {
+    for (const UnsyncedFile& unsynced : takeUnsyncedReplacements())
+        console_.warn("sync", fmt::format("the change is kept, but the disk did not confirm that {} is stored in its "
+                                          "folder ({}); a loss of power may still undo it",
+                                          unsynced.file.string(), describeWriteError(unsynced.error)));
 }
 
 void Session::closeProjectAndDrawing() {
@@ -174,7 +182,7 @@ bool Session::drawingIsLinked() const {
     return !drawingNamed_ && isLink(drawingFile_);
 }
 
-bool Session::hasDrawing() const {
+bool Session::hasDrawing() {
     // A link in its place, also one that leads nowhere, is refused by name where the drawing is used.
     if (openDrawing_ || pathExists(drawingFile_) || drawingIsLinked()) return true;
     if (noStagedDrawing_) return false;

@@ -72,8 +72,9 @@ public:
     /// Likewise, but null while there is none: for a command that only keeps a drawing in step.
     Database* existingDrawing();
     /// Without loading it: the file, or what the project's last commit staged for it. A link in the place of the
-    /// project's own drawing counts, so that what uses the drawing refuses it.
-    bool hasDrawing() const;
+    /// project's own drawing counts, so that what uses the drawing refuses it. Fails as the drawing would when a
+    /// file of the project is not an ordinary file. What a writer finds is kept until the project is let go.
+    bool hasDrawing();
 
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
@@ -89,6 +90,8 @@ public:
 
 private:
     void execute(const Invocation& invocation);
+    /// Warns of each file that took its place after the commit although the disk would not sync its folder.
+    void warnOfUnsyncedFiles();
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;
     /// The folder of the project whose last commit says which state of the drawing to read; empty without a project.
@@ -109,7 +112,7 @@ private:
     std::unique_ptr<OpenDrawing> openDrawing_;
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
     /// staged beside the file, and only this run could stage one, which it does as it lets go.
-    mutable bool noStagedDrawing_ = false;
+    bool noStagedDrawing_ = false;
     std::vector<UnfinishedDrawing> unfinishedDrawings_;
     bool keepsUnreadableSettings_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/services.h"
 #include "cli/commands/commands.h"
 #include "cli/session.h"
+#include "cli/user_files.h"
 #include "project/project.h"
 #include "settings/log_commits.h"
 #include "settings/logger.h"
@@ -10,7 +11,21 @@
 namespace qorv::cli {
 namespace {
 
+/// Why there is no style sheet to make the report with.
+std::string missingStyleSheet(const QorvSvUserSettings& user) {
+    const Path file = user.getLoggingXslFilePath();
+    if (const std::string problem = userFileProblem(file); !problem.empty()) return problem + "; move it away";
+    if (user.getLoggingXslPath().empty())
+        return "LoggingXslPath names no folder to look for a style sheet in; name one with 'velmora settings --user "
+               "set LoggingXslPath FOLDER'";
+    return fmt::format(
+        "there is no style sheet for it in {}; put one there, or name another folder with 'velmora settings --user "
+        "set LoggingXslPath FOLDER'",
+        user.getLoggingXslPath());
+}
+
 void makeReport(Session& session, const Arguments&) {
+    const QorvSvUserSettings& user = userSettings();
     QorvSvProject& project = session.project();
     if (!project.getSettings()->getLoggingEnabled())
         session.console().warn("log",
@@ -29,13 +44,8 @@ void makeReport(Session& session, const Arguments&) {
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)
         throw Failure("cannot make the change report: {} has no change log yet", project.getFolder().string());
-    if (status == QorvSvStatus::StyleSheetNotFound) {
-        const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
-        throw Failure(
-            "cannot make the change report: there is no style sheet for it in {}; put one there, or name another "
-            "folder with 'velmora settings --user set LoggingXslPath FOLDER'",
-            user ? user->getLoggingXslPath() : std::string());
-    }
+    if (status == QorvSvStatus::StyleSheetNotFound)
+        throw Failure("cannot make the change report: {}", missingStyleSheet(user));
     const Path report = QorvSvLogger::getLogReportPath(project.getFolder(), project.getName());
     if (failed(status)) {
         // The report and its scratch files are written beside the log.

@@ -14,6 +14,7 @@
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
+#include "cli/user_files.h"
 #include "coordsys/coord_sys.h"
 #include "project/project.h"
 #include "project/util/angle_text.h"
@@ -471,13 +472,6 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
 }
 
 // User settings
-
-QorvSvUserSettings& userSettings() {
-    QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
-    if (!settings.isLoaded())
-        throw Failure("cannot read the user settings in {}; mend or remove that file", Profile::file().string());
-    return settings;
-}
 
 const UserSetting& userSetting(std::string_view name) {
     if (const UserSetting* setting = findUserSetting(name)) return *setting;

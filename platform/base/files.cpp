@@ -59,6 +59,13 @@ std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
 
 thread_local std::optional<ReadFailure> lastReadFailure;
 thread_local std::optional<std::error_code> lastWriteFailure;
+thread_local std::vector<UnsyncedFile> unsyncedReplacements;
+
+/// Makes the renames in the folder held open as `folder` lasting. A file system that keeps no folders of its own on a
+/// disk has nothing to sync, and says so.
+bool syncFolder(const FileHandle& folder) {
+    return ::fsync(folder.get()) == 0 || errno == EINVAL;
+}
 
 /// Keeps the system's error of a failed write for `takeWriteFailure`.
 bool keepWriteFailure(bool written) {
@@ -286,8 +293,10 @@ FileTarget FileTarget::findEntry(const Path& path) {
 void FileTarget::holdFolderOf(const Path& file) {
     name_ = file.filename().string();
     folderPath_ = folderOf(file);
-    // Read access lets the folder be synced through the same descriptor.
+    // Read access lets the folder be synced through the same descriptor; a folder that this user may write in but not
+    // read is only held, and cannot be synced.
     folder_ = openForReading(folderPath_);
+    folderSyncs_ = static_cast<bool>(folder_);
     if (!folder_) folder_ = FileHandle(::open(folderPath_.c_str(), O_PATH | O_CLOEXEC));
     folderError_ = folder_ ? 0 : errno;
 }
@@ -305,9 +314,9 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
         return refused_;
     };
     if (stream_) {
-        if (isReadOnly(named_) || isReadOnly(folderOf(named_))) return keepWriteFailure(false);
-        // A device or a pipe is written to, never renamed over; whatever has taken its place since, under its name or
-        // at the end of a link, is not.
+        // A device or a pipe is written to where it lies, never renamed over, so its folder need not be writable;
+        // whatever has taken its place since, under its name or at the end of a link, is not written.
+        if (isReadOnly(named_)) return keepWriteFailure(false);
         const FileHandle stream(::open(named_.c_str(), O_WRONLY | O_CLOEXEC));
         struct stat opened {};
         if (!stream || ::fstat(stream.get(), &opened) != 0) return keepWriteFailure(false);
@@ -325,8 +334,7 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(false);
 
     const std::string name = temporaryName(name_, ::getpid());
-    const Path temporary = folderPath_ / name;
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder_.get(), name.c_str(), 0);
     // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
     // whom the old file keeps out.
     const FileHandle file(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -337,31 +345,47 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     if (replacesFile) takePermissions(file.get(), *old);
     if (!fill(file) || ::fsync(file.get()) != 0) return keepWriteFailure(false);
 
-    // The rename goes by name: the folder's name must still lead to the folder that holds the temporary, and what
-    // lies there under the file's name now is what the rename replaces, a link in its own place.
+    // The rename is made in the folder that holds the temporary, and only while the folder's name still leads to it;
+    // what lies there under the file's name now is what the rename replaces, a link in its own place.
     if (const auto named = examine(folderPath_);
         !named || !S_ISDIR(named->st_mode) || identityOf(*named) != identityOf(folder)) {
         errno = ENOENT;
         return keepWriteFailure(false);
     }
     if (const auto now = examineEntry(folder_, name_); now && refuses(*now)) return keepWriteFailure(false);
-    if (::rename(temporary.c_str(), (folderPath_ / name_).c_str()) != 0) return keepWriteFailure(false);
+    if (::renameat(folder_.get(), name.c_str(), folder_.get(), name_.c_str()) != 0) return keepWriteFailure(false);
     discard.dismiss();
-    ::fsync(folder_.get());
-    return true;
+    // Until the folder is synced, the disk may still lose the new name and keep the old file.
+    errno = 0;
+    return keepWriteFailure(!folderSyncs_ || syncFolder(folder_));
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {
     errno = 0;
-    if (!isPlainFile(replacement) || isLink(path)) {
+    if (!isPlainFile(replacement) || isLink(path) ||
+        folderOf(path).lexically_normal() != folderOf(replacement).lexically_normal()) {
         errno = EINVAL;
         return keepWriteFailure(false);
     }
-    if (isReadOnly(folderOf(path))) return keepWriteFailure(false);
+    // The folder is held from the look at it to the sync, so that the rename is made and synced where it was looked at.
+    FileHandle folder = openForReading(folderOf(path));
+    // A folder that this user may write in but not read is only held, and cannot be synced.
+    const bool syncs = static_cast<bool>(folder);
+    if (!syncs) folder = FileHandle(::open(folderOf(path).c_str(), O_PATH | O_CLOEXEC));
+    struct stat found {};
+    if (!folder || ::fstat(folder.get(), &found) != 0 || !S_ISDIR(found.st_mode)) return keepWriteFailure(false);
+    if (isReadOnlyIn(folder, ".", found)) return keepWriteFailure(false);
     if (pathExists(path)) takePermissionsOf(replacement, path);
-    if (::rename(replacement.c_str(), path.c_str()) != 0) return keepWriteFailure(false);
-    if (const FileHandle folder = openForReading(folderOf(path))) ::fsync(folder.get());
+    if (::renameat(folder.get(), replacement.filename().c_str(), folder.get(), path.filename().c_str()) != 0)
+        return keepWriteFailure(false);
+    // The file is in place: a folder that the disk would not sync is told of, since the rename may yet be lost.
+    if (syncs && !syncFolder(folder))
+        unsyncedReplacements.push_back({path, std::error_code(errno, std::generic_category())});
     return true;
+}
+
+std::vector<UnsyncedFile> takeUnsyncedReplacements() {
+    return std::exchange(unsyncedReplacements, {});
 }
 
 Path temporaryBeside(const Path& file, std::string_view purpose) {

@@ -97,8 +97,16 @@ std::optional<ReadFailure> takeReadFailure();
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 /// The new file keeps the mode of the old one, and its owner where this user may give it. False, with nothing
 /// changed, when `replacement` is not a regular file of its own (a link or a pipe never takes a file's place) and when
-/// `path` is a link, which would be replaced by a file while what it leads to stayed as it was.
+/// `path` is a link, which would be replaced by a file while what it leads to stayed as it was. True once the rename is
+/// made, also when the folder then fails to sync: `takeUnsyncedReplacements` tells of that.
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
+/// A file that took its place although the disk would not sync its folder, so that the rename may yet be lost.
+struct UnsyncedFile {
+    Path file;
+    std::error_code error;
+};
+/// Those of `replaceWithFile` in this thread since the last call, for a caller that has committed to tell of.
+std::vector<UnsyncedFile> takeUnsyncedReplacements();
 /// The system's error of the last of the four above, or of a `FileTarget`, that failed in this thread, once; success
 /// leaves it.
 std::optional<std::error_code> takeWriteFailure();
@@ -165,7 +173,8 @@ public:
     /// The name as it was given.
     const Path& named() const { return named_; }
 
-    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename.
+    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename. False also
+    /// when the folder cannot be synced after the rename, so that the new file may be lost with the power.
     [[nodiscard]] bool replace(std::string_view bytes) const;
     /// True when the last `replace` failed because `refuse` kept the file that was there.
     bool refused() const { return refused_; }
@@ -182,6 +191,8 @@ private:
     std::optional<FileIdentity> stream_;
     Path folderPath_;
     FileHandle folder_;
+    /// False for a folder that is only held, and cannot be synced.
+    bool folderSyncs_ = false;
     int folderError_ = 0;
     std::string name_;
     Refusal refuse_;

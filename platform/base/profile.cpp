@@ -49,7 +49,8 @@ std::filesystem::path Profile::file() {
 
 std::optional<Profile> Profile::load() {
     Profile profile;
-    if (!pathExists(file())) return profile;
+    // A link that leads nowhere is no profile that may be begun anew.
+    if (!pathExists(file())) return isLink(file()) ? std::nullopt : std::optional(profile);
     const auto content = readTextFile(file());
     if (!content) return std::nullopt;
 

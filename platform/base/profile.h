@@ -20,7 +20,7 @@ public:
     static std::filesystem::path file();
 
     /// An empty profile when there is no file yet. Nothing when the file cannot be read or understood, so that it is
-    /// never saved over.
+    /// never saved over: also for a folder, a device, a pipe or a link that leads nowhere in its place.
     static std::optional<Profile> load();
 
     /// Replaces the file in one step.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,12 @@ private:
     xmlExternalEntityLoader previousLoader_ = xmlGetExternalEntityLoader();
 };
 
-StyleSheet readStyleSheet(const std::string& uri) {
-    Document source(xmlReadFile(uri.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA));
+/// Read as every file of the user's is read, so that a pipe or a device in its place is refused and never waited on.
+StyleSheet readStyleSheet(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = readFile(file);
+    if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    Document source(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), fileUri(file).c_str(), nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOCDATA));
     StyleSheet style(source ? xsltParseStylesheetDoc(source.get()) : nullptr);
     if (style) static_cast<void>(source.release());  // The style sheet owns it now.
     return style;
@@ -117,7 +122,7 @@ bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::f
     xmlInitParser();
     const Sandbox sandbox({fileUri(styleSheet), fileUri(document), fileUri(entity)});
 
-    const StyleSheet style = readStyleSheet(fileUri(styleSheet));
+    const StyleSheet style = readStyleSheet(styleSheet);
     if (!style) return false;
 
     // The entity may be far larger than the parser's default limits allow.

@@ -9,7 +9,8 @@ namespace qorv {
 std::string fileUri(const std::filesystem::path& file);
 
 /// Applies an XSLT 1.0 style sheet to an XML document and writes the result to `html`, only when all went well; what
-/// lies at `html` is replaced itself, a link too (`replaceEntry`).
+/// lies at `html` is replaced itself, a link too (`replaceEntry`). The style sheet is read as `readFile` reads, which
+/// refuses what is not a file (`takeReadFailure`).
 /// Besides those two, the one file that may be read is `entity`, an external entity of the document. The style sheet
 /// can neither write files nor reach the network.
 bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::filesystem::path& document,

@@ -21,5 +21,10 @@ inline constexpr ResourceText SettingNotKnown{
 inline constexpr ResourceText UserSettingNotKnownCaption{9403, "User settings"};
 inline constexpr ResourceText UserSettingNotKnown{
     9404, "The user setting %1 holds %2, which it cannot take; %3 is used in its place until it is set again."};
+inline constexpr ResourceText UserFileNotAFile{
+    9405, "%1 is %2, not a file, and is passed over. Move it away, or name another file."};
+inline constexpr ResourceText FileIsAFolder{9406, "a folder"};
+inline constexpr ResourceText FileIsADeviceOrAPipe{9407, "a device or a pipe"};
+inline constexpr ResourceText FileIsALinkToNothing{9408, "a link that leads nowhere"};
 
 }  // namespace qorv::Text

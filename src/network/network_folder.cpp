@@ -72,6 +72,15 @@ Path QorvSvNetwork::makeUniquePath(const Path& path) {
     return candidate;
 }
 
+std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project) {
+    std::vector<Path> folders;
+    static_cast<void>(guardStorage([&] {
+        SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network]");
+        while (row.next()) folders.push_back(folderOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
+    }));
+    return folders;
+}
+
 Path QorvSvNetwork::getFolderPath() const {
     if (!folder_.empty()) static_cast<void>(createFolders(folder_));
     return folder_;

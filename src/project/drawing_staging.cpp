@@ -106,7 +106,8 @@ StagedFile forWriter(QorvSvProject& project, const Owner& owner, const Path& fil
     return staged;
 }
 
-/// The drawing of each record of a save of one, where the record says it lies.
+}  // namespace
+
 std::vector<Path> recordedDrawings(QorvSvProject& project) {
     std::vector<std::string> keys;
     const std::string family = std::string(kDefaultDrawingKey) + " ";
@@ -125,6 +126,8 @@ std::vector<Path> recordedDrawings(QorvSvProject& project) {
     }
     return drawings;
 }
+
+namespace {
 
 /// The drawings in the project's folder of which `owner` left a staged file, "NAME.OWNER.TOKEN.staged", or the
 /// temporary of one, ".NAME.OWNER.TOKEN.staged.PID.tmp": a first save that was stopped before it committed has no

@@ -35,6 +35,10 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
 /// drawing keeps its record, which an earlier version kept for every drawing.
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 
+/// Every drawing of which the open `project` has recorded a save, where the record says that it lies. Nothing is
+/// written.
+std::vector<Path> recordedDrawings(QorvSvProject& project);
+
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
 

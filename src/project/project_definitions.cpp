@@ -12,7 +12,7 @@ namespace {
 /// The comment lines that the user wants at the top of every export.
 std::vector<std::string> readHeaderTemplate() {
     const Path file = findIgnoringCase(QorvSvUserSettings::getSurveyContentFolder() / kDefinitionsHeaderFile);
-    const std::string text = readTextFile(file).value_or("");
+    const std::string text = QorvSvUserSettings::isReadableUserFile(file) ? readTextFile(file).value_or("") : "";
     std::vector<std::string> lines;
     for (const std::string_view line : splitLines(text)) lines.push_back(std::string(line) + '\n');
     return lines;
@@ -31,8 +31,9 @@ QorvSvStatus QorvSvProject::readSdxDefinitions() {
 
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
     if (!user || user->getSdxDefaultsFile().empty()) return QorvSvStatus::SdxNoDefaultsFile;
-    return readExtendedPropertyDefinitions(
-        findIgnoringCase(Path(user->getSdxDefaultsPath()) / (user->getSdxDefaultsFile() + ".SDX_DEF")));
+    const Path file = findIgnoringCase(Path(user->getSdxDefaultsPath()) / (user->getSdxDefaultsFile() + ".SDX_DEF"));
+    if (!QorvSvUserSettings::isReadableUserFile(file)) return QorvSvStatus::SdxNoDefaultsFile;
+    return readExtendedPropertyDefinitions(file);
 }
 
 QorvSvStatus QorvSvProject::readExtendedPropertyDefinitions(const Path& file) {

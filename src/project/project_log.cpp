@@ -26,8 +26,8 @@ void QorvSvProject::applyDefaultSettings() {
     if (!user || !settings) return;
 
     // A project without a usable template starts from the built-in defaults.
-    const Path file = Path(user->getSdbSettingsPath()) / (user->getSdbSettingsFile() + ".SDB_SET");
-    static_cast<void>(settings->importFromFile(findIgnoringCase(file)));
+    const Path file = findIgnoringCase(Path(user->getSdbSettingsPath()) / (user->getSdbSettingsFile() + ".SDB_SET"));
+    if (QorvSvUserSettings::isReadableUserFile(file)) static_cast<void>(settings->importFromFile(file));
     // The change log compares with the last load, and the template is no change.
     if (settings->isModified() && succeeded(settings->save())) static_cast<void>(settings->load());
 }

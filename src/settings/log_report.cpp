@@ -125,8 +125,9 @@ std::optional<fs::path> copyOfKeptEvents(const fs::path& log, const fs::path& co
     return copy;
 }
 
+/// Only a regular file is opened: a pipe would hold the report until something wrote to it.
 bool isReadableFile(const fs::path& file) {
-    return fileExists(file) && std::ifstream(file).is_open();
+    return fileKind(file) == FileKind::Regular && std::ifstream(file).is_open();
 }
 
 }  // namespace

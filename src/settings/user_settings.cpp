@@ -219,4 +219,16 @@ std::string QorvSvUserSettings::textFromColor(Color color) {
     return index >= 0 && index < std::ssize(kNames) ? kNames[index] : fmt::to_string(index);
 }
 
+bool QorvSvUserSettings::isReadableUserFile(const Path& file) {
+    const FileKind kind = fileKind(file);
+    if (kind == FileKind::Regular) return true;
+    if (kind == FileKind::Missing && !isLink(file)) return false;
+    const ResourceText& what = kind == FileKind::Folder  ? Text::FileIsAFolder
+                               : kind == FileKind::Other ? Text::FileIsADeviceOrAPipe
+                                                         : Text::FileIsALinkToNothing;
+    reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
+                  format(Text::UserFileNotAFile, file.string(), loadText(what)));
+    return false;
+}
+
 }  // namespace qorv

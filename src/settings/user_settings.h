@@ -78,6 +78,11 @@ public:
     std::filesystem::path getCurrentF2FDefinitionFilePath() const;
     bool currentF2FDefinitionFileExists() const;
 
+    /// Whether `file`, one of the user's that is read when it is there (such as a defaults file that these settings
+    /// name for a new project), may be read. One that is a folder, a device, a pipe or a link that leads nowhere is
+    /// passed over with a warning that names it; a missing one in silence.
+    static bool isReadableUserFile(const std::filesystem::path& file);
+
     /// When LoggingXslFile names no readable style sheet, takes the last one of its folder, or none.
     void resolveLoggingXslFile();
     std::filesystem::path getLoggingXslFilePath() const;

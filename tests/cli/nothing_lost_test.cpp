@@ -219,26 +219,22 @@ constexpr int kSampling = test::kUnderAddressSanitizer ? 10 : 1;
 
 /// How many of the calls that a test would try are tried: every one where the project's files are replaced.
 int sampling(std::string_view operation) {
-    return operation == "unlink" || operation == "rename" || operation == "fsync" || operation == "fdatasync"
+    return operation == "unlink" || operation == "unlinkat" || operation == "renameat" || operation == "fsync" ||
+                   operation == "fdatasync"
                ? 1
                : kSampling;
 }
 
 /// The file operations at which the program is killed, each at every call in turn; the others that many calls apart.
 constexpr std::pair<const char*, int> kFileOperations[] = {
-    {"unlink", 1},
-    {"rename", 1},
-    {"fsync", 1},
-    {"fdatasync", 1},
-    {"write", 1},
-    {"ftruncate", 1},
-    {"openat", 3 * kSampling},
-    {"pwrite64", 25 * kSampling},
+    {"unlink", 1},    {"unlinkat", 1},           {"renameat", 1},
+    {"fsync", 1},     {"fdatasync", 1},          {"write", 1},
+    {"ftruncate", 1}, {"openat", 3 * kSampling}, {"pwrite64", 25 * kSampling},
 };
 
 /// The file operations that a full disk fails.
 constexpr const char* kWritingOperations[] = {"openat", "write",     "pwrite64", "ftruncate",
-                                              "fsync",  "fdatasync", "rename"};
+                                              "fsync",  "fdatasync", "renameat"};
 
 bool straceRuns() {
     return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0;
@@ -286,7 +282,7 @@ protected:
             if (!call.starts_with(fmt::format("{}(", operation))) continue;
             ++count;
             const bool file = operation == "openat" ? call.find("O_CREAT") != call.npos
-                              : operation == "rename"
+                              : operation == "renameat"
                                   ? true
                                   : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
             if (file) calls.push_back(count);
@@ -368,7 +364,7 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
     // The kill after the commit that leaves the drawing staged beside its place.
     const auto leftStaged = [&] { return leftOver().find(".staged") != std::string::npos && look() == after; };
     int when = 1;
-    while (attempt("rename", when).exitCode == -1 && !leftStaged()) ++when;
+    while (attempt("renameat", when).exitCode == -1 && !leftStaged()) ++when;
     ASSERT_TRUE(leftStaged()) << "no kill leaves the committed drawing staged";
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
@@ -379,7 +375,7 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
     // The writer works in the same drawing, in the project's own or in another one.
     for (const std::string_view writer :
          {options, std::string_view(), std::string_view("--drawing site/other.drawing")}) {
-        ASSERT_EQ(attempt("rename", when).exitCode, -1);
+        ASSERT_EQ(attempt("renameat", when).exitCode, -1);
         ASSERT_TRUE(leftStaged());
         // And a temporary of a writer that is gone.
         std::ofstream(site / fmt::format(".{}.{}.tmp", drawing.filename().string(), gone)) << "half";
@@ -417,7 +413,7 @@ protected:
         std::ofstream(folder / "staged.run") << kStagedChange;
         const std::string killed = fmt::format(
             "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
-            "inject=rename:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
+            "inject=renameat:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
             folder.path().string(), test::programPath().string(), withOptions("run staged.run"));
         EXPECT_FALSE(WIFEXITED(std::system(killed.c_str())));
         EXPECT_NE(leftBeside(), "") << "nothing left staged";
@@ -782,7 +778,7 @@ protected:
     /// Kills Q1's linework at each rename and then each fsync in turn, until it leaves a staged drawing that its
     /// database names, or one that it does not, as asked.
     bool killQ1(bool committed) const {
-        for (const char* operation : {"rename", "fsync"}) {
+        for (const char* operation : {"renameat", "fsync"}) {
             for (int when = 1;; ++when) {
                 for (const char* part : {"Q1", "Q2", "QD"}) {
                     fs::remove_all(folder / part);

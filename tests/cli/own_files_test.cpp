@@ -302,16 +302,53 @@ TEST_F(OwnFiles, AnExportNeverWritesOverTheProject) {
     EXPECT_THAT(ok("-C job point list"), HasSubstr("10.0000"));
 }
 
-/// Runs `arguments` in the test's folder, stopped just after it has first opened `held` until `meanwhile` has run.
-/// The exit code, and what it wrote to standard error.
-std::pair<int, std::string> runHeldAtOpen(const Path& in, const std::string& arguments, const Path& held,
-                                          const std::function<void()>& meanwhile) {
+// The project's other drawings and the files of its networks' folders are refused wherever the run's own drawing is.
+TEST_F(OwnFiles, AnExportNeverWritesOverAnotherDrawingOfTheProjectNorAFileOfANetwork) {
+    fs::create_directory(folder / "dd");
+    ok("-C job --drawing dd/x.drawing drawing insert");
+    ok("-C job network create Main");
+    const Path instrument = folder.write("job/Main/raw1.txt", "raw");
+    const Path drawing = folder / "dd/x.drawing";
+    const auto drawn = readFile(drawing);
+    const std::string outputs[] = {"dd/x.drawing", "dd/../dd/X.DRAWING", "job/Main/raw1.txt"};
+    const std::string exports[] = {"settings export {}", "settings --user export {}", "property export {}",
+                                   "query export Q {}", "fieldbook --figures -o {}"};
+    for (const std::string& output : outputs) {
+        for (const std::string& exported : exports) {
+            const std::string arguments = "-C job " + fmt::format(fmt::runtime(exported), output);
+            SCOPED_TRACE(arguments);
+            EXPECT_THAT(fails(arguments), HasSubstr("is one of the files of the project job"));
+            EXPECT_EQ(readFile(drawing), drawn);
+            EXPECT_EQ(readFile(instrument), "raw");
+        }
+    }
+    // Nor is another name of the drawing.
+    fs::create_hard_link(drawing, folder / "dd/plot.txt");
+    EXPECT_THAT(fails("-C job drawing plot -o dd/plot.txt"), HasSubstr("is one of the files of the project job"));
+    EXPECT_EQ(readFile(drawing), drawn);
+    // A new file in a network's folder is the user's to make.
+    ok("-C job settings export job/Main/settings.txt");
+    EXPECT_TRUE(fs::exists(folder / "job/Main/settings.txt"));
+}
+
+/// When a run that `runHeldAt` holds is held.
+enum class Held { AfterTheCall, BeforeTheCall };
+
+/// Runs `arguments` in the test's folder, held at the first of the system `calls` that it makes (on `held` when given)
+/// until `meanwhile` has run. The exit code, and what it wrote to standard error.
+std::pair<int, std::string> runHeldAt(const Path& in, const std::string& arguments, std::string_view calls,
+                                      const Path& held, const std::function<void()>& meanwhile,
+                                      Held when = Held::AfterTheCall) {
     const Path trace = in / "trace";
     fs::remove(trace);
+    // A stop takes effect as the call returns; strace writes a call that it delays as it enters it.
+    const bool after = when == Held::AfterTheCall;
     const std::string command = fmt::format(
-        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o '{}' -P '{}' -e "
-        "trace=openat -e inject=openat:signal=STOP:when=1 '{}' {} >/dev/null 2>error",
-        in.string(), trace.string(), held.string(), programPath().string(), arguments);
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o '{}' {} -e "
+        "trace={} -e inject={}:{}:when=1 '{}' {} >/dev/null 2>error",
+        in.string(), trace.string(), held.empty() ? "" : fmt::format("-P '{}'", held.string()), calls, calls,
+        after ? "signal=STOP" : "delay_enter=3000000", programPath().string(), arguments);
+    const std::string seen = after ? "stopped by SIGSTOP" : std::string(calls.substr(0, calls.find(',')));
     const pid_t child = ::fork();
     if (child == 0) {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
@@ -319,15 +356,15 @@ std::pair<int, std::string> runHeldAtOpen(const Path& in, const std::string& arg
     }
     int status = 0;
     std::string traced;
-    while ((traced = readFile(trace).value_or("")).find("stopped by SIGSTOP") == std::string::npos) {
+    while ((traced = readFile(trace).value_or("")).find(seen) == std::string::npos) {
         if (::waitpid(child, &status, WNOHANG) != 0) {
-            ADD_FAILURE() << "never opened " << held << ": " << readFile(in / "error").value_or("");
+            ADD_FAILURE() << "never made " << calls << ": " << readFile(in / "error").value_or("");
             return {-1, ""};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     meanwhile();
-    ::kill(static_cast<pid_t>(std::stol(traced)), SIGCONT);
+    if (after) ::kill(static_cast<pid_t>(std::stol(traced)), SIGCONT);
     ::waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(in / "error").value_or("")};
 }
@@ -352,7 +389,9 @@ TEST_F(OwnFiles, AProjectFileThatTakesAnExportsPlaceWhileItRunsStaysAsItWas) {
             const auto before = readFile(database);
             const Path output = folder / fmt::format(fmt::runtime(exported.substr(exported.rfind(' ') + 1)), swap.name);
             folder.write(output.filename().string(), "old");
-            const auto [exitCode, said] = runHeldAtOpen(folder.path(), arguments, "copy/Survey.sqlite", [&] {
+            // Held as it makes the temporary beside its output, once every check at its beginning is behind it: that
+            // is the only open in the output's folder.
+            const auto [exitCode, said] = runHeldAt(folder.path(), arguments, "openat", folder.path(), [&] {
                 fs::remove(output);
                 swap.link ? fs::create_symlink("copy/Survey.sqlite", output) : fs::create_hard_link(database, output);
             });
@@ -371,6 +410,25 @@ TEST_F(OwnFiles, AProjectFileThatTakesAnExportsPlaceWhileItRunsStaysAsItWas) {
             EXPECT_THAT(ok("-C copy point list"), HasSubstr("10.0000"));
         }
     }
+}
+
+// The file is renamed into place in the folder where it was found, which holds its temporary, whatever has taken that
+// folder's name once it was checked.
+TEST_F(OwnFiles, AFolderMovedAsTheExportTakesItsPlaceGetsTheExportAndWhatTookItsNameStays) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const Path out = folder.write("sub/out.txt", "old");
+    const auto [exitCode, said] = runHeldAt(
+        folder.path(), "-C job settings export sub/out.txt", "rename,renameat", {},
+        [&] {
+            fs::rename(folder / "sub", folder / "moved");
+            folder.write("sub/out.txt", "precious");
+        },
+        Held::BeforeTheCall);
+    EXPECT_EQ(exitCode, 0) << said;
+    EXPECT_THAT(readFile(folder / "moved/out.txt").value_or(""), HasSubstr("SvUiSettingsType"));
+    EXPECT_EQ(readFile(out), "precious");
+    EXPECT_EQ(listFolder(folder / "sub").size(), 1U);
+    EXPECT_EQ(listFolder(folder / "moved").size(), 1U);
 }
 
 TEST_F(OwnFiles, TheNextWriterRemovesWhatAStoppedReplacementLeft) {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/files.h"
 #include "base/scope.h"
@@ -157,6 +158,92 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     ok("settings --user set SdbSettingsFile Office");
     ok("project create seeded");
     EXPECT_EQ(ok("-C seeded settings get AngleUnit"), "2\n");
+}
+
+// A device or a pipe is written where it lies, so its folder, which few users may write in, plays no part.
+TEST_F(SettingsCommands, AnExportToADeviceOrAPipeWorksForAUserWhoMayNotWriteInItsFolder) {
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cannot run as another user here";
+    std::filesystem::create_directory(folder / "home");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    // The program names the project by its full path.
+    std::filesystem::permissions(folder.path().parent_path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string exports[] = {"settings export", "settings --user export", "property export"};
+    for (const std::string& exported : exports) {
+        for (const char* device : {"/dev/null", "/dev/stdout"}) {
+            SCOPED_TRACE(fmt::format("{} {}", exported, device));
+            // The other user's shell makes the pipe that the program's standard output is.
+            const std::string command = fmt::format(
+                "cd '{}' && setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"{{ "
+                "ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 VELMORA_HOME=home '{}' -C site {} {} "
+                "2>error; echo \\$? >status; }} | cat >out\"",
+                folder.path().string(), test::programPath().string(), exported, device);
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            EXPECT_EQ(readFile(folder / "status"), "0\n") << readFile(folder / "error").value_or("");
+            EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("Exported"));
+        }
+    }
+    EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("! Extended-property definitions"));
+}
+
+// A file of the user's that is no file is refused at once, named with what it is: a pipe is never waited on.
+TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
+    settings("set LoggingEnabled true");
+    ok("-C site point add 1 10 20");
+    ok("-C site equipment list");
+    const Path home = std::getenv("VELMORA_HOME");
+    enum class Kind { Pipe, Folder, LinkToNothing };
+    const struct {
+        const char* file;
+        Kind kind;
+        const char* command;
+        const char* said;
+    } cases[] = {
+        {"Survey/Sample Change Report.xsl", Kind::Pipe, "-C site log report", "is a device or a pipe, not a file"},
+        {"profile.ini", Kind::Pipe, "-C site log report", "is a device or a pipe, not a file"},
+        {"profile.ini", Kind::Folder, "settings --user list", "is a folder, not a file"},
+        {"profile.ini", Kind::LinkToNothing, "settings --user set LoggingXslFile Other",
+         "is a link that leads nowhere"},
+        {"Survey/Sample.edb_xdef", Kind::Pipe, "-C site equipment list", "is a device or a pipe, not a file"},
+        {"Survey/Sample.fdb_xdef", Kind::Folder, "-C site prefix list", "is a folder, not a file"},
+        {"Survey/Sample.f2f_xdef", Kind::Pipe, "-C site codeset show", "is a device or a pipe, not a file"},
+        {"point-formats.txt", Kind::Folder, "format list", "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} for {}", c.command, c.file));
+        const Path file = home / c.file;
+        const Path kept = home / "kept";
+        if (std::filesystem::exists(file)) std::filesystem::rename(file, kept);
+        const ScopeExit restore([&] {
+            std::filesystem::remove_all(file);
+            if (std::filesystem::exists(kept)) std::filesystem::rename(kept, file);
+        });
+        switch (c.kind) {
+        case Kind::Pipe: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+        case Kind::Folder: std::filesystem::create_directory(file); break;
+        case Kind::LinkToNothing: std::filesystem::create_symlink(folder / "nowhere", file); break;
+        }
+        EXPECT_THAT(fails(c.command), HasSubstr(fmt::format("{} {}", file.string(), c.said)));
+        EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    }
+    // The defaults of a new project, and the lines that head an export of definitions, are passed over with a word.
+    const Path defaults = home / "Survey/Sample.SDX_DEF";
+    std::filesystem::create_directory(defaults);
+    const ScopeExit removeDefaults([&] { std::filesystem::remove(defaults); });
+    EXPECT_THAT(velmora("project create new").err, HasSubstr(defaults.string() + " is a folder, not a file"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "new/Survey.sqlite"));
+    const Path header = home / "Survey/QorvSvExtendedPropertyDefinition.sdx_def_hdr";
+    std::filesystem::rename(header, home / "kept");
+    ASSERT_EQ(::mkfifo(header.c_str(), 0600), 0);
+    const ScopeExit restoreHeader([&] {
+        std::filesystem::remove(header);
+        std::filesystem::rename(home / "kept", header);
+    });
+    EXPECT_THAT(velmora("-C site property export definitions.txt").err,
+                HasSubstr(header.string() + " is a device or a pipe, not a file"));
 }
 
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {

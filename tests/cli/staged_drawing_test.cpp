@@ -29,7 +29,7 @@ protected:
     bool killedAfterCommit(const std::string& arguments) const {
         const std::string command = fmt::format(
             "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
-            "inject=rename:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
+            "inject=renameat:signal=KILL:when=2 '{}' {} >/dev/null 2>&1",
             folder.path().string(), test::programPath().string(), arguments);
         const int status = std::system(command.c_str());
         return !WIFEXITED(status);
@@ -127,8 +127,8 @@ TEST_F(StagedDrawing, AReaderThatMayNotWriteIsToldThatAnUnfinishedChangeWaits) {
         GTEST_SKIP() << "cannot run as another user here";
     ok("project create p");
     ok("-C p drawing style create marker First");
-    // The third removal is that of the journal, which ends the commit.
-    ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=unlink:signal=KILL:when=3",
+    // The second removal by name is that of the journal, which ends the commit.
+    ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=unlink:signal=KILL:when=2",
                        "-C p drawing style create marker Second")
                   .first,
               -1);
@@ -150,6 +150,43 @@ TEST_F(StagedDrawing, AReaderThatMayNotWriteIsToldThatAnUnfinishedChangeWaits) {
     }
     setReadOnly(folder / "p", false);
     EXPECT_THAT(ok("-C p drawing style list"), testing::AllOf(HasSubstr("First"), Not(HasSubstr("Second"))));
+}
+
+// A folder that the disk will not sync once a file has taken its place in it: before the commit the command fails and
+// changes nothing, after it the change is kept and the warning names the file.
+TEST_F(StagedDrawing, AFolderThatTheDiskWillNotSyncFailsTheCommandBeforeTheCommitAndIsToldOfAfterIt) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    ok("-C p point add 1 10 20");
+    const struct {
+        const char* command;
+        int when;  ///< The failing sync, as strace counts them: each file's own comes before its folder's.
+        int exitCode;
+        const char* said;
+        const char* made;
+    } cases[] = {
+        {"-C p --drawing other.drawing drawing insert", 2, 1,
+         "cannot write the drawing other.drawing, so nothing was changed: the disk reported an input/output error",
+         nullptr},
+        {"-C p --drawing other.drawing drawing insert", 3, 0,
+         "the disk did not confirm that other.drawing is stored in its folder (the disk reported an input/output "
+         "error)",
+         "other.drawing"},
+        {"-C p drawing insert", 3, 0, "the disk did not confirm that p/Survey.drawing is stored", "p/Survey.drawing"},
+        {"-C p settings export out.txt", 2, 1, "cannot write out.txt: the disk reported an input/output error",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at sync {}", c.command, c.when));
+        for (const char* file : {"other.drawing", "p/Survey.drawing", "out.txt"}) fs::remove(folder / file);
+        const auto [exitCode, said] =
+            runUnder(fmt::format("strace -f -o /dev/null -e inject=fsync:error=EIO:when={}", c.when), c.command);
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_THAT(said, HasSubstr(c.said));
+        for (const char* file : {"other.drawing", "p/Survey.drawing"})
+            EXPECT_EQ(fs::exists(folder / file), c.made && std::string_view(c.made) == file) << file;
+        for (const Path& entry : listFolder(folder.path())) EXPECT_NE(entry.extension(), ".staged") << entry;
+    }
 }
 
 struct FullDiskCase {
@@ -469,7 +506,7 @@ TEST_F(StagedDrawing, AStagedDrawingThatWasNeverWrittenIsCleared) {
         const std::string in = " --drawing shared/d.drawing ";
         ok("-C job" + in + "drawing style create marker First");
         const std::string second = "-C job" + in + "drawing style create marker Second";
-        ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=rename:signal=KILL:when=1", second).first, -1);
+        ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=renameat:signal=KILL:when=1", second).first, -1);
         ASSERT_EQ(listFolder(folder / "shared").size(), 3u);
         ASSERT_EQ(std::system(fmt::format("cd '{}' && {}", folder.path().string(), c.before).c_str()), 0);
         std::ofstream(folder / "s.txt") << "drawing style create marker Third\n";
@@ -488,7 +525,7 @@ TEST_F(StagedDrawing, TwoProjectsMakingOneNewDrawingLoseNothing) {
     // The first is slowed at its renames, so that the second starts while no drawing exists yet.
     const std::string both = fmt::format(
         "cd '{0}' && {{ ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
-        "inject=rename:delay_enter=1500000 '{1}' -C P --drawing SD/S.drawing drawing style create marker A "
+        "inject=renameat:delay_enter=1500000 '{1}' -C P --drawing SD/S.drawing drawing style create marker A "
         ">/dev/null 2>a.err & sleep 0.7; '{1}' -C Q --drawing SD/S.drawing drawing style create marker B >/dev/null "
         "2>b.err; wait; }}",
         folder.path().string(), test::programPath().string());

@@ -116,7 +116,8 @@ TEST_F(Exchange, AConditionThatIsReadOnlyInPartTakesNoPart) {
 TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
-    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
+              ExchangeStatus::Done);
     const auto importDefinitions = [&] {
         return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler);
     };
@@ -196,7 +197,8 @@ TEST_F(Exchange, OneQueryIsLoadedOfSeveralAndNoneIsAFailure) {
 
 TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
-    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
+              ExchangeStatus::Done);
     EXPECT_THAT(*readFile(file), testing::HasSubstr(R"(Display_Name="Girth")"));
     ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
     EXPECT_EQ(handler.added + handler.updated + handler.errors, 0U) << "identical definitions change nothing";

@@ -87,14 +87,10 @@ ExchangeStatus Handler::run(Severity severity, const std::function<ExchangeStatu
     return status;
 }
 
-namespace {
-
-/// `file` is `path`, or what was found where it led.
-template <class Destination>
-ExchangeStatus exportDefinitions(QorvSvProject* project, const Path& path, const Destination& file,
-                                 std::span<const AttributeId> attributeIds, Document::Handler& handler) {
+ExchangeStatus Document::ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
+                                                 std::span<const AttributeId> attributeIds, Handler& handler) {
     return handler.run(Severity::Error, [&] {
-        if (!project || path.empty()) return ExchangeStatus::Failed;
+        if (!project || file.named().empty()) return ExchangeStatus::Failed;
         const auto definitions = findDefinitions(*project, attributeIds);
         if (!definitions || definitions->empty()) return ExchangeStatus::Failed;
 
@@ -103,18 +99,6 @@ ExchangeStatus exportDefinitions(QorvSvProject* project, const Path& path, const
         };
         return writePackageFile(*project, file, handler, write) ? ExchangeStatus::Done : ExchangeStatus::Failed;
     });
-}
-
-}  // namespace
-
-ExchangeStatus Document::ExportSurveyDataPackage(QorvSvProject* project, const Path& path,
-                                                 std::span<const AttributeId> attributeIds, Handler& handler) {
-    return exportDefinitions(project, path, path, attributeIds, handler);
-}
-
-ExchangeStatus Document::ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
-                                                 std::span<const AttributeId> attributeIds, Handler& handler) {
-    return exportDefinitions(project, file.named(), file, attributeIds, handler);
 }
 
 ExchangeStatus Document::ImportExtendedPropertyDefinitions(QorvSvProject* project, const Path& path, Handler& handler) {

@@ -62,10 +62,8 @@ struct QorvSvDxExtendedPropertiesDocument {
         explicit operator bool() const { return succeeded(status) && !cancelled; }
     };
 
-    /// `Failed`, and no file, when the project has none of the definitions.
-    static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const Path& path,
-                                                  std::span<const AttributeId> attributeIds, Handler& handler);
-    /// Likewise, to the file that was found; the package names it as it was given.
+    /// To the file that was found; the package names it as it was given. `Failed`, and no file, when the project has
+    /// none of the definitions.
     static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
                                                   std::span<const AttributeId> attributeIds, Handler& handler);
     /// Applies nothing until the whole file is read. Cancelling after that gives `Failed`, and applies nothing either.

@@ -27,10 +27,6 @@ auto translated(std::string_view name, const Path& file, const auto& operation) 
     }
 }
 
-Path withExtension(Path path) {
-    return path.has_extension() ? path : path += ".xml";
-}
-
 }  // namespace
 
 std::string DxContext::describe() const {
@@ -92,16 +88,20 @@ std::optional<DxContext> QorvSvXercesDomDxDocument::root() const {
     return DxContext(getEventHandler(), document_->root());
 }
 
+Path QorvSvXercesDomDxDocument::fileOf(Path path) {
+    return path.has_extension() ? path : path += ".xml";
+}
+
 bool QorvSvXercesDomDxDocument::load(const Path& path) {
     close();
-    const Path file = findIgnoringCase(withExtension(path));
+    const Path file = findIgnoringCase(fileOf(path));
     if (path.empty() || !fileExists(file)) return false;
     document_ = translated(rootName_, file, [&] { return XmlDocument::load(file); });
     return true;
 }
 
 bool QorvSvXercesDomDxDocument::save(const Path& path) const {
-    return !path.empty() && save(FileTarget::find(withExtension(path)));
+    return !path.empty() && save(FileTarget::find(fileOf(path)));
 }
 
 bool QorvSvXercesDomDxDocument::save(const FileTarget& file) const {

@@ -109,6 +109,9 @@ public:
     std::optional<SvDx::DxContext> root() const;
     void close() { document_.reset(); }
 
+    /// The file of a package named `path`: with ".xml" when it has no extension.
+    static Path fileOf(Path path);
+
     /// False when there is no such file.
     [[nodiscard]] bool load(const Path& path);
     /// False without a path or a document. A failure leaves the old file.

@@ -121,12 +121,6 @@ PackageHeaders headersOf(const QorvSvProject& project, const Path& path) {
 
 }  // namespace
 
-bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEventHandler& handler,
-                      const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
-    QorvSvXercesDomDxDocument document(&handler, kPackageElement);
-    return write(document.create(), headersOf(project, path)) && document.save(path);
-}
-
 bool writePackageFile(const QorvSvProject& project, const FileTarget& file, SvDx::DxEventHandler& handler,
                       const std::function<bool(const DxContext&, const PackageHeaders&)>& write) {
     QorvSvXercesDomDxDocument document(&handler, kPackageElement);

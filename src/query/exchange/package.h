@@ -69,10 +69,8 @@ struct QorvSvDxProject {
 void readPackageHeaders(const SvDx::DxContext& root, PackageHeaders& headers);
 bool writePackageHeaders(const SvDx::DxContext& root, const PackageHeaders& headers);
 
-/// Has `write` fill a new package, and saves it unless that gives false.
-bool writePackageFile(const QorvSvProject& project, const Path& path, SvDx::DxEventHandler& handler,
-                      const std::function<bool(const SvDx::DxContext& root, const PackageHeaders&)>& write);
-/// Likewise, to the file that was found; the package names it as it was given.
+/// Has `write` fill a new package, and saves it to the file that was found unless that gives false; the package names
+/// it as it was given.
 bool writePackageFile(const QorvSvProject& project, const FileTarget& file, SvDx::DxEventHandler& handler,
                       const std::function<bool(const SvDx::DxContext& root, const PackageHeaders&)>& write);
 /// False when there is no such file, or `read` gives false.

@@ -114,14 +114,15 @@ SvDx::Answer Handler::onSeveralQueries(const Package&, const QorvQssHighLevelQue
     return answerSeveral;
 }
 
-namespace {
+ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Path& path,
+                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
+    return writeQueryPackageFile(project, FileTarget::find(QorvSvXercesDomDxDocument::fileOf(path)), queries, handler);
+}
 
-/// `file` is `path`, or what was found where it led.
-template <class Destination>
-ExchangeStatus writeQueries(QorvSvProject* project, const Path& path, const Destination& file,
-                            QorvQssHighLevelQueryList& queries, Handler& handler) {
+ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const FileTarget& file,
+                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
     return handler.run(Severity::Error, [&] {
-        if (!project || path.empty()) return ExchangeStatus::Failed;
+        if (!project || file.named().empty()) return ExchangeStatus::Failed;
         const auto definitions = findDefinitions(*project, usedAttributeIds(queries, handler));
         const auto write = [&](const DxContext& root, const PackageHeaders& headers) {
             return Document::writePackageElements(root, headers, *definitions, queries);
@@ -129,23 +130,11 @@ ExchangeStatus writeQueries(QorvSvProject* project, const Path& path, const Dest
         if (!definitions || !writePackageFile(*project, file, handler, write)) return ExchangeStatus::Failed;
 
         for (Query& query : queries) {
-            query.setPath(path);
+            query.setPath(file.named());
             query.setSource(QuerySource::File);
         }
         return ExchangeStatus::Done;
     });
-}
-
-}  // namespace
-
-ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const Path& path,
-                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
-    return writeQueries(project, path, path, queries, handler);
-}
-
-ExchangeStatus Document::writeQueryPackageFile(QorvSvProject* project, const FileTarget& file,
-                                               QorvQssHighLevelQueryList& queries, Handler& handler) {
-    return writeQueries(project, file.named(), file, queries, handler);
 }
 
 ExchangeStatus Document::readQueryPackageFile(QorvSvProject* project, const Path& path, Query& query,

@@ -47,6 +47,7 @@ public:
 struct QorvSvDxQssHighLevelQueryDocument {
     using Handler = QorvSvDxQssHighLevelQueryEventHandler;
 
+    /// To the package file of `path` (`QorvSvXercesDomDxDocument::fileOf`).
     static ExchangeStatus writeQueryPackageFile(QorvSvProject* project, const Path& path,
                                                 QorvQssHighLevelQueryList& queries, Handler& handler);
     /// Likewise, to the file that was found; the queries and the package name it as it was given.
