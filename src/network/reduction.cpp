@@ -162,9 +162,9 @@ private:
     }
 
     void resolveIntoComponents() {
-        const double sine = std::sin(result_.zenith);
+        const double sine = faceOneSine(result_.zenith);
         const double rise = result_.slopeDistance * std::cos(result_.zenith);
-        double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : std::abs(sine));
+        double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : sine);
         if (type_.hasAny(kTargetTypes)) {
             result_.heightDifference =
                 (type_.has(Stadia) ? rise * sine : rise) - shot_.target + valueOr(setup_.theodolite, 0);

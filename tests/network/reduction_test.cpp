@@ -181,11 +181,10 @@ protected:
 TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
     const ObservationTypes slope{Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight};
     const ObservationTypes horizontal{Type::HorizontalDistance, Type::VerticalAngle, Type::TargetHeight};
+    const ObservationTypes stadia{Type::SlopeDistance, Type::VerticalAngle, Type::Stadia};
     const Sight sights[] = {
-        {1.4, slope, false},
-        {1.75, slope, true},
-        {1.4, horizontal, true},
-        {1.75, horizontal, false},
+        {1.4, slope, false},       {1.75, slope, true},  {1.4, horizontal, true},
+        {1.75, horizontal, false}, {1.4, stadia, false}, {1.75, stadia, true},
     };
     const Corrections each[] = {
         {},
