@@ -45,6 +45,28 @@ TEST_F(NetworkCommands, EveryWayToTypeAShotReachesTheSamePlace) {
     EXPECT_THAT(point("OAK"), HasSubstr("OAK,990.0000,2000.0000,,"));
 }
 
+TEST_F(NetworkCommands, AShotThatReplacesTheDescriptionOfAStoredPointSaysSo) {
+    ok("control add --network Main 3 1000 2050 --description CTRL1");
+    const std::pair<std::string, std::string> cases[] = {
+        {"3 --angle 90 --horizontal 50 --description STN", "; the description of point 3, CTRL1, is now STN"},
+        {"3 --angle 90 --horizontal 50 --description STN", ""},
+        {"3 --angle 90 --horizontal 50 --description ''", "; the description of point 3, STN, is now empty"},
+        {"3 --angle 90 --description CL", "no position; the description of point 3 is now CL"},
+        {"3 --angle 90 --horizontal 50", ""},
+        {"4 --angle 90 --horizontal 10 --description NEW", ""},
+    };
+    for (const auto& [shot, said] : cases) {
+        const std::string line = ok("shot add --network Main " + shot);
+        if (said.empty())
+            EXPECT_THAT(line, Not(HasSubstr("description"))) << shot;
+        else
+            EXPECT_THAT(line, HasSubstr(said + "\n")) << shot;
+    }
+    EXPECT_THAT(ok("shot edit --network Main " + addShot("3 --angle 90") + " --description X"),
+                HasSubstr("; the description of point 3, CL, is now X\n"));
+    EXPECT_THAT(point("3"), HasSubstr("3,1000.0000,2050.0000,,X,"));
+}
+
 TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     const std::string shot = addShot("10 --angle 90 --horizontal 50");
     ok("setup add --network Main 10 --backsight 1");
