@@ -126,7 +126,7 @@ private:
         if (corrections_.curvatureAndRefraction && corrections_.spheroidRadius >= 1 && isSet(result_.slopeDistance)) {
             const double lift =
                 (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);
-            // The line of sight rises on either face: a zenith read past pi, or below 0, grows towards pi or 0.
+            // The line of sight rises on either face; a zenith read past pi, or below 0, mirrors that of face 1.
             result_.zenith += std::sin(result_.zenith) < 0 ? lift : -lift;
         }
     }
