@@ -26,16 +26,27 @@ struct ConstantOption {
     Quantity quantity;
     const char* option;
     const char* label;
+    const char* help = nullptr;  ///< For `--help`, where the label alone would not say enough.
 };
 
 constexpr ConstantOption kConstants[] = {
-    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant"},
-    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset"},
-    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset"},
-    {&Values::horizontalCollimation, Quantity::Angle, "--horizontal-collimation", "Horizontal collimation"},
-    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation"},
-    {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant"},
-    {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index"},
+    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant",
+     "Added to slope distances while EDMPrismEccentricityCorrection is on"},
+    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset",
+     "Prism offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
+    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset",
+     "EDM offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
+    {&Values::horizontalCollimation, Quantity::Angle, "--horizontal-collimation", "Horizontal collimation",
+     "c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
+     "HorizontalCollimationCorrection is on"},
+    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation",
+     "The index error, added to the zenith of a circle reading on either face while "
+     "VerticalCollimationCorrection is on"},
+    {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
+     "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.33322), for "
+     "shots entered while AtmosphericConditionsCorrection is on"},
+    {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index",
+     "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
     {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM"},
     {&Values::edmPpm, Quantity::Number, "--edm-ppm", "Standard error: EDM ppm"},
     {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering"},
@@ -232,12 +243,12 @@ Command& withValues(Command& command) {
         .option("--vertical-angles", alternatives(kVerticalAngles), "Where the vertical circle reads zero")
         .option("--edm", alternatives(kMountings), "How the distance meter is mounted")
         .option("--tilted-prism", "yes|no", "Whether the prism is aimed at the instrument");
-    for (const auto& [constant, quantity, option, label] : kConstants)
+    for (const auto& [constant, quantity, option, label, help] : kConstants)
         command.option(option,
                        quantity == Quantity::Length  ? "LENGTH"
                        : quantity == Quantity::Angle ? "ANGLE"
                                                      : "NUMBER",
-                       label);
+                       help ? help : label);
     return command;
 }
 

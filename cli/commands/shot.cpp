@@ -116,6 +116,25 @@ void requirePointForDescription(QorvSvProject& project, const QorvSvObservation&
         label, quoteForMessage(arguments.text("--description")));
 }
 
+/// The description of the stored point that the shot's `--description` is to replace; none for a new point. The shot
+/// holds its point from the moment it was given its number.
+std::optional<std::string> descriptionBefore(const QorvSvObservation& shot, const Arguments& arguments) {
+    const QorvSvPoint& point = *shot.getWorkingPoint();
+    if (!arguments.has("--description") || point.getId() == 0) return std::nullopt;
+    return point.getDescription();
+}
+
+/// The end of the shot's line when it gave a stored point another description, which would otherwise go unnoticed.
+std::string describeReplacedDescription(QorvSvProject& project, const QorvSvObservation& shot,
+                                        const std::optional<std::string>& before) {
+    const QorvSvPoint& point = *shot.getWorkingPoint();
+    if (!before || point.getDescription() == *before) return {};
+    const std::string now = point.getDescription().empty() ? "empty" : quoteForMessage(point.getDescription());
+    const std::string label = project.formatPointNumber(shot.getPoint());
+    if (before->empty()) return fmt::format("; the description of point {} is now {}", label, now);
+    return fmt::format("; the description of point {}, {}, is now {}", label, quoteForMessage(*before), now);
+}
+
 void addShot(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
@@ -128,13 +147,15 @@ void addShot(Session& session, const Arguments& arguments) {
 
     QorvSvObservation shot(setup.get());
     shot.setPoint(number);
+    const std::optional<std::string> before = descriptionBefore(shot, arguments);
     if (number == 0) shot.setPointName(label);
     takeReadings(shot, arguments, units);
     if (!shot.getObservationType().hasAny(kAngleTypes))
         throw UsageError("give one of --angle, --deflection, --azimuth, --bearing, --face1 and --face2");
     check(shot.write(), "add the shot");
     requirePointForDescription(project, shot, arguments, label);
-    session.console().say("Added shot {} to {}: {}", shot.getId(), label, describePosition(shot, units));
+    session.console().say("Added shot {} to {}: {}{}", shot.getId(), label, describePosition(shot, units),
+                          describeReplacedDescription(project, shot, before));
 }
 
 /// For this shot alone. Its setters also change the setup's equipment, and do not mark the shot for writing.
@@ -182,6 +203,7 @@ void editShot(Session& session, const Arguments& arguments) {
     if (!arguments.has("ID")) return editKeptCorrections(session, arguments, *network);
 
     const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
+    const std::optional<std::string> before = descriptionBefore(*shot, arguments);
     takeReadings(*shot, arguments, units);
     static_cast<void>(
         shot->changeKeptCorrections(switchOf(arguments, "--curvature"), switchOf(arguments, "--atmosphere")));
@@ -190,7 +212,8 @@ void editShot(Session& session, const Arguments& arguments) {
     changePrism(*shot, arguments, units);
     check(shot->write(), "change the shot");
     requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
-    session.console().say("Changed shot {}: {}", shot->getId(), describePosition(*shot, units));
+    session.console().say("Changed shot {}: {}{}", shot->getId(), describePosition(*shot, units),
+                          describeReplacedDescription(project, *shot, before));
     remindOfUpdate(session, *network);
 }
 

@@ -331,8 +331,10 @@ const Reduction& QorvSvObservation::reduceObservation() {
     if (!setup_ || !settings) return reduction_ = reduceWithoutSetup(shot);
 
     if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2})) {
-        shot.referenceDirection = setup_->getReferenceDirection(
+        const auto [direction, zenith] = setup_->getReferenceDirection(
             *this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
+        shot.referenceDirection = direction;
+        shot.referenceZenith = zenith;
     }
     const Corrections corrections{.horizontalCollimation = settings->getHorizontalCollimationCorrection(),
                                   .verticalCollimation = settings->getVerticalCollimationCorrection(),

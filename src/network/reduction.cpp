@@ -32,6 +32,26 @@ ObservationTypes effectiveTypeOf(const Measurement& shot) {
     return type;
 }
 
+double zenithOfVerticalAngle(double vertical, VerticalAngleType circle) {
+    switch (circle) {
+    case VerticalAngleType::Horizon: return kHalfPi - vertical;
+    case VerticalAngleType::Nadir: return vertical - kPi;
+    default: return vertical;
+    }
+}
+
+/// The sine of the zenith as face 1 would read it: one read past pi (face 2) or below 0 mirrors it.
+double faceOneSine(double zenith) {
+    return std::abs(std::sin(zenith));
+}
+
+/// How far a collimation error turns a pointing at that zenith. A plumb line has no direction for it to turn.
+double collimationAt(double collimation, double zenith) {
+    if (isUnset(zenith)) return collimation;
+    const double sine = faceOneSine(zenith);
+    return sine == 0 ? 0 : collimation / sine;
+}
+
 /// One shot on its way from readings to a position.
 class Reducer {
 public:
@@ -67,25 +87,11 @@ private:
         result_.azimuth = normalizeAngle0To2Pi(isAzimuth ? shot_.angle : result_.angle);
     }
 
-    double zenithOfVerticalAngle() const {
-        switch (equipment_.verticalAngleType) {
-        case VerticalAngleType::Horizon: return kHalfPi - shot_.vertical;
-        case VerticalAngleType::Nadir: return shot_.vertical - kPi;
-        default: return shot_.vertical;
-        }
-    }
-
     void readDistance() {
         if (type_.has(HorizontalDistance)) return readHorizontalDistance();
         if (!type_.has(SlopeDistance)) return;
         result_.slopeDistance = shot_.distance;
-        if (!type_.has(VerticalDistance)) {
-            if (type_.has(VerticalAngle)) result_.zenith = zenithOfVerticalAngle();
-        } else if (shot_.distance == 0) {
-            result_.zenith = kHalfPi;
-        } else if (std::abs(shot_.vertical) <= std::abs(shot_.distance)) {
-            result_.zenith = kHalfPi - std::asin(shot_.vertical / shot_.distance);
-        }
+        result_.zenith = zenithAsRead(shot_, equipment_);
     }
 
     void readHorizontalDistance() {
@@ -95,27 +101,33 @@ private:
             result_.slopeDistance = shot_.distance;
             return;
         }
-        result_.zenith =
-            type_.has(VerticalDistance) ? azimuthFromDelta(shot_.distance, shot_.vertical) : zenithOfVerticalAngle();
+        result_.zenith = zenithAsRead(shot_, equipment_);
         result_.sinZenith = std::abs(std::sin(result_.zenith));
         if (result_.sinZenith != 0) result_.slopeDistance = shot_.distance / result_.sinZenith;
     }
 
-    /// A collimation error changes its sign with the face.
-    double onThisFace(double collimation) const {
-        return type_.has(Face1) ? collimation : type_.has(Face2) ? -collimation : 0;
-    }
+    bool isCircleReading() const { return type_.hasAny({Face1, Face2}); }
 
     void correctAngle() {
-        if (corrections_.horizontalCollimation) result_.angle += onThisFace(equipment_.horizontalCollimation);
+        if (corrections_.horizontalCollimation && isCircleReading()) {
+            const double collimation = equipment_.horizontalCollimation;
+            double turn = collimationAt(collimation, zenithAsRead(shot_, equipment_));
+            // The backsight's reading on the same face was turned by the same error; the angle from it holds only
+            // what the two differ by.
+            if (isSet(shot_.referenceDirection)) turn -= collimationAt(collimation, shot_.referenceZenith);
+            result_.angle += type_.has(Face1) ? turn : -turn;
+        }
         if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
     }
 
     void correctZenith() {
-        if (corrections_.verticalCollimation) result_.zenith += onThisFace(equipment_.verticalCollimation);
+        // An index error moves the raw readings of both faces the same way.
+        if (corrections_.verticalCollimation && isCircleReading()) result_.zenith += equipment_.verticalCollimation;
         if (corrections_.curvatureAndRefraction && corrections_.spheroidRadius >= 1 && isSet(result_.slopeDistance)) {
-            result_.zenith -=
+            const double lift =
                 (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);
+            // The line of sight rises on either face; a zenith read past pi, or below 0, mirrors that of face 1.
+            result_.zenith += std::sin(result_.zenith) < 0 ? lift : -lift;
         }
     }
 
@@ -150,9 +162,9 @@ private:
     }
 
     void resolveIntoComponents() {
-        const double sine = std::sin(result_.zenith);
+        const double sine = faceOneSine(result_.zenith);
         const double rise = result_.slopeDistance * std::cos(result_.zenith);
-        double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : std::abs(sine));
+        double run = result_.slopeDistance * (type_.has(Stadia) ? square(sine) : sine);
         if (type_.hasAny(kTargetTypes)) {
             result_.heightDifference =
                 (type_.has(Stadia) ? rise * sine : rise) - shot_.target + valueOr(setup_.theodolite, 0);
@@ -190,6 +202,17 @@ private:
 
 }  // namespace
 
+double zenithAsRead(const Measurement& reading, const SvEquipmentValues& equipment) {
+    const ObservationTypes type = effectiveTypeOf(reading);
+    if (type.has(VerticalAngle)) return zenithOfVerticalAngle(reading.vertical, equipment.verticalAngleType);
+    if (!type.has(VerticalDistance)) return kSvUnsetValue;
+    if (type.has(HorizontalDistance)) return azimuthFromDelta(reading.distance, reading.vertical);
+    if (!type.has(SlopeDistance)) return kSvUnsetValue;
+    if (reading.distance == 0) return kHalfPi;
+    if (std::abs(reading.vertical) > std::abs(reading.distance)) return kSvUnsetValue;
+    return kHalfPi - std::asin(reading.vertical / reading.distance);
+}
+
 Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
                  const Corrections& corrections) {
     return Reducer(shot, setup, equipment, corrections).run();
@@ -203,8 +226,9 @@ Reduction reduceWithoutSetup(const Measurement& shot) {
     return result;
 }
 
-double chooseReferenceDirection(std::span<const SvDirectionRecord> readings, std::span<const RecordId> setupShots,
-                                RecordId shotId, std::int32_t shotOrder) {
+const SvDirectionRecord* chooseReferenceDirection(std::span<const SvDirectionRecord> readings,
+                                                  std::span<const RecordId> setupShots, RecordId shotId,
+                                                  std::int32_t shotOrder) {
     // Compared without sign, a shot that has no order yet comes after all others.
     const auto order = static_cast<std::uint32_t>(shotOrder);
     const SvDirectionRecord* before = nullptr;
@@ -214,11 +238,11 @@ double chooseReferenceDirection(std::span<const SvDirectionRecord> readings, std
         if (readingOrder < order) before = &reading;
         if (readingOrder > order && !after) after = &reading;
     }
-    if (!before || !after) return before ? before->data0 : after ? after->data0 : kSvUnsetValue;
+    if (!before || !after) return before ? before : after;
 
     const auto positionOf = [&](RecordId id) { return std::ranges::lower_bound(setupShots, id); };
     const auto shot = positionOf(shotId);
-    return shot - positionOf(before->id) >= positionOf(after->id) - shot ? after->data0 : before->data0;
+    return shot - positionOf(before->id) >= positionOf(after->id) - shot ? after : before;
 }
 
 }  // namespace qorv

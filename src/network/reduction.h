@@ -21,6 +21,8 @@ struct Measurement {
     double target = kSvUnsetValue;
     /// For a circle reading: that to the backsight on the same face. Without one the setup's orientation serves.
     double referenceDirection = kSvUnsetValue;
+    /// The zenith of that reading as `zenithAsRead` gives it; unset where it has no vertical value.
+    double referenceZenith = kSvUnsetValue;
 
     double temperature = kSvUnsetValue;  ///< Degrees Celsius.
     double pressure = kSvUnsetValue;     ///< Millimetres of mercury.
@@ -57,23 +59,44 @@ struct Reduction {
 };
 
 /// Where the setup has no azimuth, its backsight counts as north and the angle is taken uncorrected.
+///
+/// The two faces of one sight give one point, and a nadir or horizon circle the point that a zenith circle gives:
+/// - Horizontal collimation c turns a circle reading at zenith z by c / sin z, added on face 1 and taken from face 2.
+///   The backsight's reading on the same face holds the same error, so the angle between them is corrected by the
+///   difference of the two. A backsight reading without a vertical value counts as a level sight (c). The setup's
+///   orientation is taken as free of collimation, so that a shot read against it gets its own part alone.
+/// - Vertical collimation is an index error: it moves the readings of both faces alike and is added on both.
+/// - Curvature and refraction raise the line of sight: the zenith is lowered as face 1 reads it, so that one read past
+///   pi (face 2), or below 0 (a nadir circle read by the rule z = v - pi), is raised.
+/// - Stadia resolve with the sine of the zenith as face 1 reads it.
+/// - The eccentricity of a distance meter on the telescope takes the zenith as read: the meter turns over with the
+///   telescope onto the other side of the line of sight.
 Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
                  const Corrections& corrections);
+
+/// The zenith that a reading's vertical value gives by the instrument's circle, before any correction: past pi on
+/// face 2, and below 0 where a nadir circle reads less than pi (z = v - pi). Unset where the reading has no vertical
+/// angle, nor a vertical distance with its distance.
+double zenithAsRead(const Measurement& reading, const SvEquipmentValues& equipment);
 
 /// Without a setup only an azimuth or a bearing means anything.
 Reduction reduceWithoutSetup(const Measurement& shot);
 
-/// A circle reading to the backsight.
+/// A circle reading to the backsight, with the values that give its zenith.
 struct SvDirectionRecord {
     std::int32_t processOrder = 0;
     double data0 = 0;
     RecordId id = 0;
+    ObservationTypes type;
+    double data1 = kSvUnsetValue;
+    double data2 = kSvUnsetValue;
 };
 
 /// The backsight reading that serves as zero for a shot: of the last before it and the first after it, the one with
-/// fewer shots between, and the later on a tie. Unset when there is neither. `readings` are in process order, and
+/// fewer shots between, and the later on a tie. Null when there is neither. `readings` are in process order, and
 /// `setupShots` holds the ids of all shots of the setup, ascending.
-double chooseReferenceDirection(std::span<const SvDirectionRecord> readings, std::span<const RecordId> setupShots,
-                                RecordId shotId, std::int32_t shotOrder);
+const SvDirectionRecord* chooseReferenceDirection(std::span<const SvDirectionRecord> readings,
+                                                  std::span<const RecordId> setupShots, RecordId shotId,
+                                                  std::int32_t shotOrder);
 
 }  // namespace qorv

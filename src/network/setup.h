@@ -114,8 +114,13 @@ public:
     /// Lets go of the loaded shots, each of which keeps this setup alive.
     void releaseObservations();
 
-    /// The backsight reading that serves as zero for the circle reading `shot`; unset when there is none.
-    double getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
+    /// The backsight reading that serves as zero for the circle reading `shot`, with its zenith as read (unset where it
+    /// has no vertical value); both unset when there is no such reading.
+    struct ReferenceReading {
+        double direction = kSvUnsetValue;
+        double zenith = kSvUnsetValue;
+    };
+    ReferenceReading getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
     /// Tell the setup that what it has derived from its shots is out of date.
     void noteShotAdded(const QorvSvObservation& shot);
     void noteShotsChanged();

@@ -12,8 +12,8 @@ namespace qorv {
 /// The bit of an observation's Mask that makes it a reference direction.
 inline constexpr std::uint32_t kReferenceDirectionMask = 0x400;
 
-/// Data0, ProcessOrder and Id, in process order, of a setup's observations of `point` whose type has a bit of
-/// `typeMask`. Throws what the storage layer throws.
+/// Data0, ProcessOrder, Id, ObservationType, Data1 and Data2, in process order, of a setup's observations of `point`
+/// whose type has a bit of `typeMask`. Throws what the storage layer throws.
 SqlReader runHarvestData0ForSetupPoint(const QorvSvProject& project, RecordId setupId, PointNumber point,
                                        std::uint32_t typeMask);
 

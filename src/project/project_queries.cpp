@@ -104,7 +104,7 @@ std::string QorvSvProject::lookupIdName(RecordId id) const {
 SqlReader runHarvestData0ForSetupPoint(const QorvSvProject& project, RecordId setupId, PointNumber point,
                                        std::uint32_t typeMask) {
     return project.executeQuery(
-        "SELECT [Data0],[ProcessOrder],[Id] FROM [Observation] "
+        "SELECT [Data0],[ProcessOrder],[Id],[ObservationType],[Data1],[Data2] FROM [Observation] "
         "WHERE ( [SetupId]=? AND [Point]=? AND ([ObservationType]&?)!=0 ) ORDER BY [ProcessOrder]",
         setupId, point, typeMask);
 }

@@ -45,6 +45,28 @@ TEST_F(NetworkCommands, EveryWayToTypeAShotReachesTheSamePlace) {
     EXPECT_THAT(point("OAK"), HasSubstr("OAK,990.0000,2000.0000,,"));
 }
 
+TEST_F(NetworkCommands, AShotThatReplacesTheDescriptionOfAStoredPointSaysSo) {
+    ok("control add --network Main 3 1000 2050 --description CTRL1");
+    const std::pair<std::string, std::string> cases[] = {
+        {"3 --angle 90 --horizontal 50 --description STN", "; the description of point 3, CTRL1, is now STN"},
+        {"3 --angle 90 --horizontal 50 --description STN", ""},
+        {"3 --angle 90 --horizontal 50 --description ''", "; the description of point 3, STN, is now empty"},
+        {"3 --angle 90 --description CL", "no position; the description of point 3 is now CL"},
+        {"3 --angle 90 --horizontal 50", ""},
+        {"4 --angle 90 --horizontal 10 --description NEW", ""},
+    };
+    for (const auto& [shot, said] : cases) {
+        const std::string line = ok("shot add --network Main " + shot);
+        if (said.empty())
+            EXPECT_THAT(line, Not(HasSubstr("description"))) << shot;
+        else
+            EXPECT_THAT(line, HasSubstr(said + "\n")) << shot;
+    }
+    EXPECT_THAT(ok("shot edit --network Main " + addShot("3 --angle 90") + " --description X"),
+                HasSubstr("; the description of point 3, CL, is now X\n"));
+    EXPECT_THAT(point("3"), HasSubstr("3,1000.0000,2050.0000,,X,"));
+}
+
 TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     const std::string shot = addShot("10 --angle 90 --horizontal 50");
     ok("setup add --network Main 10 --backsight 1");
@@ -180,6 +202,55 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     const std::string points = point("");
     for (const auto& c : cases) EXPECT_THAT(fails(c.command, c.exitCode), HasSubstr(c.advice)) << c.command;
     EXPECT_EQ(point(""), points);
+}
+
+// Each sight is read on both faces, or on a nadir circle, with the instrument error that the correction takes out;
+// every reading gives the one point. Worked out by hand: 1800 m at a zenith of 85°30' from (5000, 1000, 850), turned
+// 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076;
+// curvature and refraction lower the zenith by 0.86 x 1800 / (2 x 6370500), to N 5601.0881 E 2690.7651 Z 991.294. A
+// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out.
+TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
+    struct Case {
+        std::string setting;
+        std::string equipment;
+        std::string shots;
+        std::string point;
+        int count;
+    };
+    const Case cases[] = {
+        {"CurvatureAndRefractionCorrection", "", R"(
+            shot add --network Main 601 --face1 33.3333 --slope 1800 --zenith 85.3000 --target 1.7
+            shot add --network Main 602 --face2 213.3333 --slope 1800 --zenith 274.3000 --target 1.7
+            setup add --network Main 1 --backsight 2 --height 1.55 --equipment Nadir
+            shot add --network Main 603 --face1 33.3333 --slope 1800 --zenith 94.3000 --target 1.7)",
+         "N 5601.0881 E 2690.7651 Z 991.294", 3},
+        {"VerticalCollimationCorrection", "--vertical-collimation 0.0005", R"(
+            shot add --network Main 601 --face1 33.3333 --slope 1800 --zenith 85.2955 --target 1.7
+            shot add --network Main 602 --face2 213.3333 --slope 1800 --zenith 274.2955 --target 1.7)",
+         "N 5601.0939 E 2690.7813 Z 991.076", 2},
+        {"HorizontalCollimationCorrection", "--horizontal-collimation 0.0005", R"(
+            shot add --network Main 2 --face1 10
+            shot add --network Main 700 --face1 10 --slope 500 --zenith 90 --target 1.55
+            shot add --network Main 2 --face2 190
+            shot add --network Main 701 --face2 190 --slope 500 --zenith 270 --target 1.55)",
+         "N 5400.0000 E 1300.0000 Z 850.000", 2},
+    };
+    ok("equipment add Nadir --vertical-angles nadir");
+    for (const Case& test : cases) {
+        ok("project create " + test.setting + " --units meter");
+        ok("equipment add " + test.setting + " " + test.equipment);
+        const std::string said = ok("-C " + test.setting + " run -", fmt::format(R"(
+            settings set {0} true
+            network create Main
+            control add --network Main 1 5000 1000 850
+            control add --network Main 2 5400 1300 851
+            setup add --network Main 1 --backsight 2 --height 1.55 --equipment {0}
+            {1})",
+                                                                                 test.setting, test.shots));
+        int found = 0;
+        for (auto at = said.find(test.point); at != std::string::npos; at = said.find(test.point, at + 1)) ++found;
+        EXPECT_EQ(found, test.count) << said;
+    }
 }
 
 }  // namespace

@@ -100,31 +100,147 @@ protected:
                      .prismConstant = -0.03};
 };
 
-// The expected positions were worked out from the formulas, apart from this code.
+// The expected positions were worked out from the formulas, apart from this code, in a few lines of Python that apply
+// each correction to the fixture's readings in turn. The collimation of this face-1 shot, read against the setup's
+// orientation, is 1e-4 / sin 1.4; everything else is as the standard formulas give it.
 TEST_F(Correction, EachAloneAndAllTogether) {
     const std::pair<Corrections, Point3d> cases[] = {
         {{}, {2474.471748, 2104.561934, 1054.650714}},
-        {{.horizontalCollimation = true}, {2474.482197, 2104.414487, 1054.650714}},
+        {{.horizontalCollimation = true}, {2474.482351, 2104.412310, 1054.650714}},
         {{.verticalCollimation = true}, {2474.522581, 2104.565539, 1054.355074}},
         {{.curvatureAndRefraction = true}, {2474.445992, 2104.560108, 1054.800375}},
         {{.prismEccentricity = true}, {2474.428888, 2104.558895, 1054.643303}},
         {{.atmosphere = true}, {2474.537313, 2104.566584, 1054.662051}},
         {{.seaLevel = true}, {2474.257116, 2104.546714, 1054.650714}},
         {{.scaleFactor = true}, {2473.881959, 2104.520110, 1054.650714}},
-        {kAll, {2473.725664, 2104.360913, 1054.508665}},
+        {kAll, {2473.725818, 2104.358737, 1054.508665}},
     };
     for (const auto& [corrections, expected] : cases)
         EXPECT_TRUE(isNear(positionWith(corrections), expected, kMicrons));
 }
 
-TEST_F(Correction, CollimationChangesSignWithTheFaceAndSparesPlainAngles) {
+// Worked out as above: on face 2 the horizontal collimation is taken away, and the index error added as on face 1.
+TEST_F(Correction, CollimationSparesPlainAnglesAndFollowsTheFace) {
     const Corrections collimation{.horizontalCollimation = true, .verticalCollimation = true};
     shot.type.clear(Type::Face1).set(Type::Angle);
     EXPECT_EQ(positionWith(collimation), positionWith({}));
 
     shot.type.clear(Type::Angle).set(Type::Face2);
     shot.angle += pi;
-    EXPECT_TRUE(isNear(positionWith(collimation), {2474.410393, 2104.705767, 1054.946344}, kMicrons));
+    EXPECT_TRUE(isNear(positionWith(collimation), {2474.511962, 2104.715168, 1054.355074}, kMicrons));
+}
+
+/// One sight as the instrument reads it on either face and circle, with the errors that the corrections on are to take
+/// out: collimation turns a pointing by c / sin z, the other way on face 2, and the index error lowers the zenith of
+/// both faces alike.
+class BothFaces : public Correction {
+protected:
+    struct Sight {
+        double zenith;
+        ObservationTypes kinds;
+        bool fromBacksightReading;
+    };
+
+    BothFaces() {
+        // A meter on the standards keeps its offset on one side of the sight whichever face is read; one on the
+        // telescope turns over with it, and so measures another distance on the other face.
+        equipment.edm = EdmMounting::NotOnScope;
+    }
+
+    Point3d read(const Sight& sight, VerticalAngleType circle, bool face2, const Corrections& corrections) {
+        const double collimation = corrections.horizontalCollimation ? equipment.horizontalCollimation : 0;
+        const double index = corrections.verticalCollimation ? equipment.verticalCollimation : 0;
+        const auto asRead = [&](double zenith) { return (face2 ? 2 * pi - zenith : zenith) - index; };
+        const auto pointing = [&](double direction, double zenith) {
+            return face2 ? direction + pi + collimation / std::sin(zenith) : direction - collimation / std::sin(zenith);
+        };
+        const double zenith = asRead(sight.zenith);
+        shot.type = sight.kinds | (face2 ? Type::Face2 : Type::Face1);
+        shot.angle = pointing(kSetup.orientation + kTurned, sight.zenith);
+        shot.vertical = onCircle(zenith, circle);
+        // The instrument derives a horizontal distance with the zenith that it reads.
+        shot.distance = sight.kinds.has(Type::HorizontalDistance) ? kSlope * std::abs(std::sin(zenith)) : kSlope;
+        shot.referenceDirection = sight.fromBacksightReading ? pointing(kSetup.orientation, kBacksightZenith) : kUnset;
+        shot.referenceZenith = sight.fromBacksightReading ? asRead(kBacksightZenith) : kUnset;
+        equipment.verticalAngleType = circle;
+        return positionWith(corrections);
+    }
+
+    static double onCircle(double zenith, VerticalAngleType circle) {
+        const double reading = circle == VerticalAngleType::Horizon ? pi / 2 - zenith
+                               : circle == VerticalAngleType::Nadir ? zenith + pi
+                                                                    : zenith;
+        return std::fmod(reading + 4 * pi, 2 * pi);
+    }
+
+    static constexpr double kTurned = 1.2;
+    static constexpr double kBacksightZenith = 1.62;
+    static constexpr double kSlope = 1500;
+};
+
+TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
+    const ObservationTypes slope{Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight};
+    const ObservationTypes horizontal{Type::HorizontalDistance, Type::VerticalAngle, Type::TargetHeight};
+    const ObservationTypes stadia{Type::SlopeDistance, Type::VerticalAngle, Type::Stadia};
+    const Sight sights[] = {
+        {1.4, slope, false},       {1.75, slope, true},  {1.4, horizontal, true},
+        {1.75, horizontal, false}, {1.4, stadia, false}, {1.75, stadia, true},
+    };
+    const Corrections each[] = {
+        {},
+        {.horizontalCollimation = true},
+        {.verticalCollimation = true},
+        {.curvatureAndRefraction = true},
+        {.prismEccentricity = true},
+        {.atmosphere = true},
+        {.seaLevel = true},
+        {.scaleFactor = true},
+        kAll,
+    };
+    constexpr double kMillimetreTenth = 1e-4;
+
+    for (const Sight& sight : sights) {
+        for (const Corrections& corrections : each) {
+            const Point3d faceOne = read(sight, VerticalAngleType::Zenith, false, corrections);
+            for (const auto circle :
+                 {VerticalAngleType::Zenith, VerticalAngleType::Horizon, VerticalAngleType::Nadir}) {
+                for (const bool face2 : {false, true}) {
+                    EXPECT_TRUE(isNear(read(sight, circle, face2, corrections), faceOne, kMillimetreTenth))
+                        << "sight " << &sight - sights << ", corrections " << &corrections - each << ", circle "
+                        << static_cast<int>(circle) << ", face " << (face2 ? 2 : 1);
+                }
+            }
+        }
+    }
+}
+
+// The backsight's reading on the same face holds the same collimation error, so only the difference of the two
+// pointings, c / sin z each, is left: 1e-4 x (1 / sin 1.4 - 1 / sin 1.62), worked out by hand. Without a vertical
+// value the backsight counts as a level sight.
+TEST_F(Correction, HorizontalCollimationCancelsAgainstTheBacksightReadingOfTheSameFace) {
+    struct Case {
+        Type face;
+        double zenith;
+        double referenceZenith;
+        double turn;
+    };
+    const Case cases[] = {
+        {Type::Face1, pi / 2, pi / 2, 0},
+        {Type::Face2, 3 * pi / 2, 3 * pi / 2, 0},
+        {Type::Face1, 1.4, 1.4, 0},
+        {Type::Face1, 1.4, kUnset, 1.47651062948795e-06},
+        {Type::Face1, 1.4, 1.62, 1.3553383269700262e-06},
+        {Type::Face2, 2 * pi - 1.4, 2 * pi - 1.62, -1.3553383269700262e-06},
+    };
+    for (const Case& test : cases) {
+        const Measurement reading{.type = {test.face, Type::VerticalAngle},
+                                  .angle = 2,
+                                  .vertical = test.zenith,
+                                  .referenceDirection = 0.5,
+                                  .referenceZenith = test.referenceZenith};
+        const Reduction result = reduce(reading, kSetup, equipment, {.horizontalCollimation = true});
+        EXPECT_NEAR(result.angle - 1.5, test.turn, 1e-15) << test.zenith << " against " << test.referenceZenith;
+    }
 }
 
 TEST_F(Correction, EccentricityDependsOnTheMountingAndATiltedPrismHasOnlyItsConstant) {
@@ -166,9 +282,12 @@ TEST(Reduction, ACircleReadingTakesTheNearestBacksightReadingAndTheLaterOnATie) 
     // Nearness counts the setup's shots, whatever gaps their ids have.
     const std::vector<RecordId> shots{1, 2, 50, 51, 52, 53, 54};
     const std::vector<SvDirectionRecord> readings{{2, 0.1, 2}, {53, 0.2, 53}};
-    for (const auto& [shot, expected] : {std::pair{1, 0.1}, {50, 0.1}, {51, 0.2}, {52, 0.2}, {54, 0.2}})
-        EXPECT_EQ(chooseReferenceDirection(readings, shots, shot, shot), expected) << shot;
-    EXPECT_EQ(chooseReferenceDirection({}, shots, 50, 50), kUnset);
+    for (const auto& [shot, expected] : {std::pair{1, 0.1}, {50, 0.1}, {51, 0.2}, {52, 0.2}, {54, 0.2}}) {
+        const SvDirectionRecord* chosen = chooseReferenceDirection(readings, shots, shot, shot);
+        ASSERT_NE(chosen, nullptr) << shot;
+        EXPECT_EQ(chosen->data0, expected) << shot;
+    }
+    EXPECT_EQ(chooseReferenceDirection({}, shots, 50, 50), nullptr);
 }
 
 }  // namespace
