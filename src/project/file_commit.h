@@ -13,7 +13,8 @@ namespace qorv {
 ///    drawing first and the side file after it;
 /// 2. the survey database commits (`commitDatabase`), which makes every staged name that it recorded the committed
 ///    state at once. A reader that looks from here on reads the staged files in their files' places;
-/// 3. the staged files take their places (`StagedFile::settle`), in the order in which they were staged.
+/// 3. the staged files take their places (`StagedFile::settle`), in the order in which they were staged, and then the
+///    folders of the networks change as the work recorded it (`FolderChanges`), which stage nothing.
 ///
 /// A step that fails throws, and then nothing is committed: the caller drops the open work, whereupon what was staged
 /// is deleted. Wherever the program stops, the next writer finishes what was left when it prepares the file. A file
@@ -29,7 +30,7 @@ namespace qorv {
 class FileCommit {
 public:
     /// The files in the order in which they are staged.
-    enum class Part { Drawing, SideFile };
+    enum class Part { Drawing, SideFile, NetworkFolders };
 
     /// Puts in place what a file staged, or deletes it, as the survey database settles the work.
     using Settle = std::function<void()>;

@@ -1,4 +1,5 @@
 #include "figures/figure.h"
+#include "project/folder_changes.h"
 #include "project/info_file.h"
 #include "project/project.h"
 #include "project/project_collection.h"
@@ -71,6 +72,8 @@ QorvSvStatus QorvSvProject::finishOpening() {
         close();
         return status;
     }
+    // What a stopped run committed and did not carry out, after its side file.
+    folderChanges_->finish();
     createCaches();
     QorvSvProjectCol::setCurrentProject(this);
     startLog();
