@@ -121,7 +121,7 @@ private:
 };
 
 void checkNetwork(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = session.writableProject();
+    QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments.text("NAME"));
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {

@@ -110,9 +110,12 @@ QorvSvStatus QorvSvNetwork::createFolder() {
 /// A folder that was removed by hand is not made again: only its record changes.
 QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     locateFolder();
+    FolderChanges& changes = getOwner()->folderChanges();
+    // A file where the folder belongs is the user's, and the network's files could never go there.
+    if (pathExists(folder_) && !folderExists(folder_) && !changes.isChanging(folder_.filename().string()))
+        return QorvSvStatus::CreateFailed;
     if (equalsNoCase(savedName_, name_)) return QorvSvStatus::Ok;
 
-    FolderChanges& changes = getOwner()->folderChanges();
     const Path target = plainFolderOf(*getOwner(), name_);
     if (target != folder_) {
         if (changes.holds(target.filename().string()) || isReserved(target)) {
