@@ -403,6 +403,18 @@ constexpr Job kNetworkFolderJobs[] = {
     {"NetworkCreate", "network create Main\ndrawing insert", "network create Second", "network list", "drawing insert"},
 };
 
+/// The folders of a project, each with the names of its files.
+std::string foldersWithFiles(const Path& project) {
+    std::string seen;
+    for (const Path& entry : listFolder(project)) {
+        if (!folderExists(entry)) continue;
+        seen += entry.filename().string() + ":";
+        for (const Path& file : listFolder(entry)) seen += " " + file.filename().string();
+        seen += "\n";
+    }
+    return seen;
+}
+
 /// The calls that change the folders of networks, besides those of every save.
 constexpr std::pair<const char*, int> kFolderOperations[] = {{"mkdir", 1}, {"rmdir", 1}};
 
@@ -416,13 +428,7 @@ protected:
     /// The networks, and the folders of the project with their files, once the next command has run.
     std::string networksAndFolders() const {
         ok(withOptions(GetParam().next));
-        std::string seen = ok(withOptions(GetParam().report));
-        for (const Path& entry : listFolder(site)) {
-            if (!folderExists(entry)) continue;
-            seen += entry.filename().string() + ":";
-            for (const Path& file : listFolder(entry)) seen += " " + file.filename().string();
-            seen += "\n";
-        }
+        const std::string seen = ok(withOptions(GetParam().report)) + foldersWithFiles(site);
         EXPECT_EQ(leftOver(), "");
         return seen;
     }
@@ -492,16 +498,7 @@ constexpr FailedNetworkChange kFailedNetworkChanges[] = {
 TEST_F(NothingLostProgram, AChangeOfANetworkThatFailsKeepsItsFilesBesideTheNameThatItsRecordGives) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     const Path site = folder / "site";
-    const auto folders = [&] {
-        std::string seen;
-        for (const Path& entry : listFolder(site)) {
-            if (!folderExists(entry)) continue;
-            seen += entry.filename().string() + ":";
-            for (const Path& file : listFolder(entry)) seen += " " + file.filename().string();
-            seen += "\n";
-        }
-        return seen;
-    };
+    const auto folders = [&] { return foldersWithFiles(site); };
     for (const FailedNetworkChange& change : kFailedNetworkChanges) {
         SCOPED_TRACE(fmt::format("{} with {}", change.command, change.fault));
         fs::remove_all(site);
