@@ -43,9 +43,11 @@ QorvSvStatus QorvSvProject::openInMode(OpenPurpose mode, SchemaChange schemaChan
     const ScopedValue<OpenPurpose> whileOpening(openMode_, mode);
     if (mode != OpenPurpose::Probe) fire(QorvSvRefreshEvent::Opening);
 
-    // A folder that cannot be made shows as a database that cannot be created.
-    static_cast<void>(createFolders(folder_));
-    deleteFolderFile(folder_, "Survey.mdb");
+    // A folder that cannot be made shows as a database that cannot be created. A reader changes nothing in it.
+    if (isEditable()) {
+        static_cast<void>(createFolders(folder_));
+        deleteFolderFile(folder_, "Survey.mdb");
+    }
 
     const QorvSvStatus status = openDatabase(schemaChange);
     if (succeeded(status) || isVersionStatus(status)) updateInfoFile();

@@ -237,6 +237,8 @@ TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
     std::filesystem::remove(folder / "site/Survey.sdxx");
     folder.write("site/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
     std::filesystem::remove(folder / "site/Main");
+    // And an obsolete database that a writer deletes.
+    folder.write("site/Survey.mdb", "");
     const auto contents = [&] {
         // A digest of each, so that a difference reads in a line.
         std::map<std::string, std::size_t> files;
@@ -250,7 +252,7 @@ TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
          {"property list", "point list", "project info", "settings list", "figure list", "drawing style list",
           "fieldbook --figures -o book.fbk", "drawing plot -o plan.svg", "network list", "network check Main",
           "control list --network Main", "setup list --network Main", "shot list --network Main",
-          "traverse list --network Main", "fieldbook --network Main -o main.fbk"}) {
+          "traverse list --network Main", "fieldbook --network Main -o main.fbk", "project list ."}) {
         SCOPED_TRACE(command);
         ok(fmt::format("-C site {}", command));
         EXPECT_EQ(contents(), before);
