@@ -218,9 +218,11 @@ constexpr Job kScriptJobs[] = {
 /// A program built with sanitizers runs several times slower, and its runtime writes to pipes of its own.
 constexpr int kSampling = test::kUnderAddressSanitizer ? 10 : 1;
 
-/// How many of the calls that a test would try are tried: every one where the project's files are replaced.
+/// How many of the calls that a test would try are tried: every one where the project's files are replaced, or its
+/// folders changed.
 int sampling(std::string_view operation) {
-    return operation == "unlink" || operation == "rename" || operation == "fsync" || operation == "fdatasync"
+    return operation == "unlink" || operation == "rename" || operation == "fsync" || operation == "fdatasync" ||
+                   operation == "mkdir" || operation == "rmdir"
                ? 1
                : kSampling;
 }
