@@ -30,10 +30,11 @@ constexpr char kBetweenParts = '/';
 constexpr std::pair<Kind, std::string_view> kKindNames[] = {
     {Kind::Make, "make"}, {Kind::Move, "move"}, {Kind::Remove, "remove"}};
 
-/// A name that can only mean a folder of the project's own choosing directly in its folder. What the survey database
-/// holds must lead nowhere else.
+/// A name that can only mean a folder of a network directly in the project's folder, and not the one that the project
+/// keeps for itself. What the survey database holds must lead nowhere else. (The project's own files are files, which
+/// no change touches.)
 bool isFolderName(std::string_view name) {
-    return isPlainName(name) && name.find(kBetweenChanges) == name.npos && !startsWithNoCase(name, "Survey.");
+    return isPlainName(name) && name.find(kBetweenChanges) == name.npos && !equalsNoCase(name, "SurveyCache");
 }
 
 std::string encode(const Change& change) {

@@ -153,13 +153,16 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
 // The survey database may hold anything; no change leads out of the project's folder or onto its own files.
 TEST_F(FolderChangesTest, ARecordLeadsToNoOtherFolder) {
     folder.write("outside/keep.txt", "keep");
+    folder.write("Site/SurveyCache/kept.txt", "the project's own");
     project.setNamedValue("FolderChanges",
-                          "remove/..|remove/../outside|remove/Survey.sqlite|move/Old/../outside/x|make/a/b|eat/Old");
+                          "remove/..|remove/../outside|remove/Survey.sqlite|remove/SurveyCache|move/Old/../outside/x|"
+                          "make/a/b|eat/Old");
     reopen();
     EXPECT_EQ(record(), std::nullopt);
     EXPECT_TRUE(fileExists(folder / "outside/keep.txt"));
     EXPECT_TRUE(fileExists(folder / "Site/Old/raw1.txt"));
     EXPECT_TRUE(fileExists(folder / "Site/Survey.sqlite"));
+    EXPECT_TRUE(fileExists(folder / "Site/SurveyCache/kept.txt"));
 }
 
 }  // namespace
