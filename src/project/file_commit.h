@@ -26,10 +26,11 @@ namespace qorv {
 /// recorded as the survey database commits, within the same transaction, undone work is cut from it, and the next
 /// writable open cuts what a stopped run left beyond the record (`ChangeLogCommits`). The information file only repeats
 /// what the survey database says; it is replaced whole, and any open that may change the project and finds it wrong
-/// writes it anew.
+/// writes it anew. The command files in a network's folder are outside the commit: they hold what commands printed and
+/// sent as they ran, which undoing the work does not take back (`figures/command_files.h`).
 class FileCommit {
 public:
-    /// The files in the order in which they are staged.
+    /// The files, and then the folders of the networks, in the order in which they are staged.
     enum class Part { Drawing, SideFile, NetworkFolders };
 
     /// Puts in place what a file staged, or deletes it, as the survey database settles the work.
