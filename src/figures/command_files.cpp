@@ -17,10 +17,8 @@ namespace {
 
 using NameSetting = std::string (QorvSvProjectSettings::*)() const;
 
-// These files are written as the commands run, outside the commit of the project's files, and rightly so: they are
-// what the commands printed and sent, as a terminal shows it, which work that is undone later does not take back, and
-// nothing of the project is ever read from them. The folder that they need is made when it is missing, unless the open
-// work makes, renames or removes it: then it is there, or gone, only once that work commits.
+// The folder is made when it is missing, unless the open work makes, renames or removes it: then it is there, or gone,
+// only once that work commits.
 std::optional<Path> pathInNetworkFolder(NameSetting setting) {
     const QorvSvProjectSettings* settings = QorvSvProjectSettings::getCurrent();
     const QorvSvNetwork* network = QorvSvNetwork::getCurrentNetwork();
