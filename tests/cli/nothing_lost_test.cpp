@@ -526,6 +526,39 @@ TEST_F(NothingLostProgram, AChangeOfANetworkThatFailsKeepsItsFilesBesideTheNameT
     }
 }
 
+// A run stopped once it had made the new folder of a network that took the name of a deleted one left the removal of
+// the old folder done: the next writer must not take what was put in the new one since for the old one's files.
+TEST_F(NothingLostProgram, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path site = folder / "site";
+    ok("project create site");
+    ok("-C site network create Main");
+    std::ofstream(site / "Main/raw1.txt") << "raw";
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    std::ofstream(folder / "change.run") << "network delete Main\nnetwork create Main\n";
+    const auto recorded = [&] {
+        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return database.prepare("SELECT count(*) FROM NamedValue WHERE Name='FolderChanges'").queryValue<int>() == 1;
+    };
+    int stoppedAfterTheNewFolder = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
+            "inject=fdatasync:signal=KILL:when={} '{}' -C site run change.run >/dev/null 2>&1",
+            folder.path().string(), when, test::programPath().string());
+        if (WIFEXITED(std::system(command.c_str()))) break;
+        if (!folderExists(site / "Main") || pathExists(site / "Main/raw1.txt") || !recorded()) continue;
+        ++stoppedAfterTheNewFolder;
+        std::ofstream(site / "Main/new.txt") << "new";
+        ok("-C site point add 1 10 20");
+        EXPECT_TRUE(fileExists(site / "Main/new.txt")) << "killed at call " << when << " of fdatasync";
+        EXPECT_FALSE(recorded());
+    }
+    EXPECT_GT(stoppedAfterTheNewFolder, 0) << "no kill left the new folder made and its change recorded";
+}
+
 TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAndTheCommandSaysSo) {
     ok("project create site");
     ok("-C site network create Main");
