@@ -79,7 +79,7 @@ std::optional<std::string> committedRecord(SqlConnection& connection) {
     }
 }
 
-void warn(std::string text) {
+void warn(const std::string& text) {
     reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption), text);
 }
 
