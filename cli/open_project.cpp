@@ -6,6 +6,7 @@
 #include "cli/host.h"
 #include "cli/own_files.h"
 #include "drawing/database.h"
+#include "project/folder_changes.h"
 #include "project/project_files.h"
 #include "project/side_database.h"
 #include "project/storage_guard.h"
@@ -244,6 +245,7 @@ void OpenProject::saveAndClose(FileCommit& files) {
                   if (sideRun_) stageSideFile();
                   return project_.side().takeStaged();
               });
+              files.join(FileCommit::Part::NetworkFolders, [&] { return project_.folderChanges().takeRecorded(); });
               files.commit([&] { run_->commit(); });
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());

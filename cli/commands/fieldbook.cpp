@@ -6,6 +6,7 @@
 #include "cli/figures.h"
 #include "cli/networks.h"
 #include "cli/own_files.h"
+#include "cli/records.h"
 #include "cli/session.h"
 #include "figures/figure.h"
 #include "project/project.h"
@@ -34,8 +35,10 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     if (!arguments.has("--network") && !arguments.has("--figures"))
         throw UsageError("say what to write: --network NAME, --figures or both");
     const ExportFile output(session, arguments.text("-o"));
-    // A network may have to be updated first.
-    QorvSvProject& project = arguments.has("--network") ? session.writableProjectWithDrawing() : session.project();
+    // A network may have to be updated first; else the command only reads.
+    const bool updates =
+        arguments.has("--network") && findNetwork(session.project(), arguments.text("--network"))->getNeedsUpdate();
+    QorvSvProject& project = updates ? session.writableProjectWithDrawing() : session.project();
     std::ostringstream fieldBook;
     project.getSettings()->writeFieldBookHeader(fieldBook);
 

@@ -123,7 +123,7 @@ private:
 };
 
 void checkNetwork(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = session.writableProject();
+    QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
     RepetitionReport report(session, *network);

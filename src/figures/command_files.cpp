@@ -5,7 +5,10 @@
 
 #include "base/files.h"
 #include "network/network.h"
+#include "project/folder_changes.h"
+#include "project/project.h"
 #include "project/project_collection.h"
+#include "project/storage_guard.h"
 #include "settings/project_settings.h"
 #include "texts/figures.h"
 
@@ -14,6 +17,8 @@ namespace {
 
 using NameSetting = std::string (QorvSvProjectSettings::*)() const;
 
+// The folder is made when it is missing, unless the open work makes, renames or removes it: then it is there, or gone,
+// only once that work commits.
 std::optional<Path> pathInNetworkFolder(NameSetting setting) {
     const QorvSvProjectSettings* settings = QorvSvProjectSettings::getCurrent();
     const QorvSvNetwork* network = QorvSvNetwork::getCurrentNetwork();
@@ -22,6 +27,13 @@ std::optional<Path> pathInNetworkFolder(NameSetting setting) {
     // The name comes with a database or a settings file, and must not lead out of the folder.
     const std::string name = (settings->*setting)();
     if (!isPlainName(name)) return std::nullopt;
+    if (!folderExists(folder)) {
+        const QorvSvProject* project = network->getOwner();
+        bool changing = true;
+        static_cast<void>(guardStorage(
+            [&] { changing = project && project->folderChanges().isChanging(folder.filename().string()); }));
+        if (changing || !createFolders(folder)) return std::nullopt;
+    }
     return findIgnoringCase(folder / name);
 }
 

@@ -11,7 +11,9 @@
 #include "geometry/point.h"
 
 // The two text files that commands keep in the folder of the current network, under the names that the project's
-// settings give. Each stays open from one call to the next.
+// settings give. Each stays open from one call to the next. They are written as the commands run, outside the commit of
+// the project's files, and rightly so: they hold what the commands printed and sent, as a terminal shows it, which
+// undoing the work later does not take back, and nothing of the project is ever read from them.
 
 namespace qorv {
 

@@ -108,8 +108,10 @@ public:
     /// No weather, and the user's default equipment.
     QorvSvStatus resetDefaultEquipment();
 
-    /// Both make the folder when it is missing.
+    /// Where the files of its instruments lie, whether or not the folder exists: it is made, renamed and removed as
+    /// the work that changes the network commits (`FolderChanges`).
     Path getFolderPath() const;
+    /// Makes the folder when it is missing.
     void setFolderPath(const Path& folder);
     /// A name that can only mean an entry of the project's folder.
     static std::string replaceInvalidFileNameChars(std::string_view name);
@@ -313,7 +315,7 @@ public:
     QorvSvStatus clearNetwork(bool eraseDrawingPoints);
 
     enum class ImportEvents { Keep, Detach };
-    /// Deletes its data, its row and the files of its folder. It is current afterwards.
+    /// Deletes its data and its row, and the files of its folder once that is committed. It is current afterwards.
     QorvSvStatus deleteNetwork(ImportEvents imports);
     QorvSvStatus erase() override { return deleteNetwork(ImportEvents::Detach); }
 

@@ -197,11 +197,14 @@ QorvSvStatus QorvSvNetwork::deleteNetwork(ImportEvents imports) {
                           [&] { return imports == ImportEvents::Detach ? detachImportEvents() : QorvSvStatus::Ok; },
                           [&] { return project.deleteUngroupedImportedPoints(); },
                           [&] { return project.removeFromAllLists(getId()); }, [&] { return deleteRow(); },
-                          [&] { return project.renumberNetworkOrder(); });
+                          [&] { return project.renumberNetworkOrder(); },
+                          [&] {
+                              removeFolder();
+                              return QorvSvStatus::Ok;
+                          });
     });
     if (failed(status)) return status;
 
-    removeFolder();
     clearChildCaches(Notify::No);
     project.getNetworkCache().removeId(getId());
     notifyErased();

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "network/members.h"
+#include "project/folder_changes.h"
 #include "settings/logger.h"
 #include "texts/network.h"
 
@@ -82,13 +83,12 @@ std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project) {
 }
 
 Path QorvSvNetwork::getFolderPath() const {
-    if (!folder_.empty()) static_cast<void>(createFolders(folder_));
     return folder_;
 }
 
 void QorvSvNetwork::setFolderPath(const Path& folder) {
     folder_ = trim(folder.native());
-    getFolderPath();
+    if (!folder_.empty()) static_cast<void>(createFolders(folder_));
 }
 
 void QorvSvNetwork::locateFolder() {
@@ -96,33 +96,46 @@ void QorvSvNetwork::locateFolder() {
 }
 
 bool QorvSvNetwork::ownsFolder() const {
-    return folderExists(folder_) && !fs::is_symlink(folder_) && !isClaimedByOther(*this, folder_);
+    const std::string name = folder_.filename().string();
+    return getOwner()->folderChanges().holds(name) && !fs::is_symlink(folder_) && !isClaimedByOther(*this, folder_);
 }
 
+// The folder changes when the work commits (`FolderChanges`); until then the disk holds the old one.
+
 QorvSvStatus QorvSvNetwork::createFolder() {
+    const FolderChanges& changes = getOwner()->folderChanges();
     const Path plain = plainFolderOf(*getOwner(), name_);
     folder_ = plain;
-    for (unsigned number = 1; pathExists(folder_) || (folder_ == plain && isReserved(plain)); ++number)
+    for (unsigned number = 1; changes.holds(folder_.filename().string()) || (folder_ == plain && isReserved(plain));
+         ++number)
         folder_ = withSuffix(plain, number);
     savedName_ = name_;
     forgetSubstitute(*getOwner(), getId());
     if (folder_ != plain) getOwner()->setNamedValue(substituteKey(getId()), folder_.filename().string());
-    return createFolders(folder_) ? QorvSvStatus::Ok : QorvSvStatus::CreateFailed;
+    getOwner()->folderChanges().make(folder_.filename().string());
+    return QorvSvStatus::Ok;
 }
 
+/// A folder that was removed by hand is not made again: only its record changes.
 QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     locateFolder();
-    if (!createFolders(folder_)) return QorvSvStatus::CreateFailed;
+    FolderChanges& changes = getOwner()->folderChanges();
+    // A file where the folder belongs is the user's, and the network's files could never go there.
+    if (pathExists(folder_) && !folderExists(folder_) && !changes.isChanging(folder_.filename().string()))
+        return QorvSvStatus::CreateFailed;
     if (equalsNoCase(savedName_, name_)) return QorvSvStatus::Ok;
 
     const Path target = plainFolderOf(*getOwner(), name_);
     if (target != folder_) {
-        std::error_code error;
-        const bool isFree = !pathExists(target) && !isReserved(target);
-        if (isFree && ownsFolder()) fs::rename(folder_, target, error);
-        if (!isFree || error || !createFolders(target)) {
+        if (changes.holds(target.filename().string()) || isReserved(target)) {
             name_ = savedName_;
             return QorvSvStatus::CreateFailed;
+        }
+        // One that is a link, or another network's too, stays as it is, and this one gets a folder of its own.
+        if (ownsFolder()) {
+            changes.move(folder_.filename().string(), target.filename().string());
+        } else if (changes.holds(folder_.filename().string())) {
+            changes.make(target.filename().string());
         }
     }
     forgetSubstitute(*getOwner(), getId());
@@ -132,15 +145,10 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     return QorvSvStatus::Ok;
 }
 
-/// Subfolders and read-only files stay, and the folder with them.
+/// Within the work that deletes the network. Subfolders and read-only files stay, and the folder with them.
 void QorvSvNetwork::removeFolder() {
-    static_cast<void>(guardStorage([&] { forgetSubstitute(*getOwner(), getId()); }));
-    if (!ownsFolder()) return;
-    for (const Path& entry : listFolder(folder_)) {
-        if (fileExists(entry) && !isReadOnly(entry)) removeFile(entry);
-    }
-    std::error_code ignored;
-    fs::remove(folder_, ignored);
+    forgetSubstitute(*getOwner(), getId());
+    if (ownsFolder()) getOwner()->folderChanges().remove(folder_.filename().string());
 }
 
 }  // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "network/network.h"
+#include "project/folder_changes.h"
 #include "project/info_file.h"
 #include "project/process_manager.h"
 #include "project/project_collection.h"
@@ -19,7 +20,8 @@ QorvSvProject::QorvSvProject(const Path& folder, std::string_view name, QorvSvPr
       origin_(origin),
       state_(state),
       processManager_(std::make_unique<QorvSvProjectProcessManager>(this)),
-      side_(std::make_unique<SideDatabase>(*this)) {}
+      side_(std::make_unique<SideDatabase>(*this)),
+      folderChanges_(std::make_unique<FolderChanges>(*this)) {}
 
 QorvSvProject::~QorvSvProject() {
     // In this order, or the settings' last save would ask the current project for new ones.

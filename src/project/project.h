@@ -37,6 +37,7 @@ class QorvSvProjectProcessManager;
 class QorvSvProjectSettings;
 class RuntimeClass;
 class SideDatabase;
+class FolderChanges;
 enum class LogSource;
 struct FieldReport;
 
@@ -410,6 +411,8 @@ public:
     /// Replaces that transaction by a new one. Does nothing without one.
     QorvSvStatus commitSdxTransaction();
     SideDatabase& side() const { return *side_; }
+    /// The folders of its networks, which change as the survey database commits.
+    FolderChanges& folderChanges() const { return *folderChanges_; }
 
     /// Gives a new side database its schema and the user's default definitions; `SdxNoDefaultsFile` without those.
     QorvSvStatus readSdxDefinitions();
@@ -504,6 +507,7 @@ private:
     QorvSvIdList pendingListRemovals_;
 
     std::unique_ptr<SideDatabase> side_;
+    std::unique_ptr<FolderChanges> folderChanges_;
 };
 
 }  // namespace qorv

@@ -1,4 +1,5 @@
 #include "figures/figure.h"
+#include "project/folder_changes.h"
 #include "project/info_file.h"
 #include "project/project.h"
 #include "project/project_collection.h"
@@ -42,9 +43,11 @@ QorvSvStatus QorvSvProject::openInMode(OpenPurpose mode, SchemaChange schemaChan
     const ScopedValue<OpenPurpose> whileOpening(openMode_, mode);
     if (mode != OpenPurpose::Probe) fire(QorvSvRefreshEvent::Opening);
 
-    // A folder that cannot be made shows as a database that cannot be created.
-    static_cast<void>(createFolders(folder_));
-    deleteFolderFile(folder_, "Survey.mdb");
+    // A folder that cannot be made shows as a database that cannot be created. A reader changes nothing in it.
+    if (isEditable()) {
+        static_cast<void>(createFolders(folder_));
+        deleteFolderFile(folder_, "Survey.mdb");
+    }
 
     const QorvSvStatus status = openDatabase(schemaChange);
     if (succeeded(status) || isVersionStatus(status)) updateInfoFile();
@@ -71,6 +74,8 @@ QorvSvStatus QorvSvProject::finishOpening() {
         close();
         return status;
     }
+    // What a stopped run committed and did not carry out, after its side file.
+    folderChanges_->finish();
     createCaches();
     QorvSvProjectCol::setCurrentProject(this);
     startLog();

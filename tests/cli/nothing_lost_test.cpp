@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include <fmt/core.h>
@@ -97,7 +98,7 @@ protected:
                                            std::pair{shared, folder / "old-shared"}}) {
             if (!fs::exists(old)) continue;
             fs::remove_all(project);
-            fs::copy(old, project);
+            fs::copy(old, project, fs::copy_options::recursive);
         }
     }
 
@@ -217,10 +218,11 @@ constexpr Job kScriptJobs[] = {
 /// A program built with sanitizers runs several times slower, and its runtime writes to pipes of its own.
 constexpr int kSampling = test::kUnderAddressSanitizer ? 10 : 1;
 
-/// How many of the calls that a test would try are tried: every one where the project's files are replaced.
+/// How many of the calls that a test would try are tried: every one where the project's files are replaced, or its
+/// folders changed.
 int sampling(std::string_view operation) {
-    return operation == "unlink" || operation == "unlinkat" || operation == "renameat" || operation == "fsync" ||
-                   operation == "fdatasync"
+    return operation == "unlink" || operation == "unlinkat" || operation == "rename" || operation == "renameat" ||
+                   operation == "fsync" || operation == "fdatasync" || operation == "mkdir" || operation == "rmdir"
                ? 1
                : kSampling;
 }
@@ -281,10 +283,12 @@ protected:
             }
             if (!call.starts_with(fmt::format("{}(", operation))) continue;
             ++count;
+            // A call that names its file by its path is one of a file, or a folder.
+            const bool byPath = operation == "rename" || operation == "renameat" || operation == "unlink" ||
+                                operation == "mkdir" || operation == "rmdir";
             const bool file = operation == "openat" ? call.find("O_CREAT") != call.npos
-                              : operation == "renameat"
-                                  ? true
-                                  : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
+                              : byPath              ? true
+                                       : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
             if (file) calls.push_back(count);
         }
         return calls;
@@ -386,6 +390,189 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
+
+/// Work on the networks of a project whose network Main has its folder, with a file of the user's in it. The next
+/// command is any writer, which finishes what a stopped one left.
+constexpr Job kNetworkFolderJobs[] = {
+    {"NetworkDelete", "network create Main\ndrawing insert", "network delete Main", "network list", "drawing insert"},
+    {"NetworkRename", "network create Main\ndrawing insert", "network edit Main --name North", "network list",
+     "drawing insert"},
+    {"NetworkCreate", "network create Main\ndrawing insert", "network create Second", "network list", "drawing insert"},
+};
+
+/// The folders of a project, each with the names of its files.
+std::string foldersWithFiles(const Path& project) {
+    std::string seen;
+    for (const Path& entry : listFolder(project)) {
+        if (!folderExists(entry)) continue;
+        seen += entry.filename().string() + ":";
+        for (const Path& file : listFolder(entry)) seen += " " + file.filename().string();
+        seen += "\n";
+    }
+    return seen;
+}
+
+/// The calls that change the folders of networks, besides those of every save.
+constexpr std::pair<const char*, int> kFolderOperations[] = {{"mkdir", 1}, {"rmdir", 1}};
+
+class NetworkFolderInStep : public DrawingInStep {
+protected:
+    NetworkFolderInStep() {
+        std::ofstream(site / "Main/raw1.txt") << "raw";
+        keepOldState();
+    }
+
+    /// The networks, and the folders of the project with their files, once the next command has run.
+    std::string networksAndFolders() const {
+        ok(withOptions(GetParam().next));
+        const std::string seen = ok(withOptions(GetParam().report)) + foldersWithFiles(site);
+        EXPECT_EQ(leftOver(), "");
+        return seen;
+    }
+};
+
+TEST_P(NetworkFolderInStep, AKillAtAnyFileOperationLeavesEachNetworkWithItsFolderAndFilesOrNeither) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string before = networksAndFolders();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = networksAndFolders();
+    ASSERT_NE(before, after);
+    ASSERT_THAT(before + after, testing::HasSubstr(": raw1.txt\n"));
+
+    for (const std::span<const std::pair<const char*, int>> operations :
+         {std::span<const std::pair<const char*, int>>(kFileOperations),
+          std::span<const std::pair<const char*, int>>(kFolderOperations)}) {
+        for (const auto& [operation, stride] : operations) {
+            for (int when = 1;; when += stride * sampling(operation)) {
+                const Run run = attempt(operation, when);
+                if (run.exitCode == 0) break;
+                ASSERT_EQ(run.exitCode, -1)
+                    << "not killed at call " << when << " of " << operation << ": " << run.error;
+                EXPECT_THAT(networksAndFolders(), AnyOf(before, after))
+                    << "killed at call " << when << " of " << operation;
+            }
+        }
+    }
+}
+
+// A failed write before the commit keeps all as it was; one after it, of a folder, is finished by the next command.
+TEST_P(NetworkFolderInStep, AFailedWriteLeavesEachNetworkWithItsFolderAndFilesOrNeither) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string before = networksAndFolders();
+    ASSERT_EQ(attempt().exitCode, 0);
+    const std::string after = networksAndFolders();
+
+    for (const char* operation :
+         {"fsync", "fdatasync", "write", "pwrite64", "rename", "renameat", "unlink", "unlinkat", "mkdir", "rmdir"}) {
+        const std::vector<int> calls = callsThatWrite(operation);
+        for (std::size_t call = 0; call < calls.size(); call += sampling(operation)) {
+            const int when = calls[call];
+            const Run run = attempt(operation, when, "error=EIO");
+            const std::string at = fmt::format("a failed write at call {} of {}", when, operation);
+            EXPECT_THAT(run.exitCode, testing::AnyOf(0, 1)) << at << ": " << run.error;
+            EXPECT_EQ(networksAndFolders(), run.exitCode == 0 ? after : before) << at << ": " << run.error;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, NetworkFolderInStep, testing::ValuesIn(kNetworkFolderJobs),
+                         testing::PrintToStringParamName());
+
+/// A change of a network that fails, and is then tried again.
+struct FailedNetworkChange {
+    const char* command;
+    const char* fault;  ///< What strace injects, or "read-only" for a drawing that cannot be written.
+    const char* said;
+    const char* folders;  ///< Those of the project once it has been tried again, with their files.
+};
+
+constexpr FailedNetworkChange kFailedNetworkChanges[] = {
+    {"network delete Main", "read-only", "the drawing site/Survey.drawing is read-only, so nothing was changed", ""},
+    {"network delete Main", "fdatasync:error=EIO:when=3", "were not kept", ""},
+    {"network edit Main --name North", "fdatasync:error=EIO:when=3", "were not kept", "North: raw1.txt\n"},
+    {"network create Second", "fdatasync:error=EIO:when=3", "were not kept", "Main: raw1.txt\nSecond:\n"},
+};
+
+TEST_F(NothingLostProgram, AChangeOfANetworkThatFailsKeepsItsFilesBesideTheNameThatItsRecordGives) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path site = folder / "site";
+    const auto folders = [&] { return foldersWithFiles(site); };
+    for (const FailedNetworkChange& change : kFailedNetworkChanges) {
+        SCOPED_TRACE(fmt::format("{} with {}", change.command, change.fault));
+        fs::remove_all(site);
+        ok("project create site");
+        ok("-C site run -", "network create Main\ndrawing insert");
+        std::ofstream(site / "Main/raw1.txt") << "raw";
+        const std::string networks = ok("-C site network list");
+        const bool readOnly = std::string_view(change.fault) == "read-only";
+        if (readOnly) setReadOnly(site / "Survey.drawing", true);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 {} '{}' -C site {} >/dev/null "
+            "2>error",
+            folder.path().string(), readOnly ? "" : fmt::format("strace -f -o /dev/null -e inject={}", change.fault),
+            test::programPath().string(), change.command);
+        EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr(change.said));
+        EXPECT_EQ(ok("-C site network list"), networks);
+        EXPECT_EQ(folders(), "Main: raw1.txt\n");
+
+        setReadOnly(site / "Survey.drawing", false);
+        ok("-C site " + std::string(change.command));
+        EXPECT_EQ(folders(), change.folders);
+    }
+}
+
+// A run stopped once it had made the new folder of a network that took the name of a deleted one left the removal of
+// the old folder done: the next writer must not take what was put in the new one since for the old one's files.
+TEST_F(NothingLostProgram, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path site = folder / "site";
+    ok("project create site");
+    ok("-C site network create Main");
+    std::ofstream(site / "Main/raw1.txt") << "raw";
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    std::ofstream(folder / "change.run") << "network delete Main\nnetwork create Main\n";
+    const auto recorded = [&] {
+        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return database.prepare("SELECT count(*) FROM NamedValue WHERE Name='FolderChanges'").queryValue<int>() == 1;
+    };
+    int stoppedAfterTheNewFolder = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
+            "inject=fdatasync:signal=KILL:when={} '{}' -C site run change.run >/dev/null 2>&1",
+            folder.path().string(), when, test::programPath().string());
+        if (WIFEXITED(std::system(command.c_str()))) break;
+        if (!folderExists(site / "Main") || pathExists(site / "Main/raw1.txt") || !recorded()) continue;
+        ++stoppedAfterTheNewFolder;
+        std::ofstream(site / "Main/new.txt") << "new";
+        ok("-C site point add 1 10 20");
+        EXPECT_TRUE(fileExists(site / "Main/new.txt")) << "killed at call " << when << " of fdatasync";
+        EXPECT_FALSE(recorded());
+    }
+    EXPECT_GT(stoppedAfterTheNewFolder, 0) << "no kill left the new folder made and its change recorded";
+}
+
+TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAndTheCommandSaysSo) {
+    ok("project create site");
+    ok("-C site network create Main");
+    const Path main = folder / "site/Main";
+    fs::create_directory(main / "photos");
+    std::ofstream(main / "raw1.txt") << "raw";
+    std::ofstream(main / "locked.txt") << "mine";
+    setReadOnly(main / "locked.txt", true);
+    const test::ProgramResult deleted = velmora("-C site network delete Main");
+    EXPECT_EQ(deleted.exitCode, 0);
+    EXPECT_THAT(deleted.err, testing::HasSubstr("The folder \"Main\" of a deleted network stays in the project's "
+                                                "folder, with what was put there by hand: \"locked.txt\", \"photos\""));
+    EXPECT_FALSE(pathExists(main / "raw1.txt"));
+    EXPECT_TRUE(fileExists(main / "locked.txt") && folderExists(main / "photos"));
+    // The name is free for a network whose folder gets another.
+    ok("-C site network create Main");
+    EXPECT_TRUE(folderExists(folder / "site/Main.1"));
+}
 
 /// Work whose old state holds a change that a run with the job's options, killed after its commit, left staged beside
 /// a drawing that `next` made. The report is what runs once the command was killed, and must succeed.

@@ -243,25 +243,42 @@ TEST_F(ProjectCommands, AReaderWaitsForAWriterThatWaitsAtItsCommitForAnotherProg
 }
 
 TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
-    ok("-C site point add 1 10 20");
+    ok("-C site run -",
+       "point add 1 10 20\nnetwork create Main\ncontrol add --network Main 10 0 0\n"
+       "control add --network Main 11 100 0\nsetup add --network Main 10 --backsight 11\n"
+       "shot add --network Main 12 --angle 90 --horizontal 50\nsetup add --network Main 12 --backsight 10\n"
+       "shot add --network Main 13 --angle 180 --horizontal 20\n"
+       "traverse add --network Main Loop --backsight 11 --start 10 --stations 12 --foresight 13\nnetwork update Main");
     ok("-C site drawing insert");
-    // What a reader would make anew, or set right, if it wrote: no side file, and a wrong information file.
+    // What a reader would make anew, or set right, if it wrote: no side file, a wrong information file, and no folder
+    // of the network.
     std::filesystem::remove(folder / "site/Survey.sdxx");
     folder.write("site/Survey.sqlite.info", "[Survey.sqlite.Info Version 1.0]\r\n");
+    std::filesystem::remove(folder / "site/Main");
+    // And an obsolete database that a writer deletes.
+    folder.write("site/Survey.mdb", "");
     const auto contents = [&] {
         // A digest of each, so that a difference reads in a line.
         std::map<std::string, std::size_t> files;
-        for (const Path& file : listFolder(folder / "site"))
-            files[file.filename().string()] = std::hash<std::string>()(readFile(file).value_or(""));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "site"))
+            files[entry.path().lexically_relative(folder / "site").string()] =
+                std::hash<std::string>()(readFile(entry.path()).value_or(""));
         return files;
     };
     const auto before = contents();
-    for (const char* command : {"property list", "point list", "project info", "settings list", "figure list",
-                                "drawing style list", "fieldbook --figures -o book.fbk", "drawing plot -o plan.svg"}) {
+    for (const char* command :
+         {"property list", "point list", "project info", "settings list", "figure list", "drawing style list",
+          "fieldbook --figures -o book.fbk", "drawing plot -o plan.svg", "network list", "network check Main",
+          "control list --network Main", "setup list --network Main", "shot list --network Main",
+          "traverse list --network Main", "fieldbook --network Main -o main.fbk", "project list ."}) {
         SCOPED_TRACE(command);
         ok(fmt::format("-C site {}", command));
         EXPECT_EQ(contents(), before);
     }
+    // Nor does a writer make the folder again, such as a field book that updates the network first.
+    ok("-C site setup add --network Main 12 --backsight 10");
+    ok("-C site fieldbook --network Main -o main.fbk");
+    EXPECT_FALSE(pathExists(folder / "site/Main"));
     // The next writer sets both right.
     ok("-C site point add 2 30 40");
     EXPECT_TRUE(pathExists(folder / "site/Survey.sdxx"));

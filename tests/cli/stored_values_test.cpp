@@ -193,9 +193,10 @@ const Case kCases[] = {
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+ "
      "holds -1, which is out of the range 0 to 4294967295\n"},
+    // A check only reads.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup "
-     "row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+ "
+     "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
      "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},

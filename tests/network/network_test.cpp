@@ -4,6 +4,7 @@
 #include "figures/command_files.h"
 #include "geometry/extents.h"
 #include "network_fixture.h"
+#include "storage/connection.h"
 
 namespace qorv {
 namespace {
@@ -118,6 +119,23 @@ TEST_F(Network, TheBatchFileStaysInTheNetworksFolder) {
     settings().setBatchFileName("batch.txt");
     ASSERT_TRUE(appendToBatchFile(oneLine, "STN 1"));
     EXPECT_EQ(readFile(network().getFolderPath() / "batch.txt"), "STN 1\n");
+}
+
+// A folder that the open work makes is there only once the work commits; one that was removed by hand is made again.
+TEST_F(Network, TheBatchFileGoesInAFolderThatIsThere) {
+    const CommandFileFlags oneLine{CommandFileFlag::WriteLine, CommandFileFlag::Close};
+    settings().setBatchFileName("batch.txt");
+    {
+        SqlTransaction work = project.beginTransaction();
+        addNetwork("Fresh");
+        EXPECT_FALSE(appendToBatchFile(oneLine, "STN 1"));
+        EXPECT_FALSE(pathExists(folder / "Site/Fresh"));
+        work.commit();
+    }
+    ASSERT_TRUE(folderExists(folder / "Site/Fresh"));
+    fs::remove(folder / "Site/Fresh");
+    ASSERT_TRUE(appendToBatchFile(oneLine, "STN 2"));
+    EXPECT_EQ(readFile(folder / "Site/Fresh/batch.txt"), "STN 2\n");
 }
 
 }  // namespace

@@ -20,14 +20,16 @@ std::function<FileCommit::Settle()> stager(std::vector<std::string>& steps, std:
     };
 }
 
-TEST(FileCommit, StagesTheDrawingThenTheSideFileThenCommitsThenPutsThemInPlaceWhateverOrderTheyJoinedIn) {
+TEST(FileCommit,
+     StagesTheDrawingThenTheSideFileThenCommitsThenPutsThemInPlaceAndChangesTheFoldersWhateverOrderTheyJoinedIn) {
     std::vector<std::string> steps;
     FileCommit files;
+    files.join(FileCommit::Part::NetworkFolders, stager(steps, "folders"));
     files.join(FileCommit::Part::SideFile, stager(steps, "side file"));
     files.join(FileCommit::Part::Drawing, stager(steps, "drawing"));
     files.commit([&] { steps.push_back("database"); });
-    EXPECT_THAT(steps,
-                ElementsAre("stage drawing", "stage side file", "database", "settle drawing", "settle side file"));
+    EXPECT_THAT(steps, ElementsAre("stage drawing", "stage side file", "stage folders", "database", "settle drawing",
+                                   "settle side file", "settle folders"));
 }
 
 // Settling what was staged then deletes it, once the work is dropped.

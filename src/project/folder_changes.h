@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorv {
+
+class QorvSvProject;
+
+/// The folders that lie directly in a project's folder and keep step with its survey database: those of its networks.
+/// A folder changes when the work that changes its record commits, or not at all:
+///
+/// 1. Within the work that the survey database has open, each change (a folder made, renamed or removed) is recorded
+///    as `FolderChanges` in `NamedValue`, after those recorded before it. Nothing on the disk changes yet: `holds`
+///    answers as the disk will be once they are carried out.
+/// 2. The survey database commits, and the record with it. Work that is rolled back takes its changes back.
+/// 3. As the work settles, the changes are carried out in the order recorded, and the record is cleared. A `FileCommit`
+///    takes them along (`takeRecorded`) to carry them out after the files that it stages; else they settle with the
+///    work.
+///
+/// Should the program stop between 2 and 3, or a change fail, the record stays, and the next writer carries it out as
+/// it opens the project (`finish`). A change may be carried out again: one that is done changes nothing. A folder is
+/// removed with those of its files that may be written, and stays, with a warning, while it holds anything else, such
+/// as a subfolder or a read-only file that the user put there.
+class FolderChanges {
+public:
+    explicit FolderChanges(QorvSvProject& project);
+    ~FolderChanges();
+
+    /// Each records its change in the work that the survey database has open. A name is that of an entry directly in
+    /// the project's folder; one that could lead elsewhere is not recorded. A storage failure throws.
+    void make(std::string_view name);
+    void move(std::string_view from, std::string_view to);
+    void remove(std::string_view name);
+
+    /// Whether an entry whose name equals `name` ignoring case lies in the project's folder once the recorded changes
+    /// are carried out. A folder that will stay after its removal counts.
+    bool holds(std::string_view name) const;
+    /// Whether a recorded change makes, renames or removes the entry `name`, ignoring case.
+    bool isChanging(std::string_view name) const;
+
+    /// What carries out the changes recorded within the open work once that has settled, if it was committed; they no
+    /// longer settle with the work then. None when the work recorded none.
+    std::function<void()> takeRecorded();
+    /// Carries out what the committed record holds, for a writer that has no work open.
+    void finish() const;
+
+    enum class Kind { Make, Move, Remove };
+    struct Change {
+        Kind kind;
+        std::string from;  ///< Of `Move` and `Remove`.
+        std::string to;    ///< Of `Make` and `Move`.
+    };
+
+private:
+    std::vector<Change> recorded() const;
+    void record(const Change& change);
+
+    QorvSvProject& project_;
+    /// True while the open work has recorded changes that settle with it.
+    std::shared_ptr<bool> settlesWithWork_;
+};
+
+}  // namespace qorv
