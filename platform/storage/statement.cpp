@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 
 #include "base/text.h"
@@ -185,25 +187,34 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                                              describeValue(position), value, low, high));
 }
 
-// A row is known by its Id, or, in a table of named values, by its name; either only when the statement reads it from
-// the same table.
+// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name.
+// Each only when the statement reads it from the same table.
 std::string SqlStatement::describeValue(int position) const {
     const char* table = sqlite3_column_table_name(handle_, position);
     const char* column = sqlite3_column_origin_name(handle_, position);
     if (!table || !column) return fmt::format("the column {}", columnName(position));
 
-    std::string described = fmt::format("the column {} of the {} row", column, table);
-    for (const std::string_view key : {"Id", "Name"}) {
+    std::vector<std::string> keys;
+    for (const std::string_view key : {"Id", "Number", "Name"}) {
         for (int other = 0, count = columnCount(); other < count; ++other) {
             const char* otherTable = sqlite3_column_table_name(handle_, other);
             const char* otherColumn = sqlite3_column_origin_name(handle_, other);
             if (other == position || !otherTable || !otherColumn || std::string_view(otherTable) != table ||
                 !equalsNoCase(otherColumn, key))
                 continue;
-            return fmt::format("{} with {} {}", described, otherColumn, quoteForMessage(getText(other)));
+            // An empty name, or the number 0, identifies nothing; an Id does, whatever it is.
+            const std::string_view value = getText(other);
+            const bool identifies = key == "Id" || (!value.empty() && value != "0");
+            if (identifies) keys.push_back(fmt::format("{} {}", otherColumn, quoteForMessage(value)));
+            break;
         }
     }
-    return described;
+    std::string described = fmt::format("the column {} of the {} row", column, table);
+    if (keys.empty()) return described;
+    const std::string last = keys.back();
+    keys.pop_back();
+    return keys.empty() ? fmt::format("{} with {}", described, last)
+                        : fmt::format("{} with {} and {}", described, fmt::join(keys, ", "), last);
 }
 
 double SqlStatement::getDouble(int position) const {
