@@ -387,6 +387,30 @@ const Case kCases[] = {
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
      "to 4294967295\\)?\n"},
+    {"Point.ParseUnit", "UPDATE Point SET ParseUnit=346 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ and Number 101 holds 346, which is "
+     "none of its choices\\)?\n"},
+    {"Point.ImportEventId", "UPDATE Point SET ImportEventId=0.5 WHERE Number=101",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ImportEventId of the Point row with Id [0-9]+ and Number 101 holds 0.5, which is "
+     "not a whole number\\)?\n"},
+    {"Point.ProcessOrder", "UPDATE Point SET ProcessOrder=3000000000 WHERE Number=101",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ProcessOrder of the Point row with Id [0-9]+ and Number 101 holds 3000000000, "
+     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+    {"Point.Monument", "UPDATE Point SET Monument=-9 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Monument of the Point row with Id [0-9]+ and Number 101 holds -9, which is out "
+     "of the range 0 to 4294967295\\)?\n"},
+    {"Figure.ProcessOrder", "UPDATE Figure SET ProcessOrder=3000000000", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ProcessOrder of the Figure row with Id [0-9]+ and Name KERB1 holds 3000000000, "
+     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+    {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
+     "choices\\)?\n"},
+    {"Observation.ImportEventId", "UPDATE Observation SET ImportEventId=-1 WHERE SetupId!=0",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ImportEventId of the Observation row with Id [0-9]+ holds -1, which is out of "
+     "the range 0 to 4294967295\\)?\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "property set point 101 Kept x",
      "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
      "to 4294967295\\)?\n"},
