@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/services.h"
+#include "base/text.h"
 #include "figures/figure.h"
 #include "figures/figure_node.h"
 #include "network/network.h"
@@ -53,7 +54,7 @@ struct TablePass {
 template <class Record>
 std::function<QorvSvStatus(const SqlReader&)> wholeRowsOf() {
     return [reader = std::make_shared<Record>(static_cast<QorvSvProject*>(nullptr))](const SqlReader& row) {
-        return reader->QorvSvDataObject::readFromRecord(row);
+        return guardStorage([&] { row.read(*reader); });
     };
 }
 
@@ -90,9 +91,21 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     // The revision is read as a reader would read it, so that no row that a reader refuses is moved.
     std::string flags;
     for (const std::string_view flag : pass.flags) flags += fmt::format("[{}],", flag);
+    // The record's reader finds every column by its first place in the row, so each is read once.
+    std::string rest;
+    if (pass.readWhole) {
+        for (const std::string& column :
+             project.prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid").queryColumn<std::string>(table)) {
+            const std::string bracketed = fmt::format("[{}]", column);
+            const bool listed = std::ranges::count(pass.columns, column) > 0 ||
+                                std::ranges::count(pass.flags, column) > 0 || equalsNoCase(column, "Id") ||
+                                equalsNoCase(column, "Revision") || pass.keys.find(bracketed) != std::string_view::npos;
+            if (!listed) rest += "," + bracketed;
+        }
+    }
     SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{}{}{} FROM [{}] ORDER BY [Id]",
                                                      fmt::join(pass.columns, "],["), hasRevision ? "[Revision]" : "0",
-                                                     flags, pass.keys, pass.readWhole ? ",*" : "", table));
+                                                     flags, pass.keys, rest, table));
     constexpr int kIdPosition = ValueCount;
     const int firstFlag = kIdPosition + 2;
     const int firstKey = firstFlag + static_cast<int>(pass.flags.size());
