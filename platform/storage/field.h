@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace qorv {
 using RecordId = std::uint32_t;
 
 using Blob = std::vector<std::uint8_t>;
+
+/// The bytes of `text`. SQL finds no text that another writer stored as binary data by a text, nor the reverse; bound
+/// beside the text, in a second comparison of the same column, they find it through the same index.
+inline Blob bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 /// A column's value as it is stored. Booleans and enumerations are integers, GUIDs are text.
 using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;

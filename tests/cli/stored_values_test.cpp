@@ -37,6 +37,14 @@ protected:
             query create Near
             query create Control
             query where Control points IsControlPoint = true
+            query create Kerb
+            query where Kerb points Description begins KERB
+            query create Within
+            query where Within points Description contains ERB1
+            query create Exactly
+            query where Exactly points Description = "KERB1 B"
+            query create Figures
+            query where Figures figures Name begins KERB
             group create street 101)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
@@ -347,6 +355,19 @@ const Case kCases[] = {
     {"NamedValue.ProjectGUID", "UPDATE NamedValue SET Value='{zz}' WHERE Name='ProjectGUID'", "drawing insert",
      "refused: velmora: cannot read the version of .*Survey.sqlite: the column Value of the NamedValue row with Name "
      "ProjectGUID holds \"\\{zz\\}\", which is not a GUID; restore it from a backup\n"},
+
+    // A text that another writer stored as binary data is found by what it shows.
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Kerb", ""},
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Within", ""},
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Exactly", ""},
+    {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "query run Figures", ""},
+    {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "figure show KERB1", ""},
+    {"MetaQuery.Name as bytes", "UPDATE MetaQuery SET Name=CAST(Name AS BLOB) WHERE Name='Kerb'", "query create kerb",
+     "refused: velmora: there is a query 'kerb' already\n"},
+    {"NamedValue.Name as bytes",
+     "UPDATE NamedValue SET Name=CAST(Name AS BLOB), Value=2 WHERE Name='LinearPrecision'",
+     "settings get LinearPrecision",
+     "UPDATE NamedValue SET Value=2 WHERE Name='LinearPrecision'"},
 
     // A text that a table without NOT NULL left missing is an empty one.
     {"no value in a text",
