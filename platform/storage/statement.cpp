@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -217,31 +218,47 @@ std::string SqlStatement::describeValue(int position) const {
                         : fmt::format("{} with {} and {}", described, fmt::join(keys, ", "), last);
 }
 
+bool isKeptMeasure(double value) {
+    return std::abs(value) <= kLargestMeasure || value == kUnsetReal;
+}
+
+std::string measureRangeText() {
+    return fmt::format("out of the range -1e{0} to 1e{0}", std::lround(std::log10(kLargestMeasure)));
+}
+
 double SqlStatement::getDouble(int position) const {
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double value = sqlite3_column_double(handle_, position);
-        if (std::isfinite(value)) return value;
+        if (isKeptMeasure(value)) return value;
     }
     return convertedDouble(position);
 }
 
-// No measurement or coordinate is infinite, and an infinity reduced into coordinates would spread silently.
+// No measurement or coordinate is infinite, and an infinity reduced into coordinates would spread silently. A stored
+// value beyond the measures that the program keeps would overflow what is computed from it.
 double SqlStatement::convertedDouble(int position) const {
+    const auto withinMeasures = [&](double value) {
+        if (!isKeptMeasure(value) && std::isfinite(value) && isStoredColumn(position))
+            refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
+        return value;
+    };
     switch (sqlite3_column_type(handle_, position)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(handle_, position));
+    case SQLITE_INTEGER: return withinMeasures(static_cast<double>(sqlite3_column_int64(handle_, position)));
     case SQLITE_NULL:
         if (!isStoredColumn(position)) return 0;  // an aggregate of no rows
         refuseKind(position, "holds no value, where a number is needed");
-    case SQLITE_FLOAT:
-        refuseKind(position, fmt::format("holds {}, which is not a finite number",
-                                         realText(sqlite3_column_double(handle_, position))));
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(handle_, position);
+        if (std::isfinite(value)) return withinMeasures(value);
+        refuseKind(position, fmt::format("holds {}, which is not a finite number", realText(value)));
+    }
     case SQLITE_TEXT: {
         const std::string_view text = getText(position);
         const auto number = parseReal(text);
         if (!number) refuseKind(position, fmt::format("holds \"{}\", which is not a number", quoteForMessage(text)));
         if (!std::isfinite(*number))
             refuseKind(position, fmt::format("holds {}, which is not a finite number", realText(*number)));
-        return *number;
+        return withinMeasures(*number);
     }
     default: refuseKind(position, "holds binary data, which is not a number");
     }

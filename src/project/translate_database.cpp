@@ -75,9 +75,9 @@ private:
     int first_;
 };
 
-/// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
-/// `InvalidArgument` when a value would leave the range of numbers; a stored value that is not finite throws, naming
-/// its row. The caller's rollback undoes the rows before either.
+/// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true. A value
+/// that would leave the measures that the database keeps, and a stored value that a reader refuses, throw, naming
+/// the row. The caller's rollback undoes the rows before either.
 template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
@@ -117,8 +117,12 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
             if (const QorvSvStatus status = pass.readWhole(row); failed(status)) return status;
         }
         if (!rule(values, RowKeys(row, firstKey))) continue;
-        if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
-            return QorvSvStatus::InvalidArgument;
+        if (const auto beyond = std::ranges::find_if_not(values, isKeptMeasure); beyond != values.end())
+            throw QorvMgdException(
+                std::string(table),
+                fmt::format("the {} of the {} row with Id {} would become {}, which is {}; nothing was moved",
+                            pass.columns[beyond - values.begin()], table, row.get<RecordId>(kIdPosition), *beyond,
+                            measureRangeText()));
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
     }
     return QorvSvStatus::Ok;

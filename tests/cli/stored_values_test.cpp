@@ -243,6 +243,28 @@ const Case kCases[] = {
     {"an infinity in a coordinate", "UPDATE Point SET Easting=-9e999 WHERE Number=101", "point list --csv",
      "refused: velmora: .*the column Easting of the Point row with Id [0-9]+{keys} holds minus infinity, which is not a "
      "finite number\\)?\n"},
+    // A real beyond what the program computes within, through each command that would print or reduce it.
+    {"a coordinate beyond the measures", "UPDATE Point SET Easting=1e308 WHERE Number=101", "linework",
+     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ and Number 101 holds 1e\\+308, which is "
+     "out of the range -1e12 to 1e12\\)?\n"},
+    {"a coordinate beyond the measures", "UPDATE Point SET Northing=-2e12 WHERE Number=101", "point list",
+     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+ and Number 101 holds -2000000000000, "
+     "which is out of the range -1e12 to 1e12\\)?\n"},
+    {"a node beyond the measures", "UPDATE FigureNode SET X=1e308", "figure list",
+     "refused: velmora: .*the column X of the FigureNode row with Id [0-9]+ holds 1e\\+308, which is out of the "
+     "range -1e12 to 1e12\\)?\n"},
+    {"a bulge beyond the measures", "UPDATE FigureNode SET Bulge=1e300", "figure show KERB1",
+     "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 1e\\+300, which is out of the "
+     "range -1e12 to 1e12\\)?\n"},
+    {"a figure beyond the measures", "UPDATE Figure SET LastDist=1e300", "figure list",
+     "refused: velmora: .*the column LastDist of the Figure row with Id [0-9]+ and Name KERB1 holds 1e\\+300, which "
+     "is out of the range -1e12 to 1e12\\)?\n"},
+    {"a distance beyond the measures", "UPDATE Observation SET Data1=1e308 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds 1e\\+308, which is out of "
+     "the range -1e12 to 1e12\\)?\n"},
+    {"a station beyond the measures", "UPDATE Setup SET Easting=5e15", "setup list --network Main",
+     "refused: velmora: .*the column Easting of the Setup row with Id [0-9]+ holds 5000000000000000, which is out of "
+     "the range -1e12 to 1e12\\)?\n"},
     {"a fraction in a whole number", "UPDATE Point SET Number=2.9 WHERE Number=102", "point list",
      "refused: velmora: .*the column Number of the Point row with Id [0-9]+{keys} holds 2.9, which is not a whole "
      "number\\)?\n"},
