@@ -32,11 +32,6 @@ struct SettingRange {
 
     bool operator==(const SettingRange&) const = default;
 
-    /// Whether it holds more than the numbers of the setting's type.
-    constexpr bool isNarrowed() const {
-        return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity();
-    }
-
     /// Values of the other types have no range.
     bool admits(const SettingValue& value) const {
         return std::visit(
