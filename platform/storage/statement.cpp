@@ -129,7 +129,9 @@ void SqlStatement::bindIds(int position, std::span<const RecordId> ids) {
 }
 
 std::int64_t SqlStatement::getInteger(int position) const {
-    if (sqlite3_column_type(handle_, position) == SQLITE_INTEGER) return sqlite3_column_int64(handle_, position);
+    // One call of the engine's interface in place of two: each takes the connection's lock.
+    sqlite3_value* value = sqlite3_column_value(handle_, position);
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) return sqlite3_value_int64(value);
     return convertedInteger(position);
 }
 
@@ -227,8 +229,8 @@ std::string measureRangeText() {
 }
 
 double SqlStatement::getDouble(int position) const {
-    if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
-        const double value = sqlite3_column_double(handle_, position);
+    if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
+        const double value = sqlite3_value_double(stored);
         if (isKeptMeasure(value)) return value;
     }
     return convertedDouble(position);
@@ -277,8 +279,9 @@ void SqlStatement::refuseKind(int position, std::string_view what) const {
 }
 
 std::string_view SqlStatement::getText(int position) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, position));
-    return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(handle_, position))};
+    sqlite3_value* value = sqlite3_column_value(handle_, position);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
 // A GUID names staged files and ties drawings to their project: one that is not read as stored would be shared by
