@@ -111,10 +111,11 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     const int firstKey = firstFlag + static_cast<int>(pass.flags.size());
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
-        row.get<std::uint32_t>(kIdPosition + 1);
-        for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
         if (pass.readWhole) {
             if (const QorvSvStatus status = pass.readWhole(row); failed(status)) return status;
+        } else {
+            row.get<std::uint32_t>(kIdPosition + 1);
+            for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
         }
         if (!rule(values, RowKeys(row, firstKey))) continue;
         if (const auto beyond = std::ranges::find_if_not(values, isKeptMeasure); beyond != values.end())
