@@ -64,15 +64,19 @@ auto namingOverflow(const QorvSvDataObject& record, Write write) {
     try {
         return write();
     } catch (const QorvMgdMeasureOverflow& overflow) {
-        const std::string id = record.getId() == 0 ? "a new row" : fmt::format("the row with Id {}", record.getId());
         throw QorvMgdException(
             overflow.getSource(),
-            fmt::format("the {} computed for {} of the {} table is {}, which is {}; nothing was written",
-                        overflow.getColumn(), id, record.table().name, overflow.getValue(), measureRangeText()));
+            fmt::format("the {} computed for {} is {}, which is {}; nothing was written", overflow.getColumn(),
+                        record.describeRow(), overflow.getValue(), measureRangeText()));
     }
 }
 
 }  // namespace
+
+std::string QorvSvDataObject::describeRow() const {
+    return id_ == 0 ? fmt::format("a new row of the {} table", table().name)
+                    : fmt::format("the {} row with Id {}", table().name, id_);
+}
 
 void QorvSvDataObject::insertIntoTable() {
     namingOverflow(*this, [&] { tableCommands().insert.write(*this); });

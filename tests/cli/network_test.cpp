@@ -7,6 +7,7 @@ namespace qorv::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 /// A setup on point 1 at (1000, 2000, 100) that sights point 2, due north of it.
@@ -69,8 +70,9 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     ok("control add --network Main 5 1000 900000000000");
     ok("setup add --network Main 5 --backsight 1");
     EXPECT_THAT(fails("shot add --network Main 12 --angle 180 --slope 900000000000 --zenith 90"),
-                HasSubstr("cannot add the shot: the survey database could not be read or written (the Easting "
-                          "computed for the row with Id"));
+                MatchesRegex("velmora: cannot add the shot: the survey database could not be read or written \\(the "
+                             "Easting computed for the Point row with Id [0-9]+ and Number 12 is 1800000000000, "
+                             "which is out of the range -1e12 to 1e12; nothing was written\\)\n"));
     EXPECT_THAT(fails("project translate --base 0,0 --by 0,200000000000"),
                 HasSubstr("the Easting of the Setup row with Id"));
     EXPECT_EQ(point("3") + point("10"), before);
