@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,14 @@ namespace {
 double numberIn(std::string_view text, std::string_view name) {
     if (const auto number = parseDouble(text)) return *number;
     throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
+}
+
+/// A coordinate or a length, held to what an import takes, so that nothing computed from it overflows.
+double measureIn(double number, std::string_view text, std::string_view name) {
+    if (std::abs(number) > kLargestMeasure)
+        throw UsageError("{} {} is out of range: a coordinate or a length lies within 1e12 either way", name,
+                         quoteForMessage(text));
+    return number;
 }
 
 enum class AngleKind { FullCircle, Bearing };
@@ -50,7 +59,7 @@ std::vector<double> numbersIn(std::string_view text, std::string_view name, std:
         throw UsageError("{} must be {}, not '{}'", name,
                          mostParts == 2 ? "NORTHING,EASTING" : "NORTHING,EASTING[,ELEVATION]", quoteForMessage(text));
     std::vector<double> numbers;
-    for (const std::string_view part : parts) numbers.push_back(numberIn(part, name));
+    for (const std::string_view part : parts) numbers.push_back(measureIn(numberIn(part, name), part, name));
     return numbers;
 }
 
@@ -86,7 +95,9 @@ double weather(const Arguments& arguments, std::string_view name, WeatherScale s
 }  // namespace
 
 double Units::length(const Arguments& arguments, std::string_view name) const {
-    return arguments.has(name) ? settings_.toInternalLength(arguments.number(name)) : kSvUnsetValue;
+    return arguments.has(name)
+               ? settings_.toInternalLength(measureIn(arguments.number(name), arguments.text(name), name))
+               : kSvUnsetValue;
 }
 
 double Units::area(const Arguments& arguments, std::string_view name) const {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -42,26 +43,30 @@ struct Typed {
     const std::string& text() const { return arguments.text(name); }
 
     /// As a value of the type of `model`.
-    SettingValue like(const SettingValue& model, SettingRange range) const {
-        SettingValue value =
-            std::visit(Overloaded{
-                           [&](bool) { return SettingValue(arguments.boolean(name)); },
-                           [&](std::int32_t) { return SettingValue(arguments.integer(name)); },
-                           [&](std::uint32_t) { return SettingValue(arguments.unsignedInteger(name)); },
-                           [&](double) { return SettingValue(arguments.number(name)); },
-                           [&](const std::string&) {
-                               if (holdsControlCharacter(text()))
-                                   throw UsageError(
-                                       "{} cannot hold a line break, a tab or another control character: "
-                                       "'{}'",
-                                       name, quoteForMessage(text()));
-                               return SettingValue(text());
-                           },
-                       },
-                       model);
+    SettingValue like(const SettingValue& model) const {
+        return std::visit(Overloaded{
+                              [&](bool) { return SettingValue(arguments.boolean(name)); },
+                              [&](std::int32_t) { return SettingValue(arguments.integer(name)); },
+                              [&](std::uint32_t) { return SettingValue(arguments.unsignedInteger(name)); },
+                              [&](double) { return SettingValue(arguments.number(name)); },
+                              [&](const std::string&) {
+                                  if (holdsControlCharacter(text()))
+                                      throw UsageError(
+                                          "{} cannot hold a line break, a tab or another control character: "
+                                          "'{}'",
+                                          name, quoteForMessage(text()));
+                                  return SettingValue(text());
+                              },
+                          },
+                          model);
+    }
+
+    /// Refuses a value outside `range`, whose ends `shown` gives as they are typed, in `unit`.
+    void requireIn(SettingRange range, const SettingValue& value, const std::function<std::string(double)>& shown,
+                   std::string_view unit = {}) const {
         if (!range.admits(value))
-            throw UsageError("{} must be from {} to {}, not {}", name, range.min, range.max, quoteForMessage(text()));
-        return value;
+            throw UsageError("{} must be from {} to {}{}{}, not {}", name, shown(range.min), shown(range.max),
+                             unit.empty() ? "" : " ", unit, quoteForMessage(text()));
     }
 
     std::string name;
@@ -75,6 +80,14 @@ std::string textOf(const SettingValue& value) {
                           [](const auto& other) { return fmt::format("{}", other); },
                       },
                       value);
+}
+
+/// To thousandths, for the end of a range that is given in another unit than it is stored in.
+std::string roundedText(double number) {
+    std::string text = fmt::format("{:.3f}", number);
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+    return text;
 }
 
 void writeFile(const ExportFile& file, const std::vector<std::string>& lines) {
@@ -177,32 +190,29 @@ std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& ty
                      fmt::join(offered, "; "));
 }
 
+/// Checked against the range of the setting, which a message gives in the project's units.
 SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {
     if (setting.choices) return typedChoice(setting.choices, typed);
-    if (isLength(setting)) return Units(settings).length(typed.arguments, typed.name);
-    if (setting.shown == Shown::Angle) return Units(settings).angle(typed.arguments, typed.name);
-    return typed.like(settings.getValue(setting), setting.range);
+    const Units units(settings);
+    SettingValue value;
+    std::function<std::string(double)> shown = [](double end) { return textOf(end); };
+    std::string_view unit;
+    if (isLength(setting)) {
+        value = units.length(typed.arguments, typed.name);
+        shown = [&](double end) { return roundedText(settings.toDisplayLength(end)); };
+        unit = units.lengthUnit();
+    } else if (setting.shown == Shown::Angle) {
+        value = units.angle(typed.arguments, typed.name);
+        shown = [&](double end) { return angleText(end, settings.getAngleUnit()); };
+    } else {
+        value = typed.like(settings.getValue(setting));
+    }
+    typed.requireIn(setting.range, value, shown, unit);
+    return value;
 }
 
-bool isNegative(const SettingValue& value) {
-    const auto* number = std::get_if<double>(&value);
-    const auto* integer = std::get_if<std::int32_t>(&value);
-    return (number && *number < 0) || (integer && *integer < 0);
-}
-
-/// Why a value would spoil every reduction or check that reads it, if it would. `set` and `import` refuse the same.
-std::optional<std::string> refusalOf(const ProjectSetting& setting, const SettingValue& value) {
-    if ((setting.shown == Shown::Radius || setting.name == "ScaleFactor") && std::get<double>(value) <= 0)
-        return fmt::format("{} must be greater than 0", setting.name);
-    if (isNegative(value) && setting.name != "RefractionCoefficient")
-        return fmt::format("{} cannot be negative", setting.name);
-    return std::nullopt;
-}
-
-/// Refuses what would spoil every reduction, and what the zone would undo as soon as the project is opened again.
+/// Refuses what the zone would undo as soon as the project is opened again.
 void checkValue(QorvSvProjectSettings& settings, const ProjectSetting& setting, const SettingValue& value) {
-    if (const auto refusal = refusalOf(setting, value)) throw UsageError("{}", *refusal);
-
     if (setting.shown == Shown::Zone) return checkZone(std::get<std::string>(value));
     if ((setting.shown == Shown::Radius || setting.name == "DistanceUnit") && value != settings.getValue(setting) &&
         settings.getCoordinateSystem())
@@ -378,6 +388,12 @@ const std::vector<std::string>* choiceNames(const ProjectSetting& setting) {
     return setting.choices ? &setting.choices.names() : nullptr;
 }
 
+/// The unit in which a text form gives the value of `setting`; empty for a plain number.
+std::string_view storedUnitOf(const ProjectSetting& setting) {
+    if (isLength(setting)) return "m";
+    return setting.shown == Shown::Angle ? "radians" : "";
+}
+
 /// What a line of a text form sets, checked as `settings set` checks what is typed, which throws what `set` would say.
 /// Nothing for a choice or a text, which the import reads itself. The text form gives numbers in meters and radians.
 std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, std::string_view line) {
@@ -386,7 +402,7 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
     const std::string_view text = valueOfLine(setting, line);
     if (std::holds_alternative<std::string>(model)) {
         // What `set` refuses of a text: a control character, and a zone that is not a usable grid.
-        static_cast<void>(Typed(setting.name, text).like(model, setting.range));
+        static_cast<void>(Typed(setting.name, text).like(model));
         if (setting.shown == Shown::Zone) checkZone(text);
         return std::nullopt;
     }
@@ -395,8 +411,10 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
     if (std::holds_alternative<bool>(model) &&
         (text == getBooleanDisplayText(true) || text == getBooleanDisplayText(false)))
         return text == getBooleanDisplayText(true);
-    const SettingValue value = Typed(setting.name, text).like(model, setting.range);
-    if (const auto refusal = refusalOf(setting, value)) throw UsageError("{}", *refusal);
+    const Typed typed(setting.name, text);
+    const SettingValue value = typed.like(model);
+    typed.requireIn(
+        setting.range, value, [](double end) { return textOf(end); }, storedUnitOf(setting));
     return value;
 }
 
@@ -482,7 +500,9 @@ const UserSetting& userSetting(std::string_view name) {
 
 void assign(const UserSetting& setting, std::string_view text) {
     QorvSvUserSettings& settings = userSettings();
-    SettingValue value = Typed(setting.name, text).like(settings.getValue(setting), setting.range);
+    const Typed typed(setting.name, text);
+    SettingValue value = typed.like(settings.getValue(setting));
+    typed.requireIn(setting.range, value, [](double end) { return textOf(end); });
     // The profile is read from whatever folder the next command runs in.
     if (setting.name.ends_with("Path") && !text.empty())
         value = std::filesystem::absolute(text).lexically_normal().string();

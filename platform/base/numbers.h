@@ -11,6 +11,10 @@
 
 namespace qorv {
 
+/// The largest coordinate, length, bulge or other real, either way from 0, that the program takes, keeps or reads. Its
+/// arithmetic on such values stays far from the largest double, so that nothing that it computes from them overflows.
+inline constexpr double kLargestMeasure = 1e12;
+
 /// The number when `text` is exactly one finite decimal number.
 std::optional<double> parseDouble(std::string_view text);
 

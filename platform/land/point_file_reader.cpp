@@ -12,7 +12,7 @@ namespace qorv {
 namespace {
 
 /// Far beyond any survey, and far short of the value that stands for "unset".
-constexpr double kLargestCoordinate = 1e12;
+constexpr double kLargestCoordinate = kLargestMeasure;
 
 /// Some instruments end a line with a carriage return alone.
 std::string withLineFeeds(std::string text) {

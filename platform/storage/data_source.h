@@ -91,10 +91,13 @@ public:
     std::optional<T> getNamedValue(std::string_view name) const {
         if (!tableExists(SvDb::NamedValue.name)) return std::nullopt;
         // The name comes along, so that a value that cannot be read is refused with it.
-        return queryValue<T>("SELECT [Value],[Name] FROM [NamedValue] WHERE [Name]=?", name);
+        return queryValue<T>("SELECT [Value],[Name] FROM [NamedValue] WHERE [Name]=?1 OR [Name]=?2 ORDER BY [Name]",
+                             name, bytesOf(name));
     }
     void setNamedValue(std::string_view name, const auto& value) {
         if (!tableExists(SvDb::NamedValue.name)) createTable(SvDb::NamedValue);
+        // One of the same name that another writer stored as binary data would be read in its place.
+        executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", bytesOf(name));
         executeStatement("INSERT OR REPLACE INTO [NamedValue] VALUES (?,?)", name, value);
     }
 

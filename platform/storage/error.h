@@ -43,4 +43,19 @@ private:
     SqlError code_;
 };
 
+/// A value that the program computed for a real column, and that lies beyond what the survey database keeps
+/// (`isKeptMeasure`). The writer of the record names it.
+class QorvMgdMeasureOverflow : public QorvMgdException {
+public:
+    QorvMgdMeasureOverflow(std::string column, double value, const std::string& message)
+        : QorvMgdException(column, message), column_(std::move(column)), value_(value) {}
+
+    const std::string& getColumn() const { return column_; }
+    double getValue() const { return value_; }
+
+private:
+    std::string column_;
+    double value_;
+};
+
 }  // namespace qorv

@@ -26,7 +26,8 @@ bool PointLocator::Entry::operator<(const Entry& other) const {
 
 PointLocator::PointLocator(SqlConnection& connection)
     : connection_(connection),
-      selectPoint_(connection.prepare("SELECT [Easting],[Northing],[Number],[Elevation] FROM [Point] WHERE [Id]=?")) {
+      selectPoint_(
+          connection.prepare("SELECT [Easting],[Northing],[Number],[Elevation],[Id] FROM [Point] WHERE [Id]=?")) {
     connection_.watchWrites(SvDb::Point, [this](RecordId id) { written_.push_back(id); });
 }
 

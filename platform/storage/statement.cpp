@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -126,7 +129,9 @@ void SqlStatement::bindIds(int position, std::span<const RecordId> ids) {
 }
 
 std::int64_t SqlStatement::getInteger(int position) const {
-    if (sqlite3_column_type(handle_, position) == SQLITE_INTEGER) return sqlite3_column_int64(handle_, position);
+    // One call of the engine's interface in place of two: each takes the connection's lock.
+    sqlite3_value* value = sqlite3_column_value(handle_, position);
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) return sqlite3_value_int64(value);
     return convertedInteger(position);
 }
 
@@ -185,52 +190,77 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                                              describeValue(position), value, low, high));
 }
 
-// A row is known by its Id, or, in a table of named values, by its name; either only when the statement reads it from
-// the same table.
+// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name.
+// Each only when the statement reads it from the same table.
 std::string SqlStatement::describeValue(int position) const {
     const char* table = sqlite3_column_table_name(handle_, position);
     const char* column = sqlite3_column_origin_name(handle_, position);
     if (!table || !column) return fmt::format("the column {}", columnName(position));
 
-    std::string described = fmt::format("the column {} of the {} row", column, table);
-    for (const std::string_view key : {"Id", "Name"}) {
+    std::vector<std::string> keys;
+    for (const std::string_view key : {"Id", "Number", "Name"}) {
         for (int other = 0, count = columnCount(); other < count; ++other) {
             const char* otherTable = sqlite3_column_table_name(handle_, other);
             const char* otherColumn = sqlite3_column_origin_name(handle_, other);
             if (other == position || !otherTable || !otherColumn || std::string_view(otherTable) != table ||
                 !equalsNoCase(otherColumn, key))
                 continue;
-            return fmt::format("{} with {} {}", described, otherColumn, quoteForMessage(getText(other)));
+            // An empty name, or the number 0, identifies nothing; an Id does, whatever it is.
+            const std::string_view value = getText(other);
+            const bool identifies = key == "Id" || (!value.empty() && value != "0");
+            if (identifies) keys.push_back(fmt::format("{} {}", otherColumn, quoteForMessage(value)));
+            break;
         }
     }
-    return described;
+    std::string described = fmt::format("the column {} of the {} row", column, table);
+    if (keys.empty()) return described;
+    const std::string last = keys.back();
+    keys.pop_back();
+    return keys.empty() ? fmt::format("{} with {}", described, last)
+                        : fmt::format("{} with {} and {}", described, fmt::join(keys, ", "), last);
+}
+
+bool isKeptMeasure(double value) {
+    return std::abs(value) <= kLargestMeasure || value == kUnsetReal;
+}
+
+std::string measureRangeText() {
+    return fmt::format("out of the range -1e{0} to 1e{0}", std::lround(std::log10(kLargestMeasure)));
 }
 
 double SqlStatement::getDouble(int position) const {
-    if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
-        const double value = sqlite3_column_double(handle_, position);
-        if (std::isfinite(value)) return value;
+    if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
+        const double value = sqlite3_value_double(stored);
+        if (isKeptMeasure(value)) return value;
     }
     return convertedDouble(position);
 }
 
-// No measurement or coordinate is infinite, and an infinity reduced into coordinates would spread silently.
+// No measurement or coordinate is infinite, and an infinity reduced into coordinates would spread silently. A stored
+// value beyond the measures that the program keeps would overflow what is computed from it.
 double SqlStatement::convertedDouble(int position) const {
+    const auto withinMeasures = [&](double value) {
+        if (!isKeptMeasure(value) && std::isfinite(value) && isStoredColumn(position))
+            refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
+        return value;
+    };
     switch (sqlite3_column_type(handle_, position)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(handle_, position));
+    case SQLITE_INTEGER: return withinMeasures(static_cast<double>(sqlite3_column_int64(handle_, position)));
     case SQLITE_NULL:
         if (!isStoredColumn(position)) return 0;  // an aggregate of no rows
         refuseKind(position, "holds no value, where a number is needed");
-    case SQLITE_FLOAT:
-        refuseKind(position, fmt::format("holds {}, which is not a finite number",
-                                         realText(sqlite3_column_double(handle_, position))));
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(handle_, position);
+        if (std::isfinite(value)) return withinMeasures(value);
+        refuseKind(position, fmt::format("holds {}, which is not a finite number", realText(value)));
+    }
     case SQLITE_TEXT: {
         const std::string_view text = getText(position);
         const auto number = parseReal(text);
         if (!number) refuseKind(position, fmt::format("holds \"{}\", which is not a number", quoteForMessage(text)));
         if (!std::isfinite(*number))
             refuseKind(position, fmt::format("holds {}, which is not a finite number", realText(*number)));
-        return *number;
+        return withinMeasures(*number);
     }
     default: refuseKind(position, "holds binary data, which is not a number");
     }
@@ -249,8 +279,9 @@ void SqlStatement::refuseKind(int position, std::string_view what) const {
 }
 
 std::string_view SqlStatement::getText(int position) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, position));
-    return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(handle_, position))};
+    sqlite3_value* value = sqlite3_column_value(handle_, position);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
 // A GUID names staged files and ties drawings to their project: one that is not read as stored would be shared by

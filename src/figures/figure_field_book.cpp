@@ -234,8 +234,8 @@ QorvSvStatus QorvSvFigure::WriteFigurePointsFieldBook(std::ostream& fieldBook, c
     if (!getOwner()) return QorvSvStatus::NotOpen;
     const Numbers text(getOwner());
     return guardStorage([&] {
-        const SqlCommand select =
-            getOwner()->prepare("SELECT [Easting],[Northing],[Elevation],[Description] FROM [Point] WHERE [Number]=?");
+        const SqlCommand select = getOwner()->prepare(
+            "SELECT [Easting],[Northing],[Elevation],[Description],[Id],[Number] FROM [Point] WHERE [Number]=?");
         fieldBook << kBanner;
         for (const PointNumber number : numbers) {
             SqlReader row = select.query(number);

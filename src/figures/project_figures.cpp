@@ -32,7 +32,10 @@ QorvSvFigure* QorvSvProject::findFigureById(RecordId id) {
 
 StatusOr<QorvSvIdList> QorvSvProject::getFigureIdsNamed(std::string_view name) const {
     // The database folds only ASCII letters, but names are stored in upper case.
-    return queryIds(*this, "SELECT [Id] FROM [Figure] WHERE [Name]=? COLLATE NOCASE ORDER BY [Id]", toUpper(name));
+    const std::string wanted = toUpper(name);
+    return queryIds(
+        *this, "SELECT [Id] FROM [Figure] WHERE [Name]=?1 COLLATE NOCASE OR [Name]=?2 COLLATE NOCASE ORDER BY [Id]",
+        wanted, bytesOf(wanted));
 }
 
 QorvSvFigure* QorvSvProject::findFigureByName(std::string_view name) {

@@ -46,14 +46,15 @@ SurveyPoints::SurveyPoints(QorvSvProject* project, Database* drawing)
 
 std::optional<Point3d> SurveyPoints::position(PointNumber number) const {
     if (number == 0 || !project_ || !project_->isOpen()) return std::nullopt;
-    return readPosition(*project_, "SELECT [Easting],[Northing],[Elevation] FROM [Point] WHERE [Number]=?", number);
+    return readPosition(*project_,
+                        "SELECT [Easting],[Northing],[Elevation],[Id],[Number] FROM [Point] WHERE [Number]=?", number);
 }
 
 std::optional<BoundPosition> SurveyPoints::nearest(Point2d location) const {
     const auto point = locate(project_, location);
     if (!point) return std::nullopt;
-    const auto found =
-        readPosition(*project_, "SELECT [Easting],[Northing],[Elevation] FROM [Point] WHERE [Id]=?", point->id);
+    const auto found = readPosition(
+        *project_, "SELECT [Easting],[Northing],[Elevation],[Id],[Number] FROM [Point] WHERE [Id]=?", point->id);
     if (!found) return std::nullopt;
     return BoundPosition{*found, point->number};
 }

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/numbers.h"
 #include "geometry/line.h"
 #include "linework/circles.h"
 #include "linework/feature.h"
@@ -16,7 +17,7 @@ namespace qorv {
 namespace {
 
 /// Beyond any survey, yet small enough that no later computation overflows.
-constexpr double kLongestLength = 1e12;
+constexpr double kLongestLength = kLargestMeasure;
 
 bool hasAbsurdLength(const QorvSvLwCommand& command) {
     return takesLengths(command.commandType) && std::ranges::any_of(command.params, [](const auto& param) {

@@ -105,7 +105,7 @@ std::optional<ObservedAzimuth> FindObservationBetweenPoints(PointNumber from, Po
     if (!project) return found;
     static_cast<void>(guardStorage([&] {
         static const std::string sql = fmt::format(
-            "SELECT [StationPoint],[Data0],[Std0] FROM [Observation] WHERE {} "
+            "SELECT [StationPoint],[Data0],[Std0],[Id] FROM [Observation] WHERE {} "
             "AND [ObservationType]&?3<>0 AND ([Mask]&?4<>0 OR [NetworkId]=?5) ORDER BY +[Id]",
             observation_sql::kBetweenPoints);
         SqlReader row = project->executeQuery(sql, from, to, kAzimuthTypes.bits(),

@@ -24,7 +24,7 @@ void RowStamps::complete(QorvSvProject& project, const TableDefinition& table) {
 bool RowStamps::takeFromRow(const QorvSvDataObject& record) {
     QorvSvProject& project = *record.getOwner();
     SqlReader row = project.executeQuery(
-        fmt::format("SELECT [ProcessOrder],[ImportEventId] FROM [{}] WHERE [Id]=?", record.table().name),
+        fmt::format("SELECT [ProcessOrder],[ImportEventId],[Id] FROM [{}] WHERE [Id]=?", record.table().name),
         record.getId());
     if (!row.next()) return false;
     processOrder = row.get<std::int32_t>(0);

@@ -45,7 +45,7 @@ double referenceAzimuthTo(const QorvSvSetup& setup, PointNumber point) {
     static_cast<void>(guardStorage([&] {
         // Asked by point: the station's index would lead through the shots of every setup on it.
         static const std::string sql =
-            fmt::format("SELECT [Data0] FROM [Observation] WHERE {} AND +[NetworkId]=? ORDER BY [Id] DESC",
+            fmt::format("SELECT [Data0],[Id] FROM [Observation] WHERE {} AND +[NetworkId]=? ORDER BY [Id] DESC",
                         observation_sql::kReferenceFromStation);
         SqlReader row = setup.getDataSource()->executeQuery(sql, point, setup.getStation(),
                                                             ObservationRole::DirectionReference, setup.getNetworkId());

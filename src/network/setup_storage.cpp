@@ -244,7 +244,8 @@ QorvSvStatus QorvSvSetup::erase() {
     if (getId() == 0 || !network_) return QorvSvStatus::SetupNotFound;
     const Ref<QorvSvSetup> keepAlive(this);
     const QorvSvStatus found = guardStorage([&] {
-        SqlReader row = getOwner()->executeQuery("SELECT [Station],[Backsight] FROM [Setup] WHERE [Id]=?", getId());
+        SqlReader row =
+            getOwner()->executeQuery("SELECT [Station],[Backsight],[Id] FROM [Setup] WHERE [Id]=?", getId());
         if (!row.next()) return QorvSvStatus::SetupNotFound;
         values_.station = row.get<PointNumber>(0);
         values_.backsight = row.get<PointNumber>(1);

@@ -58,7 +58,8 @@ StatusOr<std::unordered_map<PointNumber, std::int32_t>> QorvSvImportEvent::getOr
     return guardStorage([&]() -> StatusOr<Orders> {
         Orders orders;
         SqlReader row = getOwner()->executeQuery(
-            "SELECT [OriginalNumber],[ProcessOrder] FROM [Point] WHERE [ImportEventId]=? ORDER BY [ProcessOrder]",
+            "SELECT [OriginalNumber],[ProcessOrder],[Id],[Number] FROM [Point] WHERE [ImportEventId]=? ORDER BY "
+            "[ProcessOrder]",
             getId());
         while (row.next()) orders.try_emplace(row.get<PointNumber>(0), row.get<std::int32_t>(1));
         return orders;

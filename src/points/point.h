@@ -229,6 +229,8 @@ public:
     /// Draws the marker of a numbered control, setup or observed point within a network entity.
     void drawAsSubEntity(DrawContext& context, const PointGlyphs& glyphs) const;
 
+    std::string describeRow() const override;
+
 private:
     friend class QorvSvPointRecordBulkInsertCommand;
 

@@ -9,7 +9,7 @@ QorvSvStatus forEachListedPoint(QorvSvProject& project, const QorvSvIdList& ids,
                                 const std::function<void(const QorvSvPoint&)>& visit) {
     return guardStorage([&] {
         const SqlCommand select = project.prepare(
-            "SELECT [Number],[Name],[Easting],[Northing],[Elevation],[Description] FROM [Point] WHERE [Id]=?");
+            "SELECT [Number],[Name],[Easting],[Northing],[Elevation],[Description],[Id] FROM [Point] WHERE [Id]=?");
         QorvSvPoint point(&project);
         for (const RecordId id : ids) {
             SqlReader row = select.query(id);

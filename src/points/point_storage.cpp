@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "network/network.h"
 #include "network/observation.h"
 #include "points/import_event.h"
@@ -41,6 +44,13 @@ void QorvSvPoint::mapColumns(ColumnMap& column) {
     column.flag("IsFakePoint", data_.flags, SvPointFlag::Fake);
     column("InitialObservationId", data_.initialObservationId);
     column("ParseUnit", data_.parseUnit);
+}
+
+std::string QorvSvPoint::describeRow() const {
+    const std::string named = data_.name.empty() ? "" : fmt::format(" and Name {}", quoteForMessage(data_.name));
+    if (getId() == 0) return fmt::format("a new Point row with Number {}{}", data_.number, named);
+    return fmt::format("the Point row with Id {}{} Number {}{}", getId(), named.empty() ? " and" : ",", data_.number,
+                       named);
 }
 
 QorvSvStatus QorvSvPoint::loadFromCommand(const SqlCommand& select) {

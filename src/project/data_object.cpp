@@ -1,5 +1,7 @@
 #include "project/data_object.h"
 
+#include <fmt/format.h>
+
 #include "project/project.h"
 #include "project/storage_guard.h"
 
@@ -54,12 +56,34 @@ void QorvSvDataObject::mapRow(ColumnMap& column) {
     mapColumns(column);
 }
 
+namespace {
+
+/// Names the record for which a value was computed that the database would not keep.
+template <class Write>
+auto namingOverflow(const QorvSvDataObject& record, Write write) {
+    try {
+        return write();
+    } catch (const QorvMgdMeasureOverflow& overflow) {
+        throw QorvMgdException(
+            overflow.getSource(),
+            fmt::format("the {} computed for {} is {}, which is {}; nothing was written", overflow.getColumn(),
+                        record.describeRow(), overflow.getValue(), measureRangeText()));
+    }
+}
+
+}  // namespace
+
+std::string QorvSvDataObject::describeRow() const {
+    return id_ == 0 ? fmt::format("a new row of the {} table", table().name)
+                    : fmt::format("the {} row with Id {}", table().name, id_);
+}
+
 void QorvSvDataObject::insertIntoTable() {
-    tableCommands().insert.write(*this);
+    namingOverflow(*this, [&] { tableCommands().insert.write(*this); });
 }
 
 bool QorvSvDataObject::updateInTable() {
-    return tableCommands().update.write(*this) > 0;
+    return namingOverflow(*this, [&] { return tableCommands().update.write(*this) > 0; });
 }
 
 bool QorvSvDataObject::deleteFromTable() {

@@ -68,6 +68,10 @@ public:
     /// All columns, the id and the revision included.
     void mapRow(ColumnMap& column);
 
+    /// The row as a message names it: "the Point row with Id 7", with what else identifies it; "a new row of the
+    /// Point table" before it has an id.
+    virtual std::string describeRow() const;
+
 protected:
     explicit QorvSvDataObject(QorvSvProject* owner) : owner_(owner) {}
 

@@ -45,7 +45,7 @@ StatusOr<QorvSvPointMarker> QorvSvProject::getPointNumbersOfIds(const QorvSvIdLi
     return guardStorage([&]() -> StatusOr<QorvSvPointMarker> {
         // Outside a transaction, each look-up would lock and unlock the file.
         SqlTransaction reading = beginTransaction();
-        const SqlCommand select = prepare("SELECT [Number] FROM [Point] WHERE [Id]=?");
+        const SqlCommand select = prepare("SELECT [Number],[Id] FROM [Point] WHERE [Id]=?");
         QorvSvPointMarker numbers;
         for (const RecordId id : ids) numbers.add(select.queryValue<PointNumber>(id).value_or(0));
         reading.commit();

@@ -73,19 +73,19 @@ StatusOr<QorvSvIdList> QorvSvProject::getUngroupedImportedPointIds() const {
 }
 
 RecordId QorvSvProject::getSetupIdOfObservation(RecordId observationId) const {
-    return queryNumber(*this, "SELECT [SetupId] FROM [Observation] WHERE [Id]=?", observationId).value;
+    return queryNumber(*this, "SELECT [SetupId],[Id] FROM [Observation] WHERE [Id]=?", observationId).value;
 }
 
 RecordId QorvSvProject::getNetworkIdOfObservation(RecordId observationId) const {
-    return queryNumber(*this, "SELECT [NetworkId] FROM [Observation] WHERE [Id]=?", observationId).value;
+    return queryNumber(*this, "SELECT [NetworkId],[Id] FROM [Observation] WHERE [Id]=?", observationId).value;
 }
 
 RecordId QorvSvProject::getNetworkIdOfFigure(RecordId figureId) const {
-    return queryNumber(*this, "SELECT [NetworkId] FROM [Figure] WHERE [Id]=?", figureId).value;
+    return queryNumber(*this, "SELECT [NetworkId],[Id] FROM [Figure] WHERE [Id]=?", figureId).value;
 }
 
 RecordId QorvSvProject::getNetworkIdOfPoint(RecordId pointId) const {
-    return queryNumber(*this, "SELECT [NetworkId] FROM [Point] WHERE [Id]=?", pointId).value;
+    return queryNumber(*this, "SELECT [NetworkId],[Id] FROM [Point] WHERE [Id]=?", pointId).value;
 }
 
 RecordId QorvSvProject::getPointIdByNumber(PointNumber number) const {
@@ -93,7 +93,7 @@ RecordId QorvSvProject::getPointIdByNumber(PointNumber number) const {
 }
 
 PointNumber QorvSvProject::getPointNumberById(RecordId pointId) const {
-    return queryNumber(*this, "SELECT [Number] FROM [Point] WHERE [Id]=?", pointId).value;
+    return queryNumber(*this, "SELECT [Number],[Id] FROM [Point] WHERE [Id]=?", pointId).value;
 }
 
 std::string QorvSvProject::lookupIdName(RecordId id) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,10 +13,14 @@
 #include <fmt/format.h>
 
 #include "app/services.h"
+#include "base/text.h"
 #include "figures/figure.h"
+#include "figures/figure_node.h"
 #include "network/network.h"
+#include "network/observation.h"
 #include "network/observation_record.h"
 #include "network/setup.h"
+#include "points/point.h"
 #include "points/point_cache.h"
 #include "project/project.h"
 #include "project/project_scopes.h"
@@ -39,7 +45,18 @@ struct TablePass {
     std::string_view keys = "0";
     /// Flags of the row, read as its reader reads them, so that no row is moved that a reader refuses.
     std::vector<std::string_view> flags = {};
+    /// Reads the whole row as the record's reader does, with every column that the pass finds by name.
+    std::function<QorvSvStatus(const SqlReader&)> readWhole = {};
 };
+
+/// A reader of whole rows of the table of `Record`, which refuses any column that the record's reader refuses. The
+/// record's own reading of other records (a figure's nodes, a shot's setup) is left out: those are read by their pass.
+template <class Record>
+std::function<QorvSvStatus(const SqlReader&)> wholeRowsOf() {
+    return [reader = std::make_shared<Record>(static_cast<QorvSvProject*>(nullptr))](const SqlReader& row) {
+        return guardStorage([&] { row.read(*reader); });
+    };
+}
 
 /// The further columns of a row, which say what its values hold.
 class RowKeys {
@@ -58,9 +75,9 @@ private:
     int first_;
 };
 
-/// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true.
-/// `InvalidArgument` when a value would leave the range of numbers; a stored value that is not finite throws, naming
-/// its row. The caller's rollback undoes the rows before either.
+/// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true. A value
+/// that would leave the measures that the database keeps, and a stored value that a reader refuses, throw, naming
+/// the row. The caller's rollback undoes the rows before either.
 template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
@@ -74,19 +91,39 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     // The revision is read as a reader would read it, so that no row that a reader refuses is moved.
     std::string flags;
     for (const std::string_view flag : pass.flags) flags += fmt::format("[{}],", flag);
-    SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{}{} FROM [{}] ORDER BY [Id]",
+    // The record's reader finds every column by its first place in the row, so each is read once.
+    std::string rest;
+    if (pass.readWhole) {
+        for (const std::string& column :
+             project.prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid").queryColumn<std::string>(table)) {
+            const std::string bracketed = fmt::format("[{}]", column);
+            const bool listed = std::ranges::count(pass.columns, column) > 0 ||
+                                std::ranges::count(pass.flags, column) > 0 || equalsNoCase(column, "Id") ||
+                                equalsNoCase(column, "Revision") || pass.keys.find(bracketed) != std::string_view::npos;
+            if (!listed) rest += "," + bracketed;
+        }
+    }
+    SqlReader row = project.executeQuery(fmt::format("SELECT [{}],[Id],{},{}{}{} FROM [{}] ORDER BY [Id]",
                                                      fmt::join(pass.columns, "],["), hasRevision ? "[Revision]" : "0",
-                                                     flags, pass.keys, table));
+                                                     flags, pass.keys, rest, table));
     constexpr int kIdPosition = ValueCount;
     const int firstFlag = kIdPosition + 2;
     const int firstKey = firstFlag + static_cast<int>(pass.flags.size());
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
-        row.get<std::uint32_t>(kIdPosition + 1);
-        for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
+        if (pass.readWhole) {
+            if (const QorvSvStatus status = pass.readWhole(row); failed(status)) return status;
+        } else {
+            row.get<std::uint32_t>(kIdPosition + 1);
+            for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
+        }
         if (!rule(values, RowKeys(row, firstKey))) continue;
-        if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }))
-            return QorvSvStatus::InvalidArgument;
+        if (const auto beyond = std::ranges::find_if_not(values, isKeptMeasure); beyond != values.end())
+            throw QorvMgdException(
+                std::string(table),
+                fmt::format("the {} of the {} row with Id {} would become {}, which is {}; nothing was moved",
+                            pass.columns[beyond - values.begin()], table, row.get<RecordId>(kIdPosition), *beyond,
+                            measureRangeText()));
         std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
     }
     return QorvSvStatus::Ok;
@@ -170,7 +207,9 @@ QorvSvStatus QorvSvTranslateDatabase::translateObservations() const {
     const TablePass<4> pass{SvDb::Observation,
                             Text::TranslatingObservations,
                             {"Data0", "Data1", "Data2", "Std2"},
-                            "[Mask],[ObservationType]"};
+                            "[Mask],[ObservationType]",
+                            {},
+                            wholeRowsOf<QorvSvObservation>()};
     return run(*project_, pass, [&](auto& values, const RowKeys& key) {
         using Role = ObservationRole;
         auto& [data0, data1, data2, std2] = values;
@@ -193,7 +232,8 @@ QorvSvStatus QorvSvTranslateDatabase::translatePoints() const {
                             Text::TranslatingPoints,
                             {"Easting", "Northing", "Elevation"},
                             "0",
-                            {"IsControlPoint", "IsSetupPoint", "IsNessPoint", "IsFakePoint"}};
+                            {"IsControlPoint", "IsSetupPoint", "IsNessPoint", "IsFakePoint"},
+                            wholeRowsOf<QorvSvPoint>()};
     return run(*project_, pass, [&](auto& values, auto) {
         auto& [easting, northing, elevation] = values;
         return anyOf({move(easting, northing), raise(elevation)});
@@ -205,7 +245,8 @@ QorvSvStatus QorvSvTranslateDatabase::translateFigures() const {
                             Text::TranslatingFigures,
                             {"FirstPtX", "FirstPtY", "LastPtX", "LastPtY", "LastAz"},
                             "0",
-                            {"Forward", "Closed", "Breakline", "LotLine", "IsGenerated"}};
+                            {"Forward", "Closed", "Breakline", "LotLine", "IsGenerated"},
+                            wholeRowsOf<QorvSvFigure>()};
     return run(*project_, pass, [&](auto& values, auto) {
         auto& [firstX, firstY, lastX, lastY, lastAzimuth] = values;
         return anyOf({move(firstX, firstY), move(lastX, lastY), turn(lastAzimuth)});
@@ -216,7 +257,11 @@ QorvSvStatus QorvSvTranslateDatabase::translateFigureNodes() const {
     const TablePass<6> pass{SvDb::FigureNode,
                             Text::TranslatingFigureNodes,
                             {"X", "Y", "Z", "Double0", "Double1", "Double3"},
-                            "[NodeNumber],[Code]"};
+                            "[NodeNumber],[Code]",
+                            {},
+                            [node = std::make_shared<QorvSvFigureNode>()](const SqlReader& row) {
+                                return guardStorage([&] { node->ReadFigureNodeRecord(row); });
+                            }};
     return run(*project_, pass, [&](auto& values, const RowKeys& key) {
         using enum FigureNodeCode;
         auto& [x, y, z, double0, double1, double3] = values;

@@ -124,7 +124,9 @@ Ref<QorvSvMetaQuery> QorvSvMetaQuery::fetch(QorvSvProject* project, const Guid& 
 
 StatusOr<RecordId> lookupStoredQueryId(const QorvSvProject* project, std::string_view name) {
     if (project && trim(name).empty()) return QorvSvStatus::QueryNameEmpty;
-    return findId(project, "SELECT [Id] FROM [MetaQuery] WHERE [Name]=? COLLATE NOCASE ORDER BY [Id]", trim(name));
+    // A name stored as binary data is shown as the text that its bytes are, and found so.
+    return findId(project, "SELECT [Id] FROM [MetaQuery] WHERE CAST([Name] AS TEXT)=? COLLATE NOCASE ORDER BY [Id]",
+                  trim(name));
 }
 
 QorvSvStatus isStoredQueryNameFree(const QorvSvProject* project, std::string_view name) {

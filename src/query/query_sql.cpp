@@ -82,7 +82,11 @@ std::optional<std::string> buildConditionSql(std::string_view table, const QorvQ
         const bool on = (leadingInteger(value) != 0) == (comparator == Comparator::Equal);
         return fmt::format("({})", on ? flagSetSql(*column) : flagClearSql(*column));
     }
-    return fmt::format("({} {} {})", *column, comparatorOperators(comparator),
+    // Another writer may have stored a text as binary data, which SQL compares with no text; a reader shows its bytes
+    // as the text that they are.
+    const std::string compared =
+        identifier.valueType() == QorvQssValueType::Text ? fmt::format("CAST({} AS TEXT)", *column) : *column;
+    return fmt::format("({} {} {})", compared, comparatorOperators(comparator),
                        literal(identifier.valueType(), comparator, value));
 }
 

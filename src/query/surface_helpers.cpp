@@ -24,7 +24,8 @@ Point3d positionAt(const SqlReader& row, int firstColumn) {
 
 /// Of the stored point; unset when there is none.
 Point3d readPosition(const QorvSvProject& project, RecordId id) {
-    SqlReader row = project.executeQuery("SELECT [Easting],[Northing],[Elevation] FROM [Point] WHERE [Id]=?", id);
+    SqlReader row =
+        project.executeQuery("SELECT [Easting],[Northing],[Elevation],[Id],[Number] FROM [Point] WHERE [Id]=?", id);
     return row.next() ? positionAt(row, 0) : kNullPoint3d;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/project_setting_table.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,20 @@ using As = ProjectSetting::Shown;
 using enum ProjectSetting::Rule;
 
 constexpr int kMaxDecimals = 16;
+
+// The ranges of the values that the reduction and the checks work with. Every radius of curvature of an ellipsoid of
+// the Earth lies between about 6,335 and 6,400 km; the range leaves room for a local radius. A scale factor of a grid
+// or of a site lies near 1. No tolerance of a repeated observation is negative, or wider than a kilometer or half a
+// circle.
+constexpr double kLeastRadius = 6'000'000;
+constexpr double kGreatestRadius = 7'000'000;
+constexpr double kLeastScale = 0.5;
+constexpr double kGreatestScale = 1.5;
+constexpr double kWidestLength = 1000;
+constexpr double kWidestAngle = std::numbers::pi;
+constexpr double kGreatestClosureRatio = 1e9;
+constexpr double kMostIterations = 1000;
+constexpr double kLargestUnsigned = std::numeric_limits<std::uint32_t>::max();
 
 /// Lets a row of the table state only where it departs from the usual.
 class Row {
@@ -32,7 +47,7 @@ public:
         return shown(As::Choice);
     }
 
-    constexpr Row& within(std::int32_t min, std::int32_t max) {
+    constexpr Row& within(double min, double max) {
         setting_.range = {min, max};
         return *this;
     }
@@ -77,7 +92,7 @@ constexpr ProjectSetting kTable[] = {
     Row("VerticalType", &V::verticalType).line(15).choice(getVerticalTypeDisplayNames, 0).within(0, 2).rule(OnChange),
     Row("TargetType", &V::targetType).line(16).choice(getTargetTypeDisplayNames, 0).within(0, 2).rule(OnChange),
 
-    Row("RefractionCoefficient", &V::refractionCoefficient).shown(As::Ratio).rule(Correction),
+    Row("RefractionCoefficient", &V::refractionCoefficient).within(-1, 1).shown(As::Ratio).rule(Correction),
     Row("CurvatureAndRefractionCorrection", &V::curvatureAndRefractionCorrection)
         .line(17, "SvCurvAndRefractCorrection")
         .rule(Correction),
@@ -87,8 +102,8 @@ constexpr ProjectSetting kTable[] = {
     Row("VerticalCollimationCorrection", &V::verticalCollimationCorrection).line(21).rule(Correction),
     Row("ScaleFactorCorrection", &V::scaleFactorCorrection).line(22).rule(Correction),
     Row("EDMPrismEccentricityCorrection", &V::edmPrismEccentricityCorrection).line(23).rule(Correction),
-    Row("ScaleFactor", &V::scaleFactor).shown(As::Ratio).rule(OnChange),
-    Row("SpheroidRadius", &V::spheroidRadius).shown(As::Radius).rule(Correction),
+    Row("ScaleFactor", &V::scaleFactor).within(kLeastScale, kGreatestScale).shown(As::Ratio).rule(OnChange),
+    Row("SpheroidRadius", &V::spheroidRadius).within(kLeastRadius, kGreatestRadius).shown(As::Radius).rule(Correction),
 
     Row("TraverseAnalysis", &V::traverseAnalysis).line(24, "SvDoTraverseAnalysis"),
     Row("BalanceAngles", &V::balanceAngles).line(25),
@@ -102,13 +117,16 @@ constexpr ProjectSetting kTable[] = {
         .choice(getVerticalAdjustmentMethodDisplayNames, 1)
         .within(1, 4)
         .rule(ResetIfInvalid),
-    Row("HorizontalClosureLimit", &V::horizontalClosureLimit).line(28).shown(As::Ratio),
-    Row("VerticalClosureLimit", &V::verticalClosureLimit).line(29).shown(As::Ratio),
-    Row("AngleError", &V::angleError).line(30).shown(As::Angle),
+    Row("HorizontalClosureLimit", &V::horizontalClosureLimit)
+        .line(28)
+        .within(1, kGreatestClosureRatio)
+        .shown(As::Ratio),
+    Row("VerticalClosureLimit", &V::verticalClosureLimit).line(29).within(1, kGreatestClosureRatio).shown(As::Ratio),
+    Row("AngleError", &V::angleError).line(30).within(0, kWidestAngle).shown(As::Angle),
 
     Row("NetworkAdjustmentType", &V::networkAdjustmentType).line(31).choice(getNetworkAdjustmentTypeDisplayNames, 0),
-    Row("MaxNumberOfIterations", &V::maxNumberOfIterations).line(32),
-    Row("CoordinateConvergence", &V::coordinateConvergence).line(33).shown(As::Coordinate),
+    Row("MaxNumberOfIterations", &V::maxNumberOfIterations).line(32).within(1, kMostIterations),
+    Row("CoordinateConvergence", &V::coordinateConvergence).line(33).within(0, kWidestLength).shown(As::Coordinate),
     Row("ConfidenceInterval", &V::confidenceInterval).line(34).choice(getConfidenceIntervalDisplayNames, 0),
     Row("PerformBlunderDetection", &V::performBlunderDetection).line(35),
     Row("UpdateSurveyDb", &V::updateSurveyDb),
@@ -125,17 +143,17 @@ constexpr ProjectSetting kTable[] = {
     Row("CommandEcho", &V::commandEcho).line(47).rule(Unmarked),
 
     Row("OverwriteStatus", &V::overwriteStatus).line(48).choice(getOverwriteStatusDisplayNames, 0).shown(As::Plain),
-    Row("DistanceDifference", &V::distanceDifference).line(50).shown(As::Length),
-    Row("AngularDifference", &V::angularDifference).line(52).shown(As::Angle),
-    Row("ElevationDifference", &V::elevationDifference).line(54).shown(As::Elevation),
-    Row("CoordinateDifference", &V::coordinateDifference).line(56).shown(As::Coordinate),
+    Row("DistanceDifference", &V::distanceDifference).line(50).within(0, kWidestLength).shown(As::Length),
+    Row("AngularDifference", &V::angularDifference).line(52).within(0, kWidestAngle).shown(As::Angle),
+    Row("ElevationDifference", &V::elevationDifference).line(54).within(0, kWidestLength).shown(As::Elevation),
+    Row("CoordinateDifference", &V::coordinateDifference).line(56).within(0, kWidestLength).shown(As::Coordinate),
     Row("UseDistanceDifference", &V::useDistanceDifference).line(49),
     Row("UseAngularDifference", &V::useAngularDifference).line(51),
     Row("UseElevationDifference", &V::useElevationDifference).line(53),
     Row("UseCoordinateDifference", &V::useCoordinateDifference).line(55),
 
     Row("AutoPointNumbering", &V::autoPointNumbering).line(37),
-    Row("AutoPointNumber", &V::autoPointNumber).line(38, "SvAutoPointStartNumber"),
+    Row("AutoPointNumber", &V::autoPointNumber).line(38, "SvAutoPointStartNumber").within(1, kLargestUnsigned),
     Row("AutoCreateNewDefinitions", &V::autoCreateNewDefinitions).line(58),
     Row("WarnForMissingProperties", &V::warnForMissingProperties).line(59),
     Row("IncludeToleranceErrorsInCalculations", &V::includeToleranceErrorsInCalculations).line(57),

@@ -39,7 +39,7 @@ void QorvSvProjectSettings::setValue(const ProjectSetting& setting, SettingValue
     const SettingValue current = getValue(setting);
     if (!setting.range.admits(value)) {
         if (setting.rule != ResetIfInvalid) return;
-        value = setting.range.min;
+        value = setting.range.lowest(value);
     }
     // The default that stood in for a stored value differs from it, however equal it looks.
     const bool replaces = replaceUntaken(setting);

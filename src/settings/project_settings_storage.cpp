@@ -69,7 +69,7 @@ void QorvSvProjectSettings::readValue(const ProjectSetting& setting) {
     if (usable && setting.admits(stored)) return;
     // Another writer's choice that the program does not know would be shown, or worked with, as something else.
     const SettingValue used = setting.rule == ProjectSetting::Rule::ResetIfInvalid
-                                  ? SettingValue(setting.range.min)
+                                  ? setting.range.lowest(stored)
                                   : readSetting(defaults, setting.member);
     writeSetting(values_, setting.member, used);
     untaken_.push_back({&setting, {}});

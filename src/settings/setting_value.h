@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 // What the tables of the project settings and of the user settings have in common.
@@ -23,17 +24,36 @@ template <class Values>
 using SettingMember = std::variant<bool Values::*, std::int32_t Values::*, std::uint32_t Values::*, double Values::*,
                                    std::string Values::*>;
 
-/// The numbers that a signed whole-number setting accepts, both ends included.
+/// The numbers that a numeric setting accepts, both ends included, in the unit in which it is stored. A value that
+/// another program stored outside it is not taken.
 struct SettingRange {
-    std::int32_t min = std::numeric_limits<std::int32_t>::min();
-    std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
 
     bool operator==(const SettingRange&) const = default;
 
     /// Values of the other types have no range.
     bool admits(const SettingValue& value) const {
-        const auto* number = std::get_if<std::int32_t>(&value);
-        return !number || (min <= *number && *number <= max);
+        return std::visit(
+            [&]<class T>(const T& held) {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                    return min <= static_cast<double>(held) && static_cast<double>(held) <= max;
+                else
+                    return true;
+            },
+            value);
+    }
+
+    /// Its lowest number, as a value of the type of `model`.
+    SettingValue lowest(const SettingValue& model) const {
+        return std::visit(
+            [&]<class T>(const T& held) -> SettingValue {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                    return static_cast<T>(min);
+                else
+                    return held;
+            },
+            model);
     }
 };
 

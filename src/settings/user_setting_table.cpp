@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "project/records.h"
 
 namespace qorv {
 namespace {
@@ -10,12 +11,19 @@ namespace {
 using V = UserSettingValues;
 using enum UserSetting::Rule;
 
+/// A colour is red + 256 x green + 65536 x blue.
+constexpr double kLargestColor = 0xFFFFFF;
+/// An offset takes no point number out of the numbers that points have.
+constexpr double kLargestOffset = kPointNameKeyBit - 1;
+constexpr double kLeastExaggeration = 0.01;
+constexpr double kGreatestExaggeration = 1000;
+
 /// Lets a row of the table state only where it departs from the usual.
 class Row {
 public:
     constexpr Row(std::string_view name, SettingMember<V> member) : setting_{name, member, OnChange, {}, false} {}
 
-    constexpr Row& within(std::int32_t min, std::int32_t max) {
+    constexpr Row& within(double min, double max) {
         setting_.range = {min, max};
         return *this;
     }
@@ -66,7 +74,7 @@ constexpr UserSetting kTable[] = {
     Row("ImportEventDescription", &V::importEventDescription),
     Row("PointType", &V::pointType).within(0, 1),
     Row("AssignOffsetToPointIds", &V::assignOffsetToPointIds),
-    Row("PointIdOffset", &V::pointIdOffset),
+    Row("PointIdOffset", &V::pointIdOffset).within(-kLargestOffset, kLargestOffset),
     Row("ReportToleranceErrors", &V::reportToleranceErrors),
     Row("UseFieldToFinish", &V::useFieldToFinish),
     Row("ProcessLineworkSequenceType", &V::processLineworkSequenceType).within(1, 2),
@@ -89,27 +97,29 @@ constexpr UserSetting kTable[] = {
     Row("ShowInteractiveGraphics", &V::showInteractiveGraphics),
     Row("AutomaticPanAndZoom", &V::automaticPanAndZoom),
     Row("ShowBacksightLine", &V::showBacksightLine),
-    Row("BacksightLineColor", &V::backsightLineColor).rule(Always),
+    Row("BacksightLineColor", &V::backsightLineColor).within(0, kLargestColor).rule(Always),
     Row("ShowBacksightPrism", &V::showBacksightPrism).rule(Always),
-    Row("BacksightPrismColor", &V::backsightPrismColor).rule(Always),
+    Row("BacksightPrismColor", &V::backsightPrismColor).within(0, kLargestColor).rule(Always),
     Row("ShowStationTransit", &V::showStationTransit).rule(Always),
-    Row("StationTransitColor", &V::stationTransitColor).rule(Always),
+    Row("StationTransitColor", &V::stationTransitColor).within(0, kLargestColor).rule(Always),
     Row("ShowForesightLine", &V::showForesightLine).rule(Always),
-    Row("ForesightLineColor", &V::foresightLineColor).rule(Always),
+    Row("ForesightLineColor", &V::foresightLineColor).within(0, kLargestColor).rule(Always),
     Row("ShowForesightPrism", &V::showForesightPrism).rule(Always),
-    Row("ForesightPrismColor", &V::foresightPrismColor).rule(Always),
+    Row("ForesightPrismColor", &V::foresightPrismColor).within(0, kLargestColor).rule(Always),
     Row("ShowBaseline", &V::showBaseline).rule(Always),
-    Row("BaselineColor", &V::baselineColor).rule(Always),
+    Row("BaselineColor", &V::baselineColor).within(0, kLargestColor).rule(Always),
     Row("ShowBaselinePrism", &V::showBaselinePrism).rule(Always),
-    Row("BaselinePrismColor", &V::baselinePrismColor).rule(Always),
+    Row("BaselinePrismColor", &V::baselinePrismColor).within(0, kLargestColor).rule(Always),
     Row("ShowBaselineOffsetLine", &V::showBaselineOffsetLine).rule(Always),
-    Row("BaselineOffsetLineColor", &V::baselineOffsetLineColor).rule(Always),
+    Row("BaselineOffsetLineColor", &V::baselineOffsetLineColor).within(0, kLargestColor).rule(Always),
     Row("ShowCurrentFigure", &V::showCurrentFigure).rule(Always),
-    Row("CurrentFigureColor", &V::currentFigureColor).rule(Always),
+    Row("CurrentFigureColor", &V::currentFigureColor).within(0, kLargestColor).rule(Always),
     Row("ShowCurrentFigureVertex", &V::showCurrentFigureVertex).rule(Always),
-    Row("CurrentFigureVertexColor", &V::currentFigureVertexColor).rule(Always),
+    Row("CurrentFigureVertexColor", &V::currentFigureVertexColor).within(0, kLargestColor).rule(Always),
 
-    Row("PreviewVerticalExaggeration", &V::previewVerticalExaggeration).rule(Always),
+    Row("PreviewVerticalExaggeration", &V::previewVerticalExaggeration)
+        .within(kLeastExaggeration, kGreatestExaggeration)
+        .rule(Always),
     Row("NetworkPreviewShowNetwork", &V::networkPreviewShowNetwork).rule(Always),
     Row("NetworkPreviewShowSideshots", &V::networkPreviewShowSideshots).rule(Always),
     Row("NetworkPreviewShowPoints", &V::networkPreviewShowPoints).rule(Always),

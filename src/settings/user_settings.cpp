@@ -30,6 +30,11 @@ Path contentFolderOf(const Profile& profile) {
     return folder;
 }
 
+/// A number of a setting as a message gives it.
+std::string describeNumber(const SettingValue& value) {
+    return std::visit([](const auto& held) { return fmt::format("{}", held); }, value);
+}
+
 /// A profile that lacks one of these leaves the user interface showing what it showed.
 constexpr bool UserSettingValues::*kPropertyGroups[] = {
     &UserSettingValues::showControlPointProperties, &UserSettingValues::showNonControlPointProperties,
@@ -58,8 +63,7 @@ UserSettingValues readValues(const Profile& profile, const UserSettingValues& pr
             writeSetting(values, setting.member, used);
             untaken.push_back(&setting);
             reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
-                          format(Text::UserSettingNotKnown, setting.name, std::get<std::int32_t>(read),
-                                 std::get<std::int32_t>(used)));
+                          format(Text::UserSettingNotKnown, setting.name, describeNumber(read), describeNumber(used)));
         }
         if (setting.isContentFolder && std::get<std::string>(readSetting(values, setting.member)).empty())
             writeSetting(values, setting.member, contentFolder);

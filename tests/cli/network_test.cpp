@@ -7,6 +7,7 @@ namespace qorv::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 /// A setup on point 1 at (1000, 2000, 100) that sights point 2, due north of it.
@@ -65,6 +66,40 @@ TEST_F(NetworkCommands, AShotThatReplacesTheDescriptionOfAStoredPointSaysSo) {
     EXPECT_THAT(ok("shot edit --network Main " + addShot("3 --angle 90") + " --description X"),
                 HasSubstr("; the description of point 3, CL, is now X\n"));
     EXPECT_THAT(point("3"), HasSubstr("3,1000.0000,2050.0000,,X,"));
+}
+
+TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothing) {
+    const std::string shot = addShot("10 --angle 90 --slope 30");
+    ok("point add 3 1 1 1");
+    const std::string before = point("3") + point("10");
+    const std::string shots = ok("shot list --network Main --csv");
+    const std::string typed[] = {
+        "point edit 3 --northing 1e300",
+        "point edit 3 --elevation -2e12",
+        "point add 4 1e13 1",
+        "control add --network Main 5 1 1e300",
+        "shot edit --network Main " + shot + " --slope 1e300",
+        "shot add --network Main 11 --angle 10 --horizontal 1e13",
+        "setup add --network Main 1 --backsight 2 --height 1e300",
+        "project translate --base 0,0 --by 1e13,0",
+    };
+    for (const std::string& command : typed) {
+        SCOPED_TRACE(command);
+        EXPECT_THAT(fails(command, 2), HasSubstr("is out of range: a coordinate or a length lies within 1e12"));
+    }
+
+    // Within the range on their own, a station and a shot may put a point beyond it.
+    ok("control add --network Main 5 1000 900000000000");
+    ok("setup add --network Main 5 --backsight 1");
+    EXPECT_THAT(fails("shot add --network Main 12 --angle 180 --slope 900000000000 --zenith 90"),
+                MatchesRegex("velmora: cannot add the shot: the survey database could not be read or written \\(the "
+                             "Easting computed for the Point row with Id [0-9]+ and Number 12 is 1800000000000, "
+                             "which is out of the range -1e12 to 1e12; nothing was written\\)\n"));
+    EXPECT_THAT(fails("project translate --base 0,0 --by 0,200000000000"),
+                HasSubstr("the Easting of the Setup row with Id"));
+    EXPECT_EQ(point("3") + point("10"), before);
+    EXPECT_EQ(fails("point show 12"), "velmora: there is no point 12\n");
+    EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(shots.substr(shots.find('\n'))));
 }
 
 TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {

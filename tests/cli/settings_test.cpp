@@ -90,11 +90,12 @@ TEST_F(SettingsCommands, WhatIsRefusedChangesNothing) {
         {"set AnglePrecision 17", 2, "from 0 to 16"},
         {"set ConfidenceInterval 2", 2, "0 or 95% confidence; 1 or 99% confidence"},
         {"set AngleError 0.0075", 2, "60 seconds"},
-        {"set ScaleFactor 0", 2, "greater than 0"},
+        {"set ScaleFactor 0", 2, "ScaleFactor must be from 0.5 to 1.5, not 0"},
         {"set Zone EPSG:0", 1, "no coordinate zone"},
         {"set Zone EPSG:4326", 1, "not a grid"},
         {"set DistanceUnit 2", 1, "decides DistanceUnit"},
-        {"set DistanceDifference -1", 2, "cannot be negative"},
+        {"set DistanceDifference -1", 2, "DistanceDifference must be from 0 to 3280.833 US ft, not -1"},
+        {"set SpheroidRadius 0.001", 2, "SpheroidRadius must be from 19685000 to 22965833.333 US ft, not 0.001"},
         {"import points.csv", 1, "holds no project settings"},
         {"import type.txt", 1, "does not hold survey project settings"},
     };
@@ -252,11 +253,12 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     const struct {
         std::string name, value, setSays, importWarns, stored;
     } cases[] = {
-        {"ElevationDifference", "-1", "ElevationDifference cannot be negative",
-         "ElevationDifference cannot be negative", "0.5"},
+        {"ElevationDifference", "-1", "ElevationDifference must be from 0 to 3280.84 ft, not -1",
+         "ElevationDifference must be from 0 to 1000 m, not -1", "0.5"},
         {"ElevationDifference", "1e400", "must be a number, not \"1e400\"", "must be a number, not \"1e400\"", "0.5"},
         {"ElevationDifference", "+0.3048", "", "", "1"},
-        {"MaxNumberOfIterations", "-3", "cannot be negative", "MaxNumberOfIterations cannot be negative", "8"},
+        {"MaxNumberOfIterations", "-3", "must be from 1 to 1000, not -3",
+         "MaxNumberOfIterations must be from 1 to 1000", "8"},
         {"MaxNumberOfIterations", "2.5", "must be a whole number, not \"2.5\"",
          "MaxNumberOfIterations must be a whole number, not \"2.5\"", "8"},
         {"AutoPointNumber", "-5", "not negative, not \"-5\"", "not negative, not \"-5\"", "1"},
@@ -298,9 +300,10 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
         "SvAnglePrecision\t17\nSvAutoPointStartNumber\t-5\n");
     const test::ProgramResult imported = velmora("-C site settings import tolerances.SDB_SET");
     EXPECT_EQ(imported.exitCode, 0);
-    for (const char* warning : {"line 1: ElevationDifference cannot be negative; the line was passed over",
-                                "line 3: MaxNumberOfIterations cannot be negative; the line was passed over",
-                                "line 5: AnglePrecision must be from 0 to 16", "line 6: AutoPointNumber must be"})
+    for (const char* warning :
+         {"line 1: ElevationDifference must be from 0 to 1000 m, not -1; the line was passed over",
+          "line 3: MaxNumberOfIterations must be from 1 to 1000, not -3; the line was passed over",
+          "line 5: AnglePrecision must be from 0 to 16", "line 6: AutoPointNumber must be"})
         EXPECT_THAT(imported.err, HasSubstr(warning));
     EXPECT_EQ(settings("get LinearPrecision"), "5\n");
     EXPECT_EQ(settings("get DistanceDifference"), "1.64041994751\n");
@@ -335,6 +338,53 @@ TEST_F(SettingsCommands, AnImportTakesTheLastFieldOfALineAndWarnsWhereThatMayNot
         else
             EXPECT_THAT(imported.err, HasSubstr("warning: one.SDB_SET, " + warning)) << lines;
         EXPECT_EQ(settings("get " + name), stored + "\n") << lines;
+    }
+}
+
+TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored) {
+    ok("project create metric --units meter");
+    const struct {
+        std::string name, outside, says;
+        bool user = false;
+    } cases[] = {
+        {"SpheroidRadius", "0.001", "SpheroidRadius must be from 6000000 to 7000000 m, not 0.001"},
+        {"SpheroidRadius", "-1", "SpheroidRadius must be from 6000000 to 7000000 m"},
+        {"ScaleFactor", "0", "ScaleFactor must be from 0.5 to 1.5, not 0"},
+        {"RefractionCoefficient", "2", "RefractionCoefficient must be from -1 to 1"},
+        {"MaxNumberOfIterations", "-1", "MaxNumberOfIterations must be from 1 to 1000, not -1"},
+        {"HorizontalClosureLimit", "0", "HorizontalClosureLimit must be from 1 to 1000000000"},
+        {"CoordinateConvergence", "-0.5", "CoordinateConvergence must be from 0 to 1000 m"},
+        {"DistanceDifference", "5000", "DistanceDifference must be from 0 to 1000 m, not 5000"},
+        {"AngularDifference", "-5", "AngularDifference must be from 0.0000 to 180.0000, not -5"},
+        {"AngleError", "270", "AngleError must be from 0.0000 to 180.0000"},
+        {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 4294967295"},
+        {"PreviewVerticalExaggeration", "0", "PreviewVerticalExaggeration must be from 0.01 to 1000", true},
+        {"BaselineColor", "16777216", "BaselineColor must be from 0 to 16777215", true},
+        {"PointIdOffset", "-536870912", "PointIdOffset must be from -536870911 to 536870911", true},
+    };
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.outside);
+        const std::string settings = c.user ? "settings --user " : "-C metric settings ";
+        const std::string before = ok(settings + "get " + c.name);
+        EXPECT_THAT(fails(settings + "set " + c.name + " " + c.outside, 2), HasSubstr(c.says));
+        EXPECT_EQ(ok(settings + "get " + c.name), before);
+
+        // What another program or a hand stored is named, and the default stands in for it.
+        if (c.user) {
+            ok(settings + "set " + c.name + " " + std::string(trim(before)));
+            const std::string text = readFile(profile).value_or("");
+            const std::string line = c.name + " = " + std::string(trim(before));
+            ASSERT_THAT(text, HasSubstr(line));
+            ASSERT_TRUE(replaceFile(profile, replaceAll(text, line, c.name + " = " + c.outside)));
+        } else {
+            SqlConnection(folder / "metric/Survey.sqlite", SqlConnection::Access::ReadWrite)
+                .executeScript(fmt::format("UPDATE NamedValue SET Value={} WHERE Name='{}'", c.outside, c.name));
+        }
+        const test::ProgramResult stored = velmora(settings + "get " + c.name);
+        EXPECT_EQ(stored.out, before);
+        EXPECT_THAT(stored.err, HasSubstr(fmt::format("setting {} holds {}, which it cannot take", c.name, c.outside)));
+        ok(settings + "set " + c.name + " " + std::string(trim(before)));
     }
 }
 

@@ -37,6 +37,14 @@ protected:
             query create Near
             query create Control
             query where Control points IsControlPoint = true
+            query create Kerb
+            query where Kerb points Description begins KERB
+            query create Within
+            query where Within points Description contains ERB1
+            query create Exactly
+            query where Exactly points Description = "KERB1 B"
+            query create Figures
+            query where Figures figures Name begins KERB
             group create street 101)",
                                                (made_->path() / "kerb.csv").string());
         const std::string program =
@@ -151,7 +159,7 @@ const Case kCases[] = {
     {"switch beyond 16 bits", "UPDATE Observation SET FlagCurvatureAndRefraction=65536 WHERE SetupId!=0",
      "shot list --network Main",
      "refused: velmora: the survey database could not be read: the column FlagCurvatureAndRefraction of the "
-     "Observation row with Id [0-9]+ holds 65536, which is out of the range -32768 to 65535\n"},
+     "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range -32768 to 65535\n"},
 
     // Words of 32 flag bits, with bit 31 stored signed.
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType-2147483648",
@@ -167,42 +175,42 @@ const Case kCases[] = {
      "UPDATE FigureNode SET CodesEx=4294967295,FlagsEx=2147483648"},
     {"a flag word beyond 32 bits", "UPDATE Figure SET TypeFlags=-2147483649", "figure show KERB1",
      "refused: velmora: the survey database could not be read: the column TypeFlags of the Figure row with Id "
-     "[0-9]+ holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
+     "[0-9]+{keys} holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
     {"a flag word beyond 32 bits", "UPDATE Observation SET ObservationType=4294967296 WHERE SetupId!=0",
      "shot list --network Main",
      "refused: velmora: the survey database could not be read: the column ObservationType of the Observation row "
-     "with Id [0-9]+ holds 4294967296, which is out of the range -2147483648 to 4294967295\n"},
+     "with Id [0-9]+{keys} holds 4294967296, which is out of the range -2147483648 to 4294967295\n"},
 
     // Unsigned numbers of 32 bits: ids, numbers and revisions.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "point show 101",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
      "refused: velmora: cannot open the project site: the survey database could not be read or written \\(the "
-     "column Number of the Point row with Id [0-9]+ holds -4, which is out of the range 0 to 4294967295\\)\n"},
+     "column Number of the Point row with Id [0-9]+{keys} holds -4, which is out of the range 0 to 4294967295\\)\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=102", "point list --csv",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
      "refused: velmora: the survey database could not be read: the column Revision of the PointGroup row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"ImportEvent.Revision", "UPDATE ImportEvent SET Revision=4294967296", "event list",
      "refused: velmora: cannot read the import events: the survey database could not be read or written \\(the "
-     "column Revision of the ImportEvent row with Id [0-9]+ holds 4294967296, which is out of the range 0 to "
+     "column Revision of the ImportEvent row with Id [0-9]+{keys} holds 4294967296, which is out of the range 0 to "
      "4294967295\\)\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+ "
+     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     // A check only reads.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+ "
+     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     // A lookup that found nothing because a row could not be read.
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=0 AND Point=1",
      "control delete --network Main 1",
@@ -214,22 +222,22 @@ const Case kCases[] = {
      "holds -5, which is out of the range 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=1", "setup add --network Main 1 --backsight 2",
      "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Point row "
-     "with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
      "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
-     "with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T",
      "refused: velmora: the survey database failed, and the command was undone: the column Revision of the "
-     "Traverse row with Id [0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "Traverse row with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
      "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
      "refused: velmora: the survey database could not be read: the column Revision of the MetaQuery row with Id "
-     "[0-9]+ holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
     {"Observation.ProcessOrder", "UPDATE Observation SET ProcessOrder=2147483648 WHERE SetupId!=0",
@@ -247,22 +255,52 @@ const Case kCases[] = {
 
     // Reals, and values of another kind than their column's.
     {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
-     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds infinity, which is not a "
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+{keys} holds infinity, which is not a "
      "finite number\\)?\n"},
     {"an infinity in a coordinate", "UPDATE Point SET Easting=-9e999 WHERE Number=101", "point list --csv",
-     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ holds minus infinity, which is not a "
+     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+{keys} holds minus infinity, which is not a "
      "finite number\\)?\n"},
+    // A real beyond what the program computes within, through each command that would print or reduce it.
+    {"a coordinate beyond the measures", "UPDATE Point SET Easting=1e308 WHERE Number=101", "linework",
+     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ and Number 101 holds 1e\\+308, which is "
+     "out of the range -1e12 to 1e12\\)?\n"},
+    {"a coordinate beyond the measures", "UPDATE Point SET Northing=-2e12 WHERE Number=101", "point list",
+     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+ and Number 101 holds -2000000000000, "
+     "which is out of the range -1e12 to 1e12\\)?\n"},
+    {"a node beyond the measures", "UPDATE FigureNode SET X=1e308", "figure list",
+     "refused: velmora: .*the column X of the FigureNode row with Id [0-9]+ holds 1e\\+308, which is out of the "
+     "range -1e12 to 1e12\\)?\n"},
+    {"a bulge beyond the measures", "UPDATE FigureNode SET Bulge=1e300", "figure show KERB1",
+     "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 1e\\+300, which is out of the "
+     "range -1e12 to 1e12\\)?\n"},
+    {"a figure beyond the measures", "UPDATE Figure SET LastDist=1e300", "figure list",
+     "refused: velmora: .*the column LastDist of the Figure row with Id [0-9]+ and Name KERB1 holds 1e\\+300, which "
+     "is out of the range -1e12 to 1e12\\)?\n"},
+    {"a distance beyond the measures", "UPDATE Observation SET Data1=1e308 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds 1e\\+308, which is out of "
+     "the range -1e12 to 1e12\\)?\n"},
+    {"a station beyond the measures", "UPDATE Setup SET Easting=5e15", "setup list --network Main",
+     "refused: velmora: .*the column Easting of the Setup row with Id [0-9]+ holds 5000000000000000, which is out of "
+     "the range -1e12 to 1e12\\)?\n"},
     {"a fraction in a whole number", "UPDATE Point SET Number=2.9 WHERE Number=102", "point list",
-     "refused: velmora: .*the column Number of the Point row with Id [0-9]+ holds 2.9, which is not a whole "
+     "refused: velmora: .*the column Number of the Point row with Id [0-9]+{keys} holds 2.9, which is not a whole "
      "number\\)?\n"},
     {"a text in a whole number", "UPDATE Setup SET Station='abc'", "network update Main",
-     "refused: velmora: .*the column Station of the Setup row with Id [0-9]+ holds \"abc\", which is not a "
+     "refused: velmora: .*the column Station of the Setup row with Id [0-9]+{keys} holds \"abc\", which is not a "
      "number\\)?\n"},
     {"a blob in a real", "UPDATE Observation SET Data0=x'00ff' WHERE SetupId!=0", "shot list --network Main",
-     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds binary data, which is not a "
+     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+{keys} holds binary data, which is not a "
      "number\\)?\n"},
+    {"a text in a real of a point that a query finds", "UPDATE Point SET Elevation='abc' WHERE Number=1",
+     "query run Control",
+     "refused: velmora: .*the column Elevation of the Point row with Id [0-9]+ and Number 1 holds \"abc\", which is "
+     "not a number\\)?\n"},
+    {"a text in a real of a point that has a name", "UPDATE Point SET Name='P1', Elevation='abc' WHERE Number=1",
+     "query run Control",
+     "refused: velmora: .*the column Elevation of the Point row with Id [0-9]+, Number 1 and Name P1 holds \"abc\", "
+     "which is not a number\\)?\n"},
     {"a text in a real", "UPDATE Point SET Northing='north' WHERE Number=101", "point show 101",
-     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+ holds \"north\", which is not a "
+     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+{keys} holds \"north\", which is not a "
      "number\\)?\n"},
     {"a text setting", "UPDATE NamedValue SET Value='abc' WHERE Name='LinearPrecision'", "point list",
      "refused: velmora: .*the column Value of the NamedValue row with Name LinearPrecision holds \"abc\", which is "
@@ -270,7 +308,7 @@ const Case kCases[] = {
     {"no value in a whole number",
      "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
      "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
-     "refused: velmora: .*the column InitialStation of the Traverse row with Id [0-9]+ holds no value, where a whole "
+     "refused: velmora: .*the column InitialStation of the Traverse row with Id [0-9]+{keys} holds no value, where a whole "
      "number is needed\\)?\n"},
     {"a whole number stored as text", "UPDATE NamedValue SET Value='5' WHERE Name='LinearPrecision'",
      "point list --csv", "UPDATE NamedValue SET Value=5 WHERE Name='LinearPrecision'"},
@@ -282,24 +320,24 @@ const Case kCases[] = {
     // A setup's equipment, which every shot of it is reduced with, and which no write of the setup may replace.
     {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999",
      "setup edit --network Main {setup} --height 1.6",
-     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+{keys} holds infinity, which is "
      "not a finite number\\)?\n"},
     {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999", "network update Main",
-     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+{keys} holds infinity, which is "
      "not a finite number\\)?\n"},
     {"Setup.EquipmentPrismConstant", "UPDATE Setup SET EquipmentPrismConstant=9e999",
      "project translate --base 0,0 --by 1,1",
-     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+ holds infinity, which is "
+     "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+{keys} holds infinity, which is "
      "not a finite number\\)?\n"},
     {"Setup.EquipmentEdmPpm", "UPDATE Setup SET EquipmentEdmPpm='abc'", "setup list --network Main",
-     "refused: velmora: .*the column EquipmentEdmPpm of the Setup row with Id [0-9]+ holds \"abc\", which is not a "
+     "refused: velmora: .*the column EquipmentEdmPpm of the Setup row with Id [0-9]+{keys} holds \"abc\", which is not a "
      "number\\)?\n"},
     {"Setup.EquipmentCenterStd", "UPDATE Setup SET EquipmentCenterStd=x'00ff'",
      "shot add --network Main 11 --angle 10 --slope 5",
-     "refused: velmora: .*the column EquipmentCenterStd of the Setup row with Id [0-9]+ holds binary data, which is "
+     "refused: velmora: .*the column EquipmentCenterStd of the Setup row with Id [0-9]+{keys} holds binary data, which is "
      "not a number\\)?\n"},
     {"Setup.EquipmentEdm", "UPDATE Setup SET EquipmentEdm=1.5", "fieldbook --network Main -o book.txt",
-     "refused: velmora: .*the column EquipmentEdm of the Setup row with Id [0-9]+ holds 1.5, which is not a whole "
+     "refused: velmora: .*the column EquipmentEdm of the Setup row with Id [0-9]+{keys} holds 1.5, which is not a whole "
      "number\\)?\n"},
     {"a setup from before its equipment columns",
      "ALTER TABLE Setup DROP COLUMN EquipmentEdmPpm; ALTER TABLE Setup DROP COLUMN EquipmentCenterStd",
@@ -308,45 +346,45 @@ const Case kCases[] = {
     // Flags: 0 for off, 1 or -1 for on, which no condition of a command may hide.
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-5 WHERE Name='street'",
      "group list",
-     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds -5, which is no "
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds -5, which is no "
      "flag: 0 is off, 1 or -1 on\\)?\n"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=1.5 WHERE Name='street'",
      "group show street",
-     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds 1.5, which is not "
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds 1.5, which is not "
      "a whole number\\)?\n"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary='x' WHERE Name='street'",
      "group create street 102",
-     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds \"x\", which is "
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds \"x\", which is "
      "not a number\\)?\n"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-5 WHERE Name<>'street'",
      "linework",
-     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+ holds -5, which is no "
+     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds -5, which is no "
      "flag: 0 is off, 1 or -1 on\\)?\n"},
     {"Figure.IsGenerated", "UPDATE Figure SET IsGenerated=-5", "linework",
-     "refused: velmora: .*the column IsGenerated of the Figure row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "refused: velmora: .*the column IsGenerated of the Figure row with Id [0-9]+{keys} holds -5, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
     {"Point.IsControlPoint", "UPDATE Point SET IsControlPoint=-5 WHERE Number=101", "point show 101",
-     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+{keys} holds -5, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
     {"Point.IsFakePoint", "UPDATE Point SET IsFakePoint=2 WHERE Number=101", "project translate --base 0,0 --by 1,1",
-     "refused: velmora: .*the column IsFakePoint of the Point row with Id [0-9]+ holds 2, which is no flag: 0 is "
+     "refused: velmora: .*the column IsFakePoint of the Point row with Id [0-9]+{keys} holds 2, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=2", "figure show KERB1",
-     "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+ holds 2, which is no flag: 0 is off, 1 "
+     "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+{keys} holds 2, which is no flag: 0 is off, 1 "
      "or -1 on\\)?\n"},
     {"Network.AutomaticUpdate", "UPDATE Network SET AutomaticUpdate=-5", "network list",
-     "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+ holds -5, which is no flag: 0 "
+     "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+{keys} holds -5, which is no flag: 0 "
      "is off, 1 or -1 on\\)?\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=-1", "figure show KERB1", "UPDATE Figure SET Closed=1"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-1 WHERE ImportEventPrimary=1",
      "linework", ""},
     {"a query on a flag", "UPDATE Point SET IsControlPoint=-5 WHERE Number=1", "query run Control",
-     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+ holds -5, which is no flag: 0 is "
+     "refused: velmora: .*the column IsControlPoint of the Point row with Id [0-9]+{keys} holds -5, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
     {"a query on a flag", "UPDATE Point SET IsControlPoint=-1 WHERE Number=1", "query run Control",
      "UPDATE Point SET IsControlPoint=1 WHERE Number=1"},
     {"Point.ParseUnit", "UPDATE Point SET ParseUnit=-5 WHERE Number=101", "point show 101",
-     "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ holds -5, which is none of its "
+     "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+{keys} holds -5, which is none of its "
      "choices\\)?\n"},
 
     // The GUID by which drawings and staged files know the project.
@@ -356,6 +394,19 @@ const Case kCases[] = {
     {"NamedValue.ProjectGUID", "UPDATE NamedValue SET Value='{zz}' WHERE Name='ProjectGUID'", "drawing insert",
      "refused: velmora: cannot read the version of .*Survey.sqlite: the column Value of the NamedValue row with Name "
      "ProjectGUID holds \"\\{zz\\}\", which is not a GUID; restore it from a backup\n"},
+
+    // A text that another writer stored as binary data is found by what it shows.
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Kerb", ""},
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Within", ""},
+    {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Exactly", ""},
+    {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "query run Figures", ""},
+    {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "figure show KERB1", ""},
+    {"MetaQuery.Name as bytes", "UPDATE MetaQuery SET Name=CAST(Name AS BLOB) WHERE Name='Kerb'", "query create kerb",
+     "refused: velmora: there is a query 'kerb' already\n"},
+    {"NamedValue.Name as bytes",
+     "UPDATE NamedValue SET Name=CAST(Name AS BLOB), Value=2 WHERE Name='LinearPrecision'",
+     "settings get LinearPrecision",
+     "UPDATE NamedValue SET Value=2 WHERE Name='LinearPrecision'"},
 
     // A text that a table without NOT NULL left missing is an empty one.
     {"no value in a text",
@@ -382,29 +433,53 @@ const Case kCases[] = {
     {"NamedValue.Zone", "UPDATE NamedValue SET Value=x'41' WHERE Name='Zone'", "project info",
      "warned: warning: The project setting Zone holds \"A\", which it cannot take; .*\n"},
     {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "figure show KERB1",
-     "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
+     "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+{keys} holds 99, which is none of its "
      "choices\\)?\n"},
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType|4 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+ holds [0-9]+, which names "
+     "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+{keys} holds [0-9]+, which names "
      "two kinds of one measurement\\)?\n"},
     {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
-     "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+ holds 3, which is none of its "
+     "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+{keys} holds 3, which is none of its "
      "choices\\)?\n"},
 
     // A record that cannot be read is not written either.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "project translate --base 0,0 --by 1,1",
-     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+ holds -1, which is out of the range 0 "
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
      "to 4294967295\\)?\n"},
+    {"Point.ParseUnit", "UPDATE Point SET ParseUnit=346 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ and Number 101 holds 346, which is "
+     "none of its choices\\)?\n"},
+    {"Point.ImportEventId", "UPDATE Point SET ImportEventId=0.5 WHERE Number=101",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ImportEventId of the Point row with Id [0-9]+ and Number 101 holds 0.5, which is "
+     "not a whole number\\)?\n"},
+    {"Point.ProcessOrder", "UPDATE Point SET ProcessOrder=3000000000 WHERE Number=101",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ProcessOrder of the Point row with Id [0-9]+ and Number 101 holds 3000000000, "
+     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+    {"Point.Monument", "UPDATE Point SET Monument=-9 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Monument of the Point row with Id [0-9]+ and Number 101 holds -9, which is out "
+     "of the range 0 to 4294967295\\)?\n"},
+    {"Figure.ProcessOrder", "UPDATE Figure SET ProcessOrder=3000000000", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ProcessOrder of the Figure row with Id [0-9]+ and Name KERB1 holds 3000000000, "
+     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+    {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
+     "choices\\)?\n"},
+    {"Observation.ImportEventId", "UPDATE Observation SET ImportEventId=-1 WHERE SetupId!=0",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column ImportEventId of the Observation row with Id [0-9]+ holds -1, which is out of "
+     "the range 0 to 4294967295\\)?\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "property set point 101 Kept x",
-     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+ holds -1, which is out of the range 0 "
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
      "to 4294967295\\)?\n"},
 
     // Links to records that are gone.
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "group show kerb",
      "warned: warning: the group kerb lists a point of record id [0-9]+, which is not in the project\n"},
     {"a group member that cannot be read", "UPDATE Point SET Revision=-1 WHERE Number=101", "group show kerb",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+ "
+     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
      "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
@@ -498,7 +573,10 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
         const ProgramResult result = velmora(command);
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_THAT(result.err, MatchesRegex(std::string(outcome.substr(kRefused.size()))));
+            // A row is named by its Id, and by its number or name where it has one.
+            const std::string expected =
+                replaceAll(outcome.substr(kRefused.size()), "{keys}", "( and (Number [0-9]+|Name [^ ]+))?");
+            EXPECT_THAT(result.err, MatchesRegex(expected));
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(contents(), before);
             continue;

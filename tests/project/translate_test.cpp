@@ -77,10 +77,10 @@ TEST_F(Translation, MovesNothingWhenItIsRefusedOrFails) {
     EXPECT_EQ(project.translateDatabase({kUnset, 0}, 1, 1, 1, 1), QorvSvStatus::InvalidArgument);
     EXPECT_EQ(project.translateDatabase({}, 1, 1, std::numeric_limits<double>::infinity(), 1),
               QorvSvStatus::InvalidArgument);
-    // Only the last table would run out of numbers, and so none moves.
-    project.executeStatement("UPDATE FigureNode SET Double1=1e308 WHERE Id=9");
+    // Only the last table would leave the measures that the database keeps, and so none moves.
+    project.executeStatement("UPDATE FigureNode SET Double1=9e11 WHERE Id=9");
     const std::vector<double> large = values();
-    EXPECT_EQ(project.translateDatabase({}, 0, 1e308, 0, 0), QorvSvStatus::InvalidArgument);
+    EXPECT_EQ(project.translateDatabase({}, 0, 2e11, 0, 0), QorvSvStatus::DatabaseError);
     EXPECT_EQ(values(), large);
     project.executeStatement("UPDATE FigureNode SET Double1=25 WHERE Id=9");
     failOn("UPDATE ON FigureNode");

@@ -27,7 +27,11 @@ protected:
             if (auto* number = std::get_if<std::int32_t>(&value))
                 *number += setting.name == "NetworkAdjustmentType" ? -1 : 1;
             if (auto* number = std::get_if<std::uint32_t>(&value)) *number = 4'000'000'000;
-            if (auto* number = std::get_if<double>(&value)) *number = 0.125 * (setting.textLine + 1);
+            if (auto* number = std::get_if<double>(&value)) {
+                // Eighths, which the text form keeps exactly.
+                *number = 0.125 * (setting.textLine + 1);
+                if (!setting.range.admits(*number)) *number = setting.range.min + 0.125 * (setting.textLine % 8 + 1);
+            }
             if (auto* text = std::get_if<std::string>(&value)) *text = setting.name == "Zone" ? "." : "ø, " + *text;
             settings().setValue(setting, value);
             ASSERT_EQ(settings().getValue(setting), value) << setting.name;
