@@ -166,8 +166,20 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
     return drawings;
 }
 
+void clearDrawingRecord(QorvSvProject& project, const std::string& key) {
+    // An earlier version's one record may name a change of another drawing, and the project's own is never forgotten.
+    if (key == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    static_cast<void>(guardStorage(
+        [&] { project.executeStatement("UPDATE [NamedValue] SET [Value]='' WHERE [Name]=? AND [Value]<>''", key); }));
+    static_cast<void>(takeStorageFailure());
+}
+
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing) {
     if (drawing.key() == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    const RecordedName name = drawing.recordedUnderKey(*project.getConnection());
+    if (name.kind == RecordedName::Kind::Unreadable ||
+        (name.kind == RecordedName::Kind::Named && !name.text.empty() && !pathExists(folderOf(drawing.file()))))
+        return;
     static_cast<void>(
         guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", drawing.key()); }));
     static_cast<void>(takeStorageFailure());

@@ -19,6 +19,8 @@ struct RecordedName {
     Kind kind = Kind::None;
     /// The name when `Named`; why the record could not be read when `Unreadable`.
     std::string text;
+    /// The record that holds the name: the file's own, or one that an earlier version or a former path of it left.
+    std::string key;
 };
 
 /// A file that keeps step with a survey database (see "project/file_states.h"): it takes a file from STAGED through
@@ -46,6 +48,8 @@ public:
     /// Those of them that another project staged, which only that project may put in place or clear away.
     std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;
+    /// What the file's own record holds, without looking under `formerKey`.
+    RecordedName recordedUnderKey(SqlConnection& connection) const { return recordedUnder(connection, key_); }
     /// Whether `staged`, one of `leftOver`, is this project's own, or of a writer that did not say who it was.
     bool isOwn(const Path& staged) const;
     /// Whether `staged`, one of `leftOver`, is still the empty file by which a save reserves its name before it writes

@@ -360,17 +360,34 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
 }
 
 // A drawing outside the project is recorded under its full path, which a move of the folder that holds both changes.
+// A writer that does not name the drawing cannot tell it from one that is gone, and keeps its record while it may name
+// a committed change; once the change has taken its place, no writer looks for the drawing where it was.
 TEST_F(StagedDrawing, AChangeBesideADrawingOutsideTheProjectOutlivesAMoveOfBoth) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    fs::create_directories(folder / "site/SD");
-    ok("project create site/P");
-    ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
-    ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
-    fs::rename(folder / "site", folder / "moved");
-    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
-    ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
-    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
-                testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
+    const struct {
+        const char* name;
+        const char* between;  ///< Run after the move, before the first writer that names the drawing.
+    } cases[] = {
+        {"nothing", ""},
+        {"a writer that does not name the drawing", "-C moved/P point add 1 10 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* part : {"site", "moved"}) fs::remove_all(folder / part);
+        fs::create_directories(folder / "site/SD");
+        ok("project create site/P");
+        ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
+        ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
+        fs::rename(folder / "site", folder / "moved");
+        if (*c.between) ok(c.between);
+        EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
+        ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
+        EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
+                    testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
+        const Path trace = folder / "trace";
+        ASSERT_EQ(runUnder(fmt::format("strace -f -o '{}'", trace.string()), "-C moved/P point add 2 10 20").first, 0);
+        EXPECT_EQ(readFile(trace).value_or("").find((folder / "site/").string()), std::string::npos);
+    }
 }
 
 // A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
