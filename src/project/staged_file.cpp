@@ -109,12 +109,6 @@ bool StagedFile::hasNothingBeside() const {
                                 [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
 }
 
-std::vector<Path> StagedFile::othersLeftOver() const {
-    std::vector<Path> staged = leftOver();
-    std::erase_if(staged, [&](const Path& path) { return isOwnName(path.filename().string()); });
-    return staged;
-}
-
 std::optional<Path> StagedFile::committed(SqlConnection& connection) const {
     // Without a staged file there is nothing to ask, and a reader need not wait for the survey database.
     if (leftOver().empty()) return file_;

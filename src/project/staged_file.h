@@ -26,7 +26,7 @@ struct RecordedName {
 /// A file that keeps step with a survey database (see "project/file_states.h"): it takes a file from STAGED through
 /// COMMITTED to SETTLED, and tells a reader which file holds the committed state. A file that several projects share,
 /// such as a drawing, is staged under the name of the project that writes it (`owner`), so that no project takes what
-/// another committed for something to clear away; those are `othersLeftOver`.
+/// another committed for something to clear away (`isOwn`).
 class StagedFile {
 public:
     /// `key` is the named value that records the staged name; `formerKey`, when given, is one that an earlier version
@@ -45,8 +45,6 @@ public:
     std::vector<Path> leftOver() const;
     /// True when neither a staged file of any project nor a temporary of one lies beside the file.
     bool hasNothingBeside() const;
-    /// Those of them that another project staged, which only that project may put in place or clear away.
-    std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;
     /// What the file's own record holds, without looking under `formerKey`.
     RecordedName recordedUnderKey(SqlConnection& connection) const { return recordedUnder(connection, key_); }
