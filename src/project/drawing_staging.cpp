@@ -176,9 +176,12 @@ void clearDrawingRecord(QorvSvProject& project, const std::string& key) {
 
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing) {
     if (drawing.key() == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    // A drawing in the project's folder moves with it, and keeps its key; one elsewhere is recorded under its full
+    // path.
+    const bool outside = Path(drawing.key().substr(kDefaultDrawingKey.size() + 1)).is_absolute();
     const RecordedName name = drawing.recordedUnderKey(*project.getConnection());
-    if (name.kind == RecordedName::Kind::Unreadable ||
-        (name.kind == RecordedName::Kind::Named && !name.text.empty() && !pathExists(folderOf(drawing.file()))))
+    if (name.kind == RecordedName::Kind::Unreadable || (outside && name.kind == RecordedName::Kind::Named &&
+                                                        !name.text.empty() && !pathExists(folderOf(drawing.file()))))
         return;
     static_cast<void>(
         guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", drawing.key()); }));

@@ -39,9 +39,9 @@ void clearDrawingRecord(QorvSvProject& project, const std::string& key);
 
 /// Forgets the record of `drawing`, which is gone with nothing left beside it, in the work that the survey database of
 /// the open `project` has open, so that no writer looks for it again; unless a change of it that the project committed
-/// may lie elsewhere: the record names a staged file, and the drawing's folder is gone too, as when the folders that
-/// hold the project and the drawing were moved (see `StagedFile`). The project's own drawing keeps its record, which an
-/// earlier version kept for every drawing.
+/// may lie elsewhere: the record names a staged file, and the drawing, outside the project's folder, has lost its
+/// folder too, as when the folders that hold the project and the drawing were moved (see `StagedFile`). The project's
+/// own drawing keeps its record, which an earlier version kept for every drawing.
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 
 /// What a reader of a drawing gets of the project's record.
