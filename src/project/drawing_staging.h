@@ -36,12 +36,15 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
 /// drawing gone later that no change of it can wait elsewhere (`forgetDrawing`). The project's own drawing's record is
 /// left as it is.
 void clearDrawingRecord(QorvSvProject& project, const std::string& key);
+/// `clearDrawingRecord` for `drawing`, which lies in its place with nothing of the project's listed beside it, unless
+/// what its record names lies there all the same.
+void clearSettledDrawing(QorvSvProject& project, const StagedFile& drawing);
 
 /// Forgets the record of `drawing`, which is gone with nothing left beside it, in the work that the survey database of
 /// the open `project` has open, so that no writer looks for it again; unless a change of it that the project committed
-/// may lie elsewhere: the record names a staged file, and the drawing, outside the project's folder, has lost its
-/// folder too, as when the folders that hold the project and the drawing were moved (see `StagedFile`). The project's
-/// own drawing keeps its record, which an earlier version kept for every drawing.
+/// may lie elsewhere: the record names a staged file that lies there all the same, or the drawing, outside the
+/// project's folder, has lost its folder too, as when the folders that hold the project and the drawing were moved (see
+/// `StagedFile`). The project's own drawing keeps its record, which an earlier version kept for every drawing.
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 
 /// What a reader of a drawing gets of the project's record.

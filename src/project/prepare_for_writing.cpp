@@ -98,7 +98,7 @@ std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, con
             removeAbandonedTemporaries(staged.file());
             if (kind != FileKind::Missing) {
                 // What the record names has taken its place, or never was.
-                clearDrawingRecord(project, staged.key());
+                clearSettledDrawing(project, staged);
             } else if (staged.hasNothingBeside()) {
                 gone.push_back(staged);
             }

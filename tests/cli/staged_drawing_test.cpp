@@ -390,6 +390,17 @@ TEST_F(StagedDrawing, AChangeBesideADrawingOutsideTheProjectOutlivesAMoveOfBoth)
     }
 }
 
+// A folder that cannot be listed shows nothing beside the drawing, although its committed change lies there.
+TEST_F(StagedDrawing, AWriterThatCannotListTheFolderOfADrawingKeepsItsCommittedChange) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "dd");
+    ok("project create p");
+    ok("-C p --drawing dd/x.drawing drawing style create marker First");
+    ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/x.drawing drawing style create marker Second"));
+    ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=getdents64:error=EIO", "-C p point add 1 10 20").first, 0);
+    EXPECT_THAT(ok("-C p --drawing dd/x.drawing drawing style list"), HasSubstr("Second"));
+}
+
 // A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
 // that it was, which waits beside a shared drawing, is no one's to finish, and the refusal says how to clear it.
 TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFinish) {
