@@ -169,8 +169,42 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
     return drawings;
 }
 
+namespace {
+
+/// Whether the record of `drawing` names one of its staged files, and that file lies there all the same, where its
+/// folder could not be listed.
+bool namesWhatLiesBeside(const StagedFile& drawing, const RecordedName& name) {
+    if (name.kind != RecordedName::Kind::Named || !parseStagedNameOf(name.text, drawing.file().filename().string()))
+        return false;
+    const Path staged = folderOf(drawing.file()) / name.text;
+    return pathExists(staged) || isLink(staged);
+}
+
+}  // namespace
+
+void clearDrawingRecord(QorvSvProject& project, const std::string& key) {
+    // An earlier version's one record may name a change of another drawing, and the project's own is never forgotten.
+    if (key == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    static_cast<void>(guardStorage(
+        [&] { project.executeStatement("UPDATE [NamedValue] SET [Value]='' WHERE [Name]=? AND [Value]<>''", key); }));
+    static_cast<void>(takeStorageFailure());
+}
+
+void clearSettledDrawing(QorvSvProject& project, const StagedFile& drawing) {
+    if (!namesWhatLiesBeside(drawing, drawing.recordedUnderKey(*project.getConnection())))
+        clearDrawingRecord(project, drawing.key());
+}
+
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing) {
     if (drawing.key() == kDefaultDrawingKey || !project.getConnection()->tableExists(SvDb::NamedValue.name)) return;
+    // A drawing in the project's folder moves with it, and keeps its key; one elsewhere is recorded under its full
+    // path.
+    const bool outside = Path(drawing.key().substr(kDefaultDrawingKey.size() + 1)).is_absolute();
+    const RecordedName name = drawing.recordedUnderKey(*project.getConnection());
+    if (name.kind == RecordedName::Kind::Unreadable || namesWhatLiesBeside(drawing, name) ||
+        (outside && name.kind == RecordedName::Kind::Named && !name.text.empty() &&
+         !pathExists(folderOf(drawing.file()))))
+        return;
     static_cast<void>(
         guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", drawing.key()); }));
     static_cast<void>(takeStorageFailure());

@@ -30,9 +30,21 @@ StagedFile stagedDrawingForWriting(QorvSvProject& project, const Path& file);
 /// it began to save, and `drawing` when one is given, each once, as `stagedDrawingForWriting` gives them.
 std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& drawing = {});
 
-/// Forgets the record of the drawing `drawing`, in the work that the survey database of the open `project` has open:
-/// for a drawing that is gone with nothing left beside it, which no writer need look at again. The project's own
-/// drawing keeps its record, which an earlier version kept for every drawing.
+/// Makes the record `key` of a drawing of the open `project` name no staged file, in the work that its survey database
+/// has open: for a change that has taken its place. A record that names no staged file lying beside the drawing stands
+/// for the drawing itself, so this changes what it says for no reader, old or new; it tells a writer that finds the
+/// drawing gone later that no change of it can wait elsewhere (`forgetDrawing`). The project's own drawing's record is
+/// left as it is.
+void clearDrawingRecord(QorvSvProject& project, const std::string& key);
+/// `clearDrawingRecord` for `drawing`, which lies in its place with nothing of the project's listed beside it, unless
+/// what its record names lies there all the same.
+void clearSettledDrawing(QorvSvProject& project, const StagedFile& drawing);
+
+/// Forgets the record of `drawing`, which is gone with nothing left beside it, in the work that the survey database of
+/// the open `project` has open, so that no writer looks for it again; unless a change of it that the project committed
+/// may lie elsewhere: the record names a staged file that lies there all the same, or the drawing, outside the
+/// project's folder, has lost its folder too, as when the folders that hold the project and the drawing were moved (see
+/// `StagedFile`). The project's own drawing keeps its record, which an earlier version kept for every drawing.
 void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 
 /// Every drawing of which the open `project` has recorded a save, where the record says that it lies. Nothing is

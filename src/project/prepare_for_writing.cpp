@@ -75,6 +75,10 @@ PreparedFile prepareForWriting(QorvSvProject& project, const StagedFile& staged,
             if (staged.isOwn(file) || isNobodys(file)) removeFile(file);
         } else if (!replaceWithFile(staged.file(), file)) {
             source = file;
+        } else if (name.key != staged.key()) {
+            // Found under the path that the drawing had before its folders were moved, which no writer need look
+            // at again.
+            clearDrawingRecord(project, name.key);
         }
     }
     return {Outcome::Ready, source, {}};
@@ -92,7 +96,12 @@ std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, con
         // is held: a drawing that another program holds is left alone when none of it lies beside the drawing.
         if (!leftAnythingBeside(project, staged)) {
             removeAbandonedTemporaries(staged.file());
-            if (kind == FileKind::Missing && staged.hasNothingBeside()) gone.push_back(staged);
+            if (kind != FileKind::Missing) {
+                // What the record names has taken its place, or never was.
+                clearSettledDrawing(project, staged);
+            } else if (staged.hasNothingBeside()) {
+                gone.push_back(staged);
+            }
             continue;
         }
         WriterLock lock;

@@ -79,9 +79,10 @@ struct UnfinishedDrawing {
 /// runs left beside any of them is finished by its next writer, whichever drawing that one works in. For a writer as
 /// `prepareForWriting` has it, once each time that it opens the project: it lists the folders of the drawings. A
 /// drawing that is not an ordinary file is passed over, and so is one beside which the project left nothing, without
-/// its lock; one that is gone with nothing beside it is forgotten (`forgetDrawing`). The drawings that could not be
-/// finished: those that another program holds while something that the project left lies beside them, those whose
-/// record could not be read, and those whose committed state could not be renamed into place.
+/// its lock, its record emptied (`clearSettledDrawing`); one that is gone with nothing beside it is forgotten
+/// (`forgetDrawing`). The drawings that could not be finished: those that another program holds while something that
+/// the project left lies beside them, those whose record could not be read, and those whose committed state could not
+/// be renamed into place.
 std::vector<UnfinishedDrawing> finishProjectDrawings(QorvSvProject& project, const Path& drawing = {});
 
 }  // namespace qorv

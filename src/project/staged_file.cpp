@@ -65,7 +65,7 @@ RecordedName StagedFile::recordedUnder(SqlConnection& connection, const std::str
         if (!connection.tableExists(SvDb::NamedValue.name)) return {};
         const std::optional<std::string> name =
             connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::string>(key);
-        return name ? RecordedName{RecordedName::Kind::Named, *name} : RecordedName{};
+        return name ? RecordedName{RecordedName::Kind::Named, *name, key} : RecordedName{};
     } catch (const QorvMgdException& failure) {
         return {RecordedName::Kind::Unreadable, failure.what()};
     }
@@ -84,9 +84,10 @@ RecordedName StagedFile::recorded(SqlConnection& connection) const {
     const std::string family = formerKey_ + " ";
     for (const Path& staged : leftOver()) {
         try {
-            if (connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Value]=? AND substr([Name],1,?)=?")
-                    .queryValue<std::string>(staged.filename().string(), static_cast<int>(family.size()), family))
-                return {RecordedName::Kind::Named, staged.filename().string()};
+            if (const std::optional<std::string> key =
+                    connection.prepare("SELECT [Name] FROM [NamedValue] WHERE [Value]=? AND substr([Name],1,?)=?")
+                        .queryValue<std::string>(staged.filename().string(), static_cast<int>(family.size()), family))
+                return {RecordedName::Kind::Named, staged.filename().string(), *key};
         } catch (const QorvMgdException& failure) {
             return {RecordedName::Kind::Unreadable, failure.what()};
         }
@@ -106,12 +107,6 @@ bool StagedFile::hasNothingBeside() const {
     const std::string name = file_.filename().string();
     return std::ranges::none_of(listFolder(folderOf(file_)),
                                 [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
-}
-
-std::vector<Path> StagedFile::othersLeftOver() const {
-    std::vector<Path> staged = leftOver();
-    std::erase_if(staged, [&](const Path& path) { return isOwnName(path.filename().string()); });
-    return staged;
 }
 
 std::optional<Path> StagedFile::committed(SqlConnection& connection) const {

@@ -19,12 +19,14 @@ struct RecordedName {
     Kind kind = Kind::None;
     /// The name when `Named`; why the record could not be read when `Unreadable`.
     std::string text;
+    /// The record that holds the name: the file's own, or one that an earlier version or a former path of it left.
+    std::string key;
 };
 
 /// A file that keeps step with a survey database (see "project/file_states.h"): it takes a file from STAGED through
 /// COMMITTED to SETTLED, and tells a reader which file holds the committed state. A file that several projects share,
 /// such as a drawing, is staged under the name of the project that writes it (`owner`), so that no project takes what
-/// another committed for something to clear away; those are `othersLeftOver`.
+/// another committed for something to clear away (`isOwn`).
 class StagedFile {
 public:
     /// `key` is the named value that records the staged name; `formerKey`, when given, is one that an earlier version
@@ -43,9 +45,9 @@ public:
     std::vector<Path> leftOver() const;
     /// True when neither a staged file of any project nor a temporary of one lies beside the file.
     bool hasNothingBeside() const;
-    /// Those of them that another project staged, which only that project may put in place or clear away.
-    std::vector<Path> othersLeftOver() const;
     RecordedName recorded(SqlConnection& connection) const;
+    /// What the file's own record holds, without looking under `formerKey`.
+    RecordedName recordedUnderKey(SqlConnection& connection) const { return recordedUnder(connection, key_); }
     /// Whether `staged`, one of `leftOver`, is this project's own, or of a writer that did not say who it was.
     bool isOwn(const Path& staged) const;
     /// Whether `staged`, one of `leftOver`, is still the empty file by which a save reserves its name before it writes

@@ -397,17 +397,45 @@ TEST_F(StagedDrawing, ACopyAndItsOriginalKeepEachOthersCommittedChanges) {
 }
 
 // A drawing outside the project is recorded under its full path, which a move of the folder that holds both changes.
+// A writer that does not name the drawing cannot tell it from one that is gone, and keeps its record while it may name
+// a committed change; once the change has taken its place, no writer looks for the drawing where it was.
 TEST_F(StagedDrawing, AChangeBesideADrawingOutsideTheProjectOutlivesAMoveOfBoth) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    fs::create_directories(folder / "site/SD");
-    ok("project create site/P");
-    ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
-    ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
-    fs::rename(folder / "site", folder / "moved");
-    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
-    ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
-    EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
-                testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
+    const struct {
+        const char* name;
+        const char* between;  ///< Run after the move, before the first writer that names the drawing.
+    } cases[] = {
+        {"nothing", ""},
+        {"a writer that does not name the drawing", "-C moved/P point add 1 10 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* part : {"site", "moved"}) fs::remove_all(folder / part);
+        fs::create_directories(folder / "site/SD");
+        ok("project create site/P");
+        ok("-C site/P --drawing site/SD/S.drawing drawing style create marker A");
+        ASSERT_TRUE(killedAfterCommit("-C site/P --drawing site/SD/S.drawing drawing style create marker B"));
+        fs::rename(folder / "site", folder / "moved");
+        if (*c.between) ok(c.between);
+        EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"), HasSubstr("marker  B"));
+        ok("-C moved/P --drawing moved/SD/S.drawing drawing style create marker C");
+        EXPECT_THAT(ok("-C moved/P --drawing moved/SD/S.drawing drawing style list"),
+                    testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  B"), HasSubstr("marker  C")));
+        const Path trace = folder / "trace";
+        ASSERT_EQ(runUnder(fmt::format("strace -f -o '{}'", trace.string()), "-C moved/P point add 2 10 20").first, 0);
+        EXPECT_EQ(readFile(trace).value_or("").find((folder / "site/").string()), std::string::npos);
+    }
+}
+
+// A folder that cannot be listed shows nothing beside the drawing, although its committed change lies there.
+TEST_F(StagedDrawing, AWriterThatCannotListTheFolderOfADrawingKeepsItsCommittedChange) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::create_directory(folder / "dd");
+    ok("project create p");
+    ok("-C p --drawing dd/x.drawing drawing style create marker First");
+    ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/x.drawing drawing style create marker Second"));
+    ASSERT_EQ(runUnder("strace -f -o /dev/null -e inject=getdents64:error=EIO", "-C p point add 1 10 20").first, 0);
+    EXPECT_THAT(ok("-C p --drawing dd/x.drawing drawing style list"), HasSubstr("Second"));
 }
 
 // A project restored from a backup has a database file of its own, and so counts as a copy: the change of the project
@@ -433,10 +461,13 @@ TEST_F(StagedDrawing, ARestoredProjectIsToldHowToClearAChangeThatNoProjectWillFi
     EXPECT_THAT(ok(in + "drawing style list"), testing::AllOf(HasSubstr("marker  A"), HasSubstr("marker  C")));
 }
 
-/// What becomes of the drawing dd/b/x.drawing, one of three that the project "p" wrote, before its next writers.
+/// What becomes of the drawing b/x.drawing, one of three that the project "p" wrote in a folder, before its next
+/// writers.
 struct GoneDrawingCase {
     const char* name;
-    const char* remove;    ///< Relative to the test's folder.
+    const char* folder;    ///< Of the three drawings, relative to the test's folder.
+    const char* remove;    ///< Relative to `folder`.
+    bool savedLast;        ///< No writer came between its save and its removal.
     bool committedBeside;  ///< A change of it was committed and not yet put in place.
     bool lookedAtAgain;    ///< By the second writer after the removal.
 };
@@ -446,26 +477,30 @@ void PrintTo(const GoneDrawingCase& gone, std::ostream* out) {
 }
 
 constexpr GoneDrawingCase kGoneDrawingCases[] = {
-    {"ItsFolderRemoved", "dd/b", false, false},
-    {"ItsFileRemoved", "dd/b/x.drawing", false, false},
-    {"ItsFileRemovedBesideACommittedChange", "dd/b/x.drawing", true, true},
+    {"ItsFolderRemoved", "dd", "b", false, false, false},
+    {"ItsFileRemoved", "dd", "b/x.drawing", false, false, false},
+    {"ItsFileRemovedRightAfterItsSave", "dd", "b/x.drawing", true, false, false},
+    {"ItsFileRemovedBesideACommittedChange", "dd", "b/x.drawing", false, true, true},
+    // It moves with the project, and keeps its record's name.
+    {"ItsFolderInTheProjectRemovedRightAfterItsSave", "p/dd", "b", true, false, false},
 };
 
 class GoneDrawing : public StagedDrawing, public testing::WithParamInterface<GoneDrawingCase> {};
 
-// The project's record of its drawings keeps one that is gone only while something of it is left to finish.
+// The project's record of its drawings keeps one that is gone only while something of it may be left to finish.
 TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     const GoneDrawingCase& gone = GetParam();
+    const std::string b = fmt::format("{}/b/x.drawing", gone.folder);
     ok("project create p");
-    for (const char* drawing : {"dd/a", "dd/b", "dd/c"}) {
-        fs::create_directories(folder / drawing);
-        ok(fmt::format("-C p --drawing {}/x.drawing drawing style create marker First", drawing));
+    for (const char* drawing : {"a", gone.savedLast ? "c" : "b", gone.savedLast ? "b" : "c"}) {
+        fs::create_directories(folder / gone.folder / drawing);
+        ok(fmt::format("-C p --drawing {}/{}/x.drawing drawing style create marker First", gone.folder, drawing));
     }
     if (gone.committedBeside) {
-        ASSERT_TRUE(killedAfterCommit("-C p --drawing dd/b/x.drawing drawing style create marker Second"));
+        ASSERT_TRUE(killedAfterCommit(fmt::format("-C p --drawing {} drawing style create marker Second", b)));
     }
-    fs::remove_all(folder / gone.remove);
+    fs::remove_all(folder / gone.folder / gone.remove);
     for (int writer = 1; writer <= 2; ++writer) {
         const Path trace = folder / fmt::format("trace{}", writer);
         ASSERT_EQ(
@@ -473,12 +508,13 @@ TEST_P(GoneDrawing, IsForgottenOnceNothingOfItIsLeft) {
                 .first,
             0);
         if (writer == 2) {
-            EXPECT_EQ(readFile(trace).value_or("").find("/dd/b") != std::string::npos, gone.lookedAtAgain);
+            EXPECT_EQ(readFile(trace).value_or("").find(fmt::format("/{}/b", gone.folder)) != std::string::npos,
+                      gone.lookedAtAgain);
         }
     }
-    EXPECT_EQ(fs::exists(folder / "dd/b/x.drawing"), gone.committedBeside);
+    EXPECT_EQ(fs::exists(folder / b), gone.committedBeside);
     if (gone.committedBeside) {
-        EXPECT_THAT(ok("--drawing dd/b/x.drawing drawing style list"), HasSubstr("Second"));
+        EXPECT_THAT(ok(fmt::format("--drawing {} drawing style list", b)), HasSubstr("Second"));
     }
 }
 
