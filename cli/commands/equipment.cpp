@@ -40,8 +40,8 @@ constexpr ConstantOption kConstants[] = {
      "c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
      "HorizontalCollimationCorrection is on"},
     {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation",
-     "The index error, added to the zenith of a circle reading on either face while "
-     "VerticalCollimationCorrection is on"},
+     "The index error, added to the zenith of a circle reading on either face (taken from a face-2 one that "
+     "--vertical gives) while VerticalCollimationCorrection is on"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
      "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.33322), for "
      "shots entered while AtmosphericConditionsCorrection is on"},

@@ -120,9 +120,15 @@ private:
         if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
     }
 
+    /// An index error moves the raw readings of both faces the same way. The zenith that a vertical distance gives
+    /// lies below pi on either face, as face 1 reads it, so a face-2 one holds the error turned the other way.
+    double indexCorrection() const {
+        const bool mirrored = type_.has(Face2) && type_.has(VerticalDistance);
+        return mirrored ? -equipment_.verticalCollimation : equipment_.verticalCollimation;
+    }
+
     void correctZenith() {
-        // An index error moves the raw readings of both faces the same way.
-        if (corrections_.verticalCollimation && isCircleReading()) result_.zenith += equipment_.verticalCollimation;
+        if (corrections_.verticalCollimation && isCircleReading()) result_.zenith += indexCorrection();
         if (corrections_.curvatureAndRefraction && corrections_.spheroidRadius >= 1 && isSet(result_.slopeDistance)) {
             const double lift =
                 (1 - corrections_.refractionCoefficient) * result_.slopeDistance / (2 * corrections_.spheroidRadius);

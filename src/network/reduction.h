@@ -65,7 +65,8 @@ struct Reduction {
 ///   The backsight's reading on the same face holds the same error, so the angle between them is corrected by the
 ///   difference of the two. A backsight reading without a vertical value counts as a level sight (c). The setup's
 ///   orientation is taken as free of collimation, so that a shot read against it gets its own part alone.
-/// - Vertical collimation is an index error: it moves the readings of both faces alike and is added on both.
+/// - Vertical collimation is an index error: it moves the readings of both faces alike and is added on both. A zenith
+///   that a vertical distance gives is that of face 1 on either face, so on face 2 it is taken away.
 /// - Curvature and refraction raise the line of sight: the zenith is lowered as face 1 reads it, so that one read past
 ///   pi (face 2), or below 0 (a nadir circle read by the rule z = v - pi), is raised.
 /// - Stadia resolve with the sine of the zenith as face 1 reads it.

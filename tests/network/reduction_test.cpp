@@ -157,8 +157,8 @@ protected:
         const double zenith = asRead(sight.zenith);
         shot.type = sight.kinds | (face2 ? Type::Face2 : Type::Face1);
         shot.angle = pointing(kSetup.orientation + kTurned, sight.zenith);
-        shot.vertical = onCircle(zenith, circle);
-        // The instrument derives a horizontal distance with the zenith that it reads.
+        // The instrument derives a horizontal or vertical distance with the zenith that it reads.
+        shot.vertical = sight.kinds.has(Type::VerticalDistance) ? kSlope * std::cos(zenith) : onCircle(zenith, circle);
         shot.distance = sight.kinds.has(Type::HorizontalDistance) ? kSlope * std::abs(std::sin(zenith)) : kSlope;
         shot.referenceDirection = sight.fromBacksightReading ? pointing(kSetup.orientation, kBacksightZenith) : kUnset;
         shot.referenceZenith = sight.fromBacksightReading ? asRead(kBacksightZenith) : kUnset;
@@ -182,9 +182,11 @@ TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
     const ObservationTypes slope{Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight};
     const ObservationTypes horizontal{Type::HorizontalDistance, Type::VerticalAngle, Type::TargetHeight};
     const ObservationTypes stadia{Type::SlopeDistance, Type::VerticalAngle, Type::Stadia};
+    const ObservationTypes rise{Type::SlopeDistance, Type::VerticalDistance, Type::TargetHeight};
+    const ObservationTypes runAndRise{Type::HorizontalDistance, Type::VerticalDistance, Type::TargetHeight};
     const Sight sights[] = {
-        {1.4, slope, false},       {1.75, slope, true},  {1.4, horizontal, true},
-        {1.75, horizontal, false}, {1.4, stadia, false}, {1.75, stadia, true},
+        {1.4, slope, false},  {1.75, slope, true},  {1.4, horizontal, true}, {1.75, horizontal, false},
+        {1.4, stadia, false}, {1.75, stadia, true}, {1.4, rise, true},       {1.75, runAndRise, false},
     };
     const Corrections each[] = {
         {},
