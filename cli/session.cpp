@@ -202,7 +202,7 @@ void Session::run(const Invocation& invocation) {
         try {
             closeProject();
         } catch (const Failure& notSaved) {
-            throw Failure("{}; {}", failure.what(), notSaved.what());
+            throw Failure("{}; {}", OwnText{failure.what()}, OwnText{notSaved.what()});
         }
         throw;
     }

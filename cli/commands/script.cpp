@@ -76,10 +76,11 @@ void runScript(Session& session, const Arguments& arguments) {
             session.runLine(std::move(words));
             done.add(number);
         } catch (const UsageError& error) {
-            throw UsageError("{}, line {}: {}", name, number, error.what());
+            throw UsageError("{}, line {}: {}", name, number, OwnText{error.what()});
         } catch (const std::exception& error) {
-            if (isEscapeKeyDown()) throw Failure("{}, line {}: {}; {}", name, number, error.what(), done.kept());
-            throw Failure("{}, line {}: {}", name, number, error.what());
+            if (isEscapeKeyDown())
+                throw Failure("{}, line {}: {}; {}", name, number, OwnText{error.what()}, done.kept());
+            throw Failure("{}, line {}: {}", name, number, OwnText{error.what()});
         }
     }
 }

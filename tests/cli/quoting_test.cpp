@@ -141,5 +141,31 @@ TEST_F(Quoting, AStoredValueKeepsToItsLineOnATerminal) {
     }
 }
 
+TEST_F(Quoting, AStoredLineFeedKeepsAMessageToItsLine) {
+    ok("-C site group create street");
+    ok("-C site network create Main");
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "UPDATE PointGroup SET Name = 'st' || char(10) || 'Elevation 9';"
+            "UPDATE Network SET Name = 'Ma' || char(10) || 'in';");
+    const struct {
+        std::vector<std::string> command;
+        std::string shown;
+    } refusals[] = {
+        {{"-C", "site", "group", "create", "st\nElevation 9"},
+         "velmora: there is already a point group st\\x0AElevation 9\n"},
+        {{"-C", "site", "network", "create", "Ma\nin"}, "velmora: there is already a network Ma\\x0Ain\n"},
+    };
+    for (const auto& refusal : refusals) {
+        const ProgramResult result = runOnTerminal(folder, refusal.command);
+        EXPECT_EQ(result.exitCode, 1) << refusal.shown;
+        EXPECT_EQ(result.out, refusal.shown);
+    }
+    // The help that a message carries keeps its lines.
+    folder.write("script", "point\n");
+    EXPECT_THAT(runOnTerminal(folder, {"-C", "site", "run", "script"}).out,
+                testing::StartsWith("velmora: script, line 1: a command is missing\n\nList, add"));
+}
+
 }  // namespace
 }  // namespace qorv::test
