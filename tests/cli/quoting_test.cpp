@@ -161,6 +161,8 @@ TEST_F(Quoting, AStoredLineFeedKeepsAMessageToItsLine) {
         EXPECT_EQ(result.exitCode, 1) << refusal.shown;
         EXPECT_EQ(result.out, refusal.shown);
     }
+    EXPECT_EQ(onScreen(folder, {"-C", "site", "fieldbook", "--network", "Ma\nin", "-o", "book.txt"}),
+              "Wrote the network Ma\\x0Ain to book.txt\n");
     // The help that a message carries keeps its lines.
     folder.write("script", "point\n");
     EXPECT_THAT(runOnTerminal(folder, {"-C", "site", "run", "script"}).out,
