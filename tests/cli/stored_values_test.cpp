@@ -443,6 +443,8 @@ const Case kCases[] = {
      "warned: warning: the group street lists a point of record id 0, which is not in the project\n"},
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street",
      "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
+    {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street --event 1",
+     "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
     {"a setup of no network", "UPDATE Setup SET NetworkId=999", "network list",
      "warned: warning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
      "network shows it\n"},
