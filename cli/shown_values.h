@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include "base/text.h"
 
@@ -18,8 +18,14 @@ struct OwnText {
     std::string_view text;
 };
 
-/// `value` as a line shows it: a text with every control character, the line feed too, shown as `quoteForMessage`
-/// shows it when `asText`, so that a stored value keeps to its line; an `OwnText` and anything else as it is.
+template <class T>
+inline constexpr bool kIsJoined = false;
+template <class It, class Sentinel, class Char>
+inline constexpr bool kIsJoined<fmt::join_view<It, Sentinel, Char>> = true;
+
+/// `value` as a line shows it: a text, or texts that `fmt::join` joins, with every control character, the line feed
+/// too, shown as `quoteForMessage` shows it when `asText`, so that a stored value keeps to its line; an `OwnText` and
+/// anything else as it is.
 template <class T>
 decltype(auto) shownValue(T&& value, bool asText) {
     if constexpr (std::is_same_v<std::remove_cvref_t<T>, OwnText>) {
@@ -27,6 +33,8 @@ decltype(auto) shownValue(T&& value, bool asText) {
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         const std::string_view text = value;
         return asText ? quoteForMessage(text, text.size()) : std::string(text);
+    } else if constexpr (kIsJoined<std::remove_cvref_t<T>>) {
+        return shownValue(fmt::format("{}", std::remove_cvref_t<T>(value)), asText);
     } else {
         return std::forward<T>(value);
     }

@@ -51,8 +51,7 @@ void writeFieldBook(Session& session, const Arguments& arguments) {
     if (arguments.has("--figures")) written.push_back(counted(writeFigures(fieldBook, project, networkId), "figure"));
 
     output.write(fieldBook.view());
-    // As a text, so that the line shows a line feed in a network's name as text.
-    session.console().say("Wrote {} to {}", fmt::format("{}", fmt::join(written, " and ")), arguments.text("-o"));
+    session.console().say("Wrote {} to {}", fmt::join(written, " and "), arguments.text("-o"));
 }
 
 }  // namespace
