@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "catalog/equipment.h"
 #include "catalog/figure_prefix.h"
+#include "cli/namesakes.h"
 #include "linework/code_definition_file.h"
 
 // The user's catalogues as commands need them. An empty name means the current one; trouble throws `Failure`.
@@ -21,6 +23,21 @@ void createDefaultCatalogs();
 
 QorvSvEquipmentMemDbRef openEquipmentDatabase(const std::string& name = {});
 QorvSvFigurePrefixMemDbRef openPrefixDatabase(const std::string& name = {});
+
+/// The row of `database` that `name` names, in any case; unbound when there is none. A file made by hand may hold
+/// two rows of one name: of those, the one that option `--id` of `arguments` gives, and without `arguments` none
+/// (`chooseNamesake`, which says `howToChoose`). `what` is the kind of row: "instrument".
+template <class MemDb>
+typename MemDb::Record findCatalogRecord(MemDb& database, std::string_view what, std::string_view name,
+                                         const Arguments* arguments, std::string_view howToChoose) {
+    std::vector<RecordId> ids;
+    for (const QorvSvMemoryDbRecordPtr& row : database.records())
+        if (const auto record = database.makeRecord(*row); equalsNoCase(record.getName(), trim(name)))
+            ids.push_back(record.getId());
+    const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose);
+    const QorvSvMemoryDbRecordPtr row = id == 0 ? nullptr : database.findRowById(id);
+    return row ? database.makeRecord(*row) : typename MemDb::Record();
+}
 
 /// The file that the code set has, or would have.
 Path codeSetPath(const std::string& name);

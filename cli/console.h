@@ -5,8 +5,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include <fmt/core.h>
@@ -14,32 +12,13 @@
 #include "base/messages.h"
 #include "base/scope.h"
 #include "base/text.h"
+#include "cli/shown_values.h"
 
 namespace qorv::cli {
 
 /// A message as it may reach a terminal: each control character but the line feed shown as "\xNN", as
 /// `quoteForMessage` shows it, so that no name or file name that a message holds can move the cursor or colour it.
 std::string forTerminal(std::string_view message);
-
-/// `value` as a line shows it: a text with every control character, the line feed too, shown as `quoteForMessage`
-/// shows it when `asText`, so that a stored value keeps to its line; anything else as it is.
-template <class T>
-decltype(auto) shownValue(T&& value, bool asText) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        const std::string_view text = value;
-        return asText ? quoteForMessage(text, text.size()) : std::string(text);
-    } else {
-        return std::forward<T>(value);
-    }
-}
-
-/// `line` with its values shown as `shownValue` shows them; the line's own line feeds stay.
-template <typename... Args>
-std::string formatShown([[maybe_unused]] bool valuesAsText, fmt::format_string<Args...> line, Args&&... args) {
-    return std::apply(
-        [&](const auto&... shown) { return fmt::vformat(fmt::string_view(line), fmt::make_format_args(shown...)); },
-        std::tuple{shownValue(std::forward<Args>(args), valuesAsText)...});
-}
 
 /// The program's user interface: results on standard output, trouble and progress on standard error. While it exists
 /// it receives the module's messages, reports and progress.

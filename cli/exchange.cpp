@@ -26,7 +26,7 @@ void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPro
         std::error_code error;
         if (const std::optional<ReadFailure> failure = takeReadFailure();
             failure && std::filesystem::equivalent(failure->file, file, error))
-            throw Failure("{}; nothing was changed", readFailure(file, failure).what());
+            throw Failure("{}; nothing was changed", OwnText{readFailure(file, failure).what()});
         throw Failure("cannot import {}; nothing was changed", file.string());
     }
     undo.dismiss();

@@ -9,16 +9,20 @@
 
 #include "app/status.h"
 #include "base/files.h"
+#include "cli/shown_values.h"
 #include "project/status_or.h"
 
 namespace qorv::cli {
 
 /// The operation failed. The message says why and, where it can, what to do; it starts in lower case. Exit code 1.
+/// A text that `args` give shows its line feeds and other control characters as `quoteForMessage` does, since it may
+/// be a stored name, so that the message keeps to its lines; pass a text of the program's own that holds lines, such
+/// as help or another failure's message, as an `OwnText`.
 class Failure : public std::runtime_error {
 public:
     template <typename... Args>
     explicit Failure(fmt::format_string<Args...> message, Args&&... args)
-        : std::runtime_error(fmt::format(message, std::forward<Args>(args)...)) {}
+        : std::runtime_error(formatShown(true, message, std::forward<Args>(args)...)) {}
 };
 
 /// A record that the command names, or one that it lists, is not there. The record may be there but not readable: then
@@ -32,7 +36,7 @@ public:
 /// it to the message only once that part is saved; when the save fails, the message says why in its place.
 class PartlyKept : public Failure {
 public:
-    PartlyKept(std::string_view message, std::string kept) : Failure("{}", message), kept_(std::move(kept)) {}
+    PartlyKept(std::string_view message, std::string kept) : Failure("{}", OwnText{message}), kept_(std::move(kept)) {}
     const std::string& kept() const { return kept_; }
 
 private:

@@ -196,7 +196,7 @@ void checkSaved(Console& console, QorvSvStatus status, const QorvSvFigure& figur
     if (status != QorvSvStatus::Refused) return check(status, action);
     console.warn("undrawn figures", fmt::format("the figure {} has no length in its new shape, so the drawing still "
                                                 "shows it as it was",
-                                                figure.name()));
+                                                quoteForMessage(figure.name())));
 }
 
 }  // namespace qorv::cli

@@ -62,8 +62,9 @@ private:
         const auto* written = dynamic_cast<const QorvSvLwSdbOutputHandlerEvent*>(&event);
         if (!written || succeeded(written->status)) return;
         ++unsavedFigures;
-        session_.console().warn("unsaved figures", fmt::format("cannot save the figure {}: {}", event.feature.name(),
-                                                               statusReason(written->status)));
+        session_.console().warn("unsaved figures",
+                                fmt::format("cannot save the figure {}: {}", quoteForMessage(event.feature.name()),
+                                            statusReason(written->status)));
     }
 
     std::string placeOf(const QorvSvLwCommandInterpreterEvent& event) const {

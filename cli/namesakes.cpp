@@ -20,8 +20,9 @@ RecordId chooseNamesake(const Arguments* arguments, std::string_view what, std::
         return id;
     }
     if (ids.size() < 2) return ids.empty() ? 0 : ids.front();
-    const std::string plural =
-        what.ends_with('y') ? fmt::format("{}ies", what.substr(0, what.size() - 1)) : fmt::format("{}s", what);
+    const std::string plural = what.ends_with('y') ? fmt::format("{}ies", what.substr(0, what.size() - 1))
+                               : what.ends_with('x') || what.ends_with('s') ? fmt::format("{}es", what)
+                                                                            : fmt::format("{}s", what);
     const RecordId last = ids.back();
     ids.pop_back();
     throw Failure("the name {} is that of {} {}, with the ids {} and {}; {}", quoteForMessage(name), ids.size() + 1,

@@ -69,6 +69,14 @@ void warnOfStrayShots(Session& session, const QorvSvNetwork& network) {
     }
 }
 
+void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project) {
+    for (const QorvSvNetwork::RowOfNoNetwork& row :
+         checked(QorvSvNetwork::getRowsOfNoNetwork(project), "read the networks"))
+        session.console().warn("Network", fmt::format("the {} row with Id {} names the network {}, which is not in the "
+                                                      "project, so no network shows it",
+                                                      row.table, row.id, quoteForMessage(row.networkId)));
+}
+
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
     if (network.getNeedsUpdate() && network.getLastSetupId() != 0)
         session.console().say("'velmora network update {}' brings its points up to date", network.getName());

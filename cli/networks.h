@@ -45,6 +45,10 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 /// command that works through the setups leaves out.
 void warnOfStrayShots(Session& session, const QorvSvNetwork& network);
 
+/// Warns of each setup, shot or traverse whose network is not in the project (`QorvSvNetwork::getRowsOfNoNetwork`),
+/// which no command on a network shows.
+void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project);
+
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);
 

@@ -242,7 +242,7 @@ Invocation Parser::parse(std::vector<std::string> words) {
     if (std::ranges::any_of(words, [](const std::string& word) { return word == "--help" || word == "-h"; })) {
         return {.help = helpFor(command, path)};
     }
-    if (!command.action()) throw UsageError("a command is missing\n\n{}", trimRight(helpFor(command, path)));
+    if (!command.action()) throw UsageError("a command is missing\n\n{}", OwnText{trimRight(helpFor(command, path))});
 
     auto& grammar = grammars_[&command];
     if (!grammar) grammar = std::make_unique<Grammar>(root_, command);

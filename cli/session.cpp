@@ -219,10 +219,10 @@ void Session::run(const Invocation& invocation) {
         try {
             closeProject();
         } catch (const Failure& notSaved) {
-            throw Failure("{}; {}", failure.what(), notSaved.what());
+            throw Failure("{}; {}", OwnText{failure.what()}, OwnText{notSaved.what()});
         }
         if (const auto* partly = dynamic_cast<const PartlyKept*>(&failure))
-            throw Failure("{}; {}", partly->what(), partly->kept());
+            throw Failure("{}; {}", OwnText{partly->what()}, OwnText{partly->kept()});
         throw;
     }
     // Its saving, which cannot be cancelled, is all that is left of it.

@@ -136,16 +136,22 @@ void applyOptions(Equipment& equipment, const Arguments& arguments) {
             equipment.setConstant(entry.constant, readConstant(equipment, entry, arguments));
 }
 
-Equipment findEquipment(QorvSvEquipmentMemDb& database, const std::string& name) {
-    Equipment equipment = database.findRecordByName(trim(name));
+/// Of instruments of one name, the one that `--id` of `arguments` gives; without `arguments` such a name is refused.
+Equipment findEquipment(QorvSvEquipmentMemDb& database, const std::string& name, const Arguments* arguments) {
+    const std::string howToChoose =
+        arguments ? "name one of them with --id ID"
+                  : fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
+                                quoteForMessage(name));
+    Equipment equipment = findCatalogRecord(database, "instrument", name, arguments, howToChoose);
     if (!equipment.isBound()) throw Failure("the equipment database {} has no equipment {}", database.getName(), name);
     return equipment;
 }
 
-bool isDefault(const Equipment& equipment) {
+/// The one that new setups take: of instruments of its name, the first.
+bool isDefault(QorvSvEquipmentMemDb& database, const Equipment& equipment) {
     const QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
-    return equalsNoCase(equipment.getDatabase()->getName(), settings.getEquipmentDbName()) &&
-           equalsNoCase(equipment.getName(), settings.getDefaultEquipmentName());
+    return equalsNoCase(database.getName(), settings.getEquipmentDbName()) &&
+           database.findRecordByName(settings.getDefaultEquipmentName()).getId() == equipment.getId();
 }
 
 void makeDefault(const Equipment& equipment) {
@@ -160,7 +166,7 @@ void listEquipment(Session& session, const Arguments& arguments) {
     Table table(session.console(), arguments, {"Name", "Default", "Units", "Prism constant", "Description"});
     for (const QorvSvMemoryDbRecordPtr& row : database->records()) {
         const Equipment equipment = database->makeRecord(*row);
-        table.add({equipment.getName(), isDefault(equipment) ? "yes" : "",
+        table.add({equipment.getName(), isDefault(*database, equipment) ? "yes" : "",
                    wordFor(equipment.getDistanceUnit(), kDistanceUnits),
                    constantText(equipment, &Values::prismConstant, Quantity::Length), equipment.getDesc()});
     }
@@ -169,8 +175,8 @@ void listEquipment(Session& session, const Arguments& arguments) {
 
 void showEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
-    const Equipment equipment =
-        findEquipment(*database, arguments.textOr("NAME", QorvSvUserSettings::getCurrent()->getDefaultEquipmentName()));
+    const Equipment equipment = findEquipment(
+        *database, arguments.textOr("NAME", QorvSvUserSettings::getCurrent()->getDefaultEquipmentName()), &arguments);
     Table table(session.console(), arguments, {"Property", "Value"});
     table.add({"Name", equipment.getName()});
     table.add({"Description", equipment.getDesc()});
@@ -188,7 +194,7 @@ void showEquipment(Session& session, const Arguments& arguments) {
 void addEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
     Equipment equipment(*database, *database->addEquipment());
-    if (arguments.has("--from")) equipment.copyValuesFrom(findEquipment(*database, arguments.text("--from")));
+    if (arguments.has("--from")) equipment.copyValuesFrom(findEquipment(*database, arguments.text("--from"), nullptr));
     equipment.setName(arguments.text("NAME"));
     applyOptions(equipment, arguments);
     const std::string action = fmt::format("add '{}'", equipment.getName());
@@ -199,8 +205,8 @@ void addEquipment(Session& session, const Arguments& arguments) {
 
 void editEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
-    Equipment equipment = findEquipment(*database, arguments.text("NAME"));
-    const bool wasDefault = isDefault(equipment);
+    Equipment equipment = findEquipment(*database, arguments.text("NAME"), &arguments);
+    const bool wasDefault = isDefault(*database, equipment);
     if (arguments.has("--name")) equipment.setName(arguments.text("--name"));
     applyOptions(equipment, arguments);
     check(equipment.save(), "change " + arguments.text("NAME"));
@@ -211,8 +217,8 @@ void editEquipment(Session& session, const Arguments& arguments) {
 void deleteEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
     const std::string& name = arguments.text("NAME");
-    Equipment equipment = findEquipment(*database, name);
-    const bool wasDefault = isDefault(equipment);
+    Equipment equipment = findEquipment(*database, name, &arguments);
+    const bool wasDefault = isDefault(*database, equipment);
     check(equipment.remove(), "delete " + name);
     session.console().say("Deleted equipment {} from {}", name, database->getName());
     if (wasDefault)
@@ -222,7 +228,7 @@ void deleteEquipment(Session& session, const Arguments& arguments) {
 
 void useEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
-    const Equipment equipment = findEquipment(*database, arguments.text("NAME"));
+    const Equipment equipment = findEquipment(*database, arguments.text("NAME"), &arguments);
     makeDefault(equipment);
     session.console().say("The default equipment is {} of {}", equipment.getName(), database->getName());
 }
@@ -233,6 +239,11 @@ Command& withDatabase(Command& command) {
 
 Command& withName(Command& command) {
     return withDatabase(command).argument("NAME", "The equipment's name");
+}
+
+/// A command on an instrument that is there.
+Command& named(Command& command) {
+    return withName(command).option("--id", "ID", std::string(kNamesakeIdHelp));
 }
 
 Command& withValues(Command& command) {
@@ -259,17 +270,17 @@ void addEquipmentCommands(Command& root) {
     withDatabase(group.command("list", "List the equipment", "equipment list")).csvFlag().run(listEquipment);
     withDatabase(group.command("show", "Show all values of one instrument", "equipment show Robot"))
         .optionalArgument("NAME", "The equipment; by default the one that new setups take")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .csvFlag()
         .run(showEquipment);
     withValues(withName(group.command("add", "Add an instrument", "equipment add Robot --prism-constant -0.0344"))
                    .option("--from", "NAME", "Start from this equipment's values"))
         .run(addEquipment);
-    withValues(withName(group.command("edit", "Change an instrument", "equipment edit Robot --edm-ppm 2"))
+    withValues(named(group.command("edit", "Change an instrument", "equipment edit Robot --edm-ppm 2"))
                    .option("--name", "NAME", "Its new name"))
         .run(editEquipment);
-    withName(group.command("delete", "Delete an instrument", "equipment delete Robot")).run(deleteEquipment);
-    withName(group.command("use", "Choose the equipment that new setups take", "equipment use Robot"))
-        .run(useEquipment);
+    named(group.command("delete", "Delete an instrument", "equipment delete Robot")).run(deleteEquipment);
+    named(group.command("use", "Choose the equipment that new setups take", "equipment use Robot")).run(useEquipment);
     addEquipmentDatabaseCommands(group);
 }
 

@@ -205,7 +205,7 @@ void importFiles(Session& session, const Arguments& arguments) {
             try {
                 session.closeProject();
             } catch (const Failure& notSaved) {
-                throw Failure("{}; {}", stopped.what(), notSaved.what());
+                throw Failure("{}; {}", OwnText{stopped.what()}, OwnText{notSaved.what()});
             }
             throw;
         }

@@ -39,6 +39,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
                    network->getAutomaticUpdate() ? "automatic" : "manual",
                    network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription()});
     }
+    warnOfRowsOfNoNetwork(session, session.project());
     table.print();
 }
 

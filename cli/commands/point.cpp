@@ -34,9 +34,11 @@ void listPoints(Session& session, const Arguments& arguments) {
     std::vector<QorvSvIdList> filters;
     if (arguments.has("NUMBER")) filters.push_back(findPoints(project, arguments.texts("NUMBER")));
     Ref<QorvSvGroup> group;
+    QorvSvIdList members;
     if (arguments.has("--group")) {
         group = findGroup(project, GroupKind::Point, arguments.text("--group"));
-        filters.push_back(checked(group->getMemberObjects(), "read the group"));
+        members = checked(group->getMemberObjects(), "read the group");
+        filters.push_back(members);
         warnOfStrayMembers(session, *group);
     }
     if (arguments.has("--event"))
@@ -53,7 +55,7 @@ void listPoints(Session& session, const Arguments& arguments) {
         table.add(pointRow(point, units));
     }
     if (group) {
-        for (const RecordId id : filters.back())
+        for (const RecordId id : members)
             if (!all.contains(id)) warnOfMissingMember(session, *group, std::to_string(id));
     }
     table.print();

@@ -21,8 +21,9 @@ Table::Row rowOf(const Prefix& prefix) {
             yesOrNo(prefix.getLotLine())};
 }
 
-Prefix findPrefix(QorvSvFigurePrefixMemDb& database, const std::string& name) {
-    Prefix prefix = database.findRecordByName(trim(name));
+/// Of prefixes of one name, the one that `--id` gives.
+Prefix findPrefix(QorvSvFigurePrefixMemDb& database, const std::string& name, const Arguments& arguments) {
+    Prefix prefix = findCatalogRecord(database, "prefix", name, &arguments, "name one of them with --id ID");
     if (!prefix.isBound()) throw Failure("the prefix database {} has no prefix {}", database.getName(), name);
     return prefix;
 }
@@ -67,7 +68,7 @@ void addPrefix(Session& session, const Arguments& arguments) {
 
 void editPrefix(Session& session, const Arguments& arguments) {
     const auto database = openPrefixDatabase(arguments.text("--database"));
-    Prefix prefix = findPrefix(*database, arguments.text("NAME"));
+    Prefix prefix = findPrefix(*database, arguments.text("NAME"), arguments);
     if (arguments.has("--name")) prefix.setName(arguments.text("--name"));
     applyOptions(prefix, arguments);
     check(prefix.save(), "change the prefix " + arguments.text("NAME"));
@@ -77,7 +78,7 @@ void editPrefix(Session& session, const Arguments& arguments) {
 void deletePrefix(Session& session, const Arguments& arguments) {
     const auto database = openPrefixDatabase(arguments.text("--database"));
     const std::string& name = arguments.text("NAME");
-    check(findPrefix(*database, name).remove(), "delete the prefix " + name);
+    check(findPrefix(*database, name, arguments).remove(), "delete the prefix " + name);
     session.console().say("Deleted prefix {} from {}", name, database->getName());
 }
 
@@ -106,9 +107,11 @@ void addPrefixCommands(Command& root) {
     withValues(group.command("add", "Add a prefix", "prefix add EP --layer ROAD --breakline")).run(addPrefix);
     withValues(group.command("edit", "Change a prefix", "prefix edit EP --style Kerb"))
         .option("--name", "NAME", "Its new name")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(editPrefix);
     withDatabase(group.command("delete", "Delete a prefix", "prefix delete EP"))
         .argument("NAME", "The prefix")
+        .option("--id", "ID", std::string(kNamesakeIdHelp))
         .run(deletePrefix);
     withDatabase(group.command("match", "Show the prefix that a figure would take", "prefix match EP12"))
         .argument("FIGURE", "The figure's name")

@@ -28,7 +28,7 @@ void warnOfUnknownProperties(Console& console, const QorvQssFeatureQuery& featur
             console.warn("unknown properties",
                          fmt::format("the property {} is hidden, deleted or of another type, so its condition is "
                                      "always met",
-                                     group.identifier.columnName()));
+                                     quoteForMessage(group.identifier.columnName())));
         }
     }
 }
@@ -62,7 +62,7 @@ void runQuery(Session& session, const Arguments& arguments) {
     if (results.empty()) {
         session.console().warn("empty queries", fmt::format("the query {} has no conditions, so it selects nothing; "
                                                             "'velmora query where' adds one",
-                                                            query.getName()));
+                                                            quoteForMessage(query.getName())));
     }
 
     // What was asked for gets its headings even when the query has no criteria for it.

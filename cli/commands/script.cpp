@@ -84,12 +84,12 @@ void runScript(Session& session, const Arguments& arguments) {
             session.runLine(std::move(words));
             done.add(number);
         } catch (const UsageError& error) {
-            throw UsageError("{}, line {}: {}", name, number, error.what());
+            throw UsageError("{}, line {}: {}", name, number, OwnText{error.what()});
         } catch (const std::exception& error) {
             const std::string message = fmt::format("{}, line {}: {}", name, number, error.what());
             if (const auto* partly = dynamic_cast<const PartlyKept*>(&error)) throw PartlyKept(message, partly->kept());
             if (isEscapeKeyDown()) throw PartlyKept(message, done.kept());
-            throw Failure("{}", message);
+            throw Failure("{}", OwnText{message});
         }
     }
     refuseCancel("too late to cancel: what the script did is being kept");

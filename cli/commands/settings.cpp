@@ -567,7 +567,7 @@ void importUserSettings(Session& session, const Arguments& arguments) {
             try {
                 assign(userSetting(line.substr(0, tab)), trim(line.substr(tab)));
             } catch (const Failure& failure) {
-                throw Failure("{}, line {}: {}", file, number, failure.what());
+                throw Failure("{}, line {}: {}", file, number, OwnText{failure.what()});
             }
         }
     });

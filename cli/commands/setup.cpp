@@ -15,7 +15,11 @@ namespace {
 void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
     if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
     const auto database = openEquipmentDatabase();
-    const auto record = database->findRecordByName(arguments.text("--equipment"));
+    const std::string& name = arguments.text("--equipment");
+    const auto record =
+        findCatalogRecord(*database, "instrument", name, nullptr,
+                          fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
+                                      quoteForMessage(name)));
     if (!record.isBound())
         throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
                       arguments.text("--equipment"));

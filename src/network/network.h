@@ -69,6 +69,16 @@ public:
     static Ref<QorvSvNetwork> findByName(QorvSvProject& project, std::string_view name);
     /// For a project that is closing: none of its networks stays current or keeps its members.
     static void releaseNetworksOf(const QorvSvProject& project);
+    /// A Setup, Observation or Traverse row whose NetworkId names no network of the project, which another writer may
+    /// leave: no network reads it.
+    struct RowOfNoNetwork {
+        std::string_view table;
+        RecordId id = 0;
+        /// As SQL quotes it: 999, NULL or 'x'.
+        std::string networkId;
+    };
+    /// In the order of their tables (Setup, Observation, Traverse), then of their ids.
+    static StatusOr<std::vector<RowOfNoNetwork>> getRowsOfNoNetwork(QorvSvProject& project);
 
     // The record.
 
@@ -336,6 +346,8 @@ private:
                                                              NetworkTopic topic, Reload reload);
     QorvSvStatus recompute(Database* drawing);
     QorvSvStatus deleteContents(bool eraseDrawingPoints);
+    /// Those of `getStrayShots` that name this network.
+    QorvSvStatus deleteStrayShots();
     QorvSvStatus deleteObservationsOfTopic(const QorvSvIdList& ids, NetworkTopic topic);
 
     std::string name_;

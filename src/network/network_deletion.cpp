@@ -169,12 +169,23 @@ QorvSvStatus QorvSvNetwork::removeObservedPoints(bool eraseDrawingPoints, const 
                                     &workingDatabase());
 }
 
+QorvSvStatus QorvSvNetwork::deleteStrayShots() {
+    const auto stray = getStrayShots();
+    if (!stray) return stray.status;
+    // One under a setup of the network goes with the setup, whatever network it names.
+    QorvSvIdList ids;
+    for (const StrayShot& shot : stray.value)
+        if (!shot.ofAnotherNetwork) ids.add(shot.id);
+    return deleteGivenObservations(ids);
+}
+
 QorvSvStatus QorvSvNetwork::deleteContents(bool eraseDrawingPoints) {
     eraseDrawingEntities();
-    // The points are found through the observations, so they go first.
-    const QorvSvStatus status =
-        inSequence([&] { return removeObservedPoints(eraseDrawingPoints); }, [&] { return deleteFigures(0); },
-                   [&] { return deleteImportEventSetups(0); }, [&] { return deleteObservations(0); });
+    // The points are found through the observations, so they go first. A shot under no setup of the network would
+    // otherwise stay, and pass to a network that is later given the id.
+    const QorvSvStatus status = inSequence([&] { return removeObservedPoints(eraseDrawingPoints); },
+                                           [&] { return deleteFigures(0); }, [&] { return deleteImportEventSetups(0); },
+                                           [&] { return deleteObservations(0); }, [&] { return deleteStrayShots(); });
     setNeedsUpdate(false);
     return status;
 }

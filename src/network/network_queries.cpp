@@ -85,6 +85,21 @@ StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() c
     });
 }
 
+StatusOr<std::vector<QorvSvNetwork::RowOfNoNetwork>> QorvSvNetwork::getRowsOfNoNetwork(QorvSvProject& project) {
+    return guardStorage([&]() -> StatusOr<std::vector<RowOfNoNetwork>> {
+        std::vector<RowOfNoNetwork> rows;
+        for (const std::string_view table : {"Setup", "Observation", "Traverse"}) {
+            for (SqlReader row = project.executeQuery(
+                     fmt::format("SELECT [Id], quote([NetworkId]) FROM [{0}] WHERE [NetworkId] IS NULL OR [NetworkId] "
+                                 "NOT IN (SELECT [Id] FROM [Network]) ORDER BY [Id]",
+                                 table));
+                 row.next();)
+                rows.push_back({table, row.get<RecordId>(0), std::string(row.get<std::string_view>(1))});
+        }
+        return rows;
+    });
+}
+
 RecordId QorvSvNetwork::getLastSetupId() const {
     return selectIds(*this, "SELECT [Id] FROM [Setup] WHERE [NetworkId]=? ORDER BY [ProcessOrder] DESC LIMIT 1")
         .value.getAt(0);

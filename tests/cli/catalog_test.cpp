@@ -65,6 +65,39 @@ TEST_F(CatalogCommands, PrefixesGoToTheCurrentDatabase) {
     EXPECT_FALSE(pathExists(catalogFile("../Outside.fdb_xdef")));
 }
 
+TEST_F(CatalogCommands, OfTwoRowsOfOneNameInAFileMadeByHandTheIdChoosesOne) {
+    ok("prefix add EP --layer ROAD");
+    // A copy of the first row, with another id and perhaps the name in other letters.
+    const auto addNamesake = [](const Path& file, std::string_view name, std::string_view namesake) {
+        std::string text = readFile(file).value();
+        const std::size_t begin = text.find("<Record>");
+        const std::size_t end = text.find("</Record>") + std::string_view("</Record>").size();
+        std::string row = text.substr(begin, end - begin);
+        row.replace(row.find("<kId>1</kId>"), 12, "<kId>9</kId>");
+        row.replace(row.find(name), name.size(), namesake);
+        text.insert(end, row);
+        ASSERT_TRUE(replaceFile(file, text));
+    };
+    addNamesake(catalogFile("Sample.edb_xdef"), "<kName>Sample</kName>", "<kName>SAMPLE</kName>");
+    addNamesake(catalogFile("Sample.fdb_xdef"), "<kLayer>ROAD</kLayer>", "<kLayer>PATH</kLayer>");
+    const std::string twoInstruments = "the name Sample is that of 2 instruments, with the ids 1 and 9; ";
+    for (const char* command : {"equipment show", "equipment show Sample", "equipment use Sample",
+                                "equipment delete Sample", "equipment edit Sample --edm-ppm 2"})
+        EXPECT_THAT(fails(command), HasSubstr(twoInstruments + "name one of them with --id ID")) << command;
+    EXPECT_THAT(fails("equipment add Copy --from Sample"),
+                HasSubstr(twoInstruments + "give one another name with 'velmora equipment edit Sample --id ID"));
+    EXPECT_THAT(fails("prefix delete ep"), HasSubstr("the name ep is that of 2 prefixes, with the ids 1 and 9"));
+    // New setups take the first of the name.
+    EXPECT_THAT(ok("equipment list --csv"), HasSubstr("\nSample,yes,meter,0.0000,\nSAMPLE,,meter,"));
+
+    ok("equipment edit Sample --id 9 --name Spare --edm-ppm 2");
+    EXPECT_THAT(ok("equipment show Sample --csv"), HasSubstr("Standard error: EDM ppm,5\n"));
+    EXPECT_THAT(ok("equipment show Spare --csv"), HasSubstr("Standard error: EDM ppm,2\n"));
+    ok("prefix delete EP --id 1");
+    EXPECT_EQ(ok("prefix list --csv"),
+              "name,layer,style,site,breakline,lot_line\nEP,PATH,Standard,Survey Site,no,no\n");
+}
+
 TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {
     ok("codeset edit --begin ST");
     ok("codeset create 'Crew 1.5' --from Sample --delimiter ';' --auto-begin no");

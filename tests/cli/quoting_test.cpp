@@ -141,5 +141,40 @@ TEST_F(Quoting, AStoredValueKeepsToItsLineOnATerminal) {
     }
 }
 
+TEST_F(Quoting, AStoredLineFeedKeepsAMessageToItsLine) {
+    folder.write("one.csv", "101,1000,1000,10,TREE\n");
+    ok("-C site import one.csv");
+    ok("-C site import one.csv --on-conflict keep");
+    ok("-C site group create street");
+    ok("-C site network create Main");
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "UPDATE PointGroup SET Name = 'st' || char(10) || 'Elevation 9' WHERE Name = 'street';"
+            "UPDATE Network SET Name = 'Ma' || char(10) || 'in';"
+            "UPDATE ImportEvent SET Name = 'on' || char(10) || 'e';");
+    const struct {
+        std::vector<std::string> command;
+        std::string shown;
+    } refusals[] = {
+        {{"-C", "site", "group", "create", "st\nElevation 9"},
+         "velmora: there is already a point group st\\x0AElevation 9\n"},
+        {{"-C", "site", "network", "create", "Ma\nin"}, "velmora: there is already a network Ma\\x0Ain\n"},
+        {{"-C", "site", "point", "show", "101"},
+         "velmora: the number 101 names 2 points, with the ids 5 (from on\\x0Ae) and 12 (from on\\x0Ae); name one of "
+         "them with --id ID\n"},
+    };
+    for (const auto& refusal : refusals) {
+        const ProgramResult result = runOnTerminal(folder, refusal.command);
+        EXPECT_EQ(result.exitCode, 1) << refusal.shown;
+        EXPECT_EQ(result.out, refusal.shown);
+    }
+    EXPECT_EQ(onScreen(folder, {"-C", "site", "fieldbook", "--network", "Ma\nin", "-o", "book.txt"}),
+              "Wrote the network Ma\\x0Ain to book.txt\n");
+    // The help that a message carries keeps its lines.
+    folder.write("script", "point\n");
+    EXPECT_THAT(runOnTerminal(folder, {"-C", "site", "run", "script"}).out,
+                testing::StartsWith("velmora: script, line 1: a command is missing\n\nList, add"));
+}
+
 }  // namespace
 }  // namespace qorv::test

@@ -519,6 +519,15 @@ const Case kCases[] = {
      "warned: warning: the group street lists a point of record id 0, which is not in the project\n"},
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street",
      "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
+    {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street --event 1",
+     "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
+    {"a setup of no network", "UPDATE Setup SET NetworkId=999", "network list",
+     "warned: warning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
+     "network shows it\n"},
+    {"a shot and a traverse of no network",
+     "UPDATE Observation SET NetworkId=999 WHERE SetupId!=0; UPDATE Traverse SET NetworkId='x'", "network list",
+     "warned: warning: the Observation row with Id [0-9]+ names the network 999, .*\n"
+     "warning: the Traverse row with Id [0-9]+ names the network 'x', which is not in the project, .*\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
 
@@ -602,6 +611,16 @@ TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
     ok("-C site query run Near");
     EXPECT_EQ(ok("-C site traverse delete --network Main T --id 900"), "Deleted the traverse T\n");
     EXPECT_THAT(ok("-C site traverse list --network Main"), testing::HasSubstr("T "));
+}
+
+TEST_F(StoredValues, AShotUnderNoSetupGoesWithItsNetwork) {
+    for (const char* command : {"network delete Main", "network clear Main"}) {
+        copy(kStrayShot);
+        ok(std::string("-C site ") + command);
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        EXPECT_THAT(database.prepare("SELECT Id FROM Observation").queryColumn<std::string>(), testing::IsEmpty())
+            << command;
+    }
 }
 
 TEST_F(StoredValues, ShotsFromBeforeTheSwitchesFollowTheSettingsWhereverTheyAreReduced) {
