@@ -211,6 +211,10 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         {"Survey/Sample.fdb_xdef", Kind::Folder, "-C site prefix list", "is a folder, not a file"},
         {"Survey/Sample.f2f_xdef", Kind::Pipe, "-C site codeset show", "is a device or a pipe, not a file"},
         {"point-formats.txt", Kind::Folder, "format list", "is a folder, not a file"},
+        // A link of the user's is never replaced by a default, and is named as what it is.
+        {"Survey/Sample Change Report.xsl", Kind::LinkToNothing, "-C site log report", "is a link that leads nowhere"},
+        {"Survey/Sample.fdb_xdef", Kind::LinkToNothing, "-C site prefix list", "is a link that leads nowhere"},
+        {"Survey/Sample.f2f_xdef", Kind::LinkToNothing, "-C site codeset show", "is a link that leads nowhere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} for {}", c.command, c.file));
@@ -228,6 +232,7 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         }
         EXPECT_THAT(fails(c.command), HasSubstr(fmt::format("{} {}", file.string(), c.said)));
         EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+        EXPECT_EQ(std::filesystem::is_symlink(file), c.kind == Kind::LinkToNothing);
     }
     // The defaults of a new project, and the lines that head an export of definitions, are passed over with a word.
     const Path defaults = home / "Survey/Sample.SDX_DEF";
