@@ -116,8 +116,7 @@ TEST_F(Exchange, AConditionThatIsReadOnlyInPartTakesNoPart) {
 TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
-    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
-              ExchangeStatus::Done);
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
     const auto importDefinitions = [&] {
         return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler);
     };
