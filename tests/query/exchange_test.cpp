@@ -194,6 +194,17 @@ TEST_F(Exchange, OneQueryIsLoadedOfSeveralAndNoneIsAFailure) {
     EXPECT_EQ(loaded.getExternalId(), query.getExternalId());
 }
 
+// A package named by no path is no file ".xml" in the working folder.
+TEST_F(Exchange, NoPathWritesNoPackage) {
+    const QorULongList ids{define("Owner", PropertyType::Text)};
+    ASSERT_EQ(query.setName("Trees"), QueryStatus::Ok);
+    QorvQssHighLevelQueryList queries{query};
+    EXPECT_EQ(Definitions::ExportSurveyDataPackage(&project, Path(), ids, handler), ExchangeStatus::Failed);
+    EXPECT_EQ(Queries::writeQueryPackageFile(&project, Path(), queries, handler), ExchangeStatus::Failed);
+    EXPECT_FALSE(pathExists(".xml"));
+    removeFile(".xml");
+}
+
 TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
