@@ -189,6 +189,23 @@ TEST_F(SettingsCommands, AnExportToADeviceOrAPipeWorksForAUserWhoMayNotWriteInIt
     EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("! Extended-property definitions"));
 }
 
+// A link that leads to a file is followed, and only the folder of that file need be writable.
+TEST_F(SettingsCommands, AnExportThroughALinkInAReadOnlyFolderReplacesTheFileThatItLeadsTo) {
+    ok("-C site property define point Color --type text");
+    const Path target = folder.write("out.txt", "old");
+    std::filesystem::create_directory(folder / "ro");
+    std::filesystem::create_symlink(target, folder / "ro/link.txt");
+    setReadOnly(folder / "ro", true);
+    const ScopeExit writable([&] { static_cast<void>(setReadOnly(folder / "ro", false)); });
+    for (const char* exported : {"settings export", "property export"}) {
+        SCOPED_TRACE(exported);
+        ok(fmt::format("-C site {} ro/link.txt", exported));
+        EXPECT_NE(readFile(target), "old");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "ro/link.txt"));
+        ASSERT_TRUE(replaceFile(target, "old"));
+    }
+}
+
 // A file of the user's that is no file is refused at once, named with what it is: a pipe is never waited on.
 TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
     settings("set LoggingEnabled true");
