@@ -43,8 +43,10 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     CatalogRef<typename Catalog::MemDb> database;
     const QorvSvStatus status = Catalog::Collection::getInstance()->openDatabase(name, database);
     const std::string action = fmt::format("open {}{} in {}", name, kind.extension, kind.folder().native());
-    if (status == kind.status.fileError) {
+    // A link that leads nowhere is not found either.
+    if (status == kind.status.fileError || status == kind.status.noSuchRecord || status == kind.status.noSuchFile)
         requireAFile(catalogFilePath(kind.folder(), name, kind.extension), action);
+    if (status == kind.status.fileError) {
         throw Failure("cannot {}: the file is damaged or is no {}", action, Catalog::kNoun);
     }
     check(status, action);
@@ -118,7 +120,7 @@ void createDefaultCatalogs() {
     createDefaultDatabase<QorvSvFigurePrefixMemDb>();
     if (!isDefaultName(settings().getCurrentF2FDefinition())) return;
     const Path file = codeSetPath({});
-    if (!pathExists(file) && ensureFolderExists(folderOf(file)))
+    if (isVacant(file) && ensureFolderExists(folderOf(file)))
         static_cast<void>(QorvSvLwCodeDefinitionF2F_XDef().saveAs(file));
 }
 
@@ -141,7 +143,7 @@ QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
     const Path file = codeSetPath(name);
     QorvSvLwCodeDefinitionF2F_XDef codeSet;
     const LwStatus status = codeSet.loadFile(file);
-    if (status == LwStatus::FileError) requireAFile(file, "read the code set");
+    if (status == LwStatus::FileError || status == LwStatus::NotFound) requireAFile(file, "read the code set");
     checkCodeSet(status, "read " + file.native());
     return codeSet;
 }

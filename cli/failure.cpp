@@ -27,10 +27,14 @@ void check(QorvSvStatus status, std::string_view action) {
 namespace {
 
 /// The folder that `file` would be written in, or nothing when it may be written there. A device or a pipe is written
-/// where it lies, and its folder plays no part.
+/// where it lies, and its folder plays no part; a link that leads to a file is followed, as the write follows it.
 std::string folderProblem(const Path& file) {
-    if (fileKind(file) == FileKind::Other) return {};
-    const Path folder = std::filesystem::absolute(file).parent_path();
+    const FileKind kind = fileKind(file);
+    if (kind == FileKind::Other) return {};
+    std::error_code error;
+    Path written = kind == FileKind::Regular && isLink(file) ? std::filesystem::canonical(file, error) : Path();
+    if (written.empty() || error) written = std::filesystem::absolute(file);
+    const Path folder = written.parent_path();
     if (!folderExists(folder)) return fmt::format("there is no folder {}", folder.string());
     if (isReadOnly(folder)) return fmt::format("the folder {} is read-only", folder.string());
     return {};

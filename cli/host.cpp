@@ -18,10 +18,11 @@ constexpr ApplicationId kSurveyModule = 1;
 /// Told by the project when it cannot open, in place of a bare status.
 std::string sideDatabaseProblem;
 
-/// A failure is left for whatever needs the file to tell of.
+/// A failure is left for whatever needs the file to tell of. A link of the user's that leads nowhere stays, and is
+/// named when the file is read.
 void createContentFile(std::string_view name) {
     const Path file = QorvSvUserSettings::getSurveyContentFolder() / name;
-    if (!pathExists(file)) static_cast<void>(replaceFile(file, embeddedFile(name)));
+    if (isVacant(file)) static_cast<void>(replaceFile(file, embeddedFile(name)));
 }
 
 /// Why the side database did not load. It is kept in the drawing format, but to the user it is no drawing.

@@ -138,6 +138,10 @@ bool isLink(const Path& path) {
     return found && S_ISLNK(found->st_mode);
 }
 
+bool isVacant(const Path& path) {
+    return !examineEntry(path).has_value();
+}
+
 bool isPlainFile(const Path& path) {
     const auto found = examineEntry(path);
     return found && S_ISREG(found->st_mode);

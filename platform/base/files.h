@@ -26,6 +26,8 @@ FileKind fileKind(const Path& path);
 
 /// True when the path itself is a symbolic link, whatever it leads to, and also when it leads nowhere.
 bool isLink(const Path& path);
+/// True when nothing at all lies at the path, not even a link that leads nowhere: only there may a default be made.
+bool isVacant(const Path& path);
 /// True for a regular file that is not reached through a link.
 bool isPlainFile(const Path& path);
 

@@ -41,7 +41,8 @@ template <class MemDb>
 QorvSvStatus CatalogFile<MemDb>::bindTo(const Path& path, IfFileMissing ifMissing) {
     path_ = path;
     this->name_ = path.stem();
-    return ifMissing == IfFileMissing::Create && !pathExists(path) ? create() : QorvSvStatus::Ok;
+    // A link that leads nowhere is the user's, and is never replaced by a new catalogue.
+    return ifMissing == IfFileMissing::Create && isVacant(path) ? create() : QorvSvStatus::Ok;
 }
 
 template <class MemDb>

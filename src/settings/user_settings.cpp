@@ -172,7 +172,8 @@ Path QorvSvUserSettings::getLoggingXslFilePath() const {
 }
 
 void QorvSvUserSettings::resolveLoggingXslFile() {
-    if (fileExists(getLoggingXslFilePath())) return;
+    // A link that leads nowhere keeps its name, so that the report can say what lies there.
+    if (fileExists(getLoggingXslFilePath()) || isLink(getLoggingXslFilePath())) return;
     const auto styleSheets = listFiles(values_.loggingXslPath, kStyleSheetExtension);
     values_.loggingXslFile = styleSheets.empty() ? std::string() : styleSheets.back().stem().string();
 }

@@ -190,6 +190,23 @@ TEST_F(SettingsCommands, AnExportToADeviceOrAPipeWorksForAUserWhoMayNotWriteInIt
     EXPECT_THAT(readFile(folder / "out").value_or(""), HasSubstr("! Extended-property definitions"));
 }
 
+// A link that leads to a file is followed, and only the folder of that file need be writable.
+TEST_F(SettingsCommands, AnExportThroughALinkInAReadOnlyFolderReplacesTheFileThatItLeadsTo) {
+    ok("-C site property define point Color --type text");
+    const Path target = folder.write("out.txt", "old");
+    std::filesystem::create_directory(folder / "ro");
+    std::filesystem::create_symlink(target, folder / "ro/link.txt");
+    setReadOnly(folder / "ro", true);
+    const ScopeExit writable([&] { static_cast<void>(setReadOnly(folder / "ro", false)); });
+    for (const char* exported : {"settings export", "property export"}) {
+        SCOPED_TRACE(exported);
+        ok(fmt::format("-C site {} ro/link.txt", exported));
+        EXPECT_NE(readFile(target), "old");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "ro/link.txt"));
+        ASSERT_TRUE(replaceFile(target, "old"));
+    }
+}
+
 // A file of the user's that is no file is refused at once, named with what it is: a pipe is never waited on.
 TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
     settings("set LoggingEnabled true");
@@ -212,6 +229,10 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         {"Survey/Sample.fdb_xdef", Kind::Folder, "-C site prefix list", "is a folder, not a file"},
         {"Survey/Sample.f2f_xdef", Kind::Pipe, "-C site codeset show", "is a device or a pipe, not a file"},
         {"point-formats.txt", Kind::Folder, "format list", "is a folder, not a file"},
+        // A link of the user's is never replaced by a default, and is named as what it is.
+        {"Survey/Sample Change Report.xsl", Kind::LinkToNothing, "-C site log report", "is a link that leads nowhere"},
+        {"Survey/Sample.fdb_xdef", Kind::LinkToNothing, "-C site prefix list", "is a link that leads nowhere"},
+        {"Survey/Sample.f2f_xdef", Kind::LinkToNothing, "-C site codeset show", "is a link that leads nowhere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} for {}", c.command, c.file));
@@ -229,6 +250,7 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
         }
         EXPECT_THAT(fails(c.command), HasSubstr(fmt::format("{} {}", file.string(), c.said)));
         EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+        EXPECT_EQ(std::filesystem::is_symlink(file), c.kind == Kind::LinkToNothing);
     }
     // The defaults of a new project, and the lines that head an export of definitions, are passed over with a word.
     const Path defaults = home / "Survey/Sample.SDX_DEF";

@@ -116,8 +116,7 @@ TEST_F(Exchange, AConditionThatIsReadOnlyInPartTakesNoPart) {
 TEST_F(Exchange, DefinitionsAreOverwrittenOnlyWhenAskedAndACancelUndoesAll) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_OK(properties().setStringChoices(ids[0], std::vector<std::string>{"A", "", "C"}));
-    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
-              ExchangeStatus::Done);
+    ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, file, ids, handler), ExchangeStatus::Done);
     const auto importDefinitions = [&] {
         return Definitions::ImportExtendedPropertyDefinitions(&project, file, handler);
     };
@@ -193,6 +192,17 @@ TEST_F(Exchange, OneQueryIsLoadedOfSeveralAndNoneIsAFailure) {
     EXPECT_EQ(import(file), ExchangeStatus::Cancelled);
     EXPECT_EQ(loaded.loadFromFile(file), QueryStatus::Failed);
     EXPECT_EQ(loaded.getExternalId(), query.getExternalId());
+}
+
+// A package named by no path is no file ".xml" in the working folder.
+TEST_F(Exchange, NoPathWritesNoPackage) {
+    const QorULongList ids{define("Owner", PropertyType::Text)};
+    ASSERT_EQ(query.setName("Trees"), QueryStatus::Ok);
+    QorvQssHighLevelQueryList queries{query};
+    EXPECT_EQ(Definitions::ExportSurveyDataPackage(&project, Path(), ids, handler), ExchangeStatus::Failed);
+    EXPECT_EQ(Queries::writeQueryPackageFile(&project, Path(), queries, handler), ExchangeStatus::Failed);
+    EXPECT_FALSE(pathExists(".xml"));
+    removeFile(".xml");
 }
 
 TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {

@@ -31,12 +31,16 @@ TEST(FileUtils, ListsMatchesInOrderIgnoringCase) {
     EXPECT_TRUE(fileExistsFind(folder.path() / "B[1].?sl"));
 }
 
-TEST(FileUtils, AFailedCopyLeavesTheTarget) {
+TEST(FileUtils, AFailedCopyOrMoveLeavesTheTarget) {
     const test::TempFolder folder;
     const Path target = folder.path() / "target";
     ASSERT_TRUE(replaceFile(target, "kept"));
+    ASSERT_TRUE(replaceFile(folder.path() / "other", "new"));
     EXPECT_FALSE(copyFileBinary(target, folder.path() / "missing"));
     EXPECT_FALSE(copyFileBinary(target, target));
+    EXPECT_FALSE(moveFile(folder.path() / "other", target));
+    EXPECT_TRUE(moveFile(folder.path() / "other", folder.path() / "moved"));
+    EXPECT_EQ(readFile(folder.path() / "moved"), "new");
     EXPECT_EQ(readFile(target), "kept");
 }
 

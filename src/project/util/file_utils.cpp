@@ -76,6 +76,14 @@ bool fileExistsFind(const Path& pattern) {
     return !entriesMatching(pattern).empty();
 }
 
+bool moveFile(const Path& from, const Path& to) {
+    if (pathExists(to)) return false;
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error == std::errc::cross_device_link) return copyFile(from, to) && removeFile(from);
+    return !error;
+}
+
 bool copyFileBinary(const Path& target, const Path& source) {
     return copyFile(source, target);
 }

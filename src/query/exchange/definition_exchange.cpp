@@ -87,6 +87,12 @@ ExchangeStatus Handler::run(Severity severity, const std::function<ExchangeStatu
     return status;
 }
 
+ExchangeStatus Document::ExportSurveyDataPackage(QorvSvProject* project, const Path& path,
+                                                 std::span<const AttributeId> attributeIds, Handler& handler) {
+    return ExportSurveyDataPackage(project, FileTarget::find(QorvSvXercesDomDxDocument::fileOf(path)), attributeIds,
+                                   handler);
+}
+
 ExchangeStatus Document::ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
                                                  std::span<const AttributeId> attributeIds, Handler& handler) {
     return handler.run(Severity::Error, [&] {

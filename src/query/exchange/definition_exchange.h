@@ -62,8 +62,11 @@ struct QorvSvDxExtendedPropertiesDocument {
         explicit operator bool() const { return succeeded(status) && !cancelled; }
     };
 
-    /// To the file that was found; the package names it as it was given. `Failed`, and no file, when the project has
-    /// none of the definitions.
+    /// To the package file of `path` (`QorvSvXercesDomDxDocument::fileOf`). `Failed`, and no file, without a path or
+    /// when the project has none of the definitions.
+    static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const Path& path,
+                                                  std::span<const AttributeId> attributeIds, Handler& handler);
+    /// Likewise, to the file that was found; the package names it as it was given.
     static ExchangeStatus ExportSurveyDataPackage(QorvSvProject* project, const FileTarget& file,
                                                   std::span<const AttributeId> attributeIds, Handler& handler);
     /// Applies nothing until the whole file is read. Cancelling after that gives `Failed`, and applies nothing either.

@@ -89,7 +89,7 @@ std::optional<DxContext> QorvSvXercesDomDxDocument::root() const {
 }
 
 Path QorvSvXercesDomDxDocument::fileOf(Path path) {
-    return path.has_extension() ? path : path += ".xml";
+    return path.empty() || path.has_extension() ? path : path += ".xml";
 }
 
 bool QorvSvXercesDomDxDocument::load(const Path& path) {

@@ -109,7 +109,7 @@ public:
     std::optional<SvDx::DxContext> root() const;
     void close() { document_.reset(); }
 
-    /// The file of a package named `path`: with ".xml" when it has no extension.
+    /// The file of a package named `path`: with ".xml" when it has no extension. No path gives none.
     static Path fileOf(Path path);
 
     /// False when there is no such file.
