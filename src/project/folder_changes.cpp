@@ -1,5 +1,6 @@
 #include "project/folder_changes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -226,9 +227,11 @@ void FolderChanges::record(const Change& change) {
         (change.kind == Kind::Move && !isFolderName(change.to)))
         return;
     std::vector<Change> changes = recorded();
+    const bool inWork = settlesWithWork_ && *settlesWithWork_;
+    if (!inWork) waiting_ = changes.size();
     changes.push_back(change);
     project_.setNamedValue(kRecordKey, encode(changes));
-    if (settlesWithWork_ && *settlesWithWork_) return;
+    if (inWork) return;
     settlesWithWork_ = std::make_shared<bool>(true);
     project_.getConnection()->whenSettled(
         [settles = settlesWithWork_, folder = project_.getFolder()](SqlConnection& connection, bool committed) {
@@ -239,9 +242,15 @@ void FolderChanges::record(const Change& change) {
 
 bool FolderChanges::holds(std::string_view name) const {
     const Path folder = project_.getFolder();
+    const std::vector<Change> changes = recorded();
+    // A change that waits from earlier work failed when it was last tried, and may fail again: until it is carried
+    // out, the folder that it would rename or remove stays, with the files of the network that had it.
+    const std::size_t waiting =
+        settlesWithWork_ && *settlesWithWork_ ? std::min(waiting_, changes.size()) : changes.size();
     bool held = isAnyEntry(findIgnoringCase(folder / name));
-    for (const Change& change : recorded()) {
-        if (equalsNoCase(change.from, name))
+    for (std::size_t next = 0; next < changes.size(); ++next) {
+        const Change& change = changes[next];
+        if (next >= waiting && equalsNoCase(change.from, name))
             held = change.kind == Kind::Remove && holdsWhatStays(findIgnoringCase(folder / change.from));
         if (equalsNoCase(change.to, name)) held = true;
     }
