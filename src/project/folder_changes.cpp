@@ -166,8 +166,9 @@ bool namesAny(const Change& change, const std::vector<Change>& others) {
 
 /// Carries out what the committed record of `connection` holds, in order, writing after each change what is left, so
 /// that a run stopped on the way repeats none but the last. A change that fails is kept for the next writer, with
-/// every later change that names one of its folders; the others go on.
-void carryOutCommitted(SqlConnection& connection, const Path& folder) {
+/// every later change that names one of its folders; the others go on. The first `tried` changes failed already in
+/// this run, and are kept as they are, without a second warning.
+void carryOutCommitted(SqlConnection& connection, const Path& folder, std::size_t tried = 0) {
     std::optional<std::string> record = committedRecord(connection);
     if (!record || !connection.isWritable()) return;
     const std::vector<Change> changes = decode(*record);
@@ -194,7 +195,8 @@ void carryOutCommitted(SqlConnection& connection, const Path& folder) {
     // What could never be carried out goes at once.
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
-        if (namesAny(changes[next], kept) || !carryOut(folder, changes[next])) kept.push_back(changes[next]);
+        if (next < tried || namesAny(changes[next], kept) || !carryOut(folder, changes[next]))
+            kept.push_back(changes[next]);
         if (!keepLeft(next + 1)) return;
     }
 }
@@ -233,11 +235,11 @@ void FolderChanges::record(const Change& change) {
     project_.setNamedValue(kRecordKey, encode(changes));
     if (inWork) return;
     settlesWithWork_ = std::make_shared<bool>(true);
-    project_.getConnection()->whenSettled(
-        [settles = settlesWithWork_, folder = project_.getFolder()](SqlConnection& connection, bool committed) {
-            if (committed && *settles) carryOutCommitted(connection, folder);
-            *settles = false;
-        });
+    project_.getConnection()->whenSettled([settles = settlesWithWork_, folder = project_.getFolder(), tried = waiting_](
+                                              SqlConnection& connection, bool committed) {
+        if (committed && *settles) carryOutCommitted(connection, folder, tried);
+        *settles = false;
+    });
 }
 
 bool FolderChanges::holds(std::string_view name) const {
@@ -266,9 +268,9 @@ bool FolderChanges::isChanging(std::string_view name) const {
 std::function<void()> FolderChanges::takeRecorded() {
     if (!settlesWithWork_ || !*settlesWithWork_ || !project_.getConnection()) return {};
     *std::exchange(settlesWithWork_, nullptr) = false;
-    return [connection = project_.getConnection(), folder = project_.getFolder()] {
-        connection->whenSettled([folder](SqlConnection& settled, bool committed) {
-            if (committed) carryOutCommitted(settled, folder);
+    return [connection = project_.getConnection(), folder = project_.getFolder(), tried = waiting_] {
+        connection->whenSettled([folder, tried](SqlConnection& settled, bool committed) {
+            if (committed) carryOutCommitted(settled, folder, tried);
         });
     };
 }

@@ -64,7 +64,8 @@ private:
     QorvSvProject& project_;
     /// True while the open work has recorded changes that settle with it.
     std::shared_ptr<bool> settlesWithWork_;
-    /// How many changes of the record were there before the open work recorded its first: those that wait.
+    /// How many changes of the record were there before the open work recorded its first: those that wait, which
+    /// this run has tried already, as it opened the project or committed earlier work.
     std::size_t waiting_ = 0;
 };
 

@@ -589,7 +589,12 @@ TEST_F(NothingLostProgram, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
             "site/Main/raw1.txt -e trace=unlink -e inject=unlink:error=EPERM '{}' -C site {} >/dev/null 2>error",
             folder.path().string(), test::programPath().string(), command);
         EXPECT_EQ(std::system(line.c_str()), 0) << command;
-        EXPECT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr("could not be removed")) << command;
+        // Once, though the removal is tried as the project opens and again as the command commits.
+        const std::string error = readFile(folder / "error").value_or("");
+        const std::string said = "The folder \"Main\" of a deleted network could not be removed";
+        const std::size_t first = error.find(said);
+        EXPECT_NE(first, error.npos) << command;
+        EXPECT_EQ(error.find(said, first + 1), error.npos) << command << ": " << error;
     };
     refusingToDelete("network delete Main");
     refusingToDelete("network create Main");
