@@ -1,5 +1,6 @@
 #include "project/folder_changes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -165,8 +166,9 @@ bool namesAny(const Change& change, const std::vector<Change>& others) {
 
 /// Carries out what the committed record of `connection` holds, in order, writing after each change what is left, so
 /// that a run stopped on the way repeats none but the last. A change that fails is kept for the next writer, with
-/// every later change that names one of its folders; the others go on.
-void carryOutCommitted(SqlConnection& connection, const Path& folder) {
+/// every later change that names one of its folders; the others go on. The first `tried` changes failed already in
+/// this run, and are kept as they are, without a second warning.
+void carryOutCommitted(SqlConnection& connection, const Path& folder, std::size_t tried = 0) {
     std::optional<std::string> record = committedRecord(connection);
     if (!record || !connection.isWritable()) return;
     const std::vector<Change> changes = decode(*record);
@@ -193,7 +195,8 @@ void carryOutCommitted(SqlConnection& connection, const Path& folder) {
     // What could never be carried out goes at once.
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
-        if (namesAny(changes[next], kept) || !carryOut(folder, changes[next])) kept.push_back(changes[next]);
+        if (next < tried || namesAny(changes[next], kept) || !carryOut(folder, changes[next]))
+            kept.push_back(changes[next]);
         if (!keepLeft(next + 1)) return;
     }
 }
@@ -226,22 +229,30 @@ void FolderChanges::record(const Change& change) {
         (change.kind == Kind::Move && !isFolderName(change.to)))
         return;
     std::vector<Change> changes = recorded();
+    const bool inWork = settlesWithWork_ && *settlesWithWork_;
+    if (!inWork) waiting_ = changes.size();
     changes.push_back(change);
     project_.setNamedValue(kRecordKey, encode(changes));
-    if (settlesWithWork_ && *settlesWithWork_) return;
+    if (inWork) return;
     settlesWithWork_ = std::make_shared<bool>(true);
-    project_.getConnection()->whenSettled(
-        [settles = settlesWithWork_, folder = project_.getFolder()](SqlConnection& connection, bool committed) {
-            if (committed && *settles) carryOutCommitted(connection, folder);
-            *settles = false;
-        });
+    project_.getConnection()->whenSettled([settles = settlesWithWork_, folder = project_.getFolder(), tried = waiting_](
+                                              SqlConnection& connection, bool committed) {
+        if (committed && *settles) carryOutCommitted(connection, folder, tried);
+        *settles = false;
+    });
 }
 
 bool FolderChanges::holds(std::string_view name) const {
     const Path folder = project_.getFolder();
+    const std::vector<Change> changes = recorded();
+    // A change that waits from earlier work failed when it was last tried, and may fail again: until it is carried
+    // out, the folder that it would rename or remove stays, with the files of the network that had it.
+    const std::size_t waiting =
+        settlesWithWork_ && *settlesWithWork_ ? std::min(waiting_, changes.size()) : changes.size();
     bool held = isAnyEntry(findIgnoringCase(folder / name));
-    for (const Change& change : recorded()) {
-        if (equalsNoCase(change.from, name))
+    for (std::size_t next = 0; next < changes.size(); ++next) {
+        const Change& change = changes[next];
+        if (next >= waiting && equalsNoCase(change.from, name))
             held = change.kind == Kind::Remove && holdsWhatStays(findIgnoringCase(folder / change.from));
         if (equalsNoCase(change.to, name)) held = true;
     }
@@ -257,9 +268,9 @@ bool FolderChanges::isChanging(std::string_view name) const {
 std::function<void()> FolderChanges::takeRecorded() {
     if (!settlesWithWork_ || !*settlesWithWork_ || !project_.getConnection()) return {};
     *std::exchange(settlesWithWork_, nullptr) = false;
-    return [connection = project_.getConnection(), folder = project_.getFolder()] {
-        connection->whenSettled([folder](SqlConnection& settled, bool committed) {
-            if (committed) carryOutCommitted(settled, folder);
+    return [connection = project_.getConnection(), folder = project_.getFolder(), tried = waiting_] {
+        connection->whenSettled([folder, tried](SqlConnection& settled, bool committed) {
+            if (committed) carryOutCommitted(settled, folder, tried);
         });
     };
 }

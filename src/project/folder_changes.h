@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ public:
     void remove(std::string_view name);
 
     /// Whether an entry whose name equals `name` ignoring case lies in the project's folder once the recorded changes
-    /// are carried out. A folder that will stay after its removal counts.
+    /// are carried out. A folder that will stay after its removal counts, and so does one whose change waits from
+    /// earlier work.
     bool holds(std::string_view name) const;
     /// Whether a recorded change makes, renames or removes the entry `name`, ignoring case.
     bool isChanging(std::string_view name) const;
@@ -62,6 +64,9 @@ private:
     QorvSvProject& project_;
     /// True while the open work has recorded changes that settle with it.
     std::shared_ptr<bool> settlesWithWork_;
+    /// How many changes of the record were there before the open work recorded its first: those that wait, which
+    /// this run has tried already, as it opened the project or committed earlier work.
+    std::size_t waiting_ = 0;
 };
 
 }  // namespace qorv

@@ -574,6 +574,38 @@ TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAnd
     EXPECT_TRUE(folderExists(folder / "site/Main.1"));
 }
 
+// While the removal of a deleted network's folder keeps failing, that folder still holds the old network's files, and
+// a new network of the same name must not take it: the removal, once it works, would take the new network's files.
+TEST_F(NothingLostProgram, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create site");
+    ok("-C site network create Main");
+    const Path site = folder / "site";
+    std::ofstream(site / "Main/raw1.txt") << "raw";
+    // The file cannot be deleted, as on a share that refuses it, until the user sets that right.
+    const auto refusingToDelete = [&](std::string_view command) {
+        const std::string line = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -P "
+            "site/Main/raw1.txt -e trace=unlink -e inject=unlink:error=EPERM '{}' -C site {} >/dev/null 2>error",
+            folder.path().string(), test::programPath().string(), command);
+        EXPECT_EQ(std::system(line.c_str()), 0) << command;
+        // Once, though the removal is tried as the project opens and again as the command commits.
+        const std::string error = readFile(folder / "error").value_or("");
+        const std::string said = "The folder \"Main\" of a deleted network could not be removed";
+        const std::size_t first = error.find(said);
+        EXPECT_NE(first, error.npos) << command;
+        EXPECT_EQ(error.find(said, first + 1), error.npos) << command << ": " << error;
+    };
+    refusingToDelete("network delete Main");
+    refusingToDelete("network create Main");
+    ASSERT_TRUE(folderExists(site / "Main.1"));
+    std::ofstream(site / "Main.1/new.txt") << "new";
+
+    ok("-C site point add 1 10 20");
+    EXPECT_FALSE(pathExists(site / "Main"));
+    EXPECT_TRUE(fileExists(site / "Main.1/new.txt"));
+}
+
 /// Work whose old state holds a change that a run with the job's options, killed after its commit, left staged beside
 /// a drawing that `next` made. The report is what runs once the command was killed, and must succeed.
 constexpr Job kStagedJobs[] = {
