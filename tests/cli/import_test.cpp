@@ -527,6 +527,40 @@ TEST_F(Import, CtrlCInACommandThatCannotBeCancelledPromisesNothingThatItsSaveMay
     EXPECT_THAT(points(), HasSubstr("\n1,"));
 }
 
+TEST_F(Import, CtrlCInALineOfAScriptThatCannotBeCancelledSaysWhatBecomesOfTheScript) {
+    create();
+    const struct {
+        std::string script;
+        std::string answer;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"point add 41 1 1\n# done\n\n", "cannot cancel line 1 of s.txt, its last: it goes on to its end\n", 0, ""},
+        {"point add 42 1 1\npoint add 43 1 1\n",
+         "cannot cancel line 1 of s.txt: it goes on to its end, and the script stops after it\n", 1,
+         "velmora: s.txt, line 2: cancelled; what line 1 did is kept\n"},
+    };
+    for (const auto& [script, answer, exitCode, said] : cases) {
+        SCOPED_TRACE(answer);
+        folder.write("s.txt", script);
+        // Its first line waits to read the project, which the test holds to itself; the key is pressed meanwhile.
+        std::optional<SqlConnection> writer(std::in_place, folder / "site/Survey.sqlite",
+                                            SqlConnection::Access::ReadWrite);
+        writer->executeScript("BEGIN EXCLUSIVE;");
+        bool pressed = false;
+        const test::ProgramResult run =
+            test::runOnTerminal(folder, {"-C", "site", "run", "s.txt"}, [&](std::string_view written, pid_t program) {
+                if (!pressed && written.find("waiting for another program") != written.npos)
+                    pressed = ::kill(program, SIGINT) == 0;
+                if (pressed && writer && written.find("cannot cancel") != written.npos) writer.reset();
+            });
+        EXPECT_THAT(run.out, HasSubstr(answer));
+        EXPECT_EQ(run.exitCode, exitCode) << run.out;
+        EXPECT_THAT(run.out, HasSubstr(said));
+    }
+    EXPECT_THAT(points(), AllOf(HasSubstr("\n41,"), HasSubstr("\n42,"), Not(HasSubstr("\n43,"))));
+}
+
 TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {
     create();
     writeDayWithWrongCodes(folder);
