@@ -246,6 +246,18 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
                 HasSubstr(header.string() + " is a device or a pipe, not a file"));
 }
 
+TEST_F(SettingsCommands, ALineOfTheDefinitionsOfANewProjectThatIsLeftOutIsNamedWithItsFile) {
+    const Path defaults = Path(std::getenv("VELMORA_HOME")) / "Survey/Sample.SDX_DEF";
+    ASSERT_TRUE(replaceFile(defaults,
+                            "8\t18\tOwn\x1B"
+                            "er\t.\t.\t0\t1\n8\t18\tColour\t.\t.\t0\t1\n"));
+    const ScopeExit removeDefaults([&] { std::filesystem::remove(defaults); });
+    const test::ProgramResult created = velmora("project create new");
+    EXPECT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_THAT(created.err, HasSubstr("warning: " + defaults.string() + ": Line 1 holds the control character \\x1B"));
+    EXPECT_THAT(ok("-C new property list point"), testing::AllOf(HasSubstr("Colour"), testing::Not(HasSubstr("Own"))));
+}
+
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     const std::string sevens(1000, '7');
     // A text form gives lengths in meters; the project shows them in feet.
