@@ -4,7 +4,7 @@
 
 // What Ctrl-C does to the work at hand. The first one presses the host's Escape key, which only an import, a run of
 // linework and a script between its lines look at: that work is undone, and says so. Every other command, and such work
-// once it has looked at the key for the last time, goes on to its end and is kept. There a press is answered at once,
+// once it has looked at the key for the last time, goes on to its end and is saved. There a press is answered at once,
 // so that nobody waits for an undo that never comes, and is never told that the work is being undone.
 
 namespace qorv::cli {

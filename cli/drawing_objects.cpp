@@ -14,7 +14,11 @@ namespace qorv::cli {
 
 Database& requireDrawing(Session& session) {
     Database* drawing = session.existingDrawing();
-    if (!drawing) throw Failure("there is no drawing yet; make one with 'velmora drawing insert'");
+    if (!drawing) {
+        // Which needs a project: where there is none, what to do is said of that.
+        session.project();
+        throw Failure("there is no drawing yet; make one with 'velmora drawing insert'");
+    }
     return *drawing;
 }
 

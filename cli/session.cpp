@@ -208,7 +208,8 @@ Database* Session::existingDrawing() {
 }
 
 void Session::run(const Invocation& invocation) {
-    refuseCancel("cannot cancel: this command goes on to its end, and what it changes is kept");
+    // Whether what it changes is kept, its last line says: a save may still fail.
+    refuseCancel("cannot cancel: this command goes on to its end");
     try {
         execute(invocation);
     } catch (const std::exception& failure) {

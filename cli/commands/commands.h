@@ -1,8 +1,12 @@
 #pragma once
 
+#include <filesystem>
+
 #include "cli/command.h"
 
 namespace qorv::cli {
+
+class Console;
 
 /// The program itself, with every command in the order of its help.
 Command allCommands();
@@ -34,5 +38,8 @@ void addDrawingFigureCommands(Command& drawing);
 void addDrawingStyleCommands(Command& drawing);
 void addDrawingViewCommands(Command& drawing);
 void addScriptCommand(Command& root);
+
+/// Warns, as `settings import` does, of each line of the settings file `file` that may not mean what it sets.
+void warnOfUnclearSettingsLines(Console& console, const std::filesystem::path& file);
 
 }  // namespace qorv::cli

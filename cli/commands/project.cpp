@@ -8,12 +8,14 @@
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
+#include "cli/user_files.h"
 #include "engineering/working_folder.h"
 #include "project/prepare_for_writing.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
 #include "project/util/unset.h"
 #include "settings/project_settings.h"
+#include "settings/user_settings.h"
 
 namespace qorv::cli {
 namespace {
@@ -76,6 +78,12 @@ void createProject(Session& session, const Arguments& arguments) {
         project.deleteDatabaseFiles();
     });
     check(project.open(), "create the project");
+    // The new project has taken the user's settings file without a word; what it may not have meant is told here.
+    const QorvSvUserSettings& user = userSettings();
+    if (const Path defaults =
+            findIgnoringCase(Path(user.getSdbSettingsPath()) / (user.getSdbSettingsFile() + ".SDB_SET"));
+        fileKind(defaults) == FileKind::Regular)
+        warnOfUnclearSettingsLines(session.console(), defaults);
     QorvSvProjectSettings& settings = *project.getSettings();
     applyOptions(settings, arguments);
     check(settings.save(), "save the settings of the new project");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 
@@ -66,20 +67,31 @@ void runScript(Session& session, const Arguments& arguments) {
     const std::string script = readScript(file);
     const std::string name = file == "-" ? "standard input" : file;
 
+    const std::vector<std::string_view> lines = splitLines(script);
+    // After it, a press of the key has no line left to stop.
+    const auto last = std::ranges::find_if(lines.rbegin(), lines.rend(), [](std::string_view line) {
+        const std::string_view text = trim(line);
+        return !text.empty() && !text.starts_with('#');
+    });
+    const std::size_t lastCommand = static_cast<std::size_t>(lines.rend() - last);
+
     std::size_t number = 0;
     DoneLines done;
-    for (std::string_view line : splitLines(script)) {
+    for (std::string_view line : lines) {
         ++number;
         try {
-            if (isEscapeKeyDown()) throw Failure("cancelled");
-            // A line that looks at the key itself says so.
-            refuseCancel(fmt::format(
-                "cannot cancel line {} of {}: it goes on to its end, and the script stops after it", number, name));
             // A C reader of what the line stores would see the text end there.
             if (const auto nul = line.find('\0'); nul != std::string_view::npos)
                 throw UsageError("it holds a NUL byte at column {}, which is not text", columnAt(line, nul));
             std::vector<std::string> words = splitCommandLine(line);
             if (words.empty()) continue;
+            if (isEscapeKeyDown()) throw Failure("cancelled");
+            // A line that looks at the key itself says so.
+            refuseCancel(number == lastCommand
+                             ? fmt::format("cannot cancel line {} of {}, its last: it goes on to its end", number, name)
+                             : fmt::format("cannot cancel line {} of {}: it goes on to its end, and the script stops "
+                                           "after it",
+                                           number, name));
             if (words.front() == "run") throw UsageError("a script cannot run another");
             session.runLine(std::move(words));
             done.add(number);

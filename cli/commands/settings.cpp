@@ -424,7 +424,7 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
 std::optional<std::string> doubtOfLine(const ProjectSetting& setting, std::string_view line) {
     if (std::holds_alternative<std::string ProjectSettingValues::*>(setting.member)) return std::nullopt;
     const std::string taken =
-        fmt::format("the value taken is the last field, '{}'", quoteForMessage(valueOfLine(setting, line)));
+        fmt::format("the value read is the last field, '{}'", quoteForMessage(valueOfLine(setting, line)));
     if (const auto control = findControlCharacter(line, "\t"))
         return fmt::format("it holds the control character {} at column {}; {}", control->shown, control->column,
                            taken);
@@ -582,6 +582,18 @@ void runEither(Command& command, Command::Action forProject, Command::Action for
 }
 
 }  // namespace
+
+void warnOfUnclearSettingsLines(Console& console, const std::filesystem::path& file) {
+    const std::optional<std::string> text = readTextFile(file);
+    if (!text) return;
+    std::size_t number = 0;
+    for (const std::string_view line : splitLines(*text)) {
+        ++number;
+        if (const ProjectSetting* setting = settingOfLine(line))
+            if (const std::optional<std::string> doubt = doubtOfLine(*setting, line))
+                console.warn("unclear settings", fmt::format("{}, line {}: {}", file.string(), number, *doubt));
+    }
+}
 
 void addSettingsCommands(Command& root) {
     Command& group = root.command("settings", "Units, zone, corrections and tolerances; with --user, your preferences",

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -467,9 +469,27 @@ bool FileHandle::write(std::string_view bytes) const {
     return true;
 }
 
+namespace {
+
+/// Locks `descriptor` for itself, unless another holds such a lock. A shared lock is held only for the moment in which
+/// `isLockedByOther` asks, and says nothing of a writer: it is waited out. Whether one holds the file to itself, a
+/// shared lock of this one's own tells, which is dropped at once so as to stand in nobody's way either.
+bool lockAlone(int descriptor) {
+    constexpr int kMostTries = 1000;
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK || attempt == kMostTries) return false;
+        if (::flock(descriptor, LOCK_SH | LOCK_NB) != 0) return false;
+        ::flock(descriptor, LOCK_UN);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+}  // namespace
+
 std::optional<FileLock> FileLock::tryLock(const Path& path, std::error_code* failure) {
     FileHandle file = openForReading(path);
-    const bool locked = file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    const bool locked = file && lockAlone(file.get());
     if (failure)
         *failure = locked || (file && errno == EWOULDBLOCK) ? std::error_code()
                                                             : std::error_code(errno, std::generic_category());

@@ -204,8 +204,9 @@ private:
 /// An exclusive advisory lock on a file or folder, held until the object dies or the process ends.
 class FileLock {
 public:
-    /// Nothing when the path cannot be opened or is already locked. Never waits. `failure`, when given, tells why: the
-    /// system's error of the open or of the lock, or nothing when another holds the lock.
+    /// Nothing when the path cannot be opened or is already locked. Never waits for a lock, only out the moment in
+    /// which `isLockedByOther` asks. `failure`, when given, tells why: the system's error of the open or of the lock,
+    /// or nothing when another holds the lock.
     static std::optional<FileLock> tryLock(const Path& path, std::error_code* failure = nullptr);
     /// Likewise for the file that `file` names once it is locked: one that is replaced by renaming is locked anew.
     static std::optional<FileLock> tryLockFile(const Path& file, std::error_code* failure = nullptr);

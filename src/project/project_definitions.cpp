@@ -42,8 +42,10 @@ QorvSvStatus QorvSvProject::readExtendedPropertyDefinitions(const Path& file) {
     const std::vector<std::string_view> lines = splitLines(*text);
     std::vector<std::string> messages;
     const QorvSvStatus status = syncExtendedPropertySchema({lines.begin(), lines.end()}, messages);
+    // The defaults of a new project are read unasked, so a line is named with its file.
     for (const std::string& message : messages) {
-        reportMessage(MessageLevel::Error, loadText(Text::DefinitionsCaption), message);
+        reportMessage(MessageLevel::Error, loadText(Text::DefinitionsCaption),
+                      fmt::format("{}: {}", file.string(), message));
     }
     return status;
 }

@@ -1,6 +1,8 @@
 #include "base/files.h"
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -91,6 +93,23 @@ TEST(Files, AFileTooLargeForMemoryIsNotReadAndThrowsNothing) {
     int status = -1;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(Files, AReaderAskingWhetherALockIsHeldNeverKeepsAWriterOut) {
+    const test::TempFolder folder;
+    const Path file = folder.write("a.txt", "");
+    std::atomic<bool> done = false;
+    std::atomic<int> asked = 0;
+    // As readers do, over and over: each asks for a moment.
+    std::thread reader([&] {
+        for (; !done; ++asked) static_cast<void>(isLockedByOther(file));
+    });
+    while (asked == 0) std::this_thread::yield();
+    int refused = 0;
+    for (int attempt = 0; attempt < 2000; ++attempt) refused += FileLock::tryLock(file) ? 0 : 1;
+    done = true;
+    reader.join();
+    EXPECT_EQ(refused, 0);
 }
 
 TEST(Files, ALockKeepsOthersOutUntilItIsDropped) {

@@ -477,7 +477,7 @@ TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
         {{"linework"}, "too late to cancel: the new figures are being kept", "WALL"},
         {{"run", "more.txt"}, "too late to cancel: what the script did is being kept", "\n32,"},
         {{"project", "translate", "--base", "0,0", "--by", "1,1"},
-         "cannot cancel: this command goes on to its end, and what it changes is kept",
+         "cannot cancel: this command goes on to its end\n",
          "\n1,1.0000,1.0000"},
     };
     for (const auto& [command, answer, kept] : cases) {
@@ -503,6 +503,62 @@ TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
         EXPECT_THAT(run.out, Not(HasSubstr("cancelling")));
         EXPECT_THAT(ok("-C site point list --csv") + ok("-C site figure list --csv"), HasSubstr(kept));
     }
+}
+
+TEST_F(Import, CtrlCInACommandThatCannotBeCancelledPromisesNothingThatItsSaveMayNotKeep) {
+    create();
+    ok("-C site point add 1 1 1");
+    ok("-C site drawing insert");
+    ASSERT_TRUE(setReadOnly(folder / "site/Survey.drawing", true));
+    // The command waits to read the project, which the test holds to itself; the key is pressed meanwhile.
+    std::optional<SqlConnection> writer(std::in_place, folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite);
+    writer->executeScript("BEGIN EXCLUSIVE;");
+    bool pressed = false;
+    const test::ProgramResult run = test::runOnTerminal(
+        folder, {"-C", "site", "point", "delete", "1"}, [&](std::string_view written, pid_t program) {
+            if (!pressed && written.find("waiting for another program") != written.npos)
+                pressed = ::kill(program, SIGINT) == 0;
+            if (pressed && writer && written.find("cannot cancel") != written.npos) writer.reset();
+        });
+    EXPECT_TRUE(pressed) << run.out;
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_THAT(run.out, AllOf(HasSubstr("cannot cancel: this command goes on to its end\n"), Not(HasSubstr("kept")),
+                               HasSubstr("the drawing site/Survey.drawing is read-only, so nothing was changed")));
+    EXPECT_THAT(points(), HasSubstr("\n1,"));
+}
+
+TEST_F(Import, CtrlCInALineOfAScriptThatCannotBeCancelledSaysWhatBecomesOfTheScript) {
+    create();
+    const struct {
+        std::string script;
+        std::string answer;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"point add 41 1 1\n# done\n\n", "cannot cancel line 1 of s.txt, its last: it goes on to its end\n", 0, ""},
+        {"point add 42 1 1\npoint add 43 1 1\n",
+         "cannot cancel line 1 of s.txt: it goes on to its end, and the script stops after it\n", 1,
+         "velmora: s.txt, line 2: cancelled; what line 1 did is kept\n"},
+    };
+    for (const auto& [script, answer, exitCode, said] : cases) {
+        SCOPED_TRACE(answer);
+        folder.write("s.txt", script);
+        // Its first line waits to read the project, which the test holds to itself; the key is pressed meanwhile.
+        std::optional<SqlConnection> writer(std::in_place, folder / "site/Survey.sqlite",
+                                            SqlConnection::Access::ReadWrite);
+        writer->executeScript("BEGIN EXCLUSIVE;");
+        bool pressed = false;
+        const test::ProgramResult run =
+            test::runOnTerminal(folder, {"-C", "site", "run", "s.txt"}, [&](std::string_view written, pid_t program) {
+                if (!pressed && written.find("waiting for another program") != written.npos)
+                    pressed = ::kill(program, SIGINT) == 0;
+                if (pressed && writer && written.find("cannot cancel") != written.npos) writer.reset();
+            });
+        EXPECT_THAT(run.out, HasSubstr(answer));
+        EXPECT_EQ(run.exitCode, exitCode) << run.out;
+        EXPECT_THAT(run.out, HasSubstr(said));
+    }
+    EXPECT_THAT(points(), AllOf(HasSubstr("\n41,"), HasSubstr("\n42,"), Not(HasSubstr("\n43,"))));
 }
 
 TEST_F(Import, CtrlCInAScriptNamesTheLinesThatAreKept) {

@@ -60,6 +60,21 @@ TEST_F(KvnImport, ALineThatHoldsANulIsLeftOutAsInAnyOtherPointFile) {
     EXPECT_THAT(points, AllOf(HasSubstr(",WALL OK,"), Not(HasSubstr("TR"))));
 }
 
+TEST_F(KvnImport, ALineOfACodeTableThatHoldsANulIsLeftOutWithAWarning) {
+    using namespace std::string_literals;
+    folder.write("nul.sym", symLine(1, "----", "WA\0LL"s) + symLine(2, "A3--", "TREE"));
+    folder.write("nul.rpt", "A 01 O\0AK\n3    TRUNK xx.x' DIA\n"s);
+    folder.write("day1.kvn", kvnLine(1, 1, "", "EDGE") + kvnLine(2, 2, kvnValues(1, 150, 0, 0), "OLD"));
+    ok("settings --user set RPTFileName " + (folder / "nul.rpt").string());
+    const test::ProgramResult result = velmora("-C site import day1.kvn --format KVN --sym nul.sym");
+    EXPECT_EQ(result.out, "Imported 2 points from day1.kvn\n");
+    EXPECT_THAT(result.err, AllOf(HasSubstr("nul.sym, line 1 was left out: it holds a NUL byte, which is not text"),
+                                  HasSubstr("nul.rpt, line 1 was left out: it holds a NUL byte")));
+    const std::string points = ok("-C site point list --csv");
+    EXPECT_EQ(points.find('\0'), std::string::npos) << points;
+    EXPECT_THAT(points, HasSubstr("\"TREE OLD,TRUNK 1.5' DIA\",TREE2\n"));
+}
+
 TEST_F(KvnImport, NoPointsOrNoTableIsAFailure) {
     folder.write("day1.kvn", ":job\n# nothing yet\n");
     EXPECT_THAT(fails("-C site import day1.kvn --format KVN"), HasSubstr("holds no points"));

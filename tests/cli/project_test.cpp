@@ -104,7 +104,7 @@ TEST_F(ProjectCommands, ASideFileWithoutItsDatabaseIsNamedWithWhatToDo) {
         "properties of its records; put the database back from a backup, or remove what is left with 'velmora -C site "
         "project delete --yes'\n";
     for (const std::string command : {"-C site point list", "-C site property list point", "-C site point add 2 1 1",
-                                      "-C site project info", "project create site"})
+                                      "-C site project info", "-C site drawing list", "project create site"})
         EXPECT_THAT(fails(command), HasSubstr(told)) << command;
     EXPECT_TRUE(pathExists(folder / "site/Survey.sdxx"));
     ok("-C site project delete --yes");

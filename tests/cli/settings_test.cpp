@@ -269,6 +269,35 @@ TEST_F(SettingsCommands, AUserFileThatIsNoFileIsNamedWithWhatItIs) {
                 HasSubstr(header.string() + " is a device or a pipe, not a file"));
 }
 
+TEST_F(SettingsCommands, ALineOfTheDefinitionsOfANewProjectThatIsLeftOutIsNamedWithItsFile) {
+    const Path defaults = Path(std::getenv("VELMORA_HOME")) / "Survey/Sample.SDX_DEF";
+    ASSERT_TRUE(replaceFile(defaults,
+                            "8\t18\tOwn\x1B"
+                            "er\t.\t.\t0\t1\n8\t18\tColour\t.\t.\t0\t1\n"));
+    const ScopeExit removeDefaults([&] { std::filesystem::remove(defaults); });
+    const test::ProgramResult created = velmora("project create new");
+    EXPECT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_THAT(created.err, HasSubstr("warning: " + defaults.string() + ": Line 1 holds the control character \\x1B"));
+    EXPECT_THAT(ok("-C new property list point"), testing::AllOf(HasSubstr("Colour"), testing::Not(HasSubstr("Own"))));
+}
+
+TEST_F(SettingsCommands, ANewProjectTellsOfTheLinesOfItsSettingsFileThatMayNotMeanWhatTheySet) {
+    const Path defaults = Path(std::getenv("VELMORA_HOME")) / "Survey/Office.SDB_SET";
+    ASSERT_TRUE(
+        replaceFile(defaults, "SvDistanceDifference\t0.5\t0.3048\nSvElevationDifference\t0.5\rSvAngleUnit\tGrads\n"));
+    ok("settings --user set SdbSettingsFile Office");
+    const test::ProgramResult created = velmora("project create new");
+    EXPECT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_THAT(
+        created.err,
+        testing::AllOf(HasSubstr("warning: " + defaults.string() +
+                                 ", line 1: it holds 3 fields where a setting has two; the value read is the "
+                                 "last field, '0.3048'"),
+                       HasSubstr(", line 2: it holds the control character \\x0D at column 26; the value read is the "
+                                 "last field, 'Grads'")));
+    EXPECT_EQ(ok("-C new settings get DistanceDifference"), "1\n");
+}
+
 TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     const std::string sevens(1000, '7');
     // A text form gives lengths in meters; the project shows them in feet.
@@ -340,11 +369,11 @@ TEST_F(SettingsCommands, AnImportTakesTheLastFieldOfALineAndWarnsWhereThatMayNot
     } cases[] = {
         {"SvDistanceDifference\t0.3048\n", "", "DistanceDifference", "1"},
         {"SvDistanceDifference\t0.5\t0.3048\n",
-         "line 2: it holds 3 fields where a setting has two; the value taken is the last field, '0.3048'",
+         "line 2: it holds 3 fields where a setting has two; the value read is the last field, '0.3048'",
          "DistanceDifference", "1"},
         {"SvDistanceDifference,0.5,0.6096\n", "line 2: it holds 3 fields", "DistanceDifference", "2"},
         {"SvDistanceDifference\t0.5\rSvAngularDifference\t0.001\n",
-         "line 2: it holds the control character \\x0D at column 25; the value taken is the last field, '0.001'",
+         "line 2: it holds the control character \\x0D at column 25; the value read is the last field, '0.001'",
          "DistanceDifference", "0.00328083989501"},
         {"SvSeaLevelCorrection\tNo\tYes\n", "line 2: it holds 3 fields", "SeaLevelCorrection", "true"},
         {"SvAngleUnit\tGrads\x1B\n", "line 2: it holds the control character \\x1B at column 18", "AngleUnit", "1"},

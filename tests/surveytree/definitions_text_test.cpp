@@ -62,7 +62,8 @@ TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
     std::vector<std::string> expected;
     for (const auto& [line, message, column, shown] : cases) {
         text += std::string(line) + '\n';
-        expected.push_back(formatWording(message.wording, expected.size() + 1, column, shown));
+        expected.push_back(fmt::format("{}: {}", (folder / "in.txt").string(),
+                                       formatWording(message.wording, expected.size() + 1, column, shown)));
     }
     import(text + "8\t13\t Unused \t.\t\"Count\" of pins\t0\t1\tignored");
     EXPECT_EQ(messages, expected);

@@ -28,7 +28,16 @@ bool loadTable(Table& table, const Path& path, Parse parse) {
         return false;
     }
     for (bool more = reader.rewind(); more; more = reader.readLine()) {
-        if (const auto record = reader.parseRecord()) table.add(parse(*record));
+        const auto record = reader.parseRecord();
+        if (!record) continue;
+        // A C reader of the name or the text that the line gives a point would see it end there.
+        if (reader.getLineText().find('\0') != std::string_view::npos) {
+            reportMessage(MessageLevel::Warning, loadText(Text::PointImportCaption),
+                          format(Text::LeftOut, format(Text::FileLine, path.string(), reader.getLineNumber()),
+                                 loadText(Text::HoldsNul)));
+            continue;
+        }
+        table.add(parse(*record));
     }
     return true;
 }
