@@ -402,7 +402,9 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
-    if (signal == SIGINT) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    if (signal == SIGINT) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
 }
 
