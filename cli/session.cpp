@@ -69,6 +69,11 @@ Session::Session(Parser& parser, Console& console, const Arguments& options)
 
 Session::~Session() {
     console_.setTableCheck({});
+    // Whatever failed after it, a file that took its place is kept, and is told of.
+    try {
+        warnOfUnsyncedFiles();
+    } catch (...) {
+    }
 }
 
 QorvSvProject& Session::project() {
@@ -129,10 +134,16 @@ void Session::closeProject() {
         });
     // A drawing whose changes failed to be saved with the project's is never saved later without them.
     ScopeExit dropUnsaved([&] { openDrawing_.reset(); });
-    if (open) {
-        open->saveAndClose(files);
-    } else {
-        files.commit({});
+    try {
+        if (open) {
+            open->saveAndClose(files);
+        } else {
+            files.commit({});
+        }
+    } catch (...) {
+        // What took its place before the commit failed is kept all the same, and is told of before the failure.
+        warnOfUnsyncedFiles();
+        throw;
     }
     dropUnsaved.dismiss();
     // The file that it was read from, and locked, has been replaced: a later command reads it anew.

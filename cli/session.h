@@ -90,7 +90,8 @@ public:
 
 private:
     void execute(const Invocation& invocation);
-    /// Warns of each file that took its place after the commit although the disk would not sync its folder.
+    /// Warns of each file that took its place although the disk would not sync its folder: a file written alone, or one
+    /// of the project's after the commit. Whatever fails after it, the file is kept, so the warning is never dropped.
     void warnOfUnsyncedFiles();
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;

@@ -69,6 +69,12 @@ bool syncFolder(const FileHandle& folder) {
     return ::fsync(folder.get()) == 0 || errno == EINVAL;
 }
 
+/// Syncs `folder`, in which `file` has just taken its place. The write is done either way: a folder that will not sync
+/// is kept for `takeUnsyncedReplacements`, since the disk may yet lose the new name.
+void syncFolderOf(const Path& file, const FileHandle& folder) {
+    if (!syncFolder(folder)) unsyncedReplacements.push_back({file, std::error_code(errno, std::generic_category())});
+}
+
 /// Keeps the system's error of a failed write for `takeWriteFailure`.
 bool keepWriteFailure(bool written) {
     if (!written) lastWriteFailure = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
@@ -361,9 +367,10 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     if (const auto now = examineEntry(folder_, name_); now && refuses(*now)) return keepWriteFailure(false);
     if (::renameat(folder_.get(), name.c_str(), folder_.get(), name_.c_str()) != 0) return keepWriteFailure(false);
     discard.dismiss();
-    // Until the folder is synced, the disk may still lose the new name and keep the old file.
-    errno = 0;
-    return keepWriteFailure(!folderSyncs_ || syncFolder(folder_));
+    // The new file is in place, and the write is done: a folder that then fails to sync is told of, since the disk may
+    // still lose the new name and keep the old file.
+    if (folderSyncs_) syncFolderOf(named_, folder_);
+    return true;
 }
 
 bool replaceWithFile(const Path& path, const Path& replacement) {
@@ -384,14 +391,20 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
     if (pathExists(path)) takePermissionsOf(replacement, path);
     if (::renameat(folder.get(), replacement.filename().c_str(), folder.get(), path.filename().c_str()) != 0)
         return keepWriteFailure(false);
-    // The file is in place: a folder that the disk would not sync is told of, since the rename may yet be lost.
-    if (syncs && !syncFolder(folder))
-        unsyncedReplacements.push_back({path, std::error_code(errno, std::generic_category())});
+    if (syncs) syncFolderOf(path, folder);
     return true;
 }
 
 std::vector<UnsyncedFile> takeUnsyncedReplacements() {
     return std::exchange(unsyncedReplacements, {});
+}
+
+bool takeSynced(const Path& file) {
+    const auto unsynced = std::ranges::find(unsyncedReplacements, file, &UnsyncedFile::file);
+    if (unsynced == unsyncedReplacements.end()) return true;
+    lastWriteFailure = unsynced->error;
+    unsyncedReplacements.erase(unsynced);
+    return false;
 }
 
 Path temporaryBeside(const Path& file, std::string_view purpose) {

@@ -83,6 +83,7 @@ struct ReadFailure {
 std::optional<ReadFailure> takeReadFailure();
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
+/// True once the rename is made, also when the folder then fails to sync: `takeUnsyncedReplacements` tells of that.
 /// A link to a file is followed: the file that it leads to is replaced, beside itself, and the link stays. A link that
 /// leads nowhere is replaced by a regular file where it lies, so that nothing is made where it points. The new file
 /// keeps the mode of the old one, and its owner where this user may give it, and is never more open to others than
@@ -104,11 +105,17 @@ std::optional<ReadFailure> takeReadFailure();
 [[nodiscard]] bool replaceWithFile(const Path& path, const Path& replacement);
 /// A file that took its place although the disk would not sync its folder, so that the rename may yet be lost.
 struct UnsyncedFile {
-    Path file;
+    Path file;  ///< As the writer named it.
     std::error_code error;
 };
-/// Those of `replaceWithFile` in this thread since the last call, for a caller that has committed to tell of.
+/// Those of the writes above and of `FileTarget` in this thread since the last call. For a file written alone, such as
+/// an export, the rename was its change, and it is told of as a warning; a file that is only staged for a later
+/// commit is taken out by `takeSynced` first.
 std::vector<UnsyncedFile> takeUnsyncedReplacements();
+/// For a file that only counts once its folder is synced, such as one staged before a commit: false, with the error
+/// kept for `takeWriteFailure` and no longer for `takeUnsyncedReplacements`, when its folder failed to sync after it
+/// took its place.
+[[nodiscard]] bool takeSynced(const Path& file);
 /// The system's error of the last of the four above, or of a `FileTarget`, that failed in this thread, once; success
 /// leaves it.
 std::optional<std::error_code> takeWriteFailure();
@@ -175,8 +182,9 @@ public:
     /// The name as it was given.
     const Path& named() const { return named_; }
 
-    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename. False also
-    /// when the folder cannot be synced after the rename, so that the new file may be lost with the power.
+    /// As `replaceFile`, with `refuse` asked about what lies in the file's place just before the rename. True once the
+    /// rename is made: a folder that then cannot be synced, so that the new file may be lost with the power, is told
+    /// by `takeUnsyncedReplacements` under `named()`.
     [[nodiscard]] bool replace(std::string_view bytes) const;
     /// True when the last `replace` failed because `refuse` kept the file that was there.
     bool refused() const { return refused_; }

@@ -137,7 +137,9 @@ std::optional<Path> StagedFile::stage(QorvSvDataSource& database, const std::fun
     // Until it takes the file's place, it is no more open to others than the file is: private while it is written,
     // and given the file's mode once it is whole. A first file gets the umask's mode, as the file itself would.
     const bool replaces = pathExists(file_);
-    const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) &&
+    // Until the survey database commits, the staged file's name is all that the project has of the change: a folder
+    // that the disk will not sync once it is written fails the save, before anything is committed.
+    const bool recorded = (!replaces || createPrivateFile(staged)) && write(staged) && takeSynced(staged) &&
                           (!replaces || takePermissionsOf(staged, file_)) &&
                           succeeded(guardStorage([&] { database.setNamedValue(key_, staged.filename().string()); }));
     if (recorded) return staged;

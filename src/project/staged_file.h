@@ -66,7 +66,8 @@ public:
 
     /// Writes the file staged through `write`, which is given the path to write, and records the staged name in the
     /// work that the survey database has open. The staged file, or nothing when it could not be written or recorded,
-    /// and then nothing has changed. `settle` it once the work has been committed.
+    /// or its folder would not sync, and then nothing has changed. `settle` it once the work has been committed; a
+    /// folder that will not sync then is told by `takeUnsyncedReplacements`, since the change is kept.
     std::optional<Path> stage(QorvSvDataSource& database, const std::function<bool(const Path&)>& write) const;
     /// Puts `staged` in place, or deletes it, as the committed record of the survey database of `connection` says: at
     /// once while that has no work open, else when the work ends (deleted when it is rolled back). What cannot be told

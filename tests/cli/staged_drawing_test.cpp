@@ -152,41 +152,71 @@ TEST_F(StagedDrawing, AReaderThatMayNotWriteIsToldThatAnUnfinishedChangeWaits) {
     EXPECT_THAT(ok("-C p drawing style list"), testing::AllOf(HasSubstr("First"), Not(HasSubstr("Second"))));
 }
 
-// A folder that the disk will not sync once a file has taken its place in it: before the commit the command fails and
-// changes nothing, after it the change is kept and the warning names the file.
-TEST_F(StagedDrawing, AFolderThatTheDiskWillNotSyncFailsTheCommandBeforeTheCommitAndIsToldOfAfterIt) {
+// A folder that the disk will not sync once a file has taken its place in it. A file staged for the commit fails the
+// command before the commit and changes nothing; once the file is in place, its change is kept and a warning names
+// it: a file of the project's after the commit, and a file written alone, whose rename is its whole change, also when
+// what the run commits afterwards fails.
+TEST_F(StagedDrawing, AFolderThatTheDiskWillNotSyncFailsTheCommandOnlyBeforeTheFileIsInPlace) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("project create p");
     ok("-C p point add 1 10 20");
+    ok("-C p network create Main");
+    ok("-C p query create Q");
+    ok("-C p property define project Owner --type text");
+    ok("-C p --drawing shown.drawing drawing insert");
+    std::ofstream(folder / "script.txt") << "point add 2 11 21\nsettings export out.txt\n";
+    const Path home = folder / "home";
+    const std::string inHome = fmt::format("env VELMORA_HOME='{}'", home.string());
+    // The user's folder gets its files once, by a run that syncs them before the runs that are counted.
+    ASSERT_EQ(runUnder(inHome, "settings --user list").first, 0);
+    const auto warned = [](const std::string& file) {
+        return fmt::format(
+            "warning: the change is kept, but the disk did not confirm that {} is stored in its folder "
+            "(the disk reported an input/output error)",
+            file);
+    };
     const struct {
-        const char* command;
-        int when;  ///< The failing sync, as strace counts them: each file's own comes before its folder's.
+        std::string command;
+        std::string inject;  ///< What strace fails: a file's own sync comes before its folder's.
         int exitCode;
-        const char* said;
+        std::string said;
         const char* made;
     } cases[] = {
-        {"-C p --drawing other.drawing drawing insert", 2, 1,
+        {"-C p --drawing other.drawing drawing insert", "fsync:error=EIO:when=2", 1,
          "cannot write the drawing other.drawing, so nothing was changed: the disk reported an input/output error",
          nullptr},
-        {"-C p --drawing other.drawing drawing insert", 3, 0,
-         "the disk did not confirm that other.drawing is stored in its folder (the disk reported an input/output "
-         "error)",
+        {"-C p --drawing other.drawing drawing insert", "fsync:error=EIO:when=3", 0, warned("other.drawing"),
          "other.drawing"},
-        {"-C p drawing insert", 3, 0, "the disk did not confirm that p/Survey.drawing is stored", "p/Survey.drawing"},
-        {"-C p settings export out.txt", 2, 1, "cannot write out.txt: the disk reported an input/output error",
+        {"-C p drawing insert", "fsync:error=EIO:when=3", 0, warned("p/Survey.drawing"), "p/Survey.drawing"},
+        {"-C p settings export out.txt", "fsync:error=EIO:when=1", 1,
+         "cannot write out.txt: the disk reported an input/output error", nullptr},
+        {"-C p settings export out.txt", "fsync:error=EIO:when=2", 0, warned("out.txt"), "out.txt"},
+        {"-C p property export out.xml", "fsync:error=EIO:when=2", 0, warned("out.xml"), "out.xml"},
+        {"-C p query export Q out.xml", "fsync:error=EIO:when=2", 0, warned("out.xml"), "out.xml"},
+        {"-C p fieldbook --network Main -o out.fbk", "fsync:error=EIO:when=2", 0, warned("out.fbk"), "out.fbk"},
+        {"-C p --drawing shown.drawing drawing plot -o out.svg", "fsync:error=EIO:when=2", 0, warned("out.svg"),
+         "out.svg"},
+        {"settings --user set ExternalEditor vi", "fsync:error=EIO:when=2", 0, warned((home / "profile.ini").string()),
          nullptr},
+        // The export is in place before the survey database fails to commit the point of the line before it.
+        {"-C p run script.txt", "fsync:error=EIO:when=2 -e inject=fdatasync:error=EIO:when=1", 1, warned("out.txt"),
+         "out.txt"},
     };
+    const std::vector<std::string> written = {"other.drawing", "p/Survey.drawing", "out.txt",
+                                              "out.xml",       "out.fbk",          "out.svg"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(fmt::format("{} at sync {}", c.command, c.when));
-        for (const char* file : {"other.drawing", "p/Survey.drawing", "out.txt"}) fs::remove(folder / file);
+        SCOPED_TRACE(fmt::format("{} with {}", c.command, c.inject));
+        for (const std::string& file : written) fs::remove(folder / file);
         const auto [exitCode, said] =
-            runUnder(fmt::format("strace -f -o /dev/null -e inject=fsync:error=EIO:when={}", c.when), c.command);
-        EXPECT_EQ(exitCode, c.exitCode);
+            runUnder(fmt::format("{} strace -f -o /dev/null -e inject={}", inHome, c.inject), c.command);
+        EXPECT_EQ(exitCode, c.exitCode) << said;
         EXPECT_THAT(said, HasSubstr(c.said));
-        for (const char* file : {"other.drawing", "p/Survey.drawing"})
-            EXPECT_EQ(fs::exists(folder / file), c.made && std::string_view(c.made) == file) << file;
+        for (const std::string& file : written) EXPECT_EQ(fs::exists(folder / file), c.made && file == c.made) << file;
         for (const Path& entry : listFolder(folder.path())) EXPECT_NE(entry.extension(), ".staged") << entry;
     }
+    // The user's setting is kept too.
+    EXPECT_THAT(readFile(home / "profile.ini").value_or(""), HasSubstr("ExternalEditor = \"vi\""));
+    EXPECT_THAT(ok("-C p point list"), Not(HasSubstr("11.0000")));
 }
 
 struct FullDiskCase {

@@ -80,7 +80,7 @@ bool moveFile(const Path& from, const Path& to) {
     if (pathExists(to)) return false;
     std::error_code error;
     std::filesystem::rename(from, to, error);
-    if (error == std::errc::cross_device_link) return copyFile(from, to) && removeFile(from);
+    if (error == std::errc::cross_device_link) return copyFile(from, to) && takeSynced(to) && removeFile(from);
     return !error;
 }
 

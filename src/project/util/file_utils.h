@@ -33,7 +33,8 @@ bool folderExistsFind(std::string_view path);
 /// True when a file or folder matches; the last name may hold "*" and "?", and its case is ignored.
 bool fileExistsFind(const Path& pattern);
 
-/// Also across file systems. An existing target is never replaced.
+/// Also across file systems, where the source is removed only once the copy is synced in its folder. An existing
+/// target is never replaced.
 [[nodiscard]] bool moveFile(const Path& from, const Path& to);
 /// Note the order. On failure, and when both are one file, the target stays as it was.
 [[nodiscard]] bool copyFileBinary(const Path& target, const Path& source);
