@@ -482,7 +482,9 @@ TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
          "cannot cancel: this command goes on to its end\n",
          "\n1,1.0000,1.0000"},
     };
-    for (const auto& [command, answer, kept] : cases) {
+    for (const auto& [command, said, kept] : cases) {
+        // clang 14 cannot capture a structured binding in a lambda.
+        const std::string_view answer = said;
         SCOPED_TRACE(answer);
         std::optional<SqlConnection> reader(std::in_place, folder / "site/Survey.sqlite",
                                             SqlConnection::Access::ReadOnly);
