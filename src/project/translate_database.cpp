@@ -109,6 +109,21 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     constexpr int kIdPosition = ValueCount;
     const int firstFlag = kIdPosition + 2;
     const int firstKey = firstFlag + static_cast<int>(pass.flags.size());
+    // A write to the table sets its reading aside, and the next row must then be sought from the root again. The moved
+    // rows are therefore written a batch at a time, each after every row of its batch was read and checked; the writes
+    // keep the order of the rows, and a refused row still returns before any row after it is read.
+    struct Moved {
+        std::array<double, ValueCount> values;
+        RecordId id;
+    };
+    constexpr std::size_t kBatch = 4096;
+    std::vector<Moved> moved;
+    moved.reserve(kBatch);
+    const auto write = [&] {
+        for (const Moved& done : moved)
+            std::apply([&](auto... value) { update.execute(value..., done.id); }, done.values);
+        moved.clear();
+    };
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
         if (pass.readWhole) {
@@ -124,8 +139,10 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
                 fmt::format("the {} of the {} row with Id {} would become {}, which is {}; nothing was moved",
                             pass.columns[beyond - values.begin()], table, row.get<RecordId>(kIdPosition), *beyond,
                             measureRangeText()));
-        std::apply([&](auto... moved) { update.execute(moved..., row.get<RecordId>(kIdPosition)); }, values);
+        moved.push_back({values, row.get<RecordId>(kIdPosition)});
+        if (moved.size() == kBatch) write();
     }
+    write();
     return QorvSvStatus::Ok;
 }
 
