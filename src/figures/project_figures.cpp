@@ -31,11 +31,13 @@ QorvSvFigure* QorvSvProject::findFigureById(RecordId id) {
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getFigureIdsNamed(std::string_view name) const {
-    // The database folds only ASCII letters, but names are stored in upper case.
-    const std::string wanted = toUpper(name);
+    // The database folds only ASCII letters, but names are stored in upper case. It folds no letter of a name that
+    // another writer stored as binary data: those, which the index keeps after every text, are compared as text.
     return queryIds(
-        *this, "SELECT [Id] FROM [Figure] WHERE [Name]=?1 COLLATE NOCASE OR [Name]=?2 COLLATE NOCASE ORDER BY [Id]",
-        wanted, bytesOf(wanted));
+        *this,
+        "SELECT [Id] FROM [Figure] WHERE [Name]=?1 COLLATE NOCASE OR [Id] IN (SELECT [Id] FROM [Figure] "
+        "WHERE [Name]>=x'' COLLATE NOCASE AND likely(CAST([Name] AS TEXT)=?1 COLLATE NOCASE)) ORDER BY [Id]",
+        toUpper(name));
 }
 
 QorvSvFigure* QorvSvProject::findFigureByName(std::string_view name) {

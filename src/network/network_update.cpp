@@ -57,6 +57,8 @@ private:
     }
 
     QorvSvStatus placeObservedPoints(QorvSvSetup& setup) {
+        // Each position is the mean of the setup's shots to the point.
+        const QorvSvDataObject::ComputedFrom source(setup);
         return forEachUntilFailure(OxGePoint3dMap(*setup.buildSetupPointMap(Rebuild::Yes)), [&](const auto& entry) {
             const auto& [number, position] = entry;
             // The setup was oriented on that point, so must not move it.

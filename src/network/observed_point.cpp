@@ -118,6 +118,8 @@ QorvSvStatus QorvSvObservation::handOverTexts() {
 
 QorvSvStatus QorvSvObservation::flushWorkingPoint() {
     const ScopedValue flushing(flushing_, true);
+    // The point's position is reduced from this shot.
+    const ComputedFrom source(*this);
     return workingPoint_->commit();
 }
 

@@ -148,6 +148,7 @@ QorvSvStatus QorvSvSetup::pushPointCoordinates() {
     QorvSvProject& project = *getOwner();
     return project.transact([&] {
         refreshDisplayPoints();
+        const ComputedFrom source(*this);
         return forEachUntilFailure(OxGePoint3dMap(*buildSetupPointMap(Rebuild::No)), [&](const auto& entry) {
             const auto& [number, position] = entry;
             Ref<QorvSvPoint> point = project.getPointCache().findByNumber(number);

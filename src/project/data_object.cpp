@@ -1,5 +1,7 @@
 #include "project/data_object.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "project/project.h"
@@ -58,6 +60,9 @@ void QorvSvDataObject::mapRow(ColumnMap& column) {
 
 namespace {
 
+/// The record that the values being written were computed from, when one is named.
+thread_local const QorvSvDataObject* computedFrom = nullptr;
+
 /// Names the record for which a value was computed that the database would not keep.
 template <class Write>
 auto namingOverflow(const QorvSvDataObject& record, Write write) {
@@ -66,12 +71,21 @@ auto namingOverflow(const QorvSvDataObject& record, Write write) {
     } catch (const QorvMgdMeasureOverflow& overflow) {
         throw QorvMgdException(
             overflow.getSource(),
-            fmt::format("the {} computed for {} is {}, which is {}; nothing was written", overflow.getColumn(),
-                        record.describeRow(), overflow.getValue(), measureRangeText()));
+            fmt::format("the {} computed for {}{} is {}, which is {}; nothing was written", overflow.getColumn(),
+                        record.describeRow(),
+                        computedFrom && computedFrom != &record ? " from " + computedFrom->describeRow() : "",
+                        overflow.getValue(), measureRangeText()));
     }
 }
 
 }  // namespace
+
+QorvSvDataObject::ComputedFrom::ComputedFrom(const QorvSvDataObject& source)
+    : outer_(std::exchange(computedFrom, &source)) {}
+
+QorvSvDataObject::ComputedFrom::~ComputedFrom() {
+    computedFrom = outer_;
+}
 
 std::string QorvSvDataObject::describeRow() const {
     return id_ == 0 ? fmt::format("a new row of the {} table", table().name)

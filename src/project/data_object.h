@@ -72,6 +72,19 @@ public:
     /// Point table" before it has an id.
     virtual std::string describeRow() const;
 
+    /// While it lives, a value computed beyond what the database keeps names `source` as the record that the value
+    /// was computed from, beside the row that it was computed for.
+    class ComputedFrom {
+    public:
+        explicit ComputedFrom(const QorvSvDataObject& source);
+        ~ComputedFrom();
+        ComputedFrom(const ComputedFrom&) = delete;
+        ComputedFrom& operator=(const ComputedFrom&) = delete;
+
+    private:
+        const QorvSvDataObject* outer_;
+    };
+
 protected:
     explicit QorvSvDataObject(QorvSvProject* owner) : owner_(owner) {}
 

@@ -93,12 +93,24 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     ok("setup add --network Main 5 --backsight 1");
     EXPECT_THAT(fails("shot add --network Main 12 --angle 180 --slope 900000000000 --zenith 90"),
                 MatchesRegex("velmora: cannot add the shot: the survey database could not be read or written \\(the "
-                             "Easting computed for the Point row with Id [0-9]+ and Number 12 is 1800000000000, "
-                             "which is out of the range -1e12 to 1e12; nothing was written\\)\n"));
+                             "Easting computed for the Point row with Id [0-9]+ and Number 12 from the Observation "
+                             "row with Id [0-9]+ is 1800000000000, which is out of the range -1e12 to 1e12; nothing "
+                             "was written\\)\n"));
+    // A shot that the update reduces is named by the setup whose shots the point is the mean of.
+    const std::string near = ok("shot add --network Main 12 --angle 180 --slope 9 --zenith 90");
+    const std::string far = near.substr(near.find("shot ") + 5, near.find(" to ") - near.find("shot ") - 5);
+    ok("shot edit --network Main " + far + " --slope 900000000000");
+    const std::string placed = point("12");
+    EXPECT_THAT(fails("network update Main"),
+                MatchesRegex("velmora: cannot update the network Main: the survey database could not be read or "
+                             "written \\(the Easting computed for the Point row with Id [0-9]+ and Number 12 from "
+                             "the Setup row with Id [0-9]+ is 1800000000000, which is out of the range -1e12 to 1e12; "
+                             "nothing was written\\)\n"));
+    EXPECT_EQ(point("12"), placed);
+    ok("shot delete --network Main " + far);
     EXPECT_THAT(fails("project translate --base 0,0 --by 0,200000000000"),
                 HasSubstr("the Easting of the Setup row with Id"));
     EXPECT_EQ(point("3") + point("10"), before);
-    EXPECT_EQ(fails("point show 12"), "velmora: there is no point 12\n");
     EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(shots.substr(shots.find('\n'))));
 }
 

@@ -401,6 +401,8 @@ const Case kCases[] = {
     {"Point.Description as bytes", "UPDATE Point SET Description=CAST(Description AS BLOB)", "query run Exactly", ""},
     {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "query run Figures", ""},
     {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST(Name AS BLOB)", "figure show KERB1", ""},
+    {"Figure.Name as bytes", "UPDATE Figure SET Name=CAST('kerb1' AS BLOB)", "figure show KERB1",
+     "UPDATE Figure SET Name='kerb1'"},
     {"MetaQuery.Name as bytes", "UPDATE MetaQuery SET Name=CAST(Name AS BLOB) WHERE Name='Kerb'", "query create kerb",
      "refused: velmora: there is a query 'kerb' already\n"},
     {"NamedValue.Name as bytes",
