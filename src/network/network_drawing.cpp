@@ -12,6 +12,7 @@
 #include "points/point_cache.h"
 #include "points/point_resolution.h"
 #include "project/id_query.h"
+#include "project/list_rows.h"
 #include "project/project.h"
 #include "project/storage_guard.h"
 #include "settings/user_settings.h"
@@ -118,8 +119,9 @@ QorvSvStatus QorvSvNetwork::drawListPoints(Database& drawing, MissingPoints miss
     QorvSvProject* project = getDataSource();
     if (!project) return QorvSvStatus::DatabaseError;
     return guardStorage([&] {
-        const auto [status, ids] = queryIds(
-            *project, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]='Point' ORDER BY [Id]", getId());
+        const auto [status, ids] =
+            queryIds(*project, listSql("SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND {list} ORDER BY [Id]"),
+                     getId(), kPointList);
         if (failed(status)) return status;
         const QorvSvPointCoordSysConverter converter(project, &drawing);
         const QorvSvProjectSdxSchemaToDwgMapRef propertyMap(project, &drawing, QorvSvSdxObjectKind::Point);

@@ -7,6 +7,7 @@
 #include "points/point.h"
 #include "points/point_cache.h"
 #include "project/id_query.h"
+#include "project/list_rows.h"
 #include "project/project_collection.h"
 #include "project/project_records.h"
 #include "project/record_log.h"
@@ -184,9 +185,9 @@ void QorvSvPoint::announceWrite(bool inserted) {
 }
 
 bool QorvSvPoint::isGroupMember() const {
-    return getProject() &&
-           queryNumber(*getProject(), "SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListName]=?", getId(), kGroupList)
-                   .value > 0;
+    return getProject() && queryNumber(*getProject(), listSql("SELECT COUNT(*) FROM [List] WHERE [Id]=? AND {list}"),
+                                       getId(), kGroupList)
+                                   .value > 0;
 }
 
 void QorvSvPoint::writeNetworkObservation() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/services.h"
+#include "base/text.h"
 #include "project/id_query.h"
 #include "project/process_manager.h"
 #include "project/project.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::string_view kInsert =
     "INSERT INTO [List] ([Id],[ListOwnerId],[ListName],[ProcessOrder]) VALUES (?,?,?,?)";
-constexpr std::string_view kDeleteRow = "DELETE FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND [ListName]=?";
+const std::string kDeleteRow = listSql("DELETE FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}");
 
 void insertRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
     project.executeStatement(kInsert, member, owner, list, project.getProcessManager().nextProcessOrder(SvDb::List));
@@ -58,9 +59,15 @@ QorvSvStatus changeList(const QorvSvProject& project, Change change) {
 
 }  // namespace
 
+std::string listSql(std::string_view sql) {
+    // SQL compares no text with binary data, and the index keeps the two apart: both keys are sought. A named
+    // parameter takes the next place where it first stands, and the same one wherever it recurs.
+    return replaceAll(sql, "{list}", "[ListName] IN (:list,CAST(:list AS BLOB))");
+}
+
 bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
-    return queryNumber(project, "SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND [ListName]=?", member,
-                       owner, list)
+    return queryNumber(project, listSql("SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}"),
+                       member, owner, list)
                .value > 0;
 }
 
@@ -118,7 +125,7 @@ bool QorvSvProject::writeListRows(const QorvSvIdList& members, RecordId owner, s
 QorvSvStatus QorvSvProject::setListOwner(std::string_view list, RecordId owner, RecordId member) {
     if (owner == 0 || member == 0) return QorvSvStatus::Ok;
     return transact([&] {
-        executeStatement("DELETE FROM [List] WHERE [Id]=? AND [ListName]=?", member, list);
+        executeStatement(listSql("DELETE FROM [List] WHERE [Id]=? AND {list}"), member, list);
         insertRow(*this, member, owner, list);
     });
 }
@@ -131,7 +138,7 @@ QorvSvStatus QorvSvProject::deleteListRow(std::string_view list, RecordId owner,
 QorvSvStatus QorvSvProject::deleteListRowsOfOwner(std::string_view list, RecordId owner) {
     if (owner == 0) return QorvSvStatus::Ok;
     return changeList(
-        *this, [&] { executeStatement("DELETE FROM [List] WHERE [ListOwnerId]=? AND [ListName]=?", owner, list); });
+        *this, [&] { executeStatement(listSql("DELETE FROM [List] WHERE [ListOwnerId]=? AND {list}"), owner, list); });
 }
 
 QorvSvStatus QorvSvProject::removeIdsFromList(std::string_view list, RecordId owner, const QorvSvIdList& members) {
@@ -162,20 +169,20 @@ QorvSvStatus QorvSvProject::removeIdsFromAllLists(const QorvSvIdList& ids) {
 }
 
 StatusOr<std::uint32_t> QorvSvProject::countListRowsOfOwner(std::string_view list, RecordId owner) const {
-    return queryNumber(*this, "SELECT COUNT(*) FROM [List] WHERE [ListOwnerId]=? AND [ListName]=?", owner, list);
+    return queryNumber(*this, listSql("SELECT COUNT(*) FROM [List] WHERE [ListOwnerId]=? AND {list}"), owner, list);
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getListIdsOfOwner(std::string_view list, RecordId owner) const {
     // A text compares as greater than any number, so that the value check still refuses it.
-    return queryIds(*this, "SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? AND [Id]>0 ORDER BY [Id]",
+    return queryIds(*this, listSql("SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND {list} AND [Id]>0 ORDER BY [Id]"),
                     owner, list);
 }
 
 StatusOr<std::vector<std::string>> QorvSvProject::getStrayListIds(std::string_view list, RecordId owner) const {
     return guardStorage([&]() -> StatusOr<std::vector<std::string>> {
         std::vector<std::string> ids;
-        for (SqlReader row = executeQuery("SELECT quote([Id]) FROM [List] WHERE [ListOwnerId]=? AND [ListName]=? AND "
-                                          "([Id] IS NULL OR [Id]<=0) ORDER BY rowid",
+        for (SqlReader row = executeQuery(listSql("SELECT quote([Id]) FROM [List] WHERE [ListOwnerId]=? AND {list} AND "
+                                                  "([Id] IS NULL OR [Id]<=0) ORDER BY rowid"),
                                           owner, list);
              row.next();)
             ids.emplace_back(row.get<std::string_view>(0));
@@ -185,9 +192,9 @@ StatusOr<std::vector<std::string>> QorvSvProject::getStrayListIds(std::string_vi
 
 StatusOr<QorvSvIdList> QorvSvProject::getListIdsOwnedOnlyBy(std::string_view list, RecordId owner) const {
     return queryIds(*this,
-                    "SELECT [Id] FROM [List] own WHERE [ListOwnerId]=? AND [ListName]=? AND NOT EXISTS "
-                    "(SELECT 1 FROM [List] other WHERE other.[Id]=own.[Id] AND other.[ListName]=own.[ListName] "
-                    "AND other.rowid<>own.rowid) ORDER BY own.rowid",
+                    listSql("SELECT [Id] FROM [List] own WHERE [ListOwnerId]=? AND {list} AND NOT EXISTS "
+                            "(SELECT 1 FROM [List] other WHERE other.[Id]=own.[Id] AND {list} "
+                            "AND other.rowid<>own.rowid) ORDER BY own.rowid"),
                     owner, list);
 }
 
@@ -195,7 +202,7 @@ StatusOr<RecordId> QorvSvProject::getListOwnerOfId(std::string_view list, Record
     if (member == 0) return RecordId{0};
     return guardStorage([&]() -> StatusOr<RecordId> {
         const auto owner = queryValue<RecordId>(
-            "SELECT [ListOwnerId] FROM [List] WHERE [Id]=? AND [ListName]=? ORDER BY rowid", member, list);
+            listSql("SELECT [ListOwnerId] FROM [List] WHERE [Id]=? AND {list} ORDER BY rowid"), member, list);
         if (!owner) return QorvSvStatus::FigureNotFound;
         return *owner;
     });
@@ -203,7 +210,7 @@ StatusOr<RecordId> QorvSvProject::getListOwnerOfId(std::string_view list, Record
 
 StatusOr<QorvSvIdList> QorvSvProject::getNestedFigureLists() const {
     return queryIds(*this,
-                    "SELECT [ListOwnerId] FROM [List] WHERE [ListName]=? GROUP BY [ListOwnerId] ORDER BY MIN([Id])",
+                    listSql("SELECT [ListOwnerId] FROM [List] WHERE {list} GROUP BY [ListOwnerId] ORDER BY MIN([Id])"),
                     kNestedFigureList);
 }
 

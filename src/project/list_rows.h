@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/scope.h"
@@ -14,6 +15,11 @@ namespace qorv {
 
 class ProgressMeter;
 class QorvSvTableProcessOrder;
+
+/// `sql` with each "{list}" made the condition that a List row is of the list whose name is bound at its first place,
+/// as "[ListName]=?" would be, and bound once however often it recurs. The name is matched as the text that is shown:
+/// another writer may have stored it as binary data, which the same index finds. One list name to a statement.
+std::string listSql(std::string_view sql);
 
 bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list);
 

@@ -2,6 +2,7 @@
 
 #include "project/flag_sql.h"
 #include "project/id_query.h"
+#include "project/list_rows.h"
 #include "project/observation_commands.h"
 #include "project/project.h"
 
@@ -67,8 +68,8 @@ StatusOr<RecordId> QorvSvProject::getObservationNetworkId(PointNumber station, P
 
 StatusOr<QorvSvIdList> QorvSvProject::getUngroupedImportedPointIds() const {
     return queryIds(*this,
-                    "SELECT [Id] FROM [Point] WHERE [ImportEventId]<>0 AND NOT EXISTS "
-                    "(SELECT 1 FROM [List] WHERE [List].[Id]=[Point].[Id] AND [ListName]=?) ORDER BY [Id]",
+                    listSql("SELECT [Id] FROM [Point] WHERE [ImportEventId]<>0 AND NOT EXISTS "
+                            "(SELECT 1 FROM [List] WHERE [List].[Id]=[Point].[Id] AND {list}) ORDER BY [Id]"),
                     kGroupList);
 }
 

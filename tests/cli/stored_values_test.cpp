@@ -130,6 +130,7 @@ constexpr const char* kStrayShotWarned =
     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup 999999, which the network Main "
     "does not have; it is left out\n";
 constexpr const char* kStrayMember = "INSERT INTO List SELECT -5, Id, 'Group', 99 FROM PointGroup WHERE Name='street'";
+constexpr const char* kListNameAsBytes = "UPDATE List SET ListName=CAST(ListName AS BLOB)";
 constexpr const char* kTwoGroups =
     "INSERT INTO PointGroup (Id, Revision, Name, Description) VALUES (900, 1, 'STREET', 'another writer''s')";
 constexpr const char* kTwoNetworks = "INSERT INTO Network (Id, Revision, Name) VALUES (900, 1, 'MAIN')";
@@ -409,6 +410,11 @@ const Case kCases[] = {
      "UPDATE NamedValue SET Name=CAST(Name AS BLOB), Value=2 WHERE Name='LinearPrecision'",
      "settings get LinearPrecision",
      "UPDATE NamedValue SET Value=2 WHERE Name='LinearPrecision'"},
+    {"List.ListName as bytes", kListNameAsBytes, "group show street", ""},
+    {"List.ListName as bytes", kListNameAsBytes, "group list", ""},
+    {"List.ListName as bytes", kListNameAsBytes, "point list --group street", ""},
+    {"List.ListName as bytes", kListNameAsBytes, "group add street 101", ""},
+    {"List.ListName as bytes", kListNameAsBytes, "group remove street 101", ""},
 
     // A text that a table without NOT NULL left missing is an empty one.
     {"no value in a text",
