@@ -82,6 +82,9 @@ public:
     QorvSvStatus updateObservedPoint(Push push);
     /// Writes the working point when it has changed.
     QorvSvStatus flushWorkingPoint();
+    /// Throws, naming the shot, when the position last computed for its point lies beyond what the database keeps,
+    /// whether or not the point is to be moved there.
+    void requireKeptPosition() const;
 
     // What was measured.
 

@@ -25,7 +25,10 @@ QorvSvStatus QorvSvObservation::updateObservedPoint(Push push) {
     bindWorkingPoint(push);
     computeCoordinates();
     if (push == Push::No) return QorvSvStatus::Ok;
-    return pushPending_ ? createObservedPoint() : pushIntoStoredPoint();
+    if (pushPending_) return createObservedPoint();
+    // A stored point keeps its place until the update, which then could not give it this one.
+    requireKeptPosition();
+    return pushIntoStoredPoint();
 }
 
 void QorvSvObservation::onObservedPointRefresh(RefreshEvent event) {
@@ -68,6 +71,14 @@ void QorvSvObservation::computeCoordinates() {
         computed_ = {values_.data1, values_.data0, values_.data2};
     else
         computed_ = pushPending_ ? kNullPoint3d : workingPoint_->position();
+}
+
+void QorvSvObservation::requireKeptPosition() const {
+    if (!isReducible() || !hasPlanPosition(computed_)) return;
+    const ComputedFrom source(*this);
+    workingPoint_->requireKeptMeasure("Easting", computed_.x);
+    workingPoint_->requireKeptMeasure("Northing", computed_.y);
+    if (isSet(computed_.z)) workingPoint_->requireKeptMeasure("Elevation", computed_.z);
 }
 
 QorvSvStatus QorvSvObservation::createObservedPoint() {

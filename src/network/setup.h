@@ -138,6 +138,8 @@ public:
     const QorvSvPointArray& getObservedPoints(Rebuild rebuild);
     /// Reduces the cached shots again. Stores nothing.
     void pushObservedPoints();
+    /// Reduces every shot again, and throws when one gives its point a position beyond what the database keeps.
+    void requireKeptObservedPoints();
     /// Creates or moves the observed points, of whatever network, except control points.
     QorvSvStatus pushPointCoordinates();
 

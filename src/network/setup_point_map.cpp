@@ -143,6 +143,15 @@ void QorvSvSetup::pushObservedPoints() {
     }
 }
 
+void QorvSvSetup::requireKeptObservedPoints() {
+    for (const RecordId id : getObservationIds()) {
+        if (const auto shot = network_->getObservation(id)) {
+            static_cast<void>(shot->updateObservedPoint(QorvSvObservation::Push::No));
+            shot->requireKeptPosition();
+        }
+    }
+}
+
 QorvSvStatus QorvSvSetup::pushPointCoordinates() {
     if (!network_) return QorvSvStatus::Ok;
     QorvSvProject& project = *getOwner();

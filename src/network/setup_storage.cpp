@@ -175,6 +175,8 @@ QorvSvStatus QorvSvSetup::commit(Propagate propagate, KeepNeedsUpdate keep) {
             if (!isNew && keep == KeepNeedsUpdate::No) network_->setNeedsUpdate(true);
             // The equipment enters the reduction of every shot as much as where the setup stood.
             if (geometryChanged_ || equipmentChanged_) pushObservedPoints();
+            // An update checks each position as it places the point; an edit leaves the points where they are.
+            if ((geometryChanged_ || equipmentChanged_) && keep == KeepNeedsUpdate::No) requireKeptObservedPoints();
         }
         if (propagate == Propagate::No) return QorvSvStatus::Ok;
         return inSequence([&] { return maintainDirectionReference(); }, [&] { return maintainStationRecord(keep); });

@@ -63,18 +63,23 @@ namespace {
 /// The record that the values being written were computed from, when one is named.
 thread_local const QorvSvDataObject* computedFrom = nullptr;
 
+/// A value computed for `record` that the database would not keep, named with the record that it was computed from.
+QorvMgdException computedOverflow(const QorvSvDataObject& record, const std::string& source, std::string_view column,
+                                  double value) {
+    return QorvMgdException(
+        source,
+        fmt::format("the {} computed for {}{} is {}, which is {}; nothing was written", column, record.describeRow(),
+                    computedFrom && computedFrom != &record ? " from " + computedFrom->describeRow() : "", value,
+                    measureRangeText()));
+}
+
 /// Names the record for which a value was computed that the database would not keep.
 template <class Write>
 auto namingOverflow(const QorvSvDataObject& record, Write write) {
     try {
         return write();
     } catch (const QorvMgdMeasureOverflow& overflow) {
-        throw QorvMgdException(
-            overflow.getSource(),
-            fmt::format("the {} computed for {}{} is {}, which is {}; nothing was written", overflow.getColumn(),
-                        record.describeRow(),
-                        computedFrom && computedFrom != &record ? " from " + computedFrom->describeRow() : "",
-                        overflow.getValue(), measureRangeText()));
+        throw computedOverflow(record, overflow.getSource(), overflow.getColumn(), overflow.getValue());
     }
 }
 
@@ -85,6 +90,10 @@ QorvSvDataObject::ComputedFrom::ComputedFrom(const QorvSvDataObject& source)
 
 QorvSvDataObject::ComputedFrom::~ComputedFrom() {
     computedFrom = outer_;
+}
+
+void QorvSvDataObject::requireKeptMeasure(std::string_view column, double value) const {
+    if (!isKeptMeasure(value)) throw computedOverflow(*this, std::string(column), column, value);
 }
 
 std::string QorvSvDataObject::describeRow() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/status.h"
@@ -71,6 +73,10 @@ public:
     /// The row as a message names it: "the Point row with Id 7", with what else identifies it; "a new row of the
     /// Point table" before it has an id.
     virtual std::string describeRow() const;
+
+    /// Refuses, as writing the row would, a value computed for `column` that the database would not keep, naming the
+    /// record of the `ComputedFrom` that lives. For a value that is shown or checked, but not written.
+    void requireKeptMeasure(std::string_view column, double value) const;
 
     /// While it lives, a value computed beyond what the database keeps names `source` as the record that the value
     /// was computed from, beside the row that it was computed for.

@@ -301,6 +301,10 @@ private:
     void set(SettingMember<Values> member, SettingValue value);
     void readValues();
     void readValue(const ProjectSetting& setting);
+    /// Warns of each stored value that the last load did not take: the value as stored, and what is used in its place
+    /// as the project shows a value of its kind.
+    void warnOfRefused();
+    std::string describeAsShown(const ProjectSetting& setting, const SettingValue& value) const;
     /// Whether `setting` had a stored value that the last load did not take, which from now on it replaces.
     bool replaceUntaken(const ProjectSetting& setting);
     void writeValues();
@@ -324,6 +328,14 @@ private:
         std::string unreadable;  ///< Why it cannot be read; empty for a value that is none of its choices.
     };
     std::vector<Untaken> untaken_;
+
+    /// A stored value that the load in progress did not take, to be warned of once the units are read.
+    struct Refused {
+        const ProjectSetting* setting;
+        SettingValue stored;
+        SettingValue used;
+    };
+    std::vector<Refused> refused_;
 };
 
 /// Between a ratio and its percentage with two decimals, by the rules of the conversions above. Needs no project.

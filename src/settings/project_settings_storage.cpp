@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "base/messages.h"
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/storage_guard.h"
+#include "project/util/angle_text.h"
 #include "settings/field_pairs.h"
 #include "settings/logger.h"
 #include "settings/project_setting_table.h"
@@ -38,6 +42,7 @@ QorvSvStatus QorvSvProjectSettings::load() {
     const std::uint32_t previousRevision = revision_;
     if (const QorvSvStatus status = guardStorage([&] { readValues(); }); failed(status)) return status;
     updateCoordinateSystem();
+    warnOfRefused();
     if (revision_ != previousRevision) fire(SettingsEvent::RevisionChanged);
     fillFieldPairs(*loadedFields_);
     return QorvSvStatus::Ok;
@@ -45,6 +50,7 @@ QorvSvStatus QorvSvProjectSettings::load() {
 
 void QorvSvProjectSettings::readValues() {
     untaken_.clear();
+    refused_.clear();
     for (const ProjectSetting& setting : projectSettingTable()) readValue(setting);
     // Verbose logging is slow and bulky, so it must be asked for anew each time.
     values_.loggingVerboseMode = false;
@@ -75,8 +81,37 @@ void QorvSvProjectSettings::readValue(const ProjectSetting& setting) {
     untaken_.push_back({&setting, {}});
     if (std::ranges::find(refusedSettings_, setting.name) != refusedSettings_.end()) return;
     refusedSettings_.push_back(setting.name);
-    reportMessage(MessageLevel::Warning, loadText(Text::SettingNotKnownCaption),
-                  format(Text::SettingNotKnown, setting.name, setting.describe(stored), setting.describe(used)));
+    // Told once the units are known, which may be read after the setting.
+    refused_.push_back({&setting, stored, used});
+}
+
+std::string QorvSvProjectSettings::describeAsShown(const ProjectSetting& setting, const SettingValue& value) const {
+    using Shown = ProjectSetting::Shown;
+    const auto* number = std::get_if<double>(&value);
+    if (!number) return setting.describe(value);
+    if (setting.shown == Shown::Angle) {
+        // As the settings show a tolerance: four decimals at least, finer where it needs them.
+        constexpr int kExtraDecimals = 6;
+        std::string text = formatAngleDmsText(*number, getAngleUnit(), 4 + kExtraDecimals, AngleForm::Packed);
+        for (int dropped = 0; dropped < kExtraDecimals && text.ends_with('0'); ++dropped) text.pop_back();
+        return text;
+    }
+    if (setting.shown == Shown::Radius || setting.shown == Shown::Length || setting.shown == Shown::Elevation ||
+        setting.shown == Shown::Coordinate) {
+        const std::string_view unit = getDistanceUnit() == QorvSvDistanceUnit::Foot           ? "ft"
+                                      : getDistanceUnit() == QorvSvDistanceUnit::UsSurveyFoot ? "US ft"
+                                                                                              : "m";
+        return fmt::format("{:.12g} {}", toDisplayLength(*number), unit);
+    }
+    return setting.describe(value);
+}
+
+void QorvSvProjectSettings::warnOfRefused() {
+    for (const Refused& refused : std::exchange(refused_, {})) {
+        reportMessage(MessageLevel::Warning, loadText(Text::SettingNotKnownCaption),
+                      format(Text::SettingNotKnown, refused.setting->name, refused.setting->describe(refused.stored),
+                             describeAsShown(*refused.setting, refused.used)));
+    }
 }
 
 const std::string& QorvSvProjectSettings::getUnreadableReason(const ProjectSetting& setting) const {

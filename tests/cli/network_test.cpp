@@ -90,21 +90,42 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
 
     // Within the range on their own, a station and a shot may put a point beyond it.
     ok("control add --network Main 5 1000 900000000000");
-    ok("setup add --network Main 5 --backsight 1");
+    const std::string setup = ok("setup add --network Main 5 --backsight 1").substr(sizeof "Added setup");
     EXPECT_THAT(fails("shot add --network Main 12 --angle 180 --slope 900000000000 --zenith 90"),
                 MatchesRegex("velmora: cannot add the shot: the survey database could not be read or written \\(the "
                              "Easting computed for the Point row with Id [0-9]+ and Number 12 from the Observation "
                              "row with Id [0-9]+ is 1800000000000, which is out of the range -1e12 to 1e12; nothing "
                              "was written\\)\n"));
-    // A shot that the update reduces is named by the setup whose shots the point is the mean of.
-    const std::string near = ok("shot add --network Main 12 --angle 180 --slope 9 --zenith 90");
+    // An edit is refused as the add is, though it leaves the point where it is until the update: 100000000009 m to
+    // the west is within the range, to the east beyond it.
+    const std::string near = ok("shot add --network Main 12 --angle 0 --slope 100000000009 --zenith 90");
     const std::string far = near.substr(near.find("shot ") + 5, near.find(" to ") - near.find("shot ") - 5);
-    ok("shot edit --network Main " + far + " --slope 900000000000");
     const std::string placed = point("12");
+    const std::string listed = ok("shot list --network Main --csv");
+    const struct {
+        std::string command, easting;
+    } edits[] = {
+        {"shot edit --network Main " + far + " --angle 180", "1000000000009"},
+        {"shot edit --network Main " + far + " --angle 180 --slope 900000000000", "1800000000000"},
+        {"setup edit --network Main " + setup.substr(0, setup.find(' ')) + " --orientation 180", "1000000000009"},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.command);
+        EXPECT_THAT(fails(edit.command),
+                    MatchesRegex(".*\\(the Easting computed for the Point row with Id [0-9]+ and Number 12 from the "
+                                 "Observation row with Id " +
+                                 far + " is " + edit.easting +
+                                 ", which is out of the range -1e12 to 1e12; nothing was written\\)\n"));
+        EXPECT_EQ(point("12"), placed);
+        EXPECT_EQ(ok("shot list --network Main --csv"), listed);
+    }
+    // A shot that the update reduces is named by the setup whose shots the point is the mean of.
+    SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Observation SET Data0=3.141592653589793 WHERE Id=" + far);
     EXPECT_THAT(fails("network update Main"),
                 MatchesRegex("velmora: cannot update the network Main: the survey database could not be read or "
                              "written \\(the Easting computed for the Point row with Id [0-9]+ and Number 12 from "
-                             "the Setup row with Id [0-9]+ is 1800000000000, which is out of the range -1e12 to 1e12; "
+                             "the Setup row with Id [0-9]+ is 1000000000009, which is out of the range -1e12 to 1e12; "
                              "nothing was written\\)\n"));
     EXPECT_EQ(point("12"), placed);
     ok("shot delete --network Main " + far);

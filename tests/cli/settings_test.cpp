@@ -394,29 +394,34 @@ TEST_F(SettingsCommands, AnImportTakesTheLastFieldOfALineAndWarnsWhereThatMayNot
 
 TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored) {
     ok("project create metric --units meter");
+    ok("project create imperial --units foot");
+    // What stands in for a stored value is given as the project shows it, in its units: a length with its unit.
     const struct {
-        std::string name, outside, says;
+        std::string name, outside, says, unit;
         bool user = false;
+        std::string project = "metric";
     } cases[] = {
-        {"SpheroidRadius", "0.001", "SpheroidRadius must be from 6000000 to 7000000 m, not 0.001"},
-        {"SpheroidRadius", "-1", "SpheroidRadius must be from 6000000 to 7000000 m"},
+        {"SpheroidRadius", "0.001", "SpheroidRadius must be from 6000000 to 7000000 m, not 0.001", " m"},
+        {"SpheroidRadius", "0", "SpheroidRadius must be from 19685039.37 to 22965879.265 ft, not 0", " ft", false,
+         "imperial"},
+        {"SpheroidRadius", "-1", "SpheroidRadius must be from 6000000 to 7000000 m", " m"},
         {"ScaleFactor", "0", "ScaleFactor must be from 0.5 to 1.5, not 0"},
         {"RefractionCoefficient", "2", "RefractionCoefficient must be from -1 to 1"},
         {"MaxNumberOfIterations", "-1", "MaxNumberOfIterations must be from 1 to 1000, not -1"},
         {"HorizontalClosureLimit", "0", "HorizontalClosureLimit must be from 1 to 1000000000"},
-        {"CoordinateConvergence", "-0.5", "CoordinateConvergence must be from 0 to 1000 m"},
-        {"DistanceDifference", "5000", "DistanceDifference must be from 0 to 1000 m, not 5000"},
+        {"CoordinateConvergence", "-0.5", "CoordinateConvergence must be from 0 to 1000 m", " m"},
+        {"DistanceDifference", "5000", "DistanceDifference must be from 0 to 1000 m, not 5000", " m"},
         {"AngularDifference", "-5", "AngularDifference must be from 0.0000 to 180.0000, not -5"},
         {"AngleError", "270", "AngleError must be from 0.0000 to 180.0000"},
         {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 4294967295"},
-        {"PreviewVerticalExaggeration", "0", "PreviewVerticalExaggeration must be from 0.01 to 1000", true},
-        {"BaselineColor", "16777216", "BaselineColor must be from 0 to 16777215", true},
-        {"PointIdOffset", "-536870912", "PointIdOffset must be from -536870911 to 536870911", true},
+        {"PreviewVerticalExaggeration", "0", "PreviewVerticalExaggeration must be from 0.01 to 1000", "", true},
+        {"BaselineColor", "16777216", "BaselineColor must be from 0 to 16777215", "", true},
+        {"PointIdOffset", "-536870912", "PointIdOffset must be from -536870911 to 536870911", "", true},
     };
     const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " " + c.outside);
-        const std::string settings = c.user ? "settings --user " : "-C metric settings ";
+        const std::string settings = c.user ? "settings --user " : "-C " + c.project + " settings ";
         const std::string before = ok(settings + "get " + c.name);
         EXPECT_THAT(fails(settings + "set " + c.name + " " + c.outside, 2), HasSubstr(c.says));
         EXPECT_EQ(ok(settings + "get " + c.name), before);
@@ -429,12 +434,13 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
             ASSERT_THAT(text, HasSubstr(line));
             ASSERT_TRUE(replaceFile(profile, replaceAll(text, line, c.name + " = " + c.outside)));
         } else {
-            SqlConnection(folder / "metric/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            SqlConnection(folder / c.project / "Survey.sqlite", SqlConnection::Access::ReadWrite)
                 .executeScript(fmt::format("UPDATE NamedValue SET Value={} WHERE Name='{}'", c.outside, c.name));
         }
         const test::ProgramResult stored = velmora(settings + "get " + c.name);
         EXPECT_EQ(stored.out, before);
-        EXPECT_THAT(stored.err, HasSubstr(fmt::format("setting {} holds {}, which it cannot take", c.name, c.outside)));
+        EXPECT_THAT(stored.err, HasSubstr(fmt::format("setting {} holds {}, which it cannot take; {}{} is used", c.name,
+                                                      c.outside, trim(before), c.unit)));
         ok(settings + "set " + c.name + " " + std::string(trim(before)));
     }
 }
