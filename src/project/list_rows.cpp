@@ -66,9 +66,8 @@ std::string listSql(std::string_view sql) {
 }
 
 bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
-    return queryNumber(project, listSql("SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}"),
-                       member, owner, list)
-               .value > 0;
+    static const std::string sql = listSql("SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}");
+    return queryNumber(project, sql, member, owner, list).value > 0;
 }
 
 bool insertListRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
