@@ -66,8 +66,12 @@ std::string listSql(std::string_view sql) {
 }
 
 bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
-    static const std::string sql = listSql("SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}");
-    return queryNumber(project, sql, member, owner, list).value > 0;
+    // A member is in few lists: its own index finds them, and the name is compared as shown among those few. Seeking
+    // the name's two keys costs more than the rest of a shot's entry.
+    return queryNumber(project,
+                       "SELECT COUNT(*) FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND CAST([ListName] AS TEXT)=?",
+                       member, owner, list)
+               .value > 0;
 }
 
 bool insertListRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
