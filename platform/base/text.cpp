@@ -1,6 +1,8 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -44,6 +46,24 @@ std::string foldCase(std::string_view text) {
 constexpr bool isShownAsBytes(UChar32 c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+/// Whether each byte of `text` is one from the space to the tilde, looked at eight at a time.
+bool isPrintableAscii(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, text.data() + i, sizeof bytes);
+        // A high bit is set by a byte from 0x80 on; once there is none, by 0x7F plus one, which carries into no other
+        // byte; and by a byte below 0x20 less 0x20, whose borrow can set no bit unless there is such a byte.
+        if ((bytes | (bytes + kOnes) | ((bytes - 0x20 * kOnes) & ~bytes)) & kHighBits) return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte <= 0x7E;
+    });
 }
 
 std::size_t byteOffset(std::string_view text, std::size_t character) {
@@ -136,6 +156,8 @@ std::string_view characters(std::string_view text, std::size_t first, std::size_
 }
 
 std::string quoteForMessage(std::string_view text, std::size_t longest) {
+    // Most values are short and plain, and are shown as they are.
+    if (text.size() <= longest && isPrintableAscii(text)) return std::string(text);
     const std::string_view shown = characters(text, 0, longest);
     std::string quote;
     for (std::size_t i = 0; i < shown.size();) {
