@@ -26,10 +26,10 @@ QorvSvFigurePrefixMemDbRef openPrefixDatabase(const std::string& name = {});
 
 /// The row of `database` that `name` names, in any case; unbound when there is none. A file made by hand may hold
 /// two rows of one name: of those, the one that option `--id` of `arguments` gives, and without `arguments` none
-/// (`chooseNamesake`, which says `howToChoose`). `what` is the kind of row: "instrument".
-template <class MemDb>
+/// (`chooseNamesake`, which says `howToChoose`: a text, or what makes it). `what` is the kind of row: "instrument".
+template <class MemDb, class HowToChoose>
 typename MemDb::Record findCatalogRecord(MemDb& database, std::string_view what, std::string_view name,
-                                         const Arguments* arguments, std::string_view howToChoose) {
+                                         const Arguments* arguments, const HowToChoose& howToChoose) {
     std::vector<RecordId> ids;
     for (const QorvSvMemoryDbRecordPtr& row : database.records())
         if (const auto record = database.makeRecord(*row); equalsNoCase(record.getName(), trim(name)))

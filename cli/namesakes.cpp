@@ -1,6 +1,7 @@
 #include "cli/namesakes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -10,7 +11,7 @@
 namespace qorv::cli {
 
 RecordId chooseNamesake(const Arguments* arguments, std::string_view what, std::string_view name,
-                        std::vector<RecordId> ids, std::string_view howToChoose) {
+                        std::vector<RecordId> ids, const std::function<std::string()>& howToChoose) {
     std::ranges::sort(ids);
     if (arguments && arguments->has("--id")) {
         const std::string& typed = arguments->text("--id");
@@ -26,7 +27,12 @@ RecordId chooseNamesake(const Arguments* arguments, std::string_view what, std::
     const RecordId last = ids.back();
     ids.pop_back();
     throw Failure("the name {} is that of {} {}, with the ids {} and {}; {}", quoteForMessage(name), ids.size() + 1,
-                  plural, fmt::join(ids, ", "), last, howToChoose);
+                  plural, fmt::join(ids, ", "), last, howToChoose());
+}
+
+RecordId chooseNamesake(const Arguments* arguments, std::string_view what, std::string_view name,
+                        std::vector<RecordId> ids, std::string_view howToChoose) {
+    return chooseNamesake(arguments, what, name, std::move(ids), [howToChoose] { return std::string(howToChoose); });
 }
 
 }  // namespace qorv::cli

@@ -68,10 +68,11 @@ QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name, c
     std::vector<RecordId> ids;
     for (const StoredQueryName& stored : QorvQssQueryHelpers::readStoredQueryNames(&project))
         if (equalsNoCase(stored.name, trim(name))) ids.push_back(stored.storedId);
-    const std::string howToChoose =
-        arguments ? "name one of them with --id ID"
-                  : fmt::format("give one another name with 'velmora query edit {} --id ID --name NAME'",
-                                quoteForMessage(name));
+    const auto howToChoose = [&]() -> std::string {
+        if (arguments) return "name one of them with --id ID";
+        return fmt::format("give one another name with 'velmora query edit {} --id ID --name NAME'",
+                           quoteForMessage(name));
+    };
     const auto record =
         project.getMetaQueryCache().getObject(chooseNamesake(arguments, "query", name, ids, howToChoose));
     if (!record)

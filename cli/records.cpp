@@ -112,10 +112,11 @@ Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_v
     std::vector<RecordId> ids;
     for (const auto& group : groups) ids.push_back(group->getId());
     const std::string what = fmt::format("{} group", wordOf(kind));
-    const std::string howToChoose =
-        arguments ? "name one of them with --id ID"
-                  : fmt::format("give one another name with 'velmora group edit {} --of {}s --id ID --name NAME'",
-                                quoteForMessage(name), wordOf(kind));
+    const auto howToChoose = [&]() -> std::string {
+        if (arguments) return "name one of them with --id ID";
+        return fmt::format("give one another name with 'velmora group edit {} --of {}s --id ID --name NAME'",
+                           quoteForMessage(name), wordOf(kind));
+    };
     if (const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose); id != 0)
         return *std::ranges::find(groups, id, &QorvSvGroup::getId);
     throw NotFound("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
@@ -139,16 +140,20 @@ std::string_view wordOf(GroupKind kind) {
 
 Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name, const Arguments* arguments) {
     std::vector<RecordId> ids;
+    Ref<QorvSvNetwork> first;
     for (const RecordId id : checked(project.getNetworkIds(), "read the networks")) {
-        const Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id);
-        if (network && equalsNoCase(network->getName(), trim(name))) ids.push_back(id);
+        Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id);
+        if (!network || !equalsNoCase(network->getName(), trim(name))) continue;
+        ids.push_back(id);
+        if (!first) first = std::move(network);
     }
-    const std::string howToChoose =
-        arguments ? "name one of them with --id ID"
-                  : fmt::format("give one another name with 'velmora network edit {} --id ID --name NAME'",
-                                quoteForMessage(name));
+    const auto howToChoose = [&]() -> std::string {
+        if (arguments) return "name one of them with --id ID";
+        return fmt::format("give one another name with 'velmora network edit {} --id ID --name NAME'",
+                           quoteForMessage(name));
+    };
     if (const RecordId id = chooseNamesake(arguments, "network", name, ids, howToChoose); id != 0)
-        return project.getNetworkCache().getObject(id);
+        return id == first->getId() ? first : project.getNetworkCache().getObject(id);
     throw NotFound("there is no network {0}; 'velmora network create {0}' makes it", name);
 }
 

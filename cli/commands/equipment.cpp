@@ -138,10 +138,11 @@ void applyOptions(Equipment& equipment, const Arguments& arguments) {
 
 /// Of instruments of one name, the one that `--id` of `arguments` gives; without `arguments` such a name is refused.
 Equipment findEquipment(QorvSvEquipmentMemDb& database, const std::string& name, const Arguments* arguments) {
-    const std::string howToChoose =
-        arguments ? "name one of them with --id ID"
-                  : fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
-                                quoteForMessage(name));
+    const auto howToChoose = [&]() -> std::string {
+        if (arguments) return "name one of them with --id ID";
+        return fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
+                           quoteForMessage(name));
+    };
     Equipment equipment = findCatalogRecord(database, "instrument", name, arguments, howToChoose);
     if (!equipment.isBound()) throw Failure("the equipment database {} has no equipment {}", database.getName(), name);
     return equipment;

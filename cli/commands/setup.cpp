@@ -16,10 +16,10 @@ void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
     if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
     const auto database = openEquipmentDatabase();
     const std::string& name = arguments.text("--equipment");
-    const auto record =
-        findCatalogRecord(*database, "instrument", name, nullptr,
-                          fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
-                                      quoteForMessage(name)));
+    const auto record = findCatalogRecord(*database, "instrument", name, nullptr, [&] {
+        return fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
+                           quoteForMessage(name));
+    });
     if (!record.isBound())
         throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
                       arguments.text("--equipment"));
