@@ -1,5 +1,6 @@
 #include "cli/cancelling.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -46,12 +47,13 @@ void refuseCancel(std::string_view answer) {
     answerLength = 0;
     // On a terminal the answer takes the place of a progress bar, which the work draws again below it.
     static const bool onTerminal = ::isatty(STDERR_FILENO) != 0;
-    std::string line = onTerminal ? "\r\033[K" : "";
-    line += quoteForMessage(answer, answer.size());
-    line.resize(std::min(line.size(), kLongestAnswer - 1));
-    line += '\n';
-    std::memcpy(answerLine, line.data(), line.size());
-    answerLength = line.size();
+    const std::string_view clear = onTerminal ? "\r\033[K" : "";
+    const std::string quote = quoteForMessage(answer, answer.size());
+    const std::size_t length = std::min(clear.size() + quote.size(), kLongestAnswer - 1);
+    std::memcpy(answerLine, clear.data(), clear.size());
+    std::memcpy(answerLine + clear.size(), quote.data(), length - clear.size());
+    answerLine[length] = '\n';
+    answerLength = length + 1;
     if (isEscapeKeyDown()) writeAnswer();
 }
 

@@ -2,6 +2,8 @@
 #include <iostream>
 #include <iterator>
 
+#include <fmt/format.h>
+
 #include "base/control_characters.h"
 #include "base/encoding.h"
 #include "base/input.h"
@@ -75,6 +77,11 @@ void runScript(Session& session, const Arguments& arguments) {
     });
     const std::size_t lastCommand = static_cast<std::size_t>(lines.rend() - last);
 
+    // What a press of the key during a line is told: only the line's number changes from one line to the next.
+    const std::string refusal = fmt::format(" of {}: it goes on to its end, and the script stops after it", name);
+    const std::string lastRefusal = fmt::format(" of {}, its last: it goes on to its end", name);
+    std::string answer;
+
     std::size_t number = 0;
     DoneLines done;
     for (std::string_view line : lines) {
@@ -87,11 +94,10 @@ void runScript(Session& session, const Arguments& arguments) {
             if (words.empty()) continue;
             if (isEscapeKeyDown()) throw Failure("cancelled");
             // A line that looks at the key itself says so.
-            refuseCancel(number == lastCommand
-                             ? fmt::format("cannot cancel line {} of {}, its last: it goes on to its end", number, name)
-                             : fmt::format("cannot cancel line {} of {}: it goes on to its end, and the script stops "
-                                           "after it",
-                                           number, name));
+            answer.assign("cannot cancel line ")
+                .append(fmt::format_int(number).c_str())
+                .append(number == lastCommand ? lastRefusal : refusal);
+            refuseCancel(answer);
             if (words.front() == "run") throw UsageError("a script cannot run another");
             session.runLine(std::move(words));
             done.add(number);
