@@ -35,6 +35,13 @@ double measureIn(double number, std::string_view text, std::string_view name) {
     return number;
 }
 
+/// The number of option `name` of `arguments`, held as above; the text that it was typed as is needed only to refuse
+/// it.
+double measureIn(const Arguments& arguments, std::string_view name) {
+    const double number = arguments.number(name);
+    return std::abs(number) > kLargestMeasure ? measureIn(number, arguments.text(name), name) : number;
+}
+
 enum class AngleKind { FullCircle, Bearing };
 
 double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name, AngleKind kind,
@@ -95,9 +102,7 @@ double weather(const Arguments& arguments, std::string_view name, WeatherScale s
 }  // namespace
 
 double Units::length(const Arguments& arguments, std::string_view name) const {
-    return arguments.has(name)
-               ? settings_.toInternalLength(measureIn(arguments.number(name), arguments.text(name), name))
-               : kSvUnsetValue;
+    return arguments.has(name) ? settings_.toInternalLength(measureIn(arguments, name)) : kSvUnsetValue;
 }
 
 double Units::area(const Arguments& arguments, std::string_view name) const {
