@@ -85,6 +85,7 @@ public:
     void watchTransactions(TransactionWatcher* watcher) { transactionWatcher_ = watcher; }
 
 private:
+    friend class SqlBatchUpdate;
     friend class SqlTransaction;
     friend class StatementPool;
 
