@@ -26,6 +26,7 @@
 #include "project/project_scopes.h"
 #include "project/steps.h"
 #include "project/util/angles.h"
+#include "storage/batch_update.h"
 #include "texts/translation.h"
 
 namespace qorv {
@@ -82,9 +83,6 @@ template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
     const bool hasRevision = std::ranges::count(pass.table.columns, "Revision", &ColumnDefinition::name) > 0;
-    const SqlCommand update =
-        project.prepare(fmt::format("UPDATE [{}] SET [{}]=?{} WHERE [Id]=?", table, fmt::join(pass.columns, "]=?,["),
-                                    hasRevision ? ",[Revision]=[Revision]+1" : ""));
     ProgressMeter meter(loadText(pass.progressLabel),
                         project.queryValue<std::int64_t>(fmt::format("SELECT COUNT(*) FROM [{}]", table)).value_or(0));
 
@@ -112,18 +110,8 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
     // A write to the table sets its reading aside, and the next row must then be sought from the root again. The moved
     // rows are therefore written a batch at a time, each after every row of its batch was read and checked; the writes
     // keep the order of the rows, and a refused row still returns before any row after it is read.
-    struct Moved {
-        std::array<double, ValueCount> values;
-        RecordId id;
-    };
     constexpr std::size_t kBatch = 4096;
-    std::vector<Moved> moved;
-    moved.reserve(kBatch);
-    const auto write = [&] {
-        for (const Moved& done : moved)
-            std::apply([&](auto... value) { update.execute(value..., done.id); }, done.values);
-        moved.clear();
-    };
+    SqlBatchUpdate moved(*project.getConnection(), table, pass.columns, hasRevision);
     for (std::array<double, ValueCount> values; row.next(); meter.advance()) {
         for (int i = 0; i < kIdPosition; ++i) values[i] = row.get<double>(i);
         if (pass.readWhole) {
@@ -139,10 +127,10 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
                 fmt::format("the {} of the {} row with Id {} would become {}, which is {}; nothing was moved",
                             pass.columns[beyond - values.begin()], table, row.get<RecordId>(kIdPosition), *beyond,
                             measureRangeText()));
-        moved.push_back({values, row.get<RecordId>(kIdPosition)});
-        if (moved.size() == kBatch) write();
+        moved.add(row.get<RecordId>(kIdPosition), values);
+        if (moved.size() == kBatch) moved.write();
     }
-    write();
+    moved.write();
     return QorvSvStatus::Ok;
 }
 
