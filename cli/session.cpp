@@ -194,8 +194,10 @@ bool Session::drawingIsLinked() const {
 }
 
 bool Session::hasDrawing() {
-    // A link in its place, also one that leads nowhere, is refused by name where the drawing is used.
-    if (openDrawing_ || pathExists(drawingFile_) || drawingIsLinked()) return true;
+    if (openDrawing_) return true;
+    // A link in its place, also one that leads nowhere, is refused by name where the drawing is used. Where there is
+    // none, as before most lines of a script, one look at the entry tells.
+    if (!isVacant(drawingFile_) && (!drawingNamed_ || pathExists(drawingFile_))) return true;
     if (noStagedDrawing_) return false;
     // The first save of a drawing that was stopped after its commit leaves it staged beside its place.
     const bool staged = !committingProjectFolder().empty() && hasCommittedDrawing(projectFolder_, drawingFile_);
