@@ -47,24 +47,25 @@ SqlBatchUpdate::SqlBatchUpdate(SqlConnection& connection, std::string_view table
         assignments.push_back(byRange_ ? fmt::format("[{}]={}({},[Id])", columns[i], valueName_, i)
                                        : fmt::format("[{}]=?", columns[i]));
     if (raiseRevision) assignments.emplace_back("[Revision]=[Revision]+1");
-    const std::string sql = byRange_
-                                ? fmt::format("UPDATE [{}] SET {} WHERE [Id] BETWEEN ?1 AND ?2 AND {}([Id])", table,
-                                              fmt::join(assignments, ","), isAddedName_)
-                                : fmt::format("UPDATE [{}] SET {} WHERE [Id]=?", table, fmt::join(assignments, ","));
-
-    sqlite3* database = connection_.handle();
-    if (byRange_) defineFunctions();
-    try {
-        statement_ = std::make_unique<SqlStatement>(database, sql);
-    } catch (...) {
-        dropFunctions();
-        throw;
-    }
+    sql_ = byRange_ ? fmt::format("UPDATE [{}] SET {} WHERE [Id] BETWEEN ?1 AND ?2 AND {}([Id])", table,
+                                  fmt::join(assignments, ","), isAddedName_)
+                    : fmt::format("UPDATE [{}] SET {} WHERE [Id]=?", table, fmt::join(assignments, ","));
 }
 
 SqlBatchUpdate::~SqlBatchUpdate() {
     statement_.reset();
     dropFunctions();
+}
+
+void SqlBatchUpdate::prepare() {
+    sqlite3* database = connection_.handle();
+    if (byRange_) defineFunctions();
+    try {
+        statement_ = std::make_unique<SqlStatement>(database, sql_);
+    } catch (...) {
+        dropFunctions();
+        throw;
+    }
 }
 
 void SqlBatchUpdate::defineFunctions() {
@@ -105,7 +106,8 @@ void SqlBatchUpdate::dropFunctions() noexcept {
 }
 
 void SqlBatchUpdate::add(RecordId id, std::span<const double> values) {
-    if (values.size() != width_ || (!ids_.empty() && id <= ids_.back()))
+    // The range and the search for a row's values need the ids in order; one UPDATE a row writes them as they come.
+    if (values.size() != width_ || (byRange_ && !ids_.empty() && id <= ids_.back()))
         throw QorvMgdException("batch update", fmt::format("the row with Id {} is out of order", id));
     ids_.push_back(id);
     values_.insert(values_.end(), values.begin(), values.end());
@@ -115,6 +117,9 @@ void SqlBatchUpdate::write() {
     if (ids_.empty()) return;
     // Refuses to write after the engine abandoned the transaction.
     connection_.handle();
+    // Compiled only now, so that a table of which no row is written is never updated: a trigger that another writer
+    // put on it may call what this connection does not know.
+    if (!statement_) prepare();
     const ScopeExit forget([&] {
         statement_->reset();
         ids_.clear();

@@ -32,7 +32,8 @@ public:
                    bool raiseRevision);
     ~SqlBatchUpdate();
 
-    /// Adds a row to the next write: `values` in the order of the columns, `id` above that of the row added before.
+    /// Adds a row to the next write: `values` in the order of the columns. Where `Id` is the row id, `id` lies above
+    /// that of the row added before; elsewhere the rows are written in the order added, as they come.
     void add(RecordId id, std::span<const double> values);
     /// The rows added since the last write.
     std::size_t size() const { return ids_.size(); }
@@ -50,6 +51,7 @@ private:
     const double* find(std::int64_t id);
     static void isAdded(sqlite3_context* context, int count, sqlite3_value** arguments);
     static void valueOf(sqlite3_context* context, int count, sqlite3_value** arguments);
+    void prepare();
     void defineFunctions();
     void dropFunctions() noexcept;
 
@@ -60,6 +62,8 @@ private:
     std::string valueName_;
     /// Null once the engine let go of them.
     std::array<Link*, 2> links_ = {};
+    std::string sql_;
+    /// Made by the first write of any row.
     std::unique_ptr<SqlStatement> statement_;
     /// Whether `statement_` takes the range of the ids, rather than one id.
     bool byRange_ = false;

@@ -22,15 +22,18 @@ using testing::ElementsAre;
 /// The declaration of the key, and what follows that of the table.
 using Layout = std::pair<const char*, const char*>;
 
-class BatchUpdate : public testing::TestWithParam<Layout> {
+constexpr std::array<std::string_view, 2> kColumns{"A", "B"};
+
+class BatchTable : public testing::Test {
 protected:
-    BatchUpdate() {
-        EXPECT_TRUE(QorvSvDataSource::createDatabaseFile(db.getDatabasePath()) && db.connect());
+    /// Rows 1 to 10, each with A its id and B minus that.
+    void make(const Layout& layout) {
+        ASSERT_TRUE(QorvSvDataSource::createDatabaseFile(db.getDatabasePath()) && db.connect());
         db.getConnection()->executeScript(
             fmt::format("CREATE TABLE T (Id {}, Revision INTEGER, A REAL, B REAL){};"
                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<10) "
                         "INSERT INTO T SELECT i, 0, i, -i FROM n;",
-                        GetParam().first, GetParam().second));
+                        layout.first, layout.second));
     }
 
     std::vector<std::tuple<RecordId, int, double, double>> rows() const {
@@ -44,8 +47,12 @@ protected:
     QorvSvDataSource db{folder / "batch.sqlite"};
 };
 
+class BatchUpdate : public BatchTable, public testing::WithParamInterface<Layout> {
+protected:
+    BatchUpdate() { make(GetParam()); }
+};
+
 TEST_P(BatchUpdate, WritesExactlyTheRowsAddedAndLeavesTheOthersAlone) {
-    constexpr std::array<std::string_view, 2> kColumns{"A", "B"};
     const double justAboveOne = std::nextafter(1.0, 2.0);
     const SqlTransaction transaction = db.beginTransaction();
     // A reader of the table stays open across the writes and the end of the batch, as that of a translation does.
@@ -55,7 +62,6 @@ TEST_P(BatchUpdate, WritesExactlyTheRowsAddedAndLeavesTheOthersAlone) {
         SqlBatchUpdate batch(*db.getConnection(), "T", kColumns, true);
         // Row 4 lies between rows that are written, and row 11 does not exist.
         for (const RecordId id : {2, 3, 5, 9, 11}) batch.add(id, std::array{justAboveOne * id, 0.1 + 0.2 * id});
-        EXPECT_THROW(batch.add(7, std::array{0.0, 0.0}), QorvMgdException);
         EXPECT_EQ(batch.size(), 5);
         batch.write();
         EXPECT_EQ(batch.size(), 0);
@@ -75,6 +81,42 @@ TEST_P(BatchUpdate, WritesExactlyTheRowsAddedAndLeavesTheOthersAlone) {
     EXPECT_THAT(rows(), ElementsAre(std::tuple(1, 0, 1.0, -1.0), written(2), written(3), std::tuple(4, 0, 4.0, -4.0),
                                     written(5), std::tuple(6, 1, 5e-324, 987654321.125), std::tuple(7, 0, 7.0, -7.0),
                                     std::tuple(8, 0, 8.0, -8.0), written(9), std::tuple(10, 0, -2.5, -10.0)));
+}
+
+// Another writer's trigger may call a function of its own: a table of which no row is written is never updated.
+TEST_P(BatchUpdate, CompilesItsUpdateOnlyWhenItWritesARow) {
+    db.getConnection()->executeScript("CREATE TRIGGER Stamp AFTER UPDATE ON T BEGIN SELECT stamp(NEW.Id); END;");
+    const SqlTransaction transaction = db.beginTransaction();
+    SqlBatchUpdate batch(*db.getConnection(), "T", kColumns, true);
+    batch.write();
+    batch.add(2, std::array{0.5, 0.5});
+    EXPECT_THROW(batch.write(), QorvMgdException);
+}
+
+/// The row ids come in order, as the range of one UPDATE needs them.
+TEST_F(BatchTable, TakesTheRowsOfARowIdKeyInTheOrderOfTheirIds) {
+    make({"INTEGER NOT NULL PRIMARY KEY", ""});
+    SqlBatchUpdate batch(*db.getConnection(), "T", kColumns, false);
+    batch.add(5, std::array{0.0, 0.0});
+    EXPECT_THROW(batch.add(5, std::array{0.0, 0.0}), QorvMgdException);
+    EXPECT_THROW(batch.add(4, std::array{0.0, 0.0}), QorvMgdException);
+    EXPECT_EQ(batch.size(), 1);
+}
+
+/// Another writer's key of text orders "10" before "2": each row is written as it was read.
+TEST_F(BatchTable, WritesTheRowsOfAnyOtherKeyInTheOrderAdded) {
+    make({"TEXT NOT NULL PRIMARY KEY", ""});
+    const SqlTransaction transaction = db.beginTransaction();
+    {
+        SqlBatchUpdate batch(*db.getConnection(), "T", kColumns, true);
+        for (const RecordId id : {1, 10, 2}) batch.add(id, std::array{0.5 * id, 0.25});
+        batch.write();
+    }
+    EXPECT_THAT(rows(),
+                ElementsAre(std::tuple(1, 1, 0.5, 0.25), std::tuple(10, 1, 5.0, 0.25), std::tuple(2, 1, 1.0, 0.25),
+                            std::tuple(3, 0, 3.0, -3.0), std::tuple(4, 0, 4.0, -4.0), std::tuple(5, 0, 5.0, -5.0),
+                            std::tuple(6, 0, 6.0, -6.0), std::tuple(7, 0, 7.0, -7.0), std::tuple(8, 0, 8.0, -8.0),
+                            std::tuple(9, 0, 9.0, -9.0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BatchUpdate,
