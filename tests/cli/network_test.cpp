@@ -296,6 +296,24 @@ TEST_F(NetworkCommands, WhatMovesAPointThatExistsSaysSo) {
     EXPECT_THAT(point("60"), HasSubstr("60,1010.0000,2045.0000,"));
 }
 
+// c = 20" turns a level reading 1000 m out by 1000 x 20 / 206264.8 = 0.0970 m; 40" twice that.
+TEST_F(NetworkCommands, ASetupKeepsItsEquipmentUntilItIsGivenIt) {
+    ok("run -", R"(settings set HorizontalCollimationCorrection true
+                   equipment add Robot --horizontal-collimation 0.0020
+                   setup add --network Main 1 --backsight 2 --height 1.5 --equipment Robot
+                   shot add --network Main 10 --face1 90 --horizontal 1000)");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.9030,3000.0000,"));
+    ok("equipment edit Robot --horizontal-collimation 0.0040");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.9030,3000.0000,"));
+    const std::string setups = ok("setup list --network Main --csv");
+    const std::string robot = setups.substr(setups.rfind('\n', setups.size() - 2) + 1);
+    EXPECT_THAT(ok("setup edit --network Main " + robot.substr(0, robot.find(',')) + " --equipment robot"),
+                HasSubstr("'velmora network update Main' brings its points up to date"));
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.8061,3000.0000,"));
+}
+
 TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     const struct {
         std::string command, advice;
