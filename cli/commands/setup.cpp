@@ -121,7 +121,8 @@ void deleteSetups(Session& session, const Arguments& arguments) {
 Command& addOrientationOptions(Command& command) {
     return command
         .option("--orientation", "ANGLE",
-                "The circle reading to the backsight, which --angle and --deflection of its shots are read against")
+                "The circle reading to the backsight, free of collimation, which --angle and --deflection of its "
+                "shots are read against, and circle readings where the setup has no reading of the backsight")
         .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
         .option("--height", "H", "The instrument's height above the station");
 }

@@ -345,7 +345,8 @@ Command& addReadingOptions(Command& command) {
     return command.option("--slope", "D", "The slope distance")
         .option("--horizontal", "D", "The horizontal distance")
         .option("--stadia", "D", "The stadia distance; --target is then the rod reading")
-        .option("--zenith", "ANGLE", "The vertical circle's reading")
+        .option("--zenith", "ANGLE",
+                "The vertical circle's reading as it reads, on face 2 too: 274.3000, not its face-1 form 85.3000")
         .option("--vertical", "D", "How far the target lies above the instrument")
         .option("--target", "H", "The target's height; without it the point gets no elevation")
         .option("--description", "TEXT", "The point's field code")

@@ -240,6 +240,34 @@ TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
     EXPECT_THAT(fails("shot edit --network Main --all --slope 3", 2), HasSubstr("shot by shot"));
 }
 
+// The readings that the equipment's words give, with an index error i = 15" and its correction -0.0015 typed: 1800 m at
+// a zenith of 85°30' from (5000, 1000, 850), turned 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and
+// 1.7, is N 5601.0939 E 2690.7813 Z 991.076 (worked out with the faces below) on each circle and either face. A face-2
+// zenith typed in its face-1 form, here 360° - 274°30'15" on the nadir circle, is corrected the wrong way: 30" off.
+TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
+    ok("project create . --units meter");
+    ok("run -", R"(settings set VerticalCollimationCorrection true
+                   network create Main
+                   control add --network Main 1 5000 1000 850
+                   control add --network Main 2 5400 1300 851
+                   equipment add zenith --vertical-collimation -0.0015
+                   equipment add horizon --vertical-collimation -0.0015 --vertical-angles horizon
+                   equipment add nadir --vertical-collimation -0.0015 --vertical-angles nadir)");
+    const struct {
+        std::string circle, face1, face2;
+    } circles[] = {
+        {"zenith", "85.3015", "274.3015"}, {"horizon", "4.2945", "175.2945"}, {"nadir", "265.3015", "94.3015"}};
+    for (const auto& [circle, face1, face2] : circles) {
+        ok("setup add --network Main 1 --backsight 2 --height 1.55 --equipment " + circle);
+        for (const std::string& shot : {"--face1 33.3333 --zenith " + face1, "--face2 213.3333 --zenith " + face2})
+            EXPECT_THAT(ok("shot add --network Main 600 --slope 1800 --target 1.7 " + shot),
+                        HasSubstr(": N 5601.0939 E 2690.7813 Z 991.076"))
+                << circle << " " << shot;
+    }
+    EXPECT_THAT(ok("shot add --network Main 601 --face2 213.3333 --slope 1800 --target 1.7 --zenith 265.2945"),
+                Not(HasSubstr("Z 991.076")));
+}
+
 // The atmospheric correction needs both the temperature and the pressure, and applies neither alone.
 TEST_F(NetworkCommands, HalfTheWeatherIsRefusedAndAStoredHalfIsShown) {
     ok("settings set AtmosphericConditionsCorrection true");
