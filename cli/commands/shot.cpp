@@ -118,15 +118,15 @@ std::string describePosition(const QorvSvObservation& shot, const Units& units) 
 /// The stored point that a shot names, as it was before the shot was written.
 struct PointBefore {
     Point3d position;
-    /// No shot made it, nor does a network hold it yet: this shot gives it to its network, whose update moves it.
-    bool joinsNetwork = false;
+    /// No shot made it, such as an imported point, and the shot's network may move it: its update will.
+    bool isTaken = false;
 };
 
 std::optional<PointBefore> pointBefore(const QorvSvObservation& shot) {
     const QorvSvPoint& point = *shot.getWorkingPoint();
     if (point.getId() == 0) return std::nullopt;
-    return PointBefore{point.position(),
-                       point.getNetworkId() == 0 && point.getInitialObservationId() == 0 && !point.isControlPoint()};
+    const bool isOwn = point.getNetworkId() == 0 || point.getNetworkId() == shot.getNetworkId();
+    return PointBefore{point.position(), isOwn && point.getInitialObservationId() == 0 && !point.isControlPoint()};
 }
 
 /// The end of the shot's line when its stored point moved, or will move at the next update, since a shot's line
@@ -145,7 +145,7 @@ std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& netw
             said += fmt::format(", and the points shot from it move at {}", update);
         return said;
     }
-    if (!before->joinsNetwork || !shot.isReducible()) return {};
+    if (!before->isTaken || !shot.isReducible()) return {};
     return fmt::format("; point {}, which no shot made, stays at {} until {} moves it to where its shots place it",
                        label, formatPosition(before->position, units), update);
 }
