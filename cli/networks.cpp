@@ -6,6 +6,7 @@
 #include "network/observation.h"
 #include "network/setup.h"
 #include "points/point.h"
+#include "points/point_cache.h"
 #include "project/project.h"
 
 namespace qorv::cli {
@@ -80,6 +81,26 @@ void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project) {
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
     if (network.getNeedsUpdate() && network.getLastSetupId() != 0)
         session.console().say("'velmora network update {}' brings its points up to date", network.getName());
+}
+
+std::string formatPosition(const Point3d& position, const Units& units) {
+    const std::string plan =
+        fmt::format("N {} E {}", units.formatCoordinate(position.y), units.formatCoordinate(position.x));
+    return isSet(position.z) ? fmt::format("{} Z {}", plan, units.formatElevation(position.z)) : plan;
+}
+
+void warnOfTakenPoints(Session& session, const QorvSvNetwork& network) {
+    QorvSvProject& project = *network.getOwner();
+    const Units units = session.units();
+    for (const QorvSvNetwork::TakenPoint& taken : network.getTakenPoints()) {
+        const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(taken.number);
+        if (!point) continue;
+        session.console().warn(
+            "Taken point",
+            fmt::format("point {}, which no shot made, moved from {} to {}, where the shots of {} place it",
+                        project.formatPointNumber(taken.number), formatPosition(taken.from, units),
+                        formatPosition(point->position(), units), quoteForMessage(network.getName())));
+    }
 }
 
 }  // namespace qorv::cli

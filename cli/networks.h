@@ -5,6 +5,7 @@
 
 #include "base/scope.h"
 #include "cli/command.h"
+#include "cli/units.h"
 #include "network/network.h"
 
 // What the commands that work in a network share. Trouble throws `Failure`.
@@ -51,5 +52,12 @@ void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project);
 
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);
+
+/// "N 1000.0000 E 2000.0000 Z 100.000", without the Z where the elevation is unset.
+std::string formatPosition(const Point3d& position, const Units& units);
+
+/// Warns of each point that no shot made, which the network's last update moved (`QorvSvNetwork::getTakenPoints`),
+/// and says from where.
+void warnOfTakenPoints(Session& session, const QorvSvNetwork& network);
 
 }  // namespace qorv::cli

@@ -37,11 +37,13 @@ constexpr ConstantOption kConstants[] = {
     {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset",
      "EDM offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
     {&Values::horizontalCollimation, Quantity::Angle, "--horizontal-collimation", "Horizontal collimation",
-     "c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
-     "HorizontalCollimationCorrection is on"},
+     "The correction c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
+     "HorizontalCollimationCorrection is on. From the two faces of a level sight, c = (h2 - 180° - h1) / 2: "
+     "10.0000 and 190.0040 give 0.0020"},
     {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation",
-     "The index error, added to the zenith of a circle reading on either face (taken from a face-2 one that "
-     "--vertical gives) while VerticalCollimationCorrection is on"},
+     "The correction -i of the index error i = (z1 + z2 - 360°) / 2, added to the zenith of a circle reading on "
+     "either face (taken from a face-2 one that --vertical gives) while VerticalCollimationCorrection is on: "
+     "85.3015 and 274.3015 give i = 15\", so -0.0015"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
      "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.33322), for "
      "shots entered while AtmosphericConditionsCorrection is on"},
@@ -252,7 +254,9 @@ Command& withValues(Command& command) {
         .option("--units", alternatives(kDistanceUnits), "The unit in which its lengths are typed and shown")
         .option("--angle-units", alternatives(kAngleUnits), "The unit in which its angles are typed and shown")
         .option("--angles", alternatives(kLeftAngles), "Which way horizontal angles are turned")
-        .option("--vertical-angles", alternatives(kVerticalAngles), "Where the vertical circle reads zero")
+        .option("--vertical-angles", alternatives(kVerticalAngles),
+                "Where the vertical circle reads zero. A sight 4°30' up reads 85.3000 on face 1 and 274.3000 on "
+                "face 2 from the zenith, 4.3000 and 175.3000 from the horizon, 265.3000 and 94.3000 from the nadir")
         .option("--edm", alternatives(kMountings), "How the distance meter is mounted")
         .option("--tilted-prism", "yes|no", "Whether the prism is aimed at the instrument");
     for (const auto& [constant, quantity, option, label, help] : kConstants)

@@ -60,6 +60,7 @@ void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
     check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
+    warnOfTakenPoints(session, *network);
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
 }

@@ -11,9 +11,8 @@
 namespace qorv::cli {
 namespace {
 
-/// A new setup takes its equipment from the network.
-void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
-    if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
+/// The values of the equipment that `--equipment` names, as they are now in its database.
+SvEquipmentValues namedEquipment(const Arguments& arguments) {
     const auto database = openEquipmentDatabase();
     const std::string& name = arguments.text("--equipment");
     const auto record = findCatalogRecord(*database, "instrument", name, nullptr, [&] {
@@ -23,7 +22,13 @@ void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
     if (!record.isBound())
         throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
                       arguments.text("--equipment"));
-    network.getDefaultEquipment() = record.getValues();
+    return record.getValues();
+}
+
+/// A new setup takes its equipment from the network.
+void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
+    if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
+    network.getDefaultEquipment() = namedEquipment(arguments);
 }
 
 /// The direction to the former backsight says nothing of a new one.
@@ -80,6 +85,8 @@ void editSetup(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProjectWithDrawing(), arguments);
     const Ref<QorvSvSetup> setup = findSetup(*network, arguments.text("ID"));
     orient(*setup, arguments, session.units());
+    // A setup keeps a copy of its equipment, which a later change of the database leaves as it was.
+    if (arguments.has("--equipment")) setup->setEquipmentRecord(namedEquipment(arguments));
     check(setup->write(), "change the setup");
     session.console().say("Changed setup {}", setup->getId());
     remindOfUpdate(session, *network);
@@ -114,7 +121,8 @@ void deleteSetups(Session& session, const Arguments& arguments) {
 Command& addOrientationOptions(Command& command) {
     return command
         .option("--orientation", "ANGLE",
-                "The circle reading to the backsight, which --angle and --deflection of its shots are read against")
+                "The circle reading to the backsight, free of collimation, which --angle and --deflection of its "
+                "shots are read against, and circle readings where the setup has no reading of the backsight")
         .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
         .option("--height", "H", "The instrument's height above the station");
 }
@@ -128,11 +136,14 @@ void addSetupCommands(Command& root) {
                               .argument("STATION", "The point that it stands on")
                               .requiredOption("--backsight", "POINT", "The point that it is oriented on"))
         .option("--at", "N,E[,Z]", "The coordinates of a station that has none")
-        .option("--equipment", "NAME", "From the equipment database; by default the current one")
+        .option("--equipment", "NAME",
+                "From the equipment database, by default the current one; the setup keeps a copy of its values")
         .run(addSetup);
     addOrientationOptions(networkCommand(group, "edit", "Change a setup", "setup edit --network Main 3 --height 1.6")
                               .argument("ID", "Its id in the list")
                               .option("--backsight", "POINT", "The point that it is oriented on"))
+        .option("--equipment", "NAME",
+                "Copies that equipment's values anew, as they are now in the database; the shots keep their prism")
         .run(editSetup);
     networkCommand(group, "list", "List the setups in their order", "setup list --network Main")
         .csvFlag()

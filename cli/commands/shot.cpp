@@ -7,6 +7,7 @@
 #include "network/observation.h"
 #include "network/setup.h"
 #include "points/point.h"
+#include "points/point_cache.h"
 #include "project/project.h"
 
 namespace qorv::cli {
@@ -90,6 +91,18 @@ void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Argu
     equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset"), equipment.prismOffset);
 }
 
+/// Half the weather would be kept and never applied. Thrown after the shot was written, which then is undone with the
+/// command.
+void requireWholeWeather(const QorvSvObservation& shot, const Arguments& arguments) {
+    if (!arguments.has("--temperature") && !arguments.has("--pressure")) return;
+    const auto missing = shot.getMissingWeatherHalf();
+    if (!missing) return;
+    const bool lacksPressure = missing == QorvSvObservation::WeatherHalf::Pressure;
+    throw UsageError("the shot would have a {} and no {}, and the atmospheric correction needs both: give {} too",
+                     lacksPressure ? "temperature" : "pressure", lacksPressure ? "pressure" : "temperature",
+                     lacksPressure ? "--pressure" : "--temperature");
+}
+
 Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments) {
     if (arguments.has("--setup")) return findSetup(network, arguments.text("--setup"));
     if (Ref<QorvSvSetup> latest = network.getSetup(network.getLastSetupId())) return latest;
@@ -99,9 +112,42 @@ Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments)
 std::string describePosition(const QorvSvObservation& shot, const Units& units) {
     const Point3d& position = shot.getComputedCoordinates();
     if (!shot.isReducible() || !hasPlanPosition(position)) return "no position";
-    const std::string plan =
-        fmt::format("N {} E {}", units.formatCoordinate(position.y), units.formatCoordinate(position.x));
-    return isSet(position.z) ? fmt::format("{} Z {}", plan, units.formatElevation(position.z)) : plan;
+    return formatPosition(position, units);
+}
+
+/// The stored point that a shot names, as it was before the shot was written.
+struct PointBefore {
+    Point3d position;
+    /// No shot made it, such as an imported point, and the shot's network may move it: its update will.
+    bool isTaken = false;
+};
+
+std::optional<PointBefore> pointBefore(const QorvSvObservation& shot) {
+    const QorvSvPoint& point = *shot.getWorkingPoint();
+    if (point.getId() == 0) return std::nullopt;
+    const bool isOwn = point.getNetworkId() == 0 || point.getNetworkId() == shot.getNetworkId();
+    return PointBefore{point.position(), isOwn && point.getInitialObservationId() == 0 && !point.isControlPoint()};
+}
+
+/// The end of the shot's line when its stored point moved, or will move at the next update, since a shot's line
+/// otherwise says where the shot alone puts it. A shot moves a point that exists only where it is the station of a
+/// later setup, whose own shots stay until the update.
+std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& network, const QorvSvObservation& shot,
+                               const std::optional<PointBefore>& before, const Units& units) {
+    if (!before) return {};
+    const Ref<QorvSvPoint> now = project.getPointCache().findByNumber(shot.getPoint());
+    if (!now) return {};
+    const std::string label = project.formatPointNumber(shot.getPoint());
+    const std::string update = fmt::format("'velmora network update {}'", network.getName());
+    if (!now->position().isEqualTo(before->position)) {
+        std::string said = fmt::format("; point {} moved from {}", label, formatPosition(before->position, units));
+        if (now->isSetupPoint() && network.getNeedsUpdate())
+            said += fmt::format(", and the points shot from it move at {}", update);
+        return said;
+    }
+    if (!before->isTaken || !shot.isReducible()) return {};
+    return fmt::format("; point {}, which no shot made, stays at {} until {} moves it to where its shots place it",
+                       label, formatPosition(before->position, units), update);
 }
 
 /// The description is the point's, and a shot that gives no position makes no point to keep it. Thrown after the
@@ -148,14 +194,17 @@ void addShot(Session& session, const Arguments& arguments) {
     QorvSvObservation shot(setup.get());
     shot.setPoint(number);
     const std::optional<std::string> before = descriptionBefore(shot, arguments);
+    const std::optional<PointBefore> pointAsFound = pointBefore(shot);
     if (number == 0) shot.setPointName(label);
     takeReadings(shot, arguments, units);
     if (!shot.getObservationType().hasAny(kAngleTypes))
         throw UsageError("give one of --angle, --deflection, --azimuth, --bearing, --face1 and --face2");
     check(shot.write(), "add the shot");
+    requireWholeWeather(shot, arguments);
     requirePointForDescription(project, shot, arguments, label);
-    session.console().say("Added shot {} to {}: {}{}", shot.getId(), label, describePosition(shot, units),
-                          describeReplacedDescription(project, shot, before));
+    session.console().say("Added shot {} to {}: {}{}{}", shot.getId(), label, describePosition(shot, units),
+                          describeReplacedDescription(project, shot, before),
+                          describeMovedPoint(project, *network, shot, pointAsFound, units));
 }
 
 /// For this shot alone. Its setters also change the setup's equipment, and do not mark the shot for writing.
@@ -204,6 +253,7 @@ void editShot(Session& session, const Arguments& arguments) {
 
     const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
     const std::optional<std::string> before = descriptionBefore(*shot, arguments);
+    const std::optional<PointBefore> pointAsFound = pointBefore(*shot);
     takeReadings(*shot, arguments, units);
     static_cast<void>(
         shot->changeKeptCorrections(switchOf(arguments, "--curvature"), switchOf(arguments, "--atmosphere")));
@@ -211,9 +261,11 @@ void editShot(Session& session, const Arguments& arguments) {
     if (arguments.has("--pressure")) shot->setCorrectionPressure(units.pressure(arguments, "--pressure"));
     changePrism(*shot, arguments, units);
     check(shot->write(), "change the shot");
+    requireWholeWeather(*shot, arguments);
     requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
-    session.console().say("Changed shot {}: {}{}", shot->getId(), describePosition(*shot, units),
-                          describeReplacedDescription(project, *shot, before));
+    session.console().say("Changed shot {}: {}{}{}", shot->getId(), describePosition(*shot, units),
+                          describeReplacedDescription(project, *shot, before),
+                          describeMovedPoint(project, *network, *shot, pointAsFound, units));
     remindOfUpdate(session, *network);
 }
 
@@ -241,11 +293,16 @@ std::string formatVerticalOf(const OBSERVATION_RECORD& shot, const Units& units)
                                                          : "vertical " + units.formatLength(shot.data2);
 }
 
-/// The corrections that the shot applies whatever the settings say now.
+/// The corrections that the shot applies whatever the settings say now. The atmospheric one needs the whole weather,
+/// which a shot that another program wrote may lack half of.
 std::string keptCorrections(const QorvSvObservation& shot) {
     std::string kept = shot.getFlagCurvatureAndRefraction() ? "curvature" : "";
-    if (shot.getFlagAtmosphericConditionsCorrection()) kept += kept.empty() ? "atmosphere" : " atmosphere";
-    return kept;
+    if (!shot.getFlagAtmosphericConditionsCorrection()) return kept;
+    if (!kept.empty()) kept += ' ';
+    const auto missing = shot.getMissingWeatherHalf();
+    if (!missing) return kept + "atmosphere";
+    return kept + (missing == QorvSvObservation::WeatherHalf::Pressure ? "atmosphere lacks pressure"
+                                                                       : "atmosphere lacks temperature");
 }
 
 void listShots(Session& session, const Arguments& arguments) {
@@ -288,7 +345,8 @@ Command& addReadingOptions(Command& command) {
     return command.option("--slope", "D", "The slope distance")
         .option("--horizontal", "D", "The horizontal distance")
         .option("--stadia", "D", "The stadia distance; --target is then the rod reading")
-        .option("--zenith", "ANGLE", "The vertical circle's reading")
+        .option("--zenith", "ANGLE",
+                "The vertical circle's reading as it reads, on face 2 too: 274.3000, not its face-1 form 85.3000")
         .option("--vertical", "D", "How far the target lies above the instrument")
         .option("--target", "H", "The target's height; without it the point gets no elevation")
         .option("--description", "TEXT", "The point's field code")

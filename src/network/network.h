@@ -260,6 +260,14 @@ public:
     /// use those points, or marks them. `drawing` may be null.
     QorvSvStatus updateDrawing(Database* drawing);
     bool isUpdating() const { return updating_; }
+    /// A stored point that no shot made, such as an imported one, which the last update of this network moved to where
+    /// its shots place it; `from` is where it lay before.
+    struct TakenPoint {
+        PointNumber number = 0;
+        Point3d from;
+    };
+    /// Of the last update that succeeded, in the order placed; empty after one that failed.
+    const std::vector<TakenPoint>& getTakenPoints() const { return takenPoints_; }
 
     /// While one lives, no automatic update of the network starts; the last to end makes up for that.
     class [[nodiscard]] AutomaticUpdateHold : Pinned {
@@ -361,6 +369,7 @@ private:
     std::string savedName_;  ///< The name that the folder was made for.
     SvEquipmentValues equipment_;
     Weather weather_;
+    std::vector<TakenPoint> takenPoints_;
 
     bool unsaved_ = false;
     bool writing_ = false;

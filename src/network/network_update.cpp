@@ -16,6 +16,7 @@ public:
     explicit PointRecomputation(QorvSvNetwork& network) : network_(network), project_(*network.getDataSource()) {}
 
     const QorvSvPointMarker& touchedPoints() const { return touched_; }
+    std::vector<QorvSvNetwork::TakenPoint>& takenPoints() { return taken_; }
 
     QorvSvStatus run() {
         const QorvSvIdList setups = network_.getSetupIds();
@@ -75,13 +76,19 @@ private:
 
         touched_.add(number);
         position.z = valueOr(position.z, point->getElevation());
-        if (!point->position().isEqualTo(position)) point->setCoordinates(position.x, position.y, position.z);
+        if (!point->position().isEqualTo(position)) {
+            // A point that a shot made has been where its shots put it; one that came from elsewhere is moved from
+            // where its surveyor may still expect it.
+            if (point->getInitialObservationId() == 0) taken_.push_back({number, point->position()});
+            point->setCoordinates(position.x, position.y, position.z);
+        }
         return point->commit();
     }
 
     QorvSvNetwork& network_;
     QorvSvProject& project_;
     QorvSvPointMarker touched_;
+    std::vector<QorvSvNetwork::TakenPoint> taken_;
 };
 
 bool usesAny(const QorvSvNetwork& network, const QorvSvPointMarker& points) {
@@ -180,6 +187,7 @@ QorvSvStatus QorvSvNetwork::updateDrawing(Database* drawing) {
 
     // What is in memory follows the rollback.
     needsUpdate_ = neededUpdate;
+    takenPoints_.clear();
     getOwner()->getPointCache().reloadAll();
     reloadSetups();
     reloadObservations();
@@ -197,10 +205,14 @@ QorvSvStatus QorvSvNetwork::recompute(Database* drawing) {
     const ScopeExit restoreCurrent([&] { setCurrentNetwork(formerCurrent); });
     setNeedsUpdate(false);
 
+    takenPoints_.clear();
     PointRecomputation recomputation(*this);
-    return inSequence([&] { return recomputation.run(); },
-                      [&] { return updateLaterNetworks(*this, recomputation.touchedPoints(), drawing); },
-                      [&] { return refreshDrawingEntities(drawing); });
+    const QorvSvStatus status =
+        inSequence([&] { return recomputation.run(); },
+                   [&] { return updateLaterNetworks(*this, recomputation.touchedPoints(), drawing); },
+                   [&] { return refreshDrawingEntities(drawing); });
+    if (succeeded(status)) takenPoints_ = std::move(recomputation.takenPoints());
+    return status;
 }
 
 void QorvSvNetwork::updateAutomatically() {

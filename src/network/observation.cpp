@@ -228,6 +228,11 @@ bool QorvSvObservation::getFlagAtmosphericConditionsCorrection() const {
     return settings && settings->getAtmosphericConditionsCorrection();
 }
 
+std::optional<QorvSvObservation::WeatherHalf> QorvSvObservation::getMissingWeatherHalf() const {
+    if (isSet(conditions_.temperature) == isSet(conditions_.pressure)) return std::nullopt;
+    return isSet(conditions_.temperature) ? WeatherHalf::Pressure : WeatherHalf::Temperature;
+}
+
 bool QorvSvObservation::changeKeptCorrections(std::optional<bool> curvatureAndRefraction,
                                               std::optional<bool> atmosphere) {
     bool changed = false;

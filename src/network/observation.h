@@ -128,6 +128,10 @@ public:
     void setCorrectionTemperature(double value) { changeNumber(conditions_.temperature, value); }
     void setCorrectionPressure(double value) { changeNumber(conditions_.pressure, value); }
     void setScaleFactor(double value) { changeNumber(conditions_.scaleFactor, value); }
+    /// The half of the weather that the shot lacks while it has the other: the atmospheric correction needs both, so
+    /// it takes neither then. None when the shot has both, or neither.
+    enum class WeatherHalf { Temperature, Pressure };
+    std::optional<WeatherHalf> getMissingWeatherHalf() const;
 
     /// Where none is stored, the project's setting. Setting one does not mark the record dirty.
     bool getFlagCurvatureAndRefraction() const;

@@ -240,6 +240,108 @@ TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
     EXPECT_THAT(fails("shot edit --network Main --all --slope 3", 2), HasSubstr("shot by shot"));
 }
 
+// The readings that the equipment's words give, with an index error i = 15" and its correction -0.0015 typed: 1800 m at
+// a zenith of 85°30' from (5000, 1000, 850), turned 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and
+// 1.7, is N 5601.0939 E 2690.7813 Z 991.076 (worked out with the faces below) on each circle and either face. A face-2
+// zenith typed in its face-1 form, here 360° - 274°30'15" on the nadir circle, is corrected the wrong way: 30" off.
+TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
+    ok("project create . --units meter");
+    ok("run -", R"(settings set VerticalCollimationCorrection true
+                   network create Main
+                   control add --network Main 1 5000 1000 850
+                   control add --network Main 2 5400 1300 851
+                   equipment add zenith --vertical-collimation -0.0015
+                   equipment add horizon --vertical-collimation -0.0015 --vertical-angles horizon
+                   equipment add nadir --vertical-collimation -0.0015 --vertical-angles nadir)");
+    const struct {
+        std::string circle, face1, face2;
+    } circles[] = {
+        {"zenith", "85.3015", "274.3015"}, {"horizon", "4.2945", "175.2945"}, {"nadir", "265.3015", "94.3015"}};
+    for (const auto& [circle, face1, face2] : circles) {
+        ok("setup add --network Main 1 --backsight 2 --height 1.55 --equipment " + circle);
+        for (const std::string& shot : {"--face1 33.3333 --zenith " + face1, "--face2 213.3333 --zenith " + face2})
+            EXPECT_THAT(ok("shot add --network Main 600 --slope 1800 --target 1.7 " + shot),
+                        HasSubstr(": N 5601.0939 E 2690.7813 Z 991.076"))
+                << circle << " " << shot;
+    }
+    EXPECT_THAT(ok("shot add --network Main 601 --face2 213.3333 --slope 1800 --target 1.7 --zenith 265.2945"),
+                Not(HasSubstr("Z 991.076")));
+}
+
+// The atmospheric correction needs both the temperature and the pressure, and applies neither alone.
+TEST_F(NetworkCommands, HalfTheWeatherIsRefusedAndAStoredHalfIsShown) {
+    ok("settings set AtmosphericConditionsCorrection true");
+    const std::string dry = addShot("10 --angle 90 --slope 1000 --zenith 90 --target 1.5");
+    const std::pair<std::string, std::string> halves[] = {
+        {"shot add --network Main 11 --angle 90 --slope 1000 --temperature 68", "a temperature and no pressure"},
+        {"shot add --network Main 11 --angle 90 --slope 1000 --pressure 29.92", "give --temperature too"},
+        {"shot edit --network Main " + dry + " --temperature 68", "give --pressure too"},
+    };
+    for (const auto& [command, advice] : halves) EXPECT_THAT(fails(command, 2), HasSubstr(advice)) << command;
+    EXPECT_THAT(point(""), Not(HasSubstr("\n11,")));
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,3000.0000,"));
+
+    // 287.96 - 105.45 x 500 / (20 + 273.15) = 108.09 ppm at 20 °C and 500 mmHg (19.685 inHg).
+    const std::string whole = addShot("12 --angle 90 --slope 1000 --zenith 90 --temperature 68 --pressure 19.685");
+    EXPECT_THAT(point("12"), HasSubstr("12,1000.0000,3000.1081,"));
+
+    // As another program may leave it.
+    SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Observation SET CorrectionPressure=-1e20 WHERE Id=" + whole);
+    const std::string shots = ok("shot list --network Main --csv");
+    EXPECT_THAT(shots, HasSubstr(",atmosphere lacks pressure\n"));
+    EXPECT_THAT(shots, HasSubstr("\n" + dry +
+                                 ",1,10,angle 90.0000,slope 1000.000,zenith 90.0000,1.500,1000.0000,"
+                                 "3000.0000,100.000,atmosphere\n"));
+}
+
+// The update moves a point that a shot names but did not make, such as an imported one; a shot moves only the station
+// of a later setup, and the shots from that wait for the update.
+TEST_F(NetworkCommands, WhatMovesAPointThatExistsSaysSo) {
+    ok("point add 50 1500 2500 90");
+    EXPECT_THAT(ok("shot add --network Main 50 --angle 90 --horizontal 30"),
+                HasSubstr(": N 1000.0000 E 2030.0000; point 50, which no shot made, stays at N 1500.0000 E 2500.0000 "
+                          "Z 90.000 until 'velmora network update Main' moves it to where its shots place it\n"));
+    for (int made = 0; made < 2; ++made)
+        EXPECT_THAT(ok("shot add --network Main 51 --angle 90 --horizontal 40"), Not(HasSubstr("; point")));
+
+    const ProgramResult update = velmora("network update Main");
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_THAT(update.err, HasSubstr("point 50, which no shot made, moved from N 1500.0000 E 2500.0000 Z 90.000 to "
+                                      "N 1000.0000 E 2030.0000 Z 90.000, where the shots of Main place it\n"));
+    EXPECT_THAT(update.err, Not(HasSubstr("point 51")));
+    EXPECT_THAT(velmora("network update Main").err, Not(HasSubstr("moved")));
+
+    const std::string toStation = addShot("52 --angle 90 --horizontal 40");
+    ok("setup add --network Main 52 --backsight 1 --height 1.5");
+    addShot("60 --angle 90 --horizontal 10");
+    EXPECT_THAT(ok("shot edit --network Main " + toStation + " --horizontal 45"),
+                HasSubstr("; point 52 moved from N 1000.0000 E 2040.0000, and the points shot from it move at "
+                          "'velmora network update Main'\n"));
+    EXPECT_THAT(point("52"), HasSubstr("52,1000.0000,2045.0000,"));
+    EXPECT_THAT(point("60"), HasSubstr("60,1010.0000,2040.0000,"));
+    ok("network update Main");
+    EXPECT_THAT(point("60"), HasSubstr("60,1010.0000,2045.0000,"));
+}
+
+// c = 20" turns a level reading 1000 m out by 1000 x 20 / 206264.8 = 0.0970 m; 40" twice that.
+TEST_F(NetworkCommands, ASetupKeepsItsEquipmentUntilItIsGivenIt) {
+    ok("run -", R"(settings set HorizontalCollimationCorrection true
+                   equipment add Robot --horizontal-collimation 0.0020
+                   setup add --network Main 1 --backsight 2 --height 1.5 --equipment Robot
+                   shot add --network Main 10 --face1 90 --horizontal 1000)");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.9030,3000.0000,"));
+    ok("equipment edit Robot --horizontal-collimation 0.0040");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.9030,3000.0000,"));
+    const std::string setups = ok("setup list --network Main --csv");
+    const std::string robot = setups.substr(setups.rfind('\n', setups.size() - 2) + 1);
+    EXPECT_THAT(ok("setup edit --network Main " + robot.substr(0, robot.find(',')) + " --equipment robot"),
+                HasSubstr("'velmora network update Main' brings its points up to date"));
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,999.8061,3000.0000,"));
+}
+
 TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     const struct {
         std::string command, advice;

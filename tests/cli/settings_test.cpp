@@ -551,5 +551,13 @@ TEST_F(SettingsCommands, AReportInAFolderThatMayNotBeWrittenSaysWhy) {
         HasSubstr(fmt::format("cannot write {0}/site.html: the folder {0} is read-only", (folder / "site").string())));
 }
 
+// What a setting does, or that this program leaves it alone, is said where the settings are described.
+TEST(SettingsDocument, GivesEachSettingItsLine) {
+    const std::string document = readFile(test::sourcePath("docs/commands/settings.md")).value();
+    const std::string table = document.substr(document.find("\n## Each setting\n"));
+    for (const ProjectSetting& setting : projectSettingTable())
+        EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
 }  // namespace
 }  // namespace qorv
