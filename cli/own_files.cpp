@@ -36,6 +36,17 @@ std::vector<Path> ownFilesOf(const Path& folder, const std::vector<Path>& others
     return kept;
 }
 
+/// The file beneath `folder`, in it or in any of its subfolders, that is `found`; empty for none. A subfolder that is a
+/// link is not entered: what lies there is not the folder's.
+Path fileBeneathWithIdentity(const Path& folder, const FileIdentity& found) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && entry != end; entry.increment(error))
+        if (fileIdentity(entry->path()) == found) return entry->path();
+    return {};
+}
+
 [[noreturn]] void failOwnFile(const Path& folder, const Path& output, const Path& own) {
     // Another name of the file is named too.
     const auto spelling = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal(); };
@@ -53,11 +64,15 @@ std::string keptFileProblem(const Path& file) {
 
 void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
     for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
-        if (const std::string problem = keptFileProblem(file); !problem.empty())
+        if (const std::string problem = keptFileProblem(file); !problem.empty()) {
+            // The folder is another's, such as the user's; the file that belongs there may never have been written.
+            if (fileKind(file) == FileKind::Folder && !isLink(file))
+                throw Failure("{}; a project keeps its data in ordinary files: move the folder away", problem);
             throw Failure(
                 "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
                 "backup",
                 problem);
+        }
     }
 }
 
@@ -98,8 +113,7 @@ Path ExportFile::ownFileWithIdentity(const FileIdentity& found) const {
     for (const Path& own : ownFilesOf(folder_, drawings_))
         if (fileIdentity(own) == found) return own;
     for (const Path& folder : networkFolders_)
-        for (const Path& entry : listFolder(folder))
-            if (fileIdentity(entry) == found) return entry;
+        if (Path entry = fileBeneathWithIdentity(folder, found); !entry.empty()) return entry;
     return {};
 }
 

@@ -123,12 +123,17 @@ public:
     Path getFolderPath() const;
     /// Makes the folder when it is missing.
     void setFolderPath(const Path& folder);
+    /// Why the network cannot be written once named `name`, in words that say what stands in the way: a file of the
+    /// user's lies where its folder belongs, or the name is too long for a folder. Empty when nothing does; a name that
+    /// something holds already is no problem, since the folder then takes the first free of "NAME.1", "NAME.2"...
+    std::string folderProblem(std::string_view name) const;
     /// A name that can only mean an entry of the project's folder.
     static std::string replaceInvalidFileNameChars(std::string_view name);
     /// `path`, or the first of "path.1", "path.2"... that does not exist.
     static Path makeUniquePath(const Path& path);
-    /// The folder of each network of `project`, where it lies or would be made; none is made. A failed read of the
-    /// database is kept for `takeStorageFailure`.
+    /// The folder of each network of `project`, where it lies or would be made, and each folder that a recorded change
+    /// that waits still has to rename or remove; none is made. A failed read of the database is kept for
+    /// `takeStorageFailure`.
     static std::vector<Path> folderPathsOf(const QorvSvProject& project);
 
     // The row. A missing one gives `NetworkNotFound`.

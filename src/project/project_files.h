@@ -35,6 +35,12 @@ ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state)
 /// command may name another. Staged files and temporaries lie beside them, under their names and a dot.
 std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name);
 
+/// Whether an entry named `entry` in the folder of the project `name` would stand where the project keeps, or may one
+/// day keep, something of its own: a file of `keptFilesOf` with any database, its default drawing and every other
+/// "Survey.*", the folder "SurveyCache", or a file staged or half written beside one of those. Letter case is ignored.
+/// No folder of a network takes such a name. None ends in a dot and a number.
+bool isKeptName(std::string_view entry, std::string_view name);
+
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
 
