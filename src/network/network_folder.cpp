@@ -66,6 +66,18 @@ std::optional<std::string> freeFolderName(const QorvSvProject& project, std::str
     return candidate;
 }
 
+/// A file where the folder belongs is the user's, and the files of the network could never go there.
+bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName) {
+    const Path folder = project.getFolder() / folderName;
+    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName);
+}
+
+/// Whether the network whose folder is `own` keeps it once named `name`: where the names differ only in letter case,
+/// the folder stays as it is spelt.
+bool keepsFolder(std::string_view name, const std::string& own) {
+    return equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(name), own);
+}
+
 /// True when `folder` is also that of another network, or when that cannot be told.
 bool isClaimedByOther(const QorvSvNetwork& network, const Path& folder) {
     const QorvSvProject& project = *network.getOwner();
@@ -132,15 +144,11 @@ bool QorvSvNetwork::ownsFolder() const {
 std::string QorvSvNetwork::folderProblem(std::string_view name) const {
     const QorvSvProject* project = getOwner();
     if (!project) return {};
-    const std::string plain = replaceInvalidFileNameChars(trim(name));
     const std::string own = getId() != 0 ? folderNameOf(*project, getId(), savedName_) : std::string();
-    if (!own.empty()) {
-        const Path folder = project->getFolder() / own;
-        if (pathExists(folder) && !folderExists(folder) && !project->folderChanges().isChanging(own))
-            return fmt::format("the file {} lies where the folder of the network belongs; move the file away",
-                               folder.string());
-    }
-    if ((own.empty() || !equalsNoCase(plain, own)) && !freeFolderName(*project, plain))
+    if (!own.empty() && isFileInPlaceOf(*project, own))
+        return fmt::format("the file {} lies where the folder of the network belongs; move the file away",
+                           (project->getFolder() / own).string());
+    if ((own.empty() || !keepsFolder(trim(name), own)) && !freeFolderName(*project, trim(name)))
         return fmt::format("the name is too long for a folder, which may have {} bytes at most",
                            longestFolderName(*project));
     return {};
@@ -165,13 +173,11 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     QorvSvProject& project = *getOwner();
     FolderChanges& changes = project.folderChanges();
     const std::string own = folder_.filename().string();
-    // A file where the folder belongs is the user's, and the network's files could never go there.
-    if (pathExists(folder_) && !folderExists(folder_) && !changes.isChanging(own)) return QorvSvStatus::CreateFailed;
+    if (isFileInPlaceOf(project, own)) return QorvSvStatus::CreateFailed;
     if (savedName_ == name_) return QorvSvStatus::Ok;
 
-    // A name that differs only in letter case keeps the folder as it is spelt.
     std::string target = own;
-    if (!equalsNoCase(replaceInvalidFileNameChars(name_), own)) {
+    if (!keepsFolder(name_, own)) {
         const std::optional<std::string> free = freeFolderName(project, name_);
         if (!free) {
             name_ = savedName_;
