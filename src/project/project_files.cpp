@@ -31,11 +31,12 @@ namespace {
 
 // Every name that a project keeps in its folder comes from here.
 constexpr std::string_view kEngineFiles[] = {"-journal", "-wal", "-shm"};
-constexpr std::string_view kLogFiles[] = {".log", ".rep.xml", ".html"};
-/// Its own files, the drawing, the legacy databases and what older builds kept begin so; snapshots lie in a folder of
-/// this name.
+constexpr std::string_view kChangeLog = ".log";
+constexpr std::string_view kLogReport = ".html";
+/// The third is the data of a report of older versions.
+constexpr std::string_view kLogFiles[] = {kChangeLog, ".rep.xml", kLogReport};
+/// Its own files, the drawing, the legacy databases and what older builds kept begin so.
 constexpr std::string_view kOwnPrefix = "Survey.";
-constexpr std::string_view kCacheFolder = "SurveyCache";
 
 /// The names of the files beyond the database, its side file and its information file.
 std::vector<std::string> furtherKeptNames(std::string_view database, std::string_view name) {
@@ -46,6 +47,14 @@ std::vector<std::string> furtherKeptNames(std::string_view database, std::string
 }
 
 }  // namespace
+
+std::string changeLogFileName(std::string_view name) {
+    return std::string(name).append(kChangeLog);
+}
+
+std::string logReportFileName(std::string_view name) {
+    return std::string(name).append(kLogReport);
+}
 
 std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name) {
     const Path folder = files.database.has_parent_path() ? files.database.parent_path() : Path(".");
@@ -63,7 +72,7 @@ bool isKeptName(std::string_view entry, std::string_view name) {
         return false;
     // A temporary is ".NAME.PID.tmp", and a staged file "NAME.OWNER.TOKEN.staged".
     const std::string_view file = entry.starts_with('.') ? entry.substr(1) : entry;
-    if (startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kCacheFolder)) return true;
+    if (startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName)) return true;
     return std::ranges::any_of(kLogFiles, [&](std::string_view logFile) {
         const std::string kept = std::string(name).append(logFile);
         return equalsNoCase(entry, kept) || isNameBeside(entry, kept, LetterCase::Ignored);

@@ -19,6 +19,14 @@ inline constexpr std::string_view kInfoFileName = "Survey.sqlite.info";
 inline constexpr std::string_view kDrawingFileName = "Survey.drawing";
 inline constexpr std::string_view kLegacySdbFileName = "Survey.sdb";
 inline constexpr std::string_view kLegacySdbxFileName = "Survey.sdbx";
+/// The database of far older versions, which every writer deletes.
+inline constexpr std::string_view kLegacyMdbFileName = "Survey.mdb";
+/// The folder of a project's snapshots, under the user's temporary folder.
+inline constexpr std::string_view kSnapshotFolderName = "SurveyCache";
+
+/// The change log of the project `name` and the report made of it lie in its folder, named after the project.
+std::string changeLogFileName(std::string_view name);
+std::string logReportFileName(std::string_view name);
 
 struct ProjectFiles {
     QorvSvProjectState state;
