@@ -10,7 +10,9 @@
 #include "cli/session.h"
 #include "network/network.h"
 #include "project/drawing_staging.h"
+#include "project/folder_changes.h"
 #include "project/project_files.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -101,6 +103,11 @@ ExportFile::ExportFile(Session& session, const Path& output)
     if (QorvSvProject* project = session.projectIfAny()) {
         std::ranges::copy(recordedDrawings(*project), std::back_inserter(drawings_));
         networkFolders_ = QorvSvNetwork::folderPathsOf(*project);
+        // Until a change that waits is carried out, the files that it renames or removes lie where it found them.
+        static_cast<void>(guardStorage([&] {
+            for (const std::string& name : project->folderChanges().namesChanging())
+                networkFolders_.push_back(project->getFolder() / name);
+        }));
         session.throwStorageFailure();
     }
     if (const std::optional<Path> own = ownFileAt(output, folder_, drawings_)) failOwnFile(folder_, output, *own);

@@ -131,9 +131,8 @@ public:
     static std::string replaceInvalidFileNameChars(std::string_view name);
     /// `path`, or the first of "path.1", "path.2"... that does not exist.
     static Path makeUniquePath(const Path& path);
-    /// The folder of each network of `project`, where it lies or would be made, and each folder that a recorded change
-    /// that waits still has to rename or remove; none is made. A failed read of the database is kept for
-    /// `takeStorageFailure`.
+    /// The folder of each network of `project`, where it lies or would be made; none is made. A failed read of the
+    /// database is kept for `takeStorageFailure`.
     static std::vector<Path> folderPathsOf(const QorvSvProject& project);
 
     // The row. A missing one gives `NetworkNotFound`.

@@ -115,9 +115,6 @@ std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project) {
         while (row.next())
             folders.push_back(project.getFolder() /
                               folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
-        // Until a change that waits is carried out, the files that it moves or removes lie where it found them.
-        for (const std::string& name : project.folderChanges().namesChanging())
-            folders.push_back(project.getFolder() / name);
     }));
     return folders;
 }
