@@ -25,10 +25,14 @@ std::string substituteKey(RecordId networkId) {
     return fmt::format("NetworkFolder{}", networkId);
 }
 
+void forgetSubstitute(const QorvSvProject& project, RecordId networkId) {
+    project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", substituteKey(networkId));
+}
+
 /// Where the folder is not named after the network, the project records the name that it got instead.
 void recordFolderName(QorvSvProject& project, RecordId networkId, std::string_view networkName,
                       const std::string& folderName) {
-    project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", substituteKey(networkId));
+    forgetSubstitute(project, networkId);
     if (folderName != QorvSvNetwork::replaceInvalidFileNameChars(networkName))
         project.setNamedValue(substituteKey(networkId), folderName);
 }
@@ -197,7 +201,7 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
 
 /// Within the work that deletes the network. Subfolders and read-only files stay, and the folder with them.
 void QorvSvNetwork::removeFolder() {
-    getOwner()->executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", substituteKey(getId()));
+    forgetSubstitute(*getOwner(), getId());
     if (ownsFolder()) getOwner()->folderChanges().remove(folder_.filename().string());
 }
 
