@@ -244,38 +244,6 @@ TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
     EXPECT_THAT(fails("shot edit --network Main --all --slope 3", 2), HasSubstr("shot by shot"));
 }
 
-TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
-    const struct {
-        std::string command, advice;
-        int exitCode;
-    } cases[] = {
-        {"network create MAIN", "already a network Main", 1},
-        {"shot add --network Other 5 --angle 1", "network create Other", 1},
-        {"setup add --network Main 7 --backsight 1",
-         "there is no point 7; add it with 'velmora control add', or give --at", 1},
-        {"setup add --network Main 1 --backsight 9",
-         "there is no point 9; add it with 'velmora control add', or give --azimuth", 1},
-        {"shot add --network Main 1 --angle 1", "stands on 1", 1},
-        {"shot add --network Main 5 --slope 3", "--angle", 2},
-        {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},
-        {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
-        {"shot add --network Main 5 --angle 10 --horizontal 3 --zenith 400",
-         "--zenith 400 is a full circle or more; in the project's AngleUnit a full circle is 360", 2},
-        {"shot add --network Main 5 --angle 400.0000 --horizontal 3", "--angle 400.0000 is a full circle", 2},
-        {"shot add --network Main 5 --angle 30 --description CHIMNEY",
-         "the shot to 5 gives it no position, so no point keeps --description CHIMNEY", 1},
-        {"shot edit --network Main 999 --slope 3", "shot list", 1},
-        {"shot edit --network Main --all --curvature yes --atmosphere maybe",
-         "--atmosphere must be on or off, yes or no, true or false, 1 or 0, not \"maybe\"", 2},
-        {"settings set CurvatureAndRefractionCorrection maybe",
-         "CurvatureAndRefractionCorrection must be true or false, on or off, yes or no, 1 or 0", 2},
-        {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},
-    };
-    const std::string points = point("");
-    for (const auto& c : cases) EXPECT_THAT(fails(c.command, c.exitCode), HasSubstr(c.advice)) << c.command;
-    EXPECT_EQ(point(""), points);
-}
-
 // A name in use gives the folder the next free one, made or renamed alike, and the command names it; one that no folder
 // can have is refused with why, and so is a change that a file of the user's in the folder's place stops.
 TEST_F(NetworkCommands, TheFolderOfANetworkThatCannotHaveItsNameIsNamed) {
@@ -307,6 +275,38 @@ TEST_F(NetworkCommands, TheFolderOfANetworkThatCannotHaveItsNameIsNamed) {
     EXPECT_THAT(fails("network edit Userdir --description x"),
                 HasSubstr("cannot change the network Userdir: the file " + (folder / "Userdir.1").string() +
                           " lies where the folder of the network belongs; move the file away"));
+}
+
+TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
+    const struct {
+        std::string command, advice;
+        int exitCode;
+    } cases[] = {
+        {"network create MAIN", "already a network Main", 1},
+        {"shot add --network Other 5 --angle 1", "network create Other", 1},
+        {"setup add --network Main 7 --backsight 1",
+         "there is no point 7; add it with 'velmora control add', or give --at", 1},
+        {"setup add --network Main 1 --backsight 9",
+         "there is no point 9; add it with 'velmora control add', or give --azimuth", 1},
+        {"shot add --network Main 1 --angle 1", "stands on 1", 1},
+        {"shot add --network Main 5 --slope 3", "--angle", 2},
+        {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},
+        {"shot add --network Main 5 --angle 1 --pressure 1013", "PressureUnit", 2},
+        {"shot add --network Main 5 --angle 10 --horizontal 3 --zenith 400",
+         "--zenith 400 is a full circle or more; in the project's AngleUnit a full circle is 360", 2},
+        {"shot add --network Main 5 --angle 400.0000 --horizontal 3", "--angle 400.0000 is a full circle", 2},
+        {"shot add --network Main 5 --angle 30 --description CHIMNEY",
+         "the shot to 5 gives it no position, so no point keeps --description CHIMNEY", 1},
+        {"shot edit --network Main 999 --slope 3", "shot list", 1},
+        {"shot edit --network Main --all --curvature yes --atmosphere maybe",
+         "--atmosphere must be on or off, yes or no, true or false, 1 or 0, not \"maybe\"", 2},
+        {"settings set CurvatureAndRefractionCorrection maybe",
+         "CurvatureAndRefractionCorrection must be true or false, on or off, yes or no, 1 or 0", 2},
+        {"traverse add --network Main T --backsight 2 --start 1 --stations 8 --foresight 2", "stations '8'", 1},
+    };
+    const std::string points = point("");
+    for (const auto& c : cases) EXPECT_THAT(fails(c.command, c.exitCode), HasSubstr(c.advice)) << c.command;
+    EXPECT_EQ(point(""), points);
 }
 
 // Each sight is read on both faces, or on a nadir circle, with the instrument error that the correction takes out;
