@@ -42,6 +42,10 @@ std::string folderProblem(const Path& file) {
 
 }  // namespace
 
+Failure fileSystemFailure(const std::filesystem::filesystem_error& error) {
+    return Failure("cannot reach {}: {}", error.path1().string(), toLower(error.code().message()));
+}
+
 std::string describeWriteError(const std::error_code& error) {
     switch (static_cast<std::errc>(error.value())) {
     case std::errc::no_space_on_device: return "the disk is full";

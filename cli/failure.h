@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ T checked(StatusOr<T> result, std::string_view action) {
     check(result.status, action);
     return std::move(result.value);
 }
+
+/// What the user hears of a file that the standard library could not reach, in place of its own words, which name
+/// its function: "cannot reach FILE: file name too long".
+Failure fileSystemFailure(const std::filesystem::filesystem_error& error);
 
 /// Why the system failed a write, in plain words: "the disk is full".
 std::string describeWriteError(const std::error_code& error);

@@ -5,6 +5,7 @@
 #include "cli/cancelling.h"
 #include "cli/commands/commands.h"
 #include "cli/console.h"
+#include "cli/failure.h"
 #include "cli/parser.h"
 #include "cli/session.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         return kSucceeded;
     } catch (const UsageError& error) {
         return complain(error, kBadUsage);
+    } catch (const std::filesystem::filesystem_error& error) {
+        return complain(fileSystemFailure(error), kFailed);
     } catch (const std::exception& error) {
         return complain(error, kFailed);
     }

@@ -36,7 +36,9 @@ bool takesChanges(const QorvSvProject* project) {
 [[noreturn]] void failLock(const Path& file, const LockRefusal& refusal) {
     if (!refusal.failure) failInUse(file);
     // A drawing named without a folder lies in the working folder, which is named in full.
-    const Path folder = refusal.locked == Path(".") ? std::filesystem::current_path() : refusal.locked;
+    std::error_code unknown;
+    const Path working = std::filesystem::current_path(unknown);
+    const Path folder = refusal.locked == Path(".") && !unknown ? working : refusal.locked;
     const std::string what = refusal.locked == file ? "it" : "its folder " + folder.string();
     if (cannotHoldLocks(refusal.failure))
         throw Failure(

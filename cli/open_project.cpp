@@ -39,7 +39,9 @@ QorvSvProjectState detectState(const Path& folder) {
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
         return QorvSvProjectState::LegacySdb;
     requireNothingWhereTheDatabaseBelongs(folder);
-    const std::string shown = std::filesystem::canonical(folder).string();
+    std::error_code unknown;
+    const Path real = std::filesystem::canonical(folder, unknown);
+    const std::string shown = (unknown ? folder : real).string();
     if (const std::string remains = sideFileWithoutDatabase(folder); !remains.empty())
         throw Failure("there is no project in {}: {}", shown, remains);
     throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'", shown);

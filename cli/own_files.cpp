@@ -10,7 +10,9 @@
 #include "cli/session.h"
 #include "network/network.h"
 #include "project/drawing_staging.h"
+#include "project/folder_changes.h"
 #include "project/project_files.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -36,6 +38,17 @@ std::vector<Path> ownFilesOf(const Path& folder, const std::vector<Path>& others
     return kept;
 }
 
+/// The file beneath `folder`, in it or in any of its subfolders, that is `found`; empty for none. A subfolder that is a
+/// link is not entered: what lies there is not the folder's.
+Path fileBeneathWithIdentity(const Path& folder, const FileIdentity& found) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && entry != end; entry.increment(error))
+        if (fileIdentity(entry->path()) == found) return entry->path();
+    return {};
+}
+
 [[noreturn]] void failOwnFile(const Path& folder, const Path& output, const Path& own) {
     // Another name of the file is named too.
     const auto spelling = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal(); };
@@ -53,11 +66,15 @@ std::string keptFileProblem(const Path& file) {
 
 void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
     for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
-        if (const std::string problem = keptFileProblem(file); !problem.empty())
+        if (const std::string problem = keptFileProblem(file); !problem.empty()) {
+            // The folder is another's, such as the user's; the file that belongs there may never have been written.
+            if (fileKind(file) == FileKind::Folder && !isLink(file))
+                throw Failure("{}; a project keeps its data in ordinary files: move the folder away", problem);
             throw Failure(
                 "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "
                 "backup",
                 problem);
+        }
     }
 }
 
@@ -86,6 +103,11 @@ ExportFile::ExportFile(Session& session, const Path& output)
     if (QorvSvProject* project = session.projectIfAny()) {
         std::ranges::copy(recordedDrawings(*project), std::back_inserter(drawings_));
         networkFolders_ = QorvSvNetwork::folderPathsOf(*project);
+        // Until a change that waits is carried out, the files that it renames or removes lie where it found them.
+        static_cast<void>(guardStorage([&] {
+            for (const std::string& name : project->folderChanges().namesChanging())
+                networkFolders_.push_back(project->getFolder() / name);
+        }));
         session.throwStorageFailure();
     }
     if (const std::optional<Path> own = ownFileAt(output, folder_, drawings_)) failOwnFile(folder_, output, *own);
@@ -98,8 +120,7 @@ Path ExportFile::ownFileWithIdentity(const FileIdentity& found) const {
     for (const Path& own : ownFilesOf(folder_, drawings_))
         if (fileIdentity(own) == found) return own;
     for (const Path& folder : networkFolders_)
-        for (const Path& entry : listFolder(folder))
-            if (fileIdentity(entry) == found) return entry;
+        if (Path entry = fileBeneathWithIdentity(folder, found); !entry.empty()) return entry;
     return {};
 }
 

@@ -34,7 +34,8 @@ std::optional<Path> ownFileAt(const Path& file, const Path& folder, std::vector<
 
 /// A file that a command writes at the user's word, which may be none of the files of the session's project: those
 /// that it keeps in its folder, every drawing that it records (the session's too) and what they have staged beside
-/// them (`ownFileAt`), and the files in the folders of its networks. Checked when the command begins, so that no work
+/// them (`ownFileAt`), and every file beneath the folders of its networks, those that waiting changes still have to
+/// rename or remove too. Checked when the command begins, so that no work
 /// is done for nothing, and again at the moment that it is replaced, where its name led at the beginning
 /// (`FileTarget`), so that a file that took its place meanwhile stays as it was, and a link that did is replaced
 /// itself.

@@ -296,6 +296,9 @@ void Session::execute(const Invocation& invocation) {
         // A record that could not be read is not there to the module; why it could not is what the user needs to hear.
         throwStorageFailure();
         throw;
+    } catch (const std::filesystem::filesystem_error& error) {
+        console_.dropUnfinished();
+        throw fileSystemFailure(error);
     } catch (...) {
         console_.dropUnfinished();
         throw;

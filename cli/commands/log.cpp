@@ -3,6 +3,7 @@
 #include "cli/session.h"
 #include "cli/user_files.h"
 #include "project/project.h"
+#include "project/project_files.h"
 #include "settings/log_commits.h"
 #include "settings/logger.h"
 #include "settings/project_settings.h"
@@ -33,9 +34,9 @@ void makeReport(Session& session, const Arguments&) {
     // Of another run's log, only what its database has committed is kept. A script that has written reports on its own
     // earlier lines, which are kept with it. What lies beyond is that of a run at work only while one holds the
     // project.
-    const auto kept = project.isWritable()
-                          ? std::nullopt
-                          : ChangeLogCommits::keptLength(project, project.getFolder() / (project.getName() + ".log"));
+    const auto kept = project.isWritable() ? std::nullopt
+                                           : ChangeLogCommits::keptLength(
+                                                 project, project.getFolder() / changeLogFileName(project.getName()));
     const bool anotherRunAtWork = !project.isWritable() && isLockedByOther(project.getFolder());
     static_cast<void>(takeWriteFailure());
     const QorvSvStatus status =

@@ -19,7 +19,16 @@ void rename(QorvSvNetwork& network, std::string_view name) {
     if (name.empty()) throw UsageError("a network needs a name");
     const auto holder = QorvSvNetwork::findByName(*network.getOwner(), name);
     if (holder && holder->getId() != network.getId()) throw Failure("there is already a network {}", holder->getName());
+    if (const std::string problem = network.folderProblem(name); !problem.empty())
+        throw Failure("cannot name a network {}: {}", name, problem);
     check(network.setName(name), fmt::format("name a network {}", name));
+}
+
+/// What a command that made or renamed a network says: the folder too, when it is not named after the network.
+std::string namedWithFolder(const QorvSvNetwork& network) {
+    const std::string folder = network.getFolderPath().filename().string();
+    if (folder == QorvSvNetwork::replaceInvalidFileNameChars(network.getName())) return network.getName();
+    return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {
@@ -28,7 +37,7 @@ void createNetwork(Session& session, const Arguments& arguments) {
     network.setDescription(arguments.text("--description"));
     check(network.write(), "create the network " + network.getName());
     network.setAutomaticUpdate(arguments.has("--auto-update"));
-    session.console().say("Created the network {}", network.getName());
+    session.console().say("Created the network {}", namedWithFolder(network));
 }
 
 void listNetworks(Session& session, const Arguments& arguments) {
@@ -47,13 +56,18 @@ void editNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     const std::string action = "change the network " + network->getName();
-    if (arguments.has("--name")) rename(*network, arguments.text("--name"));
+    if (arguments.has("--name")) {
+        rename(*network, arguments.text("--name"));
+    } else if (const std::string problem = network->folderProblem(network->getName()); !problem.empty()) {
+        throw Failure("cannot {}: {}", action, problem);
+    }
     if (arguments.has("--description")) network->setDescription(arguments.text("--description"));
     check(network->write(), action);
     if (arguments.has("--auto-update")) network->setAutomaticUpdate(arguments.boolean("--auto-update"));
     if (arguments.has("--after"))
         check(network->moveToOrder(findNetwork(project, arguments.text("--after"))->getOrder()), action);
-    session.console().say("Changed the network {}", network->getName());
+    session.console().say("Changed the network {}",
+                          arguments.has("--name") ? namedWithFolder(*network) : network->getName());
 }
 
 void updateNetwork(Session& session, const Arguments& arguments) {

@@ -118,6 +118,11 @@ public:
     /// No weather, and the user's default equipment.
     QorvSvStatus resetDefaultEquipment();
 
+    /// Why the network cannot be written once named `name`, in words that say what stands in the way: a file of the
+    /// user's lies where its folder belongs, or the name is too long for a folder. Empty when nothing does; a name that
+    /// something holds already is no problem, since the folder then takes the first free of "NAME.1", "NAME.2"...
+    std::string folderProblem(std::string_view name) const;
+
     /// Where the files of its instruments lie, whether or not the folder exists: it is made, renamed and removed as
     /// the work that changes the network commits (`FolderChanges`).
     Path getFolderPath() const;

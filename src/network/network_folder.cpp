@@ -2,31 +2,23 @@
 // Where the network's name was taken, the project remembers the one that the folder got instead.
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include "network/members.h"
 #include "project/folder_changes.h"
+#include "project/project_files.h"
 #include "settings/logger.h"
 #include "texts/network.h"
 
 namespace qorv {
 namespace {
 
-namespace fs = std::filesystem;
-
-Path withSuffix(const Path& path, unsigned number) {
-    return findIgnoringCase(fmt::format("{}.{}", path.string(), number));
-}
-
-/// The project keeps such a name for a file or folder of its own, whether or not that exists yet.
-bool isReserved(const Path& folder) {
-    const std::string name = folder.filename().string();
-    return startsWithNoCase(name, "Survey.") || equalsNoCase(name, "SurveyCache");
-}
-
-Path plainFolderOf(const QorvSvProject& project, std::string_view name) {
-    return findIgnoringCase(project.getFolder() / QorvSvNetwork::replaceInvalidFileNameChars(name));
+std::string numbered(std::string_view name, unsigned number) {
+    return fmt::format("{}.{}", name, number);
 }
 
 std::string substituteKey(RecordId networkId) {
@@ -37,10 +29,57 @@ void forgetSubstitute(const QorvSvProject& project, RecordId networkId) {
     project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", substituteKey(networkId));
 }
 
-Path folderOf(const QorvSvProject& project, RecordId networkId, std::string_view name) {
-    const std::string substitute = project.getNamedValue<std::string>(substituteKey(networkId)).value_or("");
-    const Path folder = plainFolderOf(project, substitute.empty() ? name : substitute);
-    return substitute.empty() && (isReserved(folder) || fileExists(folder)) ? withSuffix(folder, 1) : folder;
+/// Where the folder is not named after the network, the project records the name that it got instead.
+void recordFolderName(QorvSvProject& project, RecordId networkId, std::string_view networkName,
+                      const std::string& folderName) {
+    forgetSubstitute(project, networkId);
+    if (folderName != QorvSvNetwork::replaceInvalidFileNameChars(networkName))
+        project.setNamedValue(substituteKey(networkId), folderName);
+}
+
+/// The one way to find the folder of a network: the name that its record gives, spelt as it stands, whatever lies in
+/// the project's folder under other spellings.
+std::string folderNameOf(const QorvSvProject& project, RecordId networkId, std::string_view name) {
+    std::string substitute = project.getNamedValue<std::string>(substituteKey(networkId)).value_or("");
+    return substitute.empty() ? QorvSvNetwork::replaceInvalidFileNameChars(name) : substitute;
+}
+
+/// In bytes, as the file system of the project's folder counts them.
+std::size_t longestFolderName(const QorvSvProject& project) {
+    const long longest = ::pathconf(project.getFolder().c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+}
+
+/// Whether an entry of that name may lie in the project's folder: the file system bounds its name and its path.
+bool fitsFolder(const QorvSvProject& project, std::string_view name) {
+    std::error_code error;
+    const std::size_t folder = std::filesystem::absolute(project.getFolder(), error).native().size();
+    return name.size() <= longestFolderName(project) && folder + 1 + name.size() < PATH_MAX;
+}
+
+/// The folder that a network named `name` gets, made or renamed to: the first of NAME, NAME.1, NAME.2... that no
+/// entry of the project's folder holds in any letter case, now or once the recorded changes are carried out, and that
+/// is none of the project's own names. Nothing when the name is too long for a folder.
+std::optional<std::string> freeFolderName(const QorvSvProject& project, std::string_view name) {
+    const FolderChanges& changes = project.folderChanges();
+    const std::string plain = QorvSvNetwork::replaceInvalidFileNameChars(name);
+    std::string candidate = plain;
+    for (unsigned number = 1; changes.holds(candidate) || isKeptName(candidate, project.getName()); ++number)
+        candidate = numbered(plain, number);
+    if (!fitsFolder(project, candidate)) return std::nullopt;
+    return candidate;
+}
+
+/// A file where the folder belongs is the user's, and the files of the network could never go there.
+bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName) {
+    const Path folder = project.getFolder() / folderName;
+    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName);
+}
+
+/// Whether the network whose folder is `own` keeps it once named `name`: where the names differ only in letter case,
+/// the folder stays as it is spelt.
+bool keepsFolder(std::string_view name, const std::string& own) {
+    return equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(name), own);
 }
 
 /// True when `folder` is also that of another network, or when that cannot be told.
@@ -50,8 +89,8 @@ bool isClaimedByOther(const QorvSvNetwork& network, const Path& folder) {
     const QorvSvStatus status = guardStorage([&] {
         SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network] WHERE [Id]<>?", network.getId());
         while (!claimed && row.next())
-            claimed = equalsNoCase(folderOf(project, row.get<RecordId>(0), row.get<std::string>(1)).native(),
-                                   folder.native());
+            claimed = equalsNoCase(folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)),
+                                   folder.filename().string());
     });
     return claimed || failed(status);
 }
@@ -69,7 +108,7 @@ std::string QorvSvNetwork::replaceInvalidFileNameChars(std::string_view name) {
 
 Path QorvSvNetwork::makeUniquePath(const Path& path) {
     Path candidate = path;
-    for (unsigned number = 1; pathExists(candidate); ++number) candidate = withSuffix(path, number);
+    for (unsigned number = 1; pathExists(candidate); ++number) candidate = numbered(path.native(), number);
     return candidate;
 }
 
@@ -77,7 +116,9 @@ std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project) {
     std::vector<Path> folders;
     static_cast<void>(guardStorage([&] {
         SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network]");
-        while (row.next()) folders.push_back(folderOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
+        while (row.next())
+            folders.push_back(project.getFolder() /
+                              folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
     }));
     return folders;
 }
@@ -92,56 +133,69 @@ void QorvSvNetwork::setFolderPath(const Path& folder) {
 }
 
 void QorvSvNetwork::locateFolder() {
-    folder_ = folderOf(*getOwner(), getId(), savedName_);
+    folder_ = getOwner()->getFolder() / folderNameOf(*getOwner(), getId(), savedName_);
 }
 
 bool QorvSvNetwork::ownsFolder() const {
     const std::string name = folder_.filename().string();
-    return getOwner()->folderChanges().holds(name) && !fs::is_symlink(folder_) && !isClaimedByOther(*this, folder_);
+    return getOwner()->folderChanges().holds(name) && !isLink(folder_) && !isKeptName(name, getOwner()->getName()) &&
+           !isClaimedByOther(*this, folder_);
+}
+
+std::string QorvSvNetwork::folderProblem(std::string_view name) const {
+    const QorvSvProject* project = getOwner();
+    if (!project) return {};
+    const std::string own = getId() != 0 ? folderNameOf(*project, getId(), savedName_) : std::string();
+    if (!own.empty() && isFileInPlaceOf(*project, own))
+        return fmt::format("the file {} lies where the folder of the network belongs; move the file away",
+                           (project->getFolder() / own).string());
+    if ((own.empty() || !keepsFolder(trim(name), own)) && !freeFolderName(*project, trim(name)))
+        return fmt::format("the name is too long for a folder, which may have {} bytes at most",
+                           longestFolderName(*project));
+    return {};
 }
 
 // The folder changes when the work commits (`FolderChanges`); until then the disk holds the old one.
 
 QorvSvStatus QorvSvNetwork::createFolder() {
-    const FolderChanges& changes = getOwner()->folderChanges();
-    const Path plain = plainFolderOf(*getOwner(), name_);
-    folder_ = plain;
-    for (unsigned number = 1; changes.holds(folder_.filename().string()) || (folder_ == plain && isReserved(plain));
-         ++number)
-        folder_ = withSuffix(plain, number);
+    QorvSvProject& project = *getOwner();
+    const std::optional<std::string> name = freeFolderName(project, name_);
+    if (!name) return QorvSvStatus::CreateFailed;
+    recordFolderName(project, getId(), name_, *name);
     savedName_ = name_;
-    forgetSubstitute(*getOwner(), getId());
-    if (folder_ != plain) getOwner()->setNamedValue(substituteKey(getId()), folder_.filename().string());
-    getOwner()->folderChanges().make(folder_.filename().string());
+    folder_ = project.getFolder() / *name;
+    project.folderChanges().make(*name);
     return QorvSvStatus::Ok;
 }
 
 /// A folder that was removed by hand is not made again: only its record changes.
 QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     locateFolder();
-    FolderChanges& changes = getOwner()->folderChanges();
-    // A file where the folder belongs is the user's, and the network's files could never go there.
-    if (pathExists(folder_) && !folderExists(folder_) && !changes.isChanging(folder_.filename().string()))
-        return QorvSvStatus::CreateFailed;
-    if (equalsNoCase(savedName_, name_)) return QorvSvStatus::Ok;
+    QorvSvProject& project = *getOwner();
+    FolderChanges& changes = project.folderChanges();
+    const std::string own = folder_.filename().string();
+    if (isFileInPlaceOf(project, own)) return QorvSvStatus::CreateFailed;
+    if (savedName_ == name_) return QorvSvStatus::Ok;
 
-    const Path target = plainFolderOf(*getOwner(), name_);
-    if (target != folder_) {
-        if (changes.holds(target.filename().string()) || isReserved(target)) {
+    std::string target = own;
+    if (!keepsFolder(name_, own)) {
+        const std::optional<std::string> free = freeFolderName(project, name_);
+        if (!free) {
             name_ = savedName_;
             return QorvSvStatus::CreateFailed;
         }
+        target = *free;
         // One that is a link, or another network's too, stays as it is, and this one gets a folder of its own.
         if (ownsFolder()) {
-            changes.move(folder_.filename().string(), target.filename().string());
-        } else if (changes.holds(folder_.filename().string())) {
-            changes.make(target.filename().string());
+            changes.move(own, target);
+        } else if (changes.holds(own)) {
+            changes.make(target);
         }
     }
-    forgetSubstitute(*getOwner(), getId());
-    getOwner()->logFormat(LogSource::Network, Text::LogNetworkRenamed, getId(), savedName_, name_);
+    recordFolderName(project, getId(), name_, target);
+    project.logFormat(LogSource::Network, Text::LogNetworkRenamed, getId(), savedName_, name_);
     savedName_ = name_;
-    folder_ = target;
+    folder_ = project.getFolder() / target;
     return QorvSvStatus::Ok;
 }
 

@@ -265,6 +265,14 @@ bool FolderChanges::isChanging(std::string_view name) const {
     return false;
 }
 
+std::vector<std::string> FolderChanges::namesChanging() const {
+    std::vector<std::string> names;
+    for (const Change& change : recorded())
+        for (const std::string* name : {&change.from, &change.to})
+            if (!name->empty()) names.push_back(*name);
+    return names;
+}
+
 std::function<void()> FolderChanges::takeRecorded() {
     if (!settlesWithWork_ || !*settlesWithWork_ || !project_.getConnection()) return {};
     *std::exchange(settlesWithWork_, nullptr) = false;

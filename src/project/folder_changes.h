@@ -43,6 +43,8 @@ public:
     bool holds(std::string_view name) const;
     /// Whether a recorded change makes, renames or removes the entry `name`, ignoring case.
     bool isChanging(std::string_view name) const;
+    /// Every name that a recorded change makes, renames or removes.
+    std::vector<std::string> namesChanging() const;
 
     /// What carries out the changes recorded within the open work once that has settled, if it was committed; they no
     /// longer settle with the work then. None when the work recorded none.

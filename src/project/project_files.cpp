@@ -1,10 +1,12 @@
 #include "project/project_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "base/names_beside.h"
 #include "base/text.h"
 #include "storage/data_source.h"
 
@@ -25,15 +27,56 @@ std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile) {
     return std::nullopt;
 }
 
+namespace {
+
+// Every name that a project keeps in its folder comes from here.
+constexpr std::string_view kEngineFiles[] = {"-journal", "-wal", "-shm"};
+constexpr std::string_view kChangeLog = ".log";
+constexpr std::string_view kLogReport = ".html";
+/// The third is the data of a report of older versions.
+constexpr std::string_view kLogFiles[] = {kChangeLog, ".rep.xml", kLogReport};
+/// Its own files, the drawing, the legacy databases and what older builds kept begin so.
+constexpr std::string_view kOwnPrefix = "Survey.";
+
+/// The names of the files beyond the database, its side file and its information file.
+std::vector<std::string> furtherKeptNames(std::string_view database, std::string_view name) {
+    std::vector<std::string> names;
+    for (const std::string_view engineFile : kEngineFiles) names.push_back(std::string(database).append(engineFile));
+    for (const std::string_view logFile : kLogFiles) names.push_back(std::string(name).append(logFile));
+    return names;
+}
+
+}  // namespace
+
+std::string changeLogFileName(std::string_view name) {
+    return std::string(name).append(kChangeLog);
+}
+
+std::string logReportFileName(std::string_view name) {
+    return std::string(name).append(kLogReport);
+}
+
 std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name) {
     const Path folder = files.database.has_parent_path() ? files.database.parent_path() : Path(".");
-    const std::string database = files.database.filename().string();
     std::vector<Path> kept{files.database, files.sideDatabase, infoFilePathOf(files.database)};
-    for (const std::string_view engineFile : {"-journal", "-wal", "-shm"})
-        kept.push_back(findIgnoringCase(folder / (database + std::string(engineFile))));
-    for (const std::string_view logFile : {".log", ".rep.xml", ".html"})
-        kept.push_back(findIgnoringCase(folder / (std::string(name) + std::string(logFile))));
+    for (const std::string& further : furtherKeptNames(files.database.filename().string(), name))
+        kept.push_back(findIgnoringCase(folder / further));
     return kept;
+}
+
+bool isKeptName(std::string_view entry, std::string_view name) {
+    // None ends in a number, so that "NAME.1", "NAME.2"... are free for what would take one of them.
+    const std::size_t dot = entry.rfind('.');
+    if (dot != entry.npos && dot + 1 < entry.size() &&
+        entry.find_first_not_of("0123456789", dot + 1) == std::string_view::npos)
+        return false;
+    // A temporary is ".NAME.PID.tmp", and a staged file "NAME.OWNER.TOKEN.staged".
+    const std::string_view file = entry.starts_with('.') ? entry.substr(1) : entry;
+    if (startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName)) return true;
+    return std::ranges::any_of(kLogFiles, [&](std::string_view logFile) {
+        const std::string kept = std::string(name).append(logFile);
+        return equalsNoCase(entry, kept) || isNameBeside(entry, kept, LetterCase::Ignored);
+    });
 }
 
 bool isUnfinishedDatabaseFile(const Path& database) {

@@ -19,6 +19,14 @@ inline constexpr std::string_view kInfoFileName = "Survey.sqlite.info";
 inline constexpr std::string_view kDrawingFileName = "Survey.drawing";
 inline constexpr std::string_view kLegacySdbFileName = "Survey.sdb";
 inline constexpr std::string_view kLegacySdbxFileName = "Survey.sdbx";
+/// The database of far older versions, which every writer deletes.
+inline constexpr std::string_view kLegacyMdbFileName = "Survey.mdb";
+/// The folder of a project's snapshots, under the user's temporary folder.
+inline constexpr std::string_view kSnapshotFolderName = "SurveyCache";
+
+/// The change log of the project `name` and the report made of it lie in its folder, named after the project.
+std::string changeLogFileName(std::string_view name);
+std::string logReportFileName(std::string_view name);
 
 struct ProjectFiles {
     QorvSvProjectState state;
@@ -34,6 +42,12 @@ ProjectFiles buildProjectFilePaths(const Path& folder, QorvSvProjectState state)
 /// information file, the change log and the files of its report. Its default drawing is not among them, since a
 /// command may name another. Staged files and temporaries lie beside them, under their names and a dot.
 std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name);
+
+/// Whether an entry named `entry` in the folder of the project `name` would stand where the project keeps, or may one
+/// day keep, something of its own: a file of `keptFilesOf` with any database, its default drawing and every other
+/// "Survey.*", the folder "SurveyCache", or a file staged or half written beside one of those. Letter case is ignored.
+/// No folder of a network takes such a name. None ends in a dot and a number.
+bool isKeptName(std::string_view entry, std::string_view name);
 
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);

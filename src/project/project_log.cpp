@@ -1,4 +1,5 @@
 #include "project/project.h"
+#include "project/project_files.h"
 #include "settings/field_pairs.h"
 #include "settings/log_commits.h"
 #include "settings/logger.h"
@@ -39,7 +40,7 @@ void QorvSvProject::startLog() {
     QorvSvLogger::addExcludedFieldName("NeedsUpdate");
     if (!isWritable()) return;
 
-    logCommits_ = std::make_unique<ChangeLogCommits>(*this, folder_ / (name_ + ".log"));
+    logCommits_ = std::make_unique<ChangeLogCommits>(*this, folder_ / changeLogFileName(name_));
     logger_ = std::make_shared<QorvSvLogger>(folder_, name_);
     logFormat(LogSource::Database, Text::LogDatabaseOpened, getDatabasePath().string());
     if (const QorvSvProjectSettings* settings = getSettings(); settings && settings->getLoggingEnabled())

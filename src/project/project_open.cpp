@@ -3,6 +3,7 @@
 #include "project/info_file.h"
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "project/project_files.h"
 #include "query/query_helpers.h"
 
 namespace qorv {
@@ -46,7 +47,7 @@ QorvSvStatus QorvSvProject::openInMode(OpenPurpose mode, SchemaChange schemaChan
     // A folder that cannot be made shows as a database that cannot be created. A reader changes nothing in it.
     if (isEditable()) {
         static_cast<void>(createFolders(folder_));
-        deleteFolderFile(folder_, "Survey.mdb");
+        deleteFolderFile(folder_, kLegacyMdbFileName);
     }
 
     const QorvSvStatus status = openDatabase(schemaChange);

@@ -3,6 +3,7 @@
 #include "base/environment.h"
 #include "project/info_file.h"
 #include "project/project.h"
+#include "project/project_files.h"
 #include "project/side_database.h"
 
 // A snapshot is a private, read-only copy of a project's files in the user's temporary folder.
@@ -19,7 +20,7 @@ constexpr std::array kSnapshotFiles = {kDatabaseSnapshot, kSdxSnapshot, kInfoSna
 Path makeSnapshotFolder(const std::string& projectName) {
     const Path temporary = userTemporaryFolder();
     if (temporary.empty() || !isPlainName(projectName)) return {};
-    const Path folder = temporary / "SurveyCache" / projectName;
+    const Path folder = temporary / kSnapshotFolderName / projectName;
     return createFolders(folder) ? folder : Path();
 }
 

@@ -8,6 +8,7 @@
 #include "base/scope.h"
 #include "base/text.h"
 #include "base/xsl_transform.h"
+#include "project/project_files.h"
 #include "settings/log_markup.h"
 #include "settings/logger.h"
 #include "settings/user_settings.h"
@@ -133,15 +134,13 @@ bool isReadableFile(const fs::path& file) {
 }  // namespace
 
 fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view name) {
-    return folder / fmt::format("{}.html", name);
+    return folder / logReportFileName(name);
 }
 
 QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name,
                                          std::optional<std::uint64_t> committedLength, bool anotherRunAtWork) {
-    const auto fileWith = [&](std::string_view extension) { return folder / fmt::format("{}{}", name, extension); };
-
     // Every event is flushed as it is written, so a log that is open can be read as it stands, up to its last event.
-    const fs::path log = fileWith(".log");
+    const fs::path log = folder / changeLogFileName(name);
     if (!isReadableFile(log)) return QorvSvStatus::LogFileNotFound;
 
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();

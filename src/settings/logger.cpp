@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "project/project_files.h"
 #include "project/util/file_utils.h"
 #include "settings/log_markup.h"
 #include "settings/project_settings.h"
@@ -157,7 +158,7 @@ std::string logFailureReason(const std::error_code& error) {
 QorvSvLogger::QorvSvLogger(const std::filesystem::path& folder, std::string name) {
     setFolder(folder);
     setName(std::move(name));
-    shared.path = shared.folder / (shared.name + ".log");
+    shared.path = shared.folder / changeLogFileName(shared.name);
 
     link();
     if (shared.openCount == 0) {

@@ -73,6 +73,10 @@ const Case kCases[] = {
          fs::create_directories(site / "Survey.sqlite");
      },
      "project create site", "cannot make a project in site: site/Survey.sqlite is a folder, not a file"},
+    {"a folder lies where the report belongs",
+     [](const fs::path& site) { fs::create_directory(site / "site.html"); },
+     "-C site point list", "site/site.html is a folder, not a file; a project keeps its data in ordinary files: move "
+     "the folder away"},
     {"the side file holds something else",
      [](const fs::path& site) { std::ofstream(site / "Survey.sdxx") << "<properties/>"; },
      "-C site project info",

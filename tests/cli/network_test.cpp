@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <fmt/core.h>
 
 #include "storage/connection.h"
@@ -9,6 +11,8 @@ namespace {
 using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
+
+namespace fs = std::filesystem;
 
 /// A setup on point 1 at (1000, 2000, 100) that sights point 2, due north of it.
 class NetworkCommands : public ProgramTest {
@@ -340,6 +344,39 @@ TEST_F(NetworkCommands, ASetupKeepsItsEquipmentUntilItIsGivenIt) {
                 HasSubstr("'velmora network update Main' brings its points up to date"));
     ok("network update Main");
     EXPECT_THAT(point("10"), HasSubstr("10,999.8061,3000.0000,"));
+}
+
+// A name in use gives the folder the next free one, made or renamed alike, and the command names it; one that no folder
+// can have is refused with why, and so is a change that a file of the user's in the folder's place stops.
+TEST_F(NetworkCommands, TheFolderOfANetworkThatCannotHaveItsNameIsNamed) {
+    folder.write("Userdir/mine.txt", "mine");
+    folder.write("UserFile", "mine");
+    ok("network create South");
+    const std::pair<std::string, std::string> named[] = {
+        {"network create Userdir", "Created the network Userdir; its files lie in the folder Userdir.1"},
+        {"network edit South --name UserFile", "Changed the network UserFile; its files lie in the folder UserFile.1"},
+        {"network edit UserFile --name Survey.sqlite",
+         "Changed the network Survey.sqlite; its files lie in the folder Survey.sqlite.1"},
+        {"network edit Main --name MAIN", "Changed the network MAIN; its files lie in the folder Main"},
+    };
+    for (const auto& [command, said] : named) EXPECT_THAT(ok(command), MatchesRegex(said + "\n?")) << command;
+    EXPECT_EQ(readFile(folder / "Userdir/mine.txt"), "mine");
+    EXPECT_EQ(readFile(folder / "UserFile"), "mine");
+
+    const std::string tooLong(300, 'a');
+    const std::pair<std::string, std::string> refused[] = {
+        {"network create " + tooLong, "cannot name a network " + tooLong + ": the name is too long for a folder"},
+        {"network edit MAIN --name " + tooLong, "the name is too long for a folder"},
+    };
+    for (const auto& [command, said] : refused) EXPECT_THAT(fails(command), HasSubstr(said));
+    EXPECT_THAT(velmora("point add 9 1 1").err, Not(HasSubstr("warning")));
+    EXPECT_THAT(ok("network list --csv"), Not(HasSubstr(tooLong)));
+
+    fs::remove_all(folder / "Userdir.1");
+    folder.write("Userdir.1", "mine");
+    EXPECT_THAT(fails("network edit Userdir --description x"),
+                HasSubstr("cannot change the network Userdir: the file " + (folder / "Userdir.1").string() +
+                          " lies where the folder of the network belongs; move the file away"));
 }
 
 TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {

@@ -398,6 +398,9 @@ constexpr Job kNetworkFolderJobs[] = {
     {"NetworkRename", "network create Main\ndrawing insert", "network edit Main --name North", "network list",
      "drawing insert"},
     {"NetworkCreate", "network create Main\ndrawing insert", "network create Second", "network list", "drawing insert"},
+    // The folder takes the next free name, which the project records.
+    {"NetworkRenameOntoAKeptName", "network create Main\ndrawing insert", "network edit Main --name Survey.notes",
+     "network list", "drawing insert"},
 };
 
 /// The folders of a project, each with the names of its files.

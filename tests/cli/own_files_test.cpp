@@ -331,6 +331,32 @@ TEST_F(OwnFiles, AnExportNeverWritesOverAnotherDrawingOfTheProjectNorAFileOfANet
     EXPECT_TRUE(fs::exists(folder / "job/Main/settings.txt"));
 }
 
+// Also in a subfolder, and where a rename that waits still has to take them.
+TEST_F(OwnFiles, AnExportNeverWritesOverAFileBeneathANetworksFolderNorWhereAWaitingChangeLeftIt) {
+    ok("-C job network create North");
+    ok("-C job network create South");
+    folder.write("job/North/a.txt", "a");
+    folder.write("job/North/sub/s.txt", "s");
+    EXPECT_THAT(fails("-C job settings export job/North/sub/s.txt"), HasSubstr("is one of the files of the project"));
+    // As a rename stopped before it renamed the folder leaves the project.
+    ok("-C job network edit North --name Nord");
+    fs::rename(job / "Nord", job / "North");
+    SqlConnection(job / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'move/North/Nord')");
+
+    for (const std::string output : {"job/North/a.txt", "job/North/sub/s.txt"}) {
+        for (const std::string exported : {"settings export {}", "fieldbook --network South -o {}"}) {
+            const std::string arguments = "-C job " + fmt::format(fmt::runtime(exported), output);
+            EXPECT_THAT(fails(arguments), HasSubstr(output + " is one of the files of the project job")) << arguments;
+        }
+    }
+    EXPECT_EQ(readFile(job / "North/a.txt"), "a");
+    EXPECT_EQ(readFile(job / "North/sub/s.txt"), "s");
+    ok("-C job settings export job/North/sub/new.txt");
+    ok("-C job point add 2 30 40");
+    EXPECT_EQ(readFile(job / "Nord/sub/s.txt"), "s");
+}
+
 /// When a run that `runHeldAt` holds is held.
 enum class Held { AfterTheCall, BeforeTheCall };
 

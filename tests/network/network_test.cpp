@@ -32,9 +32,91 @@ TEST_F(Network, NoNameLeadsItsFolderOutOfTheProjectOrOntoItsFiles) {
     }
     std::ofstream(folder / "Site" / "Notes") << "keep";
     ASSERT_OK(network().setName("Notes"));
-    EXPECT_EQ(network().write(), QorvSvStatus::CreateFailed);
-    EXPECT_EQ(network().getName(), "a/b:c");
+    ASSERT_OK(network().write());
+    EXPECT_EQ(network().getFolderPath(), folder / "Site" / "Notes.1");
     EXPECT_EQ(fs::file_size(folder / "Site" / "Notes"), 4U);
+}
+
+// What holds a name, the user's or the project's, gives the folder the next free one, whether the network is made or
+// renamed.
+TEST_F(Network, ANameInUseOrKeptByTheProjectGivesTheFolderTheNextFreeOne) {
+    const Path site = folder / "Site";
+    ASSERT_TRUE(createFolders(site / "Photos") && replaceFile(site / "Photos/a", "a") &&
+                replaceFile(site / "Notes", "n"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"Photos", "Photos.1"},
+        {"NOTES", "NOTES.1"},
+        {"Site.html", "Site.html.1"},
+        {"site.LOG", "site.LOG.1"},
+        {"Survey.sqlite", "Survey.sqlite.1"},
+        {"surveycache", "surveycache.1"},
+        {"Survey.notes", "Survey.notes.1"},
+        {".Survey.sdxx.7.tmp", ".Survey.sdxx.7.tmp.1"},
+        {"Fresh", "Fresh"},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        addNetwork(name);
+        EXPECT_EQ(network().getFolderPath(), site / expected);
+        ASSERT_TRUE(network().erase() == QorvSvStatus::Ok && !pathExists(site / expected));
+        QorvSvNetwork::setCurrentNetwork(0);
+
+        addNetwork("Renamed");
+        ASSERT_OK(network().setName(name));
+        ASSERT_OK(network().write());
+        reopenNetwork();
+        EXPECT_EQ(network().getFolderPath(), site / expected);
+        EXPECT_TRUE(folderExists(site / expected));
+        ASSERT_OK(network().erase());
+        QorvSvNetwork::setCurrentNetwork(0);
+    }
+    EXPECT_EQ(readFile(site / "Photos/a"), "a");
+    EXPECT_EQ(readFile(site / "Notes"), "n");
+}
+
+TEST_F(Network, ANameTooLongForAFolderIsRefusedAndNothingIsWritten) {
+    std::string accented;
+    for (int letter = 0; letter < 130; ++letter) accented += "\u00e9";
+    for (const std::string& name : {std::string(300, 'a'), accented}) {
+        QorvSvNetwork added(&project);
+        ASSERT_OK(added.setName(name));
+        EXPECT_EQ(added.write(), QorvSvStatus::CreateFailed);
+        EXPECT_EQ(added.getId(), 0);
+        EXPECT_THAT(added.folderProblem(name), testing::HasSubstr("too long"));
+
+        ASSERT_OK(network().setName(name));
+        EXPECT_EQ(network().write(), QorvSvStatus::CreateFailed);
+        EXPECT_EQ(network().getName(), "Main");
+    }
+    EXPECT_EQ(countRows("Network"), 1);
+    EXPECT_EQ(network().folderProblem(std::string(255, 'a')), "");
+}
+
+// Another spelling of its folder is another folder, such as the user's.
+TEST_F(Network, ItsFolderIsTheOneThatItsRecordNamesSpeltAsItStands) {
+    const Path site = folder / "Site";
+    const RecordId main = network().getId();
+    ASSERT_TRUE(replaceFile(site / "Main/book.txt", "book"));
+    ASSERT_TRUE(createFolders(site / "main") && replaceFile(site / "main/mine.txt", "mine"));
+    ASSERT_OK(network().setName("main"));
+    ASSERT_OK(network().write());
+    reopenNetwork();
+    EXPECT_EQ(network().getFolderPath(), site / "Main");
+    EXPECT_EQ(QorvSvNetwork::folderPathsOf(project), std::vector<Path>{site / "Main"});
+
+    // One that was removed by hand is not found under another spelling either.
+    addNetwork("South");
+    fs::remove_all(site / "South");
+    ASSERT_TRUE(createFolders(site / "SOUTH") && replaceFile(site / "SOUTH/mine.txt", "mine"));
+    reopenNetwork();
+    EXPECT_EQ(network().getFolderPath(), site / "South");
+    ASSERT_OK(network().erase());
+
+    QorvSvNetwork::setCurrentNetwork(main);
+    ASSERT_OK(network().erase());
+    EXPECT_EQ(readFile(site / "main/mine.txt"), "mine");
+    EXPECT_EQ(readFile(site / "SOUTH/mine.txt"), "mine");
+    EXPECT_FALSE(pathExists(site / "Main"));
 }
 
 TEST_F(Network, ARenameTakesTheFolderAlong) {
