@@ -100,26 +100,38 @@ protected:
                      .prismConstant = -0.03};
 };
 
-// The expected positions were worked out from the formulas, apart from this code, in a few lines of Python that apply
-// each correction to the fixture's readings in turn. The collimation of this face-1 shot, read against the setup's
-// orientation, is 1e-4 / sin 1.4; everything else is as the standard formulas give it.
+// Worked out by hand from the fixture. The shot is turned 1.45 - 0.25 = 1.2 from the backsight, so its azimuth is
+// 0.3 + 1.2 = 1.5; with S = 1500 and z = 1.4, hd = S sin z = 1478.174595 and dz = S cos z - 1.8 + 1.5 = 254.650714,
+// and the point is (1000 + hd sin 1.5, 2000 + hd cos 1.5, 800 + dz). Each row changes what its correction acts on.
 TEST_F(Correction, EachAloneAndAllTogether) {
     const std::pair<Corrections, Point3d> cases[] = {
         {{}, {2474.471748, 2104.561934, 1054.650714}},
+        // The azimuth gains 1e-4 / sin 1.4 = 1.01477e-4.
         {{.horizontalCollimation = true}, {2474.482351, 2104.412310, 1054.650714}},
+        // z = 1.4 + 2e-4: hd = 1478.225556, dz = 254.355074.
         {{.verticalCollimation = true}, {2474.522581, 2104.565539, 1054.355074}},
+        // z = 1.4 - 0.86 x 1500 / (2 x 6370500) = 1.399898752: hd = 1478.148774, dz = 254.800375.
         {{.curvatureAndRefraction = true}, {2474.445992, 2104.560108, 1054.800375}},
+        // On the telescope: S = sqrt((1500 - 0.03)^2 - (0.2 - 0.08 sin z)^2) - 0.08 cos z = 1499.956398.
         {{.prismEccentricity = true}, {2474.428888, 2104.558895, 1054.643303}},
+        // 287.96 - 105.45 x 700 / (30 + 273.15) = 44.466680 ppm: S = 1500.066700.
         {{.atmosphere = true}, {2474.537313, 2104.566584, 1054.662051}},
+        // At a mean height of 800 + dz / 2 = 927.325357, hd x (1 - 927.325357 / 6370500) = 1477.959424.
         {{.seaLevel = true}, {2474.257116, 2104.546714, 1054.650714}},
+        // hd x 0.9996 = 1477.583325.
         {{.scaleFactor = true}, {2473.881959, 2104.520110, 1054.650714}},
+        // In the order above: azimuth 1.500101477; z = 1.4 + 2e-4 - 1.012479e-4 = 1.400098752; S = 1499.956406 after
+        // the prism and 1500.023104 after the weather; hd = 1478.007371, dz = 254.508665; at the mean height
+        // 927.254332 and the scale, hd = 1477.416168.
         {kAll, {2473.725818, 2104.358737, 1054.508665}},
     };
     for (const auto& [corrections, expected] : cases)
         EXPECT_TRUE(isNear(positionWith(corrections), expected, kMicrons));
 }
 
-// Worked out as above: on face 2 the horizontal collimation is taken away, and the index error added as on face 1.
+// Worked out by hand: the face-2 reading 1.45 + pi, less the orientation and half a circle, is turned 1.2 as on face 1,
+// and the collimation taken away makes the azimuth 1.5 - 1.01477e-4. The zenith 1.4, typed so on face 2, gains the
+// index error as on face 1: z = 1.4002, hd = 1478.225556 and dz = 254.355074.
 TEST_F(Correction, CollimationSparesPlainAnglesAndFollowsTheFace) {
     const Corrections collimation{.horizontalCollimation = true, .verticalCollimation = true};
     shot.type.clear(Type::Face1).set(Type::Angle);
@@ -245,6 +257,9 @@ TEST_F(Correction, HorizontalCollimationCancelsAgainstTheBacksightReadingOfTheSa
     }
 }
 
+// Worked out by hand: for a meter on the standards, S = sqrt(1499.97^2 - sin^2 1.4 x (0.08 - 0.2)^2) + (0.2 - 0.08)
+// cos 1.4 = 1499.990391, hd = 1478.165126 and dz = 254.649081; with a tilted prism, S = 1500 - 0.03, hd = 1478.145031
+// and dz = 254.645615.
 TEST_F(Correction, EccentricityDependsOnTheMountingAndATiltedPrismHasOnlyItsConstant) {
     const Corrections prism{.prismEccentricity = true};
     equipment.edm = EdmMounting::NotOnScope;
