@@ -77,7 +77,10 @@ private:
         if (type_.has(Angle)) return oriented;
         if (type_.has(Deflection)) return oriented + kPi;
         if (!type_.hasAny({Face1, Face2})) return kSvUnsetValue;
-        if (isSet(shot_.referenceDirection)) return shot_.angle - shot_.referenceDirection;
+        if (isSet(shot_.referenceDirection)) {
+            const double turnedOver = !shot_.referenceOnOtherFace ? 0 : type_.has(Face2) ? kPi : -kPi;
+            return shot_.angle - shot_.referenceDirection - turnedOver;
+        }
         return type_.has(Face2) ? oriented - kPi : oriented;
     }
 
@@ -108,14 +111,20 @@ private:
 
     bool isCircleReading() const { return type_.hasAny({Face1, Face2}); }
 
+    /// What horizontal collimation adds to a circle reading of that face at that zenith.
+    double collimationCorrection(bool onFace1, double zenith) const {
+        const double turn = collimationAt(equipment_.horizontalCollimation, zenith);
+        return onFace1 ? turn : -turn;
+    }
+
     void correctAngle() {
         if (corrections_.horizontalCollimation && isCircleReading()) {
-            const double collimation = equipment_.horizontalCollimation;
-            double turn = collimationAt(collimation, zenithAsRead(shot_, equipment_));
-            // The backsight's reading on the same face was turned by the same error; the angle from it holds only
-            // what the two differ by.
-            if (isSet(shot_.referenceDirection)) turn -= collimationAt(collimation, shot_.referenceZenith);
-            result_.angle += type_.has(Face1) ? turn : -turn;
+            const bool onFace1 = type_.has(Face1);
+            result_.angle += collimationCorrection(onFace1, zenithAsRead(shot_, equipment_));
+            // The backsight's reading holds its own error, the same way on the same face and the other way on the
+            // other.
+            if (isSet(shot_.referenceDirection))
+                result_.angle -= collimationCorrection(onFace1 != shot_.referenceOnOtherFace, shot_.referenceZenith);
         }
         if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
     }

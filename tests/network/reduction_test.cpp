@@ -144,13 +144,15 @@ TEST_F(Correction, CollimationSparesPlainAnglesAndFollowsTheFace) {
 
 /// One sight as the instrument reads it on either face and circle, with the errors that the corrections on are to take
 /// out: collimation turns a pointing by c / sin z, the other way on face 2, and the index error lowers the zenith of
-/// both faces alike.
+/// both faces alike. The sight is turned from the setup's orientation, or from a reading of the backsight on either
+/// face, which holds the same errors.
 class BothFaces : public Correction {
 protected:
+    enum class Backsight { None, SameFace, OtherFace };
     struct Sight {
         double zenith;
         ObservationTypes kinds;
-        bool fromBacksightReading;
+        Backsight backsight;
     };
 
     BothFaces() {
@@ -162,18 +164,23 @@ protected:
     Point3d read(const Sight& sight, VerticalAngleType circle, bool face2, const Corrections& corrections) {
         const double collimation = corrections.horizontalCollimation ? equipment.horizontalCollimation : 0;
         const double index = corrections.verticalCollimation ? equipment.verticalCollimation : 0;
-        const auto asRead = [&](double zenith) { return (face2 ? 2 * pi - zenith : zenith) - index; };
-        const auto pointing = [&](double direction, double zenith) {
-            return face2 ? direction + pi + collimation / std::sin(zenith) : direction - collimation / std::sin(zenith);
+        const auto asRead = [&](double zenith, bool onFace2) { return (onFace2 ? 2 * pi - zenith : zenith) - index; };
+        const auto pointing = [&](double direction, double zenith, bool onFace2) {
+            return onFace2 ? direction + pi + collimation / std::sin(zenith)
+                           : direction - collimation / std::sin(zenith);
         };
-        const double zenith = asRead(sight.zenith);
+        const double zenith = asRead(sight.zenith, face2);
         shot.type = sight.kinds | (face2 ? Type::Face2 : Type::Face1);
-        shot.angle = pointing(kSetup.orientation + kTurned, sight.zenith);
+        shot.angle = pointing(kSetup.orientation + kTurned, sight.zenith, face2);
         // The instrument derives a horizontal or vertical distance with the zenith that it reads.
         shot.vertical = sight.kinds.has(Type::VerticalDistance) ? kSlope * std::cos(zenith) : onCircle(zenith, circle);
         shot.distance = sight.kinds.has(Type::HorizontalDistance) ? kSlope * std::abs(std::sin(zenith)) : kSlope;
-        shot.referenceDirection = sight.fromBacksightReading ? pointing(kSetup.orientation, kBacksightZenith) : kUnset;
-        shot.referenceZenith = sight.fromBacksightReading ? asRead(kBacksightZenith) : kUnset;
+        const bool backsightOnFace2 = face2 != (sight.backsight == Backsight::OtherFace);
+        const bool fromBacksight = sight.backsight != Backsight::None;
+        shot.referenceDirection =
+            fromBacksight ? pointing(kSetup.orientation, kBacksightZenith, backsightOnFace2) : kUnset;
+        shot.referenceZenith = fromBacksight ? asRead(kBacksightZenith, backsightOnFace2) : kUnset;
+        shot.referenceOnOtherFace = sight.backsight == Backsight::OtherFace;
         equipment.verticalAngleType = circle;
         return positionWith(corrections);
     }
@@ -190,15 +197,20 @@ protected:
     static constexpr double kSlope = 1500;
 };
 
-TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
+TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircleAgainstTheOrientation) {
     const ObservationTypes slope{Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight};
     const ObservationTypes horizontal{Type::HorizontalDistance, Type::VerticalAngle, Type::TargetHeight};
     const ObservationTypes stadia{Type::SlopeDistance, Type::VerticalAngle, Type::Stadia};
     const ObservationTypes rise{Type::SlopeDistance, Type::VerticalDistance, Type::TargetHeight};
     const ObservationTypes runAndRise{Type::HorizontalDistance, Type::VerticalDistance, Type::TargetHeight};
+    using enum Backsight;
     const Sight sights[] = {
-        {1.4, slope, false},  {1.75, slope, true},  {1.4, horizontal, true}, {1.75, horizontal, false},
-        {1.4, stadia, false}, {1.75, stadia, true}, {1.4, rise, true},       {1.75, runAndRise, false},
+        {1.4, slope, None},          {1.75, slope, SameFace},
+        {1.4, horizontal, SameFace}, {1.75, horizontal, None},
+        {1.4, stadia, None},         {1.75, stadia, SameFace},
+        {1.4, rise, SameFace},       {1.75, runAndRise, None},
+        {1.4, slope, OtherFace},     {1.75, horizontal, OtherFace},
+        {1.4, stadia, OtherFace},    {1.75, runAndRise, OtherFace},
     };
     const Corrections each[] = {
         {},
@@ -215,7 +227,8 @@ TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
 
     for (const Sight& sight : sights) {
         for (const Corrections& corrections : each) {
-            const Point3d faceOne = read(sight, VerticalAngleType::Zenith, false, corrections);
+            const Point3d faceOne =
+                read({sight.zenith, sight.kinds, None}, VerticalAngleType::Zenith, false, corrections);
             for (const auto circle :
                  {VerticalAngleType::Zenith, VerticalAngleType::Horizon, VerticalAngleType::Nadir}) {
                 for (const bool face2 : {false, true}) {
@@ -228,30 +241,39 @@ TEST_F(BothFaces, EveryReadingOfOneSightGivesThePointOfFaceOneOnAZenithCircle) {
     }
 }
 
-// The backsight's reading on the same face holds the same collimation error, so only the difference of the two
-// pointings, c / sin z each, is left: 1e-4 x (1 / sin 1.4 - 1 / sin 1.62), worked out by hand. Without a vertical
-// value the backsight counts as a level sight.
-TEST_F(Correction, HorizontalCollimationCancelsAgainstTheBacksightReadingOfTheSameFace) {
+// The backsight's reading holds a collimation error of its own. On the same face it is the shot's, so only the
+// difference of the two pointings, c / sin z each, is left: 1e-4 x (1 / sin 1.4 - 1 / sin 1.62) = 1e-4 x (1.0147651 -
+// 1.0012117), worked out by hand. On the other face, half a circle away, it is turned the other way, and the two add
+// up: 1e-4 x (1.0147651 + 1.0012117). Without a vertical value the backsight counts as a level sight.
+TEST_F(Correction, HorizontalCollimationOfTheBacksightReadingIsTakenOutByItsFace) {
     struct Case {
         Type face;
         double zenith;
         double referenceZenith;
+        bool referenceOnOtherFace;
         double turn;
     };
     const Case cases[] = {
-        {Type::Face1, pi / 2, pi / 2, 0},
-        {Type::Face2, 3 * pi / 2, 3 * pi / 2, 0},
-        {Type::Face1, 1.4, 1.4, 0},
-        {Type::Face1, 1.4, kUnset, 1.47651062948795e-06},
-        {Type::Face1, 1.4, 1.62, 1.3553383269700262e-06},
-        {Type::Face2, 2 * pi - 1.4, 2 * pi - 1.62, -1.3553383269700262e-06},
+        {Type::Face1, pi / 2, pi / 2, false, 0},
+        {Type::Face2, 3 * pi / 2, 3 * pi / 2, false, 0},
+        {Type::Face1, 1.4, 1.4, false, 0},
+        {Type::Face1, 1.4, kUnset, false, 1.47651062948795e-06},
+        {Type::Face1, 1.4, 1.62, false, 1.3553383269700262e-06},
+        {Type::Face2, 2 * pi - 1.4, 2 * pi - 1.62, false, -1.3553383269700262e-06},
+        {Type::Face1, pi / 2, 3 * pi / 2, true, 2e-4},
+        {Type::Face1, 1.4, 2 * pi - 1.62, true, 2.0159768293200587e-04},
+        {Type::Face2, 2 * pi - 1.4, 1.62, true, -2.0159768293200587e-04},
+        {Type::Face2, 2 * pi - 1.4, kUnset, true, -2.0147651062948795e-04},
     };
     for (const Case& test : cases) {
+        // A reading of the other face lies half a circle from the one that the shot's face would read.
+        const double halfTurn = !test.referenceOnOtherFace ? 0 : test.face == Type::Face1 ? pi : -pi;
         const Measurement reading{.type = {test.face, Type::VerticalAngle},
                                   .angle = 2,
                                   .vertical = test.zenith,
-                                  .referenceDirection = 0.5,
-                                  .referenceZenith = test.referenceZenith};
+                                  .referenceDirection = 0.5 + halfTurn,
+                                  .referenceZenith = test.referenceZenith,
+                                  .referenceOnOtherFace = test.referenceOnOtherFace};
         const Reduction result = reduce(reading, kSetup, equipment, {.horizontalCollimation = true});
         EXPECT_NEAR(result.angle - 1.5, test.turn, 1e-15) << test.zenith << " against " << test.referenceZenith;
     }
