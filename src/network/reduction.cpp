@@ -129,11 +129,14 @@ private:
         if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
     }
 
-    /// An index error moves the raw readings of both faces the same way. The zenith that a vertical distance gives
-    /// lies below pi on either face, as face 1 reads it, so a face-2 one holds the error turned the other way.
+    /// The zenith that a vertical distance gives lies below pi on either face, as face 1 reads it; on face 2 it is
+    /// thus the mirror of the one read.
+    bool hasFaceOneZenithOnFace2() const { return type_.has(Face2) && type_.has(VerticalDistance); }
+
+    /// An index error moves the raw readings of both faces the same way, so a zenith mirrored from face 2 holds it
+    /// turned the other way.
     double indexCorrection() const {
-        const bool mirrored = type_.has(Face2) && type_.has(VerticalDistance);
-        return mirrored ? -equipment_.verticalCollimation : equipment_.verticalCollimation;
+        return hasFaceOneZenithOnFace2() ? -equipment_.verticalCollimation : equipment_.verticalCollimation;
     }
 
     void correctZenith() {
@@ -152,7 +155,8 @@ private:
         const bool eccentric = std::abs(prism) > kLeastPrismOffset || std::abs(edm) > kLeastEdmOffset;
         if (!eccentric || equipment_.tiltedPrism || isUnset(result_.zenith)) return distance;
 
-        const double sine = std::sin(result_.zenith);
+        // The sine's sign tells on which side of the line of sight the meter on the telescope was.
+        const double sine = hasFaceOneZenithOnFace2() ? -std::sin(result_.zenith) : std::sin(result_.zenith);
         const double cosine = std::cos(result_.zenith);
         if (equipment_.edm == EdmMounting::OnScope) {
             const double radicand = square(distance) - square(edm - prism * sine);

@@ -77,8 +77,9 @@ struct Reduction {
 /// - Curvature and refraction raise the line of sight: the zenith is lowered as face 1 reads it, so that one read past
 ///   pi (face 2), or below 0 (a nadir circle read by the rule z = v - pi), is raised.
 /// - Stadia resolve with the sine of the zenith as face 1 reads it.
-/// - The eccentricity of a distance meter on the telescope takes the zenith as read: the meter turns over with the
-///   telescope onto the other side of the line of sight.
+/// - The eccentricity of a distance meter on the telescope takes the face that the reading was taken on: the meter
+///   turns over with the telescope onto the other side of the line of sight, also where a vertical distance gives
+///   the zenith in its face-1 form.
 Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
                  const Corrections& corrections);
 

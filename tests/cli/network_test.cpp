@@ -282,7 +282,11 @@ int countOf(const std::string& text, const std::string& part) {
 // every reading gives the one point. Worked out by hand: 1800 m at a zenith of 85°30' from (5000, 1000, 850), turned
 // 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076;
 // curvature and refraction lower the zenith by 0.86 x 1800 / (2 x 6370500), to N 5601.0881 E 2690.7651 Z 991.294. A
-// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out.
+// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out. A meter on the
+// telescope 0.126 m off the line of sight, with a prism as far off the target, measures sqrt((S + 0.126 cos z)^2 +
+// (0.126 -+ 0.126 sin z)^2) over S = 20 m at z = 80°: 20.021880 on face 1 and 20.023441 on face 2, with vertical
+// distances of S cos z; 19.696155 m out along the backsight's line and 3.472964 m up, that is N 5015.7569 E 1011.8177
+// Z 853.323.
 TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
     struct Case {
         std::string setting;
@@ -308,6 +312,13 @@ TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
             shot add --network Main 2 --face2 190
             shot add --network Main 701 --face2 190 --slope 500 --zenith 270 --target 1.55)",
          "N 5400.0000 E 1300.0000 Z 850.000", 2},
+        {"EDMPrismEccentricityCorrection", "--edm on-scope --edm-offset 0.126 --prism-offset 0.126 --tilted-prism no",
+         R"(
+            shot add --network Main 611 --face1 0 --slope 20.021880 --vertical 3.476763 --target 1.7
+            shot add --network Main 612 --face2 180 --slope 20.023441 --vertical 3.477034 --target 1.7
+            shot add --network Main 613 --face2 180 --horizontal 19.719240 --vertical 3.477034 --target 1.7
+            shot add --network Main 614 --face2 180 --slope 20.023441 --zenith 280 --target 1.7)",
+         "N 5015.7569 E 1011.8177 Z 853.323", 4},
     };
     ok("equipment add Nadir --vertical-angles nadir");
     for (const Case& test : cases) {

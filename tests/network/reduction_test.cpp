@@ -279,6 +279,41 @@ TEST_F(Correction, HorizontalCollimationOfTheBacksightReadingIsTakenOutByItsFace
     }
 }
 
+// A meter on the telescope stands e off the line of sight, on one side on face 1 and on the other on face 2, and the
+// prism p off the target. Over a slope S at zenith z it thus measures sqrt((S + p cos z)^2 + (e -+ p sin z)^2), and
+// gives the vertical and horizontal distances of that with the zenith it reads. Level at 5 m with e = p = 0.126,
+// face 1 measures 5 and face 2 sqrt(25 + 0.252^2) = 5.006346; each reading of either gives the sight it was made on.
+TEST_F(Correction, AMeterOnTheTelescopeTurnsOverWithItWhateverGivesTheZenith) {
+    equipment.edm = EdmMounting::OnScope;
+    equipment.edmOffset = 0.126;
+    shot.prismOffset = 0.126;
+    shot.prismConstant = 0;
+    const ObservationTypes kinds[] = {
+        {Type::SlopeDistance, Type::VerticalAngle, Type::TargetHeight},
+        {Type::SlopeDistance, Type::VerticalDistance, Type::TargetHeight},
+        {Type::HorizontalDistance, Type::VerticalDistance, Type::TargetHeight},
+    };
+    for (const double slope : {5.0, 20.0, 100.0}) {
+        for (const double zenith : {pi / 2, 1.4, 1.75}) {
+            for (const bool face2 : {false, true}) {
+                const double across = 0.126 * (face2 ? 1 + std::sin(zenith) : 1 - std::sin(zenith));
+                const double measured = std::hypot(slope + 0.126 * std::cos(zenith), across);
+                for (const ObservationTypes kind : kinds) {
+                    shot.type = kind | (face2 ? Type::Face2 : Type::Face1);
+                    const bool byAngle = kind.has(Type::VerticalAngle);
+                    shot.vertical = byAngle ? (face2 ? 2 * pi - zenith : zenith) : measured * std::cos(zenith);
+                    shot.distance = kind.has(Type::HorizontalDistance) ? measured * std::sin(zenith) : measured;
+                    const Reduction result = reduce(shot, kSetup, equipment, {.prismEccentricity = true});
+                    EXPECT_NEAR(result.horizontalDistance, slope * std::sin(zenith), 1e-9)
+                        << slope << " at " << zenith << " on face " << (face2 ? 2 : 1) << ", types " << std::hex
+                        << kind.bits();
+                    EXPECT_NEAR(result.heightDifference, slope * std::cos(zenith) - 1.8 + 1.5, 1e-9);
+                }
+            }
+        }
+    }
+}
+
 // Worked out by hand: for a meter on the standards, S = sqrt(1499.97^2 - sin^2 1.4 x (0.08 - 0.2)^2) + (0.2 - 0.08)
 // cos 1.4 = 1499.990391, hd = 1478.165126 and dz = 254.649081; with a tilted prism, S = 1500 - 0.03, hd = 1478.145031
 // and dz = 254.645615.
