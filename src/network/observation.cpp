@@ -336,10 +336,11 @@ const Reduction& QorvSvObservation::reduceObservation() {
     if (!setup_ || !settings) return reduction_ = reduceWithoutSetup(shot);
 
     if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2})) {
-        const auto [direction, zenith] = setup_->getReferenceDirection(
+        const auto [direction, zenith, onOtherFace] = setup_->getReferenceDirection(
             *this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
         shot.referenceDirection = direction;
         shot.referenceZenith = zenith;
+        shot.referenceOnOtherFace = onOtherFace;
     }
     const Corrections corrections{.horizontalCollimation = settings->getHorizontalCollimationCorrection(),
                                   .verticalCollimation = settings->getVerticalCollimationCorrection(),

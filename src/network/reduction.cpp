@@ -77,7 +77,10 @@ private:
         if (type_.has(Angle)) return oriented;
         if (type_.has(Deflection)) return oriented + kPi;
         if (!type_.hasAny({Face1, Face2})) return kSvUnsetValue;
-        if (isSet(shot_.referenceDirection)) return shot_.angle - shot_.referenceDirection;
+        if (isSet(shot_.referenceDirection)) {
+            const double turnedOver = !shot_.referenceOnOtherFace ? 0 : type_.has(Face2) ? kPi : -kPi;
+            return shot_.angle - shot_.referenceDirection - turnedOver;
+        }
         return type_.has(Face2) ? oriented - kPi : oriented;
     }
 
@@ -108,23 +111,32 @@ private:
 
     bool isCircleReading() const { return type_.hasAny({Face1, Face2}); }
 
+    /// What horizontal collimation adds to a circle reading of that face at that zenith.
+    double collimationCorrection(bool onFace1, double zenith) const {
+        const double turn = collimationAt(equipment_.horizontalCollimation, zenith);
+        return onFace1 ? turn : -turn;
+    }
+
     void correctAngle() {
         if (corrections_.horizontalCollimation && isCircleReading()) {
-            const double collimation = equipment_.horizontalCollimation;
-            double turn = collimationAt(collimation, zenithAsRead(shot_, equipment_));
-            // The backsight's reading on the same face was turned by the same error; the angle from it holds only
-            // what the two differ by.
-            if (isSet(shot_.referenceDirection)) turn -= collimationAt(collimation, shot_.referenceZenith);
-            result_.angle += type_.has(Face1) ? turn : -turn;
+            const bool onFace1 = type_.has(Face1);
+            result_.angle += collimationCorrection(onFace1, zenithAsRead(shot_, equipment_));
+            // The backsight's reading holds its own error, the same way on the same face and the other way on the
+            // other.
+            if (isSet(shot_.referenceDirection))
+                result_.angle -= collimationCorrection(onFace1 != shot_.referenceOnOtherFace, shot_.referenceZenith);
         }
         if (equipment_.leftAngles) result_.angle = normalizeAngle0To2Pi(-result_.angle);
     }
 
-    /// An index error moves the raw readings of both faces the same way. The zenith that a vertical distance gives
-    /// lies below pi on either face, as face 1 reads it, so a face-2 one holds the error turned the other way.
+    /// The zenith that a vertical distance gives lies below pi on either face, as face 1 reads it; on face 2 it is
+    /// thus the mirror of the one read.
+    bool hasFaceOneZenithOnFace2() const { return type_.has(Face2) && type_.has(VerticalDistance); }
+
+    /// An index error moves the raw readings of both faces the same way, so a zenith mirrored from face 2 holds it
+    /// turned the other way.
     double indexCorrection() const {
-        const bool mirrored = type_.has(Face2) && type_.has(VerticalDistance);
-        return mirrored ? -equipment_.verticalCollimation : equipment_.verticalCollimation;
+        return hasFaceOneZenithOnFace2() ? -equipment_.verticalCollimation : equipment_.verticalCollimation;
     }
 
     void correctZenith() {
@@ -143,7 +155,8 @@ private:
         const bool eccentric = std::abs(prism) > kLeastPrismOffset || std::abs(edm) > kLeastEdmOffset;
         if (!eccentric || equipment_.tiltedPrism || isUnset(result_.zenith)) return distance;
 
-        const double sine = std::sin(result_.zenith);
+        // The sine's sign tells on which side of the line of sight the meter on the telescope was.
+        const double sine = hasFaceOneZenithOnFace2() ? -std::sin(result_.zenith) : std::sin(result_.zenith);
         const double cosine = std::cos(result_.zenith);
         if (equipment_.edm == EdmMounting::OnScope) {
             const double radicand = square(distance) - square(edm - prism * sine);

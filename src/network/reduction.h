@@ -19,10 +19,13 @@ struct Measurement {
     double distance = kSvUnsetValue;
     double vertical = kSvUnsetValue;
     double target = kSvUnsetValue;
-    /// For a circle reading: that to the backsight on the same face. Without one the setup's orientation serves.
+    /// For a circle reading: the reading of the backsight that serves as its zero, of the same face where the setup
+    /// has one, else of the other. Without either the setup's orientation serves.
     double referenceDirection = kSvUnsetValue;
     /// The zenith of that reading as `zenithAsRead` gives it; unset where it has no vertical value.
     double referenceZenith = kSvUnsetValue;
+    /// Whether that reading was taken on the other face: it then points half a circle away.
+    bool referenceOnOtherFace = false;
 
     double temperature = kSvUnsetValue;  ///< Degrees Celsius.
     double pressure = kSvUnsetValue;     ///< Millimetres of mercury.
@@ -61,17 +64,22 @@ struct Reduction {
 /// Where the setup has no azimuth, its backsight counts as north and the angle is taken uncorrected.
 ///
 /// The two faces of one sight give one point, and a nadir or horizon circle the point that a zenith circle gives:
+/// - A circle reading is turned from the setup's reading of the backsight on the same face. Where the setup has none
+///   on that face, one of the other face serves, half a circle away; only where it has none at all does the setup's
+///   orientation (less half a circle on face 2).
 /// - Horizontal collimation c turns a circle reading at zenith z by c / sin z, added on face 1 and taken from face 2.
-///   The backsight's reading on the same face holds the same error, so the angle between them is corrected by the
-///   difference of the two. A backsight reading without a vertical value counts as a level sight (c). The setup's
-///   orientation is taken as free of collimation, so that a shot read against it gets its own part alone.
+///   Each of the two readings gets its own correction: against the backsight on the same face only their difference
+///   is left, against the other face their sum. A backsight reading without a vertical value counts as a level sight
+///   (c). The setup's orientation is taken as free of collimation, so that a shot read against it gets its own part
+///   alone.
 /// - Vertical collimation is an index error: it moves the readings of both faces alike and is added on both. A zenith
 ///   that a vertical distance gives is that of face 1 on either face, so on face 2 it is taken away.
 /// - Curvature and refraction raise the line of sight: the zenith is lowered as face 1 reads it, so that one read past
 ///   pi (face 2), or below 0 (a nadir circle read by the rule z = v - pi), is raised.
 /// - Stadia resolve with the sine of the zenith as face 1 reads it.
-/// - The eccentricity of a distance meter on the telescope takes the zenith as read: the meter turns over with the
-///   telescope onto the other side of the line of sight.
+/// - The eccentricity of a distance meter on the telescope takes the face that the reading was taken on: the meter
+///   turns over with the telescope onto the other side of the line of sight, also where a vertical distance gives
+///   the zenith in its face-1 form.
 Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
                  const Corrections& corrections);
 

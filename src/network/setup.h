@@ -115,10 +115,12 @@ public:
     void releaseObservations();
 
     /// The backsight reading that serves as zero for the circle reading `shot`, with its zenith as read (unset where it
-    /// has no vertical value); both unset when there is no such reading.
+    /// has no vertical value); both unset when there is no such reading. One of the `face` of the shot is taken where
+    /// the setup has one, else one of the other face.
     struct ReferenceReading {
         double direction = kSvUnsetValue;
         double zenith = kSvUnsetValue;
+        bool onOtherFace = false;
     };
     ReferenceReading getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
     /// Tell the setup that what it has derived from its shots is out of date.
@@ -182,7 +184,8 @@ public:
     QorvSvStatus deleteStationRecords();
 
 private:
-    /// What the circle readings are reduced against, so that each shot does not list its whole setup.
+    /// What the circle readings are reduced against, so that each shot does not list its whole setup. The readings of
+    /// both faces are harvested together.
     struct DirectionSets {
         PointNumber backsight = 0;
         std::optional<std::vector<SvDirectionRecord>> face1;

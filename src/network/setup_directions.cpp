@@ -22,23 +22,40 @@ std::vector<SvDirectionRecord> harvestSetupDirections(const QorvSvProject& proje
 }
 
 QorvSvSetup::ReferenceReading QorvSvSetup::getReferenceDirection(const QorvSvObservation& shot, ObservationType face) {
+    using enum ObservationType;
     if (getId() == 0) return {};
     if (directionSets_.backsight != values_.backsight) directionSets_ = {.backsight = values_.backsight};
-    auto& readings = face == ObservationType::Face2 ? directionSets_.face2 : directionSets_.face1;
-    if (!readings) readings = harvestSetupDirections(*getOwner(), getId(), values_.backsight, face);
     if (!directionSets_.shotIds) directionSets_.shotIds = getObservationIds().toVector();
-
-    const auto zenithOf = [&](ObservationTypes type, double data0, double data1, double data2) {
-        return zenithAsRead({.type = type, .angle = data0, .distance = data1, .vertical = data2}, equipment_);
-    };
-    if (const SvDirectionRecord* zero =
-            chooseReferenceDirection(*readings, *directionSets_.shotIds, shot.getId(), shot.getProcessOrder())) {
-        return {zero->data0, zenithOf(zero->type, zero->data0, zero->data1, zero->data2)};
+    if (!directionSets_.face1) {
+        directionSets_.face1.emplace();
+        directionSets_.face2.emplace();
+        for (SvDirectionRecord& reading :
+             harvestSetupDirections(*getOwner(), getId(), values_.backsight, {Face1, Face2})) {
+            if (reading.type.has(Face1)) directionSets_.face1->push_back(reading);
+            if (reading.type.has(Face2)) directionSets_.face2->push_back(reading);
+        }
     }
-    // The only reading to the backsight is its own zero. Taken as an angle, it would turn the backsight, and the whole
-    // setup with it, by that much at every update.
-    if (shot.getPoint() != values_.backsight || isSet(values_.orientation)) return {};
-    return {shot.getData0(), zenithOf(shot.getObservationType(), shot.getData0(), shot.getData1(), shot.getData2())};
+
+    const auto nearestOn = [&](ObservationType readingFace) {
+        return chooseReferenceDirection(readingFace == Face2 ? *directionSets_.face2 : *directionSets_.face1,
+                                        *directionSets_.shotIds, shot.getId(), shot.getProcessOrder());
+    };
+    const auto zeroAt = [&](ObservationTypes type, double data0, double data1, double data2, bool onOtherFace) {
+        const double zenith =
+            zenithAsRead({.type = type, .angle = data0, .distance = data1, .vertical = data2}, equipment_);
+        return ReferenceReading{data0, zenith, onOtherFace};
+    };
+    if (const SvDirectionRecord* zero = nearestOn(face))
+        return zeroAt(zero->type, zero->data0, zero->data1, zero->data2, false);
+    // The only reading to the backsight on its face is its own zero. Taken as an angle, it would turn the backsight,
+    // and the whole setup with it, by that much at every update.
+    if (shot.getPoint() == values_.backsight && isUnset(values_.orientation))
+        return zeroAt(shot.getObservationType(), shot.getData0(), shot.getData1(), shot.getData2(), false);
+    // A reading of the other face, half a circle away, is one of the same circle, with a collimation error that its
+    // correction takes out; the orientation is only what was typed for that circle.
+    if (const SvDirectionRecord* zero = nearestOn(face == Face2 ? Face1 : Face2))
+        return zeroAt(zero->type, zero->data0, zero->data1, zero->data2, true);
+    return {};
 }
 
 }  // namespace qorv

@@ -411,11 +411,21 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
     EXPECT_EQ(point(""), points);
 }
 
+int countOf(const std::string& text, const std::string& part) {
+    int found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
 // Each sight is read on both faces, or on a nadir circle, with the instrument error that the correction takes out;
 // every reading gives the one point. Worked out by hand: 1800 m at a zenith of 85°30' from (5000, 1000, 850), turned
 // 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076;
 // curvature and refraction lower the zenith by 0.86 x 1800 / (2 x 6370500), to N 5601.0881 E 2690.7651 Z 991.294. A
-// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out.
+// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out. A meter on the
+// telescope 0.126 m off the line of sight, with a prism as far off the target, measures sqrt((S + 0.126 cos z)^2 +
+// (0.126 -+ 0.126 sin z)^2) over S = 20 m at z = 80°: 20.021880 on face 1 and 20.023441 on face 2, with vertical
+// distances of S cos z; 19.696155 m out along the backsight's line and 3.472964 m up, that is N 5015.7569 E 1011.8177
+// Z 853.323.
 TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
     struct Case {
         std::string setting;
@@ -441,6 +451,13 @@ TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
             shot add --network Main 2 --face2 190
             shot add --network Main 701 --face2 190 --slope 500 --zenith 270 --target 1.55)",
          "N 5400.0000 E 1300.0000 Z 850.000", 2},
+        {"EDMPrismEccentricityCorrection", "--edm on-scope --edm-offset 0.126 --prism-offset 0.126 --tilted-prism no",
+         R"(
+            shot add --network Main 611 --face1 0 --slope 20.021880 --vertical 3.476763 --target 1.7
+            shot add --network Main 612 --face2 180 --slope 20.023441 --vertical 3.477034 --target 1.7
+            shot add --network Main 613 --face2 180 --horizontal 19.719240 --vertical 3.477034 --target 1.7
+            shot add --network Main 614 --face2 180 --slope 20.023441 --zenith 280 --target 1.7)",
+         "N 5015.7569 E 1011.8177 Z 853.323", 4},
     };
     ok("equipment add Nadir --vertical-angles nadir");
     for (const Case& test : cases) {
@@ -454,10 +471,39 @@ TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
             setup add --network Main 1 --backsight 2 --height 1.55 --equipment {0}
             {1})",
                                                                                  test.setting, test.shots));
-        int found = 0;
-        for (auto at = said.find(test.point); at != std::string::npos; at = said.find(test.point, at + 1)) ++found;
-        EXPECT_EQ(found, test.count) << said;
+        EXPECT_EQ(countOf(said, test.point), test.count) << said;
     }
+}
+
+// The round of one setup: the backsight and the point on face 1, then the point and the backsight on face 2. The
+// instrument has a collimation error c of 20" and reads every zenith 30" low, which the equipment's constants and the
+// corrections take out: the backsight reads 10° - c on face 1 and 190° + c on face 2 at a zenith of 90°; the point of
+// the sight above, turned 33°33'33" at 85°30', reads 43°33'33" - c / sin 85°30' = 43°33'12.93815" and 223°33'53.06185".
+// Each reading of the point is placed when it is entered, and stays there at the update: turned from the backsight's
+// reading of its face where there is one, else from that of the other face. So is a face-1 point of a setup whose
+// backsight was read on face 2 alone.
+TEST_F(ProgramTest, TheRoundOfASetupPlacesEachReadingOfAPointWhenItIsEntered) {
+    ok("project create . --units meter");
+    ok("equipment add Round --horizontal-collimation 0.0020 --vertical-collimation 0.0030");
+    const std::string said = ok("run -", R"(
+        settings set HorizontalCollimationCorrection true
+        settings set VerticalCollimationCorrection true
+        network create Main
+        control add --network Main 1 5000 1000 850
+        control add --network Main 2 5400 1300 851
+        setup add --network Main 1 --backsight 2 --height 1.55 --equipment Round
+        shot add --network Main 2 --face1 9.5940 --zenith 89.5930
+        shot add --network Main 601 --face1 43.3312938 --slope 1800 --zenith 85.2930 --target 1.7
+        shot add --network Main 601 --face2 223.3353062 --slope 1800 --zenith 274.2930 --target 1.7
+        shot add --network Main 2 --face2 190.0020 --zenith 269.5930
+        setup add --network Main 1 --backsight 2 --height 1.55 --equipment Round
+        shot add --network Main 2 --face2 190.0020 --zenith 269.5930
+        shot add --network Main 602 --face1 43.3312938 --slope 1800 --zenith 85.2930 --target 1.7
+        network update Main)");
+    EXPECT_EQ(countOf(said, " to 601: N 5601.0939 E 2690.7813 Z 991.076\n"), 2) << said;
+    EXPECT_EQ(countOf(said, " to 602: N 5601.0939 E 2690.7813 Z 991.076\n"), 1) << said;
+    EXPECT_THAT(ok("point list --csv 601 602"),
+                HasSubstr("601,5601.0939,2690.7813,991.076,,\n602,5601.0939,2690.7813,991.076,,\n"));
 }
 
 }  // namespace

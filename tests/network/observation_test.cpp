@@ -1,4 +1,5 @@
 #include <cmath>
+#include <numbers>
 
 #include "network_fixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(Observation, TheFirstAngleToTheBacksightOrientsTheSetup) {
 TEST_F(Observation, CircleReadingsFollowTheBacksightReadingOfTheirFace) {
     const auto setup = addSetup(1, 2);
     const auto zero = addShot(*setup, 2, 30, 100, AngleKind::Face1);
-    addShot(*setup, 2, 215, 100, AngleKind::Face2);
+    const auto otherFace = addShot(*setup, 2, 215, 100, AngleKind::Face2);
     addShot(*setup, 10, 120, 50, AngleKind::Face1);
     addShot(*setup, 11, 35, 50, AngleKind::Face2);
     EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
@@ -81,8 +82,50 @@ TEST_F(Observation, CircleReadingsFollowTheBacksightReadingOfTheirFace) {
     zero->setData0(degrees(120));
     ASSERT_OK(zero->write());
     EXPECT_TRUE(isNear(*setup->getObservedPointCoordinates(10), {1000, 2050, 100}));
+    // Then the face-2 reading serves, half a circle away at 35°: the shot is turned 85°. Without it, the orientation.
     ASSERT_OK(zero->erase());
+    EXPECT_NEAR(setup->getObservedPointCoordinates(10)->y, 2000 + 50 * std::cos(degrees(85)), 1e-9);
+    ASSERT_OK(otherFace->erase());
     EXPECT_NEAR(setup->getObservedPointCoordinates(10)->y, 1975, 1e-9);
+}
+
+// Whichever face the backsight was read on, the circle reading of a point 90° from it is turned 90°, and is placed so
+// when it is entered. The instrument's circle reads 40° where the backsight lies; with collimation c, each reading
+// holds c / sin z of its own zenith, taken from face 1 and added to face 2, which the correction takes out.
+TEST_F(Observation, ACircleReadingIsTurnedFromTheBacksightReadOnEitherFace) {
+    constexpr double kCollimation = 1e-4;
+    constexpr double kBacksightZenith = 1.5;
+    constexpr double kZenith = 1.3;
+    network().getDefaultEquipment().horizontalCollimation = kCollimation;
+    const auto read = [](QorvSvObservation& shot, bool face2, double direction, double zenith, double collimation) {
+        const double error = collimation / std::sin(zenith);
+        shot.setAngleType(face2 ? AngleKind::Face2 : AngleKind::Face1);
+        shot.setData0(face2 ? direction + std::numbers::pi + error : direction - error);
+        shot.setVerticalType(VerticalKind::Angle);
+        shot.setData2(face2 ? 2 * std::numbers::pi - zenith : zenith);
+    };
+
+    PointNumber point = 10;
+    for (const bool collimated : {false, true}) {
+        settings().setHorizontalCollimationCorrection(collimated);
+        const double collimation = collimated ? kCollimation : 0;
+        for (const bool backsightOnFace2 : {false, true}) {
+            for (const bool face2 : {false, true}) {
+                const auto setup = addSetup(1, 2);
+                QorvSvObservation backsight(setup.get());
+                backsight.setPoint(2);
+                read(backsight, backsightOnFace2, degrees(40), kBacksightZenith, collimation);
+                ASSERT_OK(backsight.write());
+                QorvSvObservation shot(setup.get());
+                aim(shot, ++point, 0, 50);
+                read(shot, face2, degrees(130), kZenith, collimation);
+                ASSERT_OK(shot.write());
+                EXPECT_TRUE(isAt(point, {1050, 2000, 100 + 50 / std::tan(kZenith)}))
+                    << "face " << (face2 ? 2 : 1) << " against the backsight on face " << (backsightOnFace2 ? 2 : 1)
+                    << (collimated ? ", collimated" : "");
+            }
+        }
+    }
 }
 
 TEST_F(Observation, TheOnlyReadingToABacksightDoesNotTurnIt) {
