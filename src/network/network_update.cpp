@@ -38,9 +38,11 @@ public:
     }
 
 private:
-    QorvSvStatus createPoint(PointNumber number, Point3d position) {
+    /// `firstShot` is the shot that places it, 0 for a station given by its coordinates.
+    QorvSvStatus createPoint(PointNumber number, Point3d position, RecordId firstShot = 0) {
         QorvSvPoint point(&project_, number, position);
         point.setNetworkId(network_.getId());
+        point.setInitialObservationId(firstShot);
         touched_.add(number);
         return point.commit();
     }
@@ -64,13 +66,21 @@ private:
             const auto& [number, position] = entry;
             // The setup was oriented on that point, so must not move it.
             if (number == setup.getBacksight() && touched_.contains(number)) return QorvSvStatus::Ok;
-            return placePoint(number, position);
+            return placePoint(setup, number, position);
         });
     }
 
-    QorvSvStatus placePoint(PointNumber number, Point3d position) {
+    /// The setup's first shot that gives `number` a position.
+    RecordId firstShotTo(const QorvSvSetup& setup, PointNumber number) {
+        for (const RecordId id : setup.getObservationIds(number))
+            if (const Ref<QorvSvObservation> shot = network_.getObservation(id); shot && shot->isReducible()) return id;
+        return 0;
+    }
+
+    QorvSvStatus placePoint(const QorvSvSetup& setup, PointNumber number, Point3d position) {
         const Ref<QorvSvPoint> point = project_.getPointCache().findByNumber(number);
-        if (!point) return createPoint(number, position);
+        // Made again from its shots, say after it was deleted, it is as much the network's as when a shot made it.
+        if (!point) return createPoint(number, position, firstShotTo(setup, number));
         const bool isForeign = point->getNetworkId() != 0 && point->getNetworkId() != network_.getId();
         if (point->isControlPoint() || isForeign) return QorvSvStatus::Ok;
 

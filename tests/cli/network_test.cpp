@@ -285,7 +285,7 @@ TEST_F(NetworkCommands, HalfTheWeatherIsRefusedAndAStoredHalfIsShown) {
     EXPECT_THAT(point(""), Not(HasSubstr("\n11,")));
     EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,3000.0000,"));
 
-    // 287.96 - 105.45 x 500 / (20 + 273.15) = 108.09 ppm at 20 °C and 500 mmHg (19.685 inHg).
+    // 287.96 - 105.45 x 500 / (20 + 273.15) = 108.10 ppm at 20 °C and 500 mmHg (19.685 inHg).
     const std::string whole = addShot("12 --angle 90 --slope 1000 --zenith 90 --temperature 68 --pressure 19.685");
     EXPECT_THAT(point("12"), HasSubstr("12,1000.0000,3000.1081,"));
 
@@ -315,6 +315,15 @@ TEST_F(NetworkCommands, WhatMovesAPointThatExistsSaysSo) {
                                       "N 1000.0000 E 2030.0000 Z 90.000, where the shots of Main place it\n"));
     EXPECT_THAT(update.err, Not(HasSubstr("point 51")));
     EXPECT_THAT(velmora("network update Main").err, Not(HasSubstr("moved")));
+
+    // Deleted, a point that the shots made is made again by the update, and stays the network's own.
+    ok("point delete 51");
+    ok("network update Main");
+    EXPECT_THAT(point("51"), HasSubstr("51,1000.0000,2040.0000,"));
+    EXPECT_THAT(ok("shot add --network Main 51 --angle 90 --horizontal 43"), Not(HasSubstr("; point")));
+    const ProgramResult again = velmora("network update Main");
+    EXPECT_THAT(point("51"), HasSubstr("51,1000.0000,2041.0000,"));
+    EXPECT_THAT(again.err, Not(HasSubstr("point 51")));
 
     const std::string toStation = addShot("52 --angle 90 --horizontal 40");
     ok("setup add --network Main 52 --backsight 1 --height 1.5");
