@@ -143,6 +143,64 @@ TEST_F(SettingsCommands, AUserSettingOutOfItsRangeStaysStoredUntilItIsSet) {
     }
 }
 
+// A text that is no value of the setting's type is named as it stands, and kept until that setting is set.
+TEST_F(SettingsCommands, AUserSettingThatCannotBeReadIsNamedAndKept) {
+    ok("settings --user set PointType 0");
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    const std::string text = readFile(profile).value_or("");
+    const struct {
+        std::string name;
+        std::string stored;
+    } cases[] = {
+        {"BaselineColor", "-1"},
+        {"BaselineColor", "abc"},
+        {"BaselineColor", "1e400"},
+        {"BaselineColor", "nan"},
+        {"PreviewVerticalExaggeration", "abc"},
+        {"PointIdOffset", "2147483648"},
+        {"InsertVelmoraPoints", "yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.stored);
+        const std::string before = ok("settings --user get " + c.name);
+        const std::string line = fmt::format("{} = {}\n", c.name, trim(before));
+        ASSERT_THAT(text, HasSubstr(line));
+        ASSERT_TRUE(replaceFile(profile, replaceAll(text, line, c.name + " = " + c.stored + "\n")));
+
+        const test::ProgramResult got = velmora("settings --user get " + c.name);
+        EXPECT_EQ(got.out, before);
+        EXPECT_EQ(got.err, fmt::format("warning: The user setting {} holds {}, which it cannot take; {} is used in its "
+                                       "place until it is set again.\n",
+                                       c.name, c.stored, trim(before)));
+        ok("settings --user set PointType 1");
+        EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(c.name + " = " + c.stored + "\n"));
+        ok("settings --user set " + c.name + " " + std::string(trim(before)));
+        EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(line));
+        EXPECT_EQ(velmora("settings --user get " + c.name).err, "");
+    }
+}
+
+// Every command that reads the profile says once what stands in its place.
+TEST_F(SettingsCommands, AProfileThatCannotBeReadIsToldOnceByEveryReader) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    std::filesystem::remove(profile);
+    ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    const std::string pipe = profile.string() + " is a device or a pipe, not a file";
+    for (const char* command : {"-C site equipment list", "-C site point list", "settings --user list"}) {
+        SCOPED_TRACE(command);
+        const std::string err = velmora(command).err;
+        EXPECT_THAT(err, HasSubstr(pipe));
+        EXPECT_EQ(err.find(pipe), err.rfind(pipe));
+    }
+    std::filesystem::remove(profile);
+    folder.write("profile.ini", "not a profile\n");
+    std::filesystem::rename(folder / "profile.ini", profile);
+    const std::string err = velmora("-C site equipment list").err;
+    EXPECT_EQ(err, "warning: The user settings in " + profile.string() +
+                       " cannot be read, and their defaults are used. Mend or remove that file.\n");
+    EXPECT_EQ(readFile(profile), "not a profile\n");
+}
+
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     settings("set AngleUnit 2");
     settings("export Office.SDB_SET");
