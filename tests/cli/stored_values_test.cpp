@@ -609,6 +609,39 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
     }
 }
 
+// A code or a kind of property that another version may have stored is named with its place, and never taken for one
+// that this program knows.
+TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
+    const struct {
+        std::string_view from;
+        std::string_view to;
+        std::string_view part;
+    } cases[] = {
+        {"comparator=\"8\"", "comparator=\"99\"", "condition 1 of sub-query 1 of the points holds the comparator '99'"},
+        {"comparator=\"8\"", "comparator=\"-1\"", "condition 1 of sub-query 1 of the points holds the comparator '-1'"},
+        {"comparator=\"8\"", "comparator=\"2147483648\"",
+         "condition 1 of sub-query 1 of the points holds the comparator '2147483648'"},
+        {":18:Description:", ":99:Description:",
+         "condition 1 of sub-query 1 of the points holds the identifier '0:0:99:Description:Description'"},
+        {"operation=\"0\"", "operation=\"2\"", "sub-query 1 of the points holds the operation '2'"},
+        {"option=\"2\"", "option=\"3\"", "the points holds the option '3'"},
+        {"order-by=\"0:0:13:", "order-by=\"0:4:13:", "the points holds the order-by '0:4:13:Number:Number'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        copy(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, '{}', '{}') WHERE Name='Kerb'",
+                         c.from, c.to));
+        const std::string part = fmt::format("{}, which this program does not know", c.part);
+        const ProgramResult run = velmora("-C site query run Kerb");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query Kerb: {}\n", part));
+        EXPECT_THAT(velmora("-C site query show Kerb").err,
+                    testing::HasSubstr(fmt::format("warning: the query Kerb: {}, and it does not run\n", part)));
+        EXPECT_THAT(ok("-C site query delete Kerb"), testing::HasSubstr("Deleted the query Kerb"));
+    }
+}
+
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
     copy(std::string(kTwoGroups) + ";" + kTwoNetworks + ";" + kTwoQueries + ";" + kTwoTraverses);
     EXPECT_EQ(ok("-C site group delete street --id 900"), "Deleted the group STREET\n");
