@@ -26,7 +26,7 @@ protected:
 TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
     const std::pair<std::string, std::string> cases[] = {
         {"DistanceDifference", "0.07"}, {"AngularDifference", "0.0130"},   {"SeaLevelCorrection", "true"},
-        {"ScaleFactor", "0.99960127"},  {"RefractionCoefficient", "-0.2"}, {"AutoPointNumber", "4000000000"},
+        {"ScaleFactor", "0.99960127"},  {"RefractionCoefficient", "-0.2"}, {"AutoPointNumber", "536870911"},
         {"CommandEcho", "false"},       {"BatchFileName", "a,b.txt"},
     };
     for (const auto& [name, value] : cases) settings("set " + name + " " + value);
@@ -370,8 +370,18 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
          "MaxNumberOfIterations must be from 1 to 1000", "8"},
         {"MaxNumberOfIterations", "2.5", "must be a whole number, not \"2.5\"",
          "MaxNumberOfIterations must be a whole number, not \"2.5\"", "8"},
-        {"AutoPointNumber", "-5", "not negative, not \"-5\"", "not negative, not \"-5\"", "1"},
+        {"AutoPointNumber", "-5", "must be from 1 to 536870911, not -5", "must be from 1 to 536870911, not -5", "1"},
         {"AnglePrecision", "17", "must be from 0 to 16", "AnglePrecision must be from 0 to 16", "4"},
+        // A whole number beyond what its type holds is out of the range as well.
+        {"AnglePrecision", "2147483648", "must be from 0 to 16, not 2147483648",
+         "AnglePrecision must be from 0 to 16, not 2147483648", "4"},
+        {"AutoPointNumber", "99999999999", "must be from 1 to 536870911, not 99999999999",
+         "must be from 1 to 536870911, not 99999999999", "1"},
+        // The files of the commands are written in the network's folder, and their names may not lead out of it.
+        {"OutputFileName", "../../y.txt", "OutputFileName must be the name of a file in the network's folder",
+         "OutputFileName must be the name of a file in the network's folder", "output.txt"},
+        {"BatchFileName", "day/batch.txt", "BatchFileName must be the name of a file in the network's folder",
+         "BatchFileName must be the name of a file in the network's folder", "batch.txt"},
         {"AnglePrecision", "abc", "must be a whole number, not \"abc\"", "must be a whole number, not \"abc\"", "4"},
         {"AnglePrecision", "", "must be a whole number, not \"\"", "must be a whole number, not \"\"", "4"},
         {"AnglePrecision", sevens, "not \"" + sevens.substr(0, 40) + "\u2026\"",
@@ -471,7 +481,9 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
         {"DistanceDifference", "5000", "DistanceDifference must be from 0 to 1000 m, not 5000", " m"},
         {"AngularDifference", "-5", "AngularDifference must be from 0.0000 to 180.0000, not -5"},
         {"AngleError", "270", "AngleError must be from 0.0000 to 180.0000"},
-        {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 4294967295"},
+        {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 536870911"},
+        // A point number is no larger than any point can have.
+        {"AutoPointNumber", "536870912", "AutoPointNumber must be from 1 to 536870911, not 536870912"},
         {"PreviewVerticalExaggeration", "0", "PreviewVerticalExaggeration must be from 0.01 to 1000", "", true},
         {"BaselineColor", "16777216", "BaselineColor must be from 0 to 16777215", "", true},
         {"PointIdOffset", "-536870912", "PointIdOffset must be from -536870911 to 536870911", "", true},
@@ -501,6 +513,20 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
                                                       c.outside, trim(before), c.unit)));
         ok(settings + "set " + c.name + " " + std::string(trim(before)));
     }
+}
+
+TEST_F(SettingsCommands, AStoredFileNameThatLeadsOutOfItsFolderIsNamedAndKept) {
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE NamedValue SET Value='../y.txt' WHERE Name='OutputFileName'");
+    const test::ProgramResult got = velmora("-C site settings get OutputFileName");
+    EXPECT_EQ(got.out, "output.txt\n");
+    EXPECT_EQ(got.err,
+              "warning: The project setting OutputFileName holds \"../y.txt\", which it cannot take; "
+              "\"output.txt\" is used in its place until it is set again.\n");
+    settings("set BatchFileName day.txt");
+    SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+    EXPECT_EQ(database.prepare("SELECT Value FROM NamedValue WHERE Name='OutputFileName'").queryColumn<std::string>(),
+              std::vector<std::string>{"../y.txt"});
 }
 
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {
