@@ -28,6 +28,9 @@ public:
     /// Empty when it was not given.
     const std::string& text(std::string_view name) const;
     std::string textOr(std::string_view name, std::string_view fallback) const;
+    /// A text of one line, such as a name or a description that a catalogue keeps: no line break, tab or other control
+    /// character, which its file could not hold or a terminal would obey.
+    const std::string& line(std::string_view name) const;
     const std::vector<std::string>& texts(std::string_view name) const;
 
     double number(std::string_view name) const;

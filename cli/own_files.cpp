@@ -11,6 +11,7 @@
 #include "network/network.h"
 #include "project/drawing_staging.h"
 #include "project/project_files.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -104,6 +105,9 @@ Path ExportFile::ownFileWithIdentity(const FileIdentity& found) const {
 }
 
 void ExportFile::write(std::string_view bytes) const {
+    // The module passes over a row that it could not read; a file made without it would be taken for the whole.
+    if (const std::string cause = takeStorageFailure(); !cause.empty())
+        throw Failure("cannot write {}: {}", target_.named().string(), cause);
     if (target_.replace(bytes)) return;
     requireNotRefused();
     throw writeFailure(target_.named());

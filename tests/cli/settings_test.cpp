@@ -529,6 +529,20 @@ TEST_F(SettingsCommands, AStoredFileNameThatLeadsOutOfItsFolderIsNamedAndKept) {
               std::vector<std::string>{"../y.txt"});
 }
 
+// The mode bits say so, for root as well.
+TEST_F(SettingsCommands, AnExportToAReadOnlyFileOrPipeIsRefusedAsReadOnly) {
+    folder.write("ro.txt", "old");
+    ASSERT_TRUE(setReadOnly(folder / "ro.txt", true));
+    ASSERT_EQ(::mkfifo((folder / "ro.pipe").c_str(), 0444), 0);
+    const ScopeExit writable([&] { static_cast<void>(setReadOnly(folder / "ro.txt", false)); });
+    for (const char* target : {"ro.txt", "ro.pipe"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(fails(fmt::format("-C site settings export {}", target)),
+                  fmt::format("velmora: cannot write {}: it is read-only\n", target));
+    }
+    EXPECT_EQ(readFile(folder / "ro.txt"), "old");
+}
+
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {
     ok("settings --user set PointIdOffset -20");
     ok("settings --user export mine.txt");

@@ -227,6 +227,10 @@ const Case kCases[] = {
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
      "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+    // A file that only reads is not written from what could not be read, and says so.
+    {"Setup.Revision", "UPDATE Setup SET Revision=-1", "fieldbook --network Main -o main.fbk",
+     "refused: velmora: cannot write main.fbk: the column Revision of the Setup row with Id [0-9]+{keys} holds -1, "
+     "which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
