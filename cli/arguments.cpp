@@ -17,10 +17,13 @@ const std::string& Arguments::text(std::string_view name) const {
     return values.empty() ? kNone : values.front();
 }
 
+bool holdsControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
 const std::string& Arguments::line(std::string_view name) const {
     const std::string& value = text(name);
-    if (std::ranges::any_of(value, [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
-        reject(name, "a text without a line break, a tab or another control character");
+    if (holdsControlCharacter(value)) reject(name, "a text without a line break, a tab or another control character");
     return value;
 }
 

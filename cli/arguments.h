@@ -13,6 +13,10 @@
 
 namespace qorv::cli {
 
+/// A line break, a tab or an escape that a terminal would obey. A text form or a catalogue holds one text a line, and
+/// none of these can stand in it without ending its line or changing what it reads back as.
+bool holdsControlCharacter(std::string_view text);
+
 /// What was typed for one command, by the names of its declaration: "FILE" or "--offset".
 /// A value that does not convert throws `UsageError`.
 class Arguments {

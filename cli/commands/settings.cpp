@@ -30,12 +30,6 @@ namespace {
 
 using Shown = ProjectSetting::Shown;
 
-/// A line break, a tab or an escape that a terminal would obey. A text form holds one setting a line, and none of
-/// these can stand in a value without ending its line or changing what the value reads back as.
-bool holdsControlCharacter(std::string_view text) {
-    return std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-}
-
 std::string textOf(const SettingValue& value) {
     return std::visit(Overloaded{
                           // Enough digits for any setting, too few to show the noise of a unit conversion.

@@ -37,7 +37,6 @@ void QorvSvProjectSettings::setValue(const ProjectSetting& setting, SettingValue
     }
 
     const SettingValue current = getValue(setting);
-    if (!setting.admitsName(value)) return;
     if (!setting.range.admits(value)) {
         if (setting.rule != ResetIfInvalid) return;
         value = setting.range.lowest(value);
