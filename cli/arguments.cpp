@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -14,6 +15,16 @@ const std::string& Arguments::text(std::string_view name) const {
     static const std::string kNone;
     const auto& values = texts(name);
     return values.empty() ? kNone : values.front();
+}
+
+bool holdsControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
+const std::string& Arguments::line(std::string_view name) const {
+    const std::string& value = text(name);
+    if (holdsControlCharacter(value)) reject(name, "a text without a line break, a tab or another control character");
+    return value;
 }
 
 std::string Arguments::textOr(std::string_view name, std::string_view fallback) const {

@@ -13,6 +13,10 @@
 
 namespace qorv::cli {
 
+/// A line break, a tab or an escape that a terminal would obey. A text form or a catalogue holds one text a line, and
+/// none of these can stand in it without ending its line or changing what it reads back as.
+bool holdsControlCharacter(std::string_view text);
+
 /// What was typed for one command, by the names of its declaration: "FILE" or "--offset".
 /// A value that does not convert throws `UsageError`.
 class Arguments {
@@ -28,6 +32,9 @@ public:
     /// Empty when it was not given.
     const std::string& text(std::string_view name) const;
     std::string textOr(std::string_view name, std::string_view fallback) const;
+    /// A text of one line, such as a name or a description that a catalogue keeps: no line break, tab or other control
+    /// character, which its file could not hold or a terminal would obey.
+    const std::string& line(std::string_view name) const;
     const std::vector<std::string>& texts(std::string_view name) const;
 
     double number(std::string_view name) const;

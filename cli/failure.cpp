@@ -60,6 +60,11 @@ std::string describeWriteError(const std::error_code& error) {
 Failure writeFailure(const Path& file) {
     if (const std::string problem = folderProblem(file); !problem.empty())
         return Failure("cannot write {}: {}", file.string(), problem);
+    // Its mode keeps it read-only, for root as well.
+    if (pathExists(file) && isReadOnly(file)) {
+        static_cast<void>(takeWriteFailure());
+        return Failure("cannot write {}: it is read-only", file.string());
+    }
     if (const std::optional<std::error_code> error = takeWriteFailure())
         return Failure("cannot write {}: {}", file.string(), describeWriteError(*error));
     return Failure("cannot write {}", file.string());

@@ -17,6 +17,7 @@
 #include "figures/survey_points.h"
 #include "geometry/bulge_path.h"
 #include "project/project.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 namespace {
@@ -90,7 +91,7 @@ void addSmoothCurve(const Leg& leg) {
         const BoundPosition point = leg.point(i);
         curve.addPoint(point.position.plan(), point.number);
     }
-    if (!curve.commitToPolyline(polyline)) throw Failure("cannot save the figure {}", polyline.name);
+    if (!curve.commitToPolyline(polyline)) throw figureNotSaved(polyline.name);
 }
 
 struct LegForm {
@@ -190,6 +191,12 @@ Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
             units.formatArea(size.area),
             figure.layer(),
             figure.description()};
+}
+
+Failure figureNotSaved(std::string_view name) {
+    if (const std::string cause = takeStorageFailure(); !cause.empty())
+        return Failure("cannot save the figure {}: {}", name, cause);
+    return Failure("cannot save the figure {}", name);
 }
 
 void checkSaved(Console& console, QorvSvStatus status, const QorvSvFigure& figure, std::string_view action) {

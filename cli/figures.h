@@ -7,6 +7,7 @@
 
 #include "app/status.h"
 #include "base/ref.h"
+#include "cli/failure.h"
 #include "cli/table.h"
 #include "project/records.h"
 #include "project/util/unset.h"
@@ -37,6 +38,10 @@ Table::Row figureRow(const QorvSvFigure& figure, const Units& units);
 /// As `check`, but a figure that the drawing cannot show in its new shape is only warned of: it is saved, and its
 /// entities keep the shape they showed.
 void checkSaved(Console& console, QorvSvStatus status, const QorvSvFigure& figure, std::string_view action);
+
+/// The failure of a figure that the module did not save, with the cause that the database gave, such as a value that
+/// lies beyond what it keeps.
+Failure figureNotSaved(std::string_view name);
 
 /// Adds the legs, as they are typed, to the module's current polyline.
 void enterLegs(QorvSvProject& project, const Units& units, const std::vector<std::string>& legs);

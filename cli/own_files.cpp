@@ -125,6 +125,9 @@ Path ExportFile::ownFileWithIdentity(const FileIdentity& found) const {
 }
 
 void ExportFile::write(std::string_view bytes) const {
+    // The module passes over a row that it could not read; a file made without it would be taken for the whole.
+    if (const std::string cause = takeStorageFailure(); !cause.empty())
+        throw Failure("cannot write {}: {}", target_.named().string(), cause);
     if (target_.replace(bytes)) return;
     requireNotRefused();
     throw writeFailure(target_.named());

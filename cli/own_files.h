@@ -47,7 +47,8 @@ public:
 
     /// For a writer of the module.
     const FileTarget& target() const { return target_; }
-    /// Throws a `Failure` when the file cannot be written, or when one of those files has taken its place meanwhile.
+    /// Throws a `Failure` when the file cannot be written, when one of those files has taken its place meanwhile, or
+    /// when the survey database failed the command before, which leaves the file as it was.
     void write(std::string_view bytes) const;
     /// After a write through `target()` failed: throws the `Failure` that names the file of the project that had taken
     /// the file's place, if that was why.

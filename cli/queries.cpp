@@ -24,6 +24,8 @@ std::string reasonOf(QueryStatus status) {
     case QueryStatus::TooLong: return "it has too many conditions, or too long a text, to be stored";
     case QueryStatus::NotWritable: return "the project is read-only";
     case QueryStatus::NotFound: return "it is not stored in the project";
+    case QueryStatus::UnknownPart:
+        return "it holds a part that this program does not know; 'velmora query show' names it";
     case QueryStatus::Unbound: return "the project's extended properties cannot be read";
     case QueryStatus::DatabaseError:
         if (const std::string reason = takeStorageFailure(); !reason.empty()) return reason;
@@ -80,6 +82,16 @@ QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name, c
     QorvQssHighLevelQuery query;
     check(query.loadStored(record->getExtId()), "read the query " + record->getName());
     return query;
+}
+
+std::string describeUnknownPart(QorvQssHighLevelQuery& query) {
+    const std::optional<UnknownQueryPart> part = query.findUnknownPart();
+    if (!part) return {};
+    std::string place;
+    if (part->condition != 0) place += fmt::format("condition {} of ", part->condition);
+    if (part->subQuery != 0) place += fmt::format("sub-query {} of ", part->subQuery);
+    return fmt::format("{}the {} holds the {} '{}', which this program does not know", place,
+                       toLower(part->featureQuery), part->attribute, quoteForMessage(part->text));
 }
 
 void nameQuery(QorvQssHighLevelQuery& query, std::string_view name) {

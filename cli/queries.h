@@ -37,6 +37,10 @@ std::string comparatorWords();
 void readCondition(QorvQssCondition& condition, const QorvQssPropertyIdentifier& property, const Arguments& arguments,
                    const Units& units);
 
+/// Such as "condition 1 of sub-query 2 of the points holds the comparator 99, which this program does not know", for a
+/// query that holds such a part; empty for one that does not.
+std::string describeUnknownPart(QorvQssHighLevelQuery& query);
+
 /// Such as "Elevation is at least 100.000".
 std::string describe(const QorvQssCondition& condition, const Units& units);
 

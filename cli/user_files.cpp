@@ -15,10 +15,8 @@ std::string userFileProblem(const Path& file) {
 QorvSvUserSettings& userSettings() {
     QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
     if (settings.isLoaded()) return settings;
-    const Path file = Profile::file();
-    if (const std::string problem = userFileProblem(file); !problem.empty())
-        throw Failure("cannot read the user settings: {}; move it away, and they start from their defaults", problem);
-    throw Failure("cannot read the user settings in {}; mend or remove that file", file.string());
+    // Loading them has told what the profile is.
+    throw Failure("the user settings cannot be shown or changed until {} can be read", Profile::file().string());
 }
 
 }  // namespace qorv::cli

@@ -37,7 +37,7 @@ constexpr KeywordOption kKeywords[] = {
 };
 
 void applyOptions(QorvSvLwCodeDefinition& codeSet, const Arguments& arguments) {
-    if (arguments.has("--description")) codeSet.setDescription(arguments.text("--description"));
+    if (arguments.has("--description")) codeSet.setDescription(arguments.line("--description"));
     if (arguments.has("--delimiter")) codeSet.setDelimiter(arguments.text("--delimiter"));
     if (arguments.has("--escape")) codeSet.setFieldCodeEscape(arguments.text("--escape"));
     if (arguments.has("--start-in-comment")) codeSet.setStartInCommentMode(arguments.boolean("--start-in-comment"));

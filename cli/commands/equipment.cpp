@@ -131,7 +131,7 @@ void applyOptions(Equipment& equipment, const Arguments& arguments) {
     choose("--angles", kLeftAngles, &Equipment::setLeftAngles);
     choose("--vertical-angles", kVerticalAngles, &Equipment::setVerticalAngleType);
     choose("--edm", kMountings, &Equipment::setEdm);
-    if (arguments.has("--description")) equipment.setDesc(arguments.text("--description"));
+    if (arguments.has("--description")) equipment.setDesc(arguments.line("--description"));
     if (arguments.has("--tilted-prism")) equipment.setTiltedPrism(arguments.boolean("--tilted-prism"));
     for (const ConstantOption& entry : kConstants)
         if (arguments.has(entry.option))
@@ -198,7 +198,7 @@ void addEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
     Equipment equipment(*database, *database->addEquipment());
     if (arguments.has("--from")) equipment.copyValuesFrom(findEquipment(*database, arguments.text("--from"), nullptr));
-    equipment.setName(arguments.text("NAME"));
+    equipment.setName(arguments.line("NAME"));
     applyOptions(equipment, arguments);
     const std::string action = fmt::format("add '{}'", equipment.getName());
     check(equipment.save(), action);
@@ -210,7 +210,7 @@ void editEquipment(Session& session, const Arguments& arguments) {
     const auto database = openEquipmentDatabase(arguments.text("--database"));
     Equipment equipment = findEquipment(*database, arguments.text("NAME"), &arguments);
     const bool wasDefault = isDefault(*database, equipment);
-    if (arguments.has("--name")) equipment.setName(arguments.text("--name"));
+    if (arguments.has("--name")) equipment.setName(arguments.line("--name"));
     applyOptions(equipment, arguments);
     check(equipment.save(), "change " + arguments.text("NAME"));
     if (wasDefault) makeDefault(equipment);

@@ -104,7 +104,7 @@ QorvSvFigure& enter(QorvSvProject& project, const Arguments& arguments, std::uni
     });
     enterLegs(project, Units(*project.getSettings()), arguments.texts("LEG"));
     if (arguments.has("--closed")) entered.closed = true;
-    if (!commitPolyline(entered, FillElevations::Yes)) throw Failure("cannot save the figure {}", entered.name);
+    if (!commitPolyline(entered, FillElevations::Yes)) throw figureNotSaved(entered.name);
     return *project.findFigureById(entered.figureId);
 }
 

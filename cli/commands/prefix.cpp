@@ -29,9 +29,9 @@ Prefix findPrefix(QorvSvFigurePrefixMemDb& database, const std::string& name, co
 }
 
 void applyOptions(Prefix& prefix, const Arguments& arguments) {
-    if (arguments.has("--layer")) prefix.setLayer(arguments.text("--layer"));
-    if (arguments.has("--style")) prefix.setStyle(arguments.text("--style"));
-    if (arguments.has("--site")) prefix.setSite(arguments.text("--site"));
+    if (arguments.has("--layer")) prefix.setLayer(arguments.line("--layer"));
+    if (arguments.has("--style")) prefix.setStyle(arguments.line("--style"));
+    if (arguments.has("--site")) prefix.setSite(arguments.line("--site"));
     if (const auto flag = arguments.oneOf({"--breakline", "--no-breakline"}))
         prefix.setBreakline(flag == "--breakline");
     if (const auto flag = arguments.oneOf({"--lot-line", "--no-lot-line"})) prefix.setLotLine(flag == "--lot-line");
@@ -58,7 +58,7 @@ void matchPrefix(Session& session, const Arguments& arguments) {
 void addPrefix(Session& session, const Arguments& arguments) {
     const auto database = openPrefixDatabase(arguments.text("--database"));
     Prefix prefix(*database, *database->addFigurePrefix());
-    prefix.setName(arguments.text("NAME"));
+    prefix.setName(arguments.line("NAME"));
     applyOptions(prefix, arguments);
     const std::string action = fmt::format("add the prefix '{}'", prefix.getName());
     check(prefix.save(), action);
@@ -69,7 +69,7 @@ void addPrefix(Session& session, const Arguments& arguments) {
 void editPrefix(Session& session, const Arguments& arguments) {
     const auto database = openPrefixDatabase(arguments.text("--database"));
     Prefix prefix = findPrefix(*database, arguments.text("NAME"), arguments);
-    if (arguments.has("--name")) prefix.setName(arguments.text("--name"));
+    if (arguments.has("--name")) prefix.setName(arguments.line("--name"));
     applyOptions(prefix, arguments);
     check(prefix.save(), "change the prefix " + arguments.text("NAME"));
     session.console().say("Changed prefix {}", prefix.getName());

@@ -114,6 +114,9 @@ void showFeatureQuery(Console& console, const QorvQssFeatureQuery& featureQuery,
 void showQuery(Session& session, const Arguments& arguments) {
     Query query = findQuery(session.project(), arguments.text("NAME"), &arguments);
     const std::string description = query.getDescription();
+    if (const std::string unknown = describeUnknownPart(query); !unknown.empty())
+        session.console().warn("unknown parts", fmt::format("the query {}: {}, and it does not run",
+                                                            quoteForMessage(query.getName()), unknown));
     session.console().print("Query {}{}{}", query.getName(), description.empty() ? "" : ": ", description);
     for (const auto& featureQuery : query.getNativeQuery()->getFeatureQueries())
         showFeatureQuery(session.console(), *featureQuery, session.units());

@@ -57,6 +57,8 @@ void runQuery(Session& session, const Arguments& arguments) {
     for (const auto& featureQuery : query.getNativeQuery()->getFeatureQueries())
         warnOfUnknownProperties(session.console(), *featureQuery);
 
+    if (const std::string unknown = describeUnknownPart(query); !unknown.empty())
+        throw Failure("cannot run the query {}: {}", quoteForMessage(query.getName()), unknown);
     QorvQssQueryResultsMap results;
     check(query.execute(results), "run the query " + query.getName());
     if (results.empty()) {

@@ -30,10 +30,13 @@ namespace {
 
 using Shown = ProjectSetting::Shown;
 
-/// A line break, a tab or an escape that a terminal would obey. A text form holds one setting a line, and none of
-/// these can stand in a value without ending its line or changing what the value reads back as.
-bool holdsControlCharacter(std::string_view text) {
-    return std::ranges::any_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+std::string textOf(const SettingValue& value) {
+    return std::visit(Overloaded{
+                          // Enough digits for any setting, too few to show the noise of a unit conversion.
+                          [](double number) { return fmt::format("{:.12g}", number); },
+                          [](const auto& other) { return fmt::format("{}", other); },
+                      },
+                      value);
 }
 
 /// What was typed for a setting, filed under the setting's name so that a complaint about it gives that name.
@@ -69,18 +72,30 @@ struct Typed {
                              unit.empty() ? "" : " ", unit, quoteForMessage(text()));
     }
 
+    /// As `like` gives it, within `range`. A whole number that the type of `model` cannot hold lies outside the
+    /// range too, which is then held to what the type holds.
+    SettingValue within(const SettingValue& model, SettingRange range, std::string_view unit = {}) const {
+        std::visit(
+            [&]<class T>(const T&) {
+                if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                    const auto whole = parseInt64(text());
+                    if (!whole || std::in_range<T>(*whole)) return;
+                    using Limits = std::numeric_limits<T>;
+                    range = {std::max(range.min, static_cast<double>(Limits::min())),
+                             std::min(range.max, static_cast<double>(Limits::max()))};
+                    requireIn(range, static_cast<double>(*whole), [](double end) { return textOf(end); });
+                }
+            },
+            model);
+        SettingValue value = like(model);
+        requireIn(
+            range, value, [](double end) { return textOf(end); }, unit);
+        return value;
+    }
+
     std::string name;
     Arguments arguments;
 };
-
-std::string textOf(const SettingValue& value) {
-    return std::visit(Overloaded{
-                          // Enough digits for any setting, too few to show the noise of a unit conversion.
-                          [](double number) { return fmt::format("{:.12g}", number); },
-                          [](const auto& other) { return fmt::format("{}", other); },
-                      },
-                      value);
-}
 
 /// To thousandths, for the end of a range that is given in another unit than it is stored in.
 std::string roundedText(double number) {
@@ -190,6 +205,13 @@ std::int32_t typedChoice(const ProjectSetting::Choices& choices, const Typed& ty
                      fmt::join(offered, "; "));
 }
 
+/// Refuses a name that would lead out of the network's folder, where the file that `setting` names is written.
+void checkFileName(const ProjectSetting& setting, std::string_view text) {
+    if (!setting.admitsName(std::string(text)))
+        throw UsageError("{} must be the name of a file in the network's folder, with no folder of its own, not '{}'",
+                         setting.name, quoteForMessage(text));
+}
+
 /// Checked against the range of the setting, which a message gives in the project's units.
 SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {
     if (setting.choices) return typedChoice(setting.choices, typed);
@@ -205,7 +227,9 @@ SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSett
         value = units.angle(typed.arguments, typed.name);
         shown = [&](double end) { return angleText(end, settings.getAngleUnit()); };
     } else {
-        value = typed.like(settings.getValue(setting));
+        value = typed.within(settings.getValue(setting), setting.range);
+        checkFileName(setting, typed.text());
+        return value;
     }
     typed.requireIn(setting.range, value, shown, unit);
     return value;
@@ -401,9 +425,11 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
     const SettingValue model = readSetting(ProjectSettingValues{}, setting.member);
     const std::string_view text = valueOfLine(setting, line);
     if (std::holds_alternative<std::string>(model)) {
-        // What `set` refuses of a text: a control character, and a zone that is not a usable grid.
+        // What `set` refuses of a text: a control character, a zone that is not a usable grid, and a name that leads
+        // out of the folder of its file.
         static_cast<void>(Typed(setting.name, text).like(model));
         if (setting.shown == Shown::Zone) checkZone(text);
+        checkFileName(setting, text);
         return std::nullopt;
     }
 
@@ -411,11 +437,7 @@ std::optional<SettingValue> checkedValueOfLine(const ProjectSetting& setting, st
     if (std::holds_alternative<bool>(model) &&
         (text == getBooleanDisplayText(true) || text == getBooleanDisplayText(false)))
         return text == getBooleanDisplayText(true);
-    const Typed typed(setting.name, text);
-    const SettingValue value = typed.like(model);
-    typed.requireIn(
-        setting.range, value, [](double end) { return textOf(end); }, storedUnitOf(setting));
-    return value;
+    return Typed(setting.name, text).within(model, setting.range, storedUnitOf(setting));
 }
 
 /// Why a line of a text form may not mean what it sets, if it may not: the reader takes the last of its fields, which
@@ -501,8 +523,7 @@ const UserSetting& userSetting(std::string_view name) {
 void assign(const UserSetting& setting, std::string_view text) {
     QorvSvUserSettings& settings = userSettings();
     const Typed typed(setting.name, text);
-    SettingValue value = typed.like(settings.getValue(setting));
-    typed.requireIn(setting.range, value, [](double end) { return textOf(end); });
+    SettingValue value = typed.within(settings.getValue(setting), setting.range);
     // The profile is read from whatever folder the next command runs in.
     if (setting.name.ends_with("Path") && !text.empty())
         value = std::filesystem::absolute(text).lexically_normal().string();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -79,6 +80,13 @@ void syncFolderOf(const Path& file, const FileHandle& folder) {
 bool keepWriteFailure(bool written) {
     if (!written) lastWriteFailure = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     return written;
+}
+
+/// False, with the error that a write to what its mode bits keep read-only is kept as: they hold for root too, whom
+/// the system would let write.
+bool refuseReadOnly() {
+    errno = EACCES;
+    return false;
 }
 
 /// Nothing, and the failure is kept for `takeReadFailure`.
@@ -208,8 +216,15 @@ bool isPlainName(std::string_view name) {
 std::optional<FileStamp> fileStamp(const Path& path) {
     const auto found = examine(path);
     if (!found) return std::nullopt;
-    return FileStamp{found->st_mtim.tv_sec * 1'000'000'000 + found->st_mtim.tv_nsec,
-                     static_cast<std::uint64_t>(found->st_size)};
+    return FileStamp{found->st_mtim.tv_sec, found->st_mtim.tv_nsec, static_cast<std::uint64_t>(found->st_size)};
+}
+
+std::int64_t FileStamp::nanosecondsSince1970() const {
+    using Limits = std::numeric_limits<std::int64_t>;
+    constexpr std::int64_t kPerSecond = 1'000'000'000;
+    if (modifiedSeconds > (Limits::max() - modifiedNanoseconds) / kPerSecond) return Limits::max();
+    if (modifiedSeconds < Limits::min() / kPerSecond) return Limits::min();
+    return modifiedSeconds * kPerSecond + modifiedNanoseconds;
 }
 
 std::optional<std::string> readFile(const Path& path) {
@@ -328,7 +343,7 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     if (stream_) {
         // A device or a pipe is written to where it lies, never renamed over, so its folder need not be writable;
         // whatever has taken its place since, under its name or at the end of a link, is not written.
-        if (isReadOnly(named_)) return keepWriteFailure(false);
+        if (isReadOnly(named_)) return keepWriteFailure(refuseReadOnly());
         const FileHandle stream(::open(named_.c_str(), O_WRONLY | O_CLOEXEC));
         struct stat opened {};
         if (!stream || ::fstat(stream.get(), &opened) != 0) return keepWriteFailure(false);
@@ -340,10 +355,10 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     struct stat folder {};
     if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return keepWriteFailure(false);
-    if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(false);
+    if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(refuseReadOnly());
     const auto old = examineEntry(folder_, name_);
     const bool replacesFile = old && S_ISREG(old->st_mode);
-    if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(false);
+    if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(refuseReadOnly());
 
     const std::string name = temporaryName(name_, ::getpid());
     ::unlinkat(folder_.get(), name.c_str(), 0);

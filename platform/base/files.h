@@ -62,9 +62,15 @@ bool isPlainName(std::string_view name);
 
 /// What tells whether a file has changed.
 struct FileStamp {
-    std::int64_t modifiedNanoseconds = 0;  ///< Since 1970.
+    /// The time of the last change, kept as the system gives it: whole seconds since 1970 and the nanoseconds of the
+    /// second, since nanoseconds since 1970 do not fit 64 bits beyond 2262.
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
     std::uint64_t size = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
+
+    /// The time of the last change in nanoseconds since 1970, held to what 64 bits hold.
+    std::int64_t nanosecondsSince1970() const;
 };
 std::optional<FileStamp> fileStamp(const Path& path);
 

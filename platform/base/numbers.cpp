@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "base/text.h"
 
@@ -37,11 +38,21 @@ std::optional<std::int64_t> parseInt64(std::string_view text) {
     return parseWhole<std::int64_t>(text);
 }
 
-double leadingDouble(std::string_view text) {
+template <class Number>
+std::optional<Number> leadingNumber(std::string_view text) {
     text = bare(text);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return std::isfinite(value) ? value : 0;
+    Number value{};
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>)
+        if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+template std::optional<double> leadingNumber(std::string_view text);
+template std::optional<std::int32_t> leadingNumber(std::string_view text);
+
+double leadingDouble(std::string_view text) {
+    return leadingNumber<double>(text).value_or(0);
 }
 
 std::int32_t leadingInteger(std::string_view text) {

@@ -29,6 +29,11 @@ std::optional<Integer> parseInteger(std::string_view text) {
     return static_cast<Integer>(*value);
 }
 
+/// The number that `text` starts with, whatever follows it. Nothing when there is none, when it is not finite or when
+/// `Number` cannot hold it. For `double` and `std::int32_t`.
+template <class Number>
+std::optional<Number> leadingNumber(std::string_view text);
+
 /// The number that `text` starts with, whatever follows it; 0 when there is none or it is out of range.
 double leadingDouble(std::string_view text);
 

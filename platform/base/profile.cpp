@@ -41,6 +41,19 @@ std::string unquote(std::string_view text) {
     return plain;
 }
 
+template <class Value>
+Profile::Found take(const std::string* text, std::optional<Value> read, Value& value) {
+    if (!text) return Profile::Found::Nothing;
+    if (!read) return Profile::Found::OtherText;
+    value = *read;
+    return Profile::Found::Value;
+}
+
+std::optional<bool> parseSwitch(std::string_view text) {
+    if (text == "true" || text == "false") return text == "true";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path Profile::file() {
@@ -85,25 +98,29 @@ const std::string* Profile::find(std::string_view section, std::string_view key)
     return value == values->second.end() ? nullptr : &value->second;
 }
 
-void Profile::read(std::string_view section, std::string_view key, std::string& value) const {
-    if (const std::string* text = find(section, key)) value = unquote(*text);
-}
-
-void Profile::read(std::string_view section, std::string_view key, bool& value) const {
+Profile::Found Profile::read(std::string_view section, std::string_view key, std::string& value) const {
     const std::string* text = find(section, key);
-    if (text && (*text == "true" || *text == "false")) value = *text == "true";
+    return take(text, text ? std::optional(unquote(*text)) : std::nullopt, value);
 }
 
-void Profile::read(std::string_view section, std::string_view key, std::int32_t& value) const {
-    if (const std::string* text = find(section, key)) value = parseInteger<std::int32_t>(*text).value_or(value);
+Profile::Found Profile::read(std::string_view section, std::string_view key, bool& value) const {
+    const std::string* text = find(section, key);
+    return take(text, text ? parseSwitch(*text) : std::nullopt, value);
 }
 
-void Profile::read(std::string_view section, std::string_view key, std::uint32_t& value) const {
-    if (const std::string* text = find(section, key)) value = parseInteger<std::uint32_t>(*text).value_or(value);
+Profile::Found Profile::read(std::string_view section, std::string_view key, std::int32_t& value) const {
+    const std::string* text = find(section, key);
+    return take(text, text ? parseInteger<std::int32_t>(*text) : std::nullopt, value);
 }
 
-void Profile::read(std::string_view section, std::string_view key, double& value) const {
-    if (const std::string* text = find(section, key)) value = parseDouble(*text).value_or(value);
+Profile::Found Profile::read(std::string_view section, std::string_view key, std::uint32_t& value) const {
+    const std::string* text = find(section, key);
+    return take(text, text ? parseInteger<std::uint32_t>(*text) : std::nullopt, value);
+}
+
+Profile::Found Profile::read(std::string_view section, std::string_view key, double& value) const {
+    const std::string* text = find(section, key);
+    return take(text, text ? parseDouble(*text) : std::nullopt, value);
 }
 
 void Profile::write(std::string_view section, std::string_view key, const std::string& value) {

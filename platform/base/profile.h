@@ -26,12 +26,19 @@ public:
     /// Replaces the file in one step.
     [[nodiscard]] bool save() const;
 
-    /// Each leaves `value` as it is when the key is missing or holds no value of that type.
-    void read(std::string_view section, std::string_view key, std::string& value) const;
-    void read(std::string_view section, std::string_view key, bool& value) const;
-    void read(std::string_view section, std::string_view key, std::int32_t& value) const;
-    void read(std::string_view section, std::string_view key, std::uint32_t& value) const;
-    void read(std::string_view section, std::string_view key, double& value) const;
+    /// What a read found under its key.
+    enum class Found {
+        Nothing,
+        Value,
+        OtherText,  ///< A text that is no value of the type read, such as "abc" or "-1" for an unsigned number.
+    };
+
+    /// Each leaves `value` as it is unless it finds a value of that type. A number must be finite and fit the type.
+    Found read(std::string_view section, std::string_view key, std::string& value) const;
+    Found read(std::string_view section, std::string_view key, bool& value) const;
+    Found read(std::string_view section, std::string_view key, std::int32_t& value) const;
+    Found read(std::string_view section, std::string_view key, std::uint32_t& value) const;
+    Found read(std::string_view section, std::string_view key, double& value) const;
 
     void write(std::string_view section, std::string_view key, const std::string& value);
     void write(std::string_view section, std::string_view key, const char* value) = delete;  // Would pass for a bool.

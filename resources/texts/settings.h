@@ -26,5 +26,7 @@ inline constexpr ResourceText UserFileNotAFile{
 inline constexpr ResourceText FileIsAFolder{9406, "a folder"};
 inline constexpr ResourceText FileIsADeviceOrAPipe{9407, "a device or a pipe"};
 inline constexpr ResourceText FileIsALinkToNothing{9408, "a link that leads nowhere"};
+inline constexpr ResourceText UserProfileNotRead{
+    9409, "The user settings in %1 cannot be read, and their defaults are used. Mend or remove that file."};
 
 }  // namespace qorv::Text

@@ -7,9 +7,13 @@
 
 #include "app/checks.h"
 #include "base/clock.h"
+#include "base/messages.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "base/xml.h"
 #include "catalog/catalog_folder.h"
+#include "catalog/catalog_kind.h"
+#include "texts/catalog.h"
 
 namespace qorv {
 namespace {
@@ -39,14 +43,35 @@ std::optional<Guid> parseGuid(std::string_view text) {
     return text.starts_with('{') ? Guid::parse(text) : std::nullopt;
 }
 
-/// The null value when the text does not convert.
-QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& text) {
+/// A number of a field that is no number of its column's type, which the table holds as 0 of that type.
+struct UnreadNumber {
+    QorvSvMemoryDbRecordPtr record;
+    std::string column;
+    std::string text;
+};
+
+template <class Number>
+QorvSvMemoryDbField numberField(std::optional<Number> number, const std::string& text, bool& read) {
+    // A field left blank is a number not given, not one given wrongly.
+    read = number.has_value() || trim(text).empty();
+    return number.value_or(Number{});
+}
+
+/// The null value when the text does not convert. `read` is false when a number field holds a text that starts with no
+/// number of its type, or with one that the type cannot hold.
+QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& text, bool& read) {
+    read = true;
     switch (type) {
     case dtString: return text;
-    case dtInt32: return leadingInteger(text);
-    case dtInt16: return static_cast<std::int16_t>(leadingInteger(text));
-    case dtDouble: return leadingDouble(text);
-    case dtBoolean: return leadingInteger(text) != 0;
+    case dtInt32: return numberField(leadingNumber<std::int32_t>(text), text, read);
+    case dtInt16: {
+        std::optional<std::int16_t> number;
+        if (const auto wide = leadingNumber<std::int32_t>(text); wide && std::in_range<std::int16_t>(*wide))
+            number = static_cast<std::int16_t>(*wide);
+        return numberField(number, text, read);
+    }
+    case dtDouble: return numberField(leadingNumber<double>(text), text, read);
+    case dtBoolean: return std::get<std::int32_t>(numberField(leadingNumber<std::int32_t>(text), text, read)) != 0;
     case dtGuid:
         if (const auto guid = parseGuid(text)) return *guid;
         break;
@@ -109,30 +134,42 @@ bool readColumns(XmlElement layout, QorvSvMemoryDbTable& table) {
     return true;
 }
 
-bool readRecord(XmlElement row, QorvSvMemoryDbRecord& record) {
-    for (const QorvSvMemoryDbColumnDesc& column : record.getRecordDesc()->columns()) {
+bool readRecord(XmlElement row, const QorvSvMemoryDbRecordPtr& record, std::vector<UnreadNumber>& unread) {
+    for (const QorvSvMemoryDbColumnDesc& column : record->getRecordDesc()->columns()) {
         const XmlElement field = row.child(column.getName());
-        if (!field || !record.getFieldData(column).setValue(parseField(column.getDataType(), field.text())))
-            return false;
+        if (!field) return false;
+        const std::string text = field.text();
+        bool read = true;
+        if (!record->getFieldData(column).setValue(parseField(column.getDataType(), text, read))) return false;
+        if (!read) unread.push_back({record, column.getName(), text});
     }
     return true;
 }
 
-bool readTable(XmlElement root, QorvSvMemoryDbTable& table) {
+bool readTable(XmlElement root, QorvSvMemoryDbTable& table, std::vector<UnreadNumber>& unread) {
     if (root.name() != "tableRoot") return false;
     if (!readProperties(root, table) || !readColumns(root.child("RecordDesc"), table)) return false;
     for (const XmlElement rows : root.children("Table"))
         for (const XmlElement row : rows.children("Record"))
-            if (!readRecord(row, *table.addRecord())) return false;
+            if (!readRecord(row, table.addRecord(), unread)) return false;
     return true;
 }
 
-bool readTable(const Path& file, QorvSvMemoryDbTable& table) {
+bool readTable(const Path& file, QorvSvMemoryDbTable& table, std::vector<UnreadNumber>& unread) {
     try {
-        return readTable(XmlDocument::load(file).root(), table);
+        return readTable(XmlDocument::load(file).root(), table, unread);
     } catch (const XmlError&) {
         return false;
     }
+}
+
+/// A record as a surveyor finds it: by its name where it has one, such as an instrument's.
+std::string recordLabel(const QorvSvMemoryDbTable& table, const QorvSvMemoryDbRecordPtr& record) {
+    const auto& records = table.records();
+    const auto position = std::find(records.begin(), records.end(), record) - records.begin() + 1;
+    const auto column = record->getColumnIndex(kNameColumn);
+    const auto* name = column ? std::get_if<std::string>(&record->fields()[*column]) : nullptr;
+    return name && !name->empty() ? fmt::format("{} ({})", position, *name) : fmt::to_string(position);
 }
 
 }  // namespace
@@ -141,9 +178,17 @@ bool QorvSvMemoryDbXmlFileSource::load(QorvSvMemoryDbTable& table) {
     table.clear();
     if (isFileLocked(path_)) return false;
     table.setReadOnly(isReadOnlyFilePath(path_));
-    const bool loaded = readTable(path_, table);
-    if (!loaded) table.clear();
-    return loaded;
+    std::vector<UnreadNumber> unread;
+    const bool loaded = readTable(path_, table, unread);
+    if (!loaded) {
+        table.clear();
+        return false;
+    }
+    for (const UnreadNumber& number : unread)
+        reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption),
+                      format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
+                             number.column, number.text));
+    return true;
 }
 
 bool QorvSvMemoryDbXmlFileSource::save(const QorvSvMemoryDbTable& table) {

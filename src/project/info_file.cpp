@@ -136,7 +136,7 @@ QorvSvStatus QorvSvSurveySdbxInfo::recordMasterFile(const std::string& keyPrefix
     const std::optional<FileStamp> stamp = fileStamp(file);
     if (!stamp) return QorvSvStatus::SdxMissing;
     setEntry(keyPrefix + "FullPath", std::filesystem::absolute(file).lexically_normal().string());
-    setEntry(keyPrefix + "FileTime", FileTime{stamp->modifiedNanoseconds});
+    setEntry(keyPrefix + "FileTime", FileTime{stamp->nanosecondsSince1970()});
     setEntry(keyPrefix + "FileSize", stamp->size);
     return QorvSvStatus::Ok;
 }

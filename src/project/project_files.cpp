@@ -115,7 +115,7 @@ bool isSamePath(const Path& a, const Path& b) {
 std::optional<FileTime> getFileTimes(const Path& file) {
     const std::optional<FileStamp> stamp = fileStamp(file);
     if (!stamp) return std::nullopt;
-    return FileTime{stamp->modifiedNanoseconds};
+    return FileTime{stamp->nanosecondsSince1970()};
 }
 
 std::string formatLastError(std::string_view text) {

@@ -22,6 +22,14 @@ QueryStatus QorvQssCondition::setIdentifier(const QorvQssPropertyIdentifier& ide
     return failed(status) ? status : resetValue();
 }
 
+std::optional<UnknownQueryPart> QorvQssCondition::findUnknownPart() const {
+    if (auto code = unknownCode(kComparator, QorvQssComparator::NotEndsWith))
+        return UnknownQueryPart{.attribute = std::string(kComparator), .text = std::move(*code)};
+    if (const QorvQssPropertyIdentifier identifier = getIdentifier(); !identifier.hasKnownKinds())
+        return UnknownQueryPart{.attribute = std::string(kIdentifier), .text = identifier.text()};
+    return std::nullopt;
+}
+
 QorvQssComparator QorvQssCondition::getComparator() const {
     return readCode(kComparator, QorvQssComparator::NotEndsWith, QorvQssComparator::Equal);
 }

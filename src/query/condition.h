@@ -28,6 +28,8 @@ public:
     QueryStatus resetValue();
 
     bool isEmpty() const { return getIdentifier().isEmpty(); }
+    /// Its comparator or the kinds of its property, when this program does not know them.
+    std::optional<UnknownQueryPart> findUnknownPart() const;
     /// One that is not valid takes no part in its query.
     bool isValid() const;
 

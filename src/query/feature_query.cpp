@@ -50,6 +50,20 @@ void QorvQssFeatureQuery::clear() {
     bind({});
 }
 
+std::optional<UnknownQueryPart> QorvQssFeatureQuery::findUnknownPart() const {
+    std::optional<UnknownQueryPart> part;
+    if (auto code = unknownCode(kOption, QueryOption::Matching)) {
+        part = UnknownQueryPart{.attribute = std::string(kOption), .text = std::move(*code)};
+    } else if (const QorvQssPropertyIdentifier order = getOrderBy(); !order.hasKnownKinds()) {
+        part = UnknownQueryPart{.attribute = std::string(kOrderBy), .text = order.text()};
+    } else {
+        for (std::size_t i = 0; i < subQueries_.size() && !part; ++i)
+            if ((part = subQueries_[i]->findUnknownPart())) part->subQuery = i + 1;
+    }
+    if (part) part->featureQuery = getDisplayName();
+    return part;
+}
+
 QueryOption QorvQssFeatureQuery::getOption() const {
     return readCode(kOption, QueryOption::Matching, QueryOption::Matching);
 }

@@ -63,6 +63,8 @@ public:
     bool removeSubQuery(const QorvQssSubQuery& subQuery);
     void removeAllSubQueries();
     bool hasNoSubQueries() const { return subQueries_.empty(); }
+    /// The first of its own codes and its sub-queries' that this program does not know.
+    std::optional<UnknownQueryPart> findUnknownPart() const;
     /// False when it selects by conditions and has no valid one.
     bool hasCriteria() const;
 

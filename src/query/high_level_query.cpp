@@ -251,12 +251,20 @@ QueryStatus Query::execute(QorvQssQueryResultsMap& results) {
     if (!getNativeQuery()) return QueryStatus::Failed;
     QorvSvProject* project = getProject();
     if (!project) return QueryStatus::Unbound;
+    if (findUnknownPart()) return QueryStatus::UnknownPart;
 
     const QorvSvObjectCacheLock points(&project->getPointCache(), project->getConnection());
     const QorvSvObjectCacheLock figures(&project->getFigureCache(), project->getConnection());
     const QueryStatus status = nativeQuery_->execute(results);
     if (failed(status)) results.clear();
     return status;
+}
+
+std::optional<UnknownQueryPart> Query::findUnknownPart() {
+    if (!getNativeQuery()) return std::nullopt;
+    for (const auto& featureQuery : nativeQuery_->getFeatureQueries())
+        if (auto part = featureQuery->findUnknownPart()) return part;
+    return std::nullopt;
 }
 
 QueryStatus Query::getExtendedAttributeIds(QorULongList& ids) {

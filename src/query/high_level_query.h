@@ -91,8 +91,11 @@ public:
     // The criteria.
 
     void clearCriteria();
-    /// `Unbound` without a project.
+    /// `Unbound` without a project, and `UnknownPart` for a query that `findUnknownPart` finds fault with.
     QueryStatus execute(QorvQssQueryResultsMap& results);
+    /// The first part of its criteria whose code or kind this program does not know: such a query could only be taken
+    /// for another, so it does not run.
+    std::optional<UnknownQueryPart> findUnknownPart();
     /// The extended properties that the conditions name and the project offers, each once.
     QueryStatus getExtendedAttributeIds(QorULongList& ids);
 

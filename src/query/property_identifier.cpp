@@ -61,6 +61,18 @@ bool Identifier::parse(std::string_view text, Fields& fields) {
     return !fields.columnName.empty();
 }
 
+bool Identifier::hasKnownKinds() const {
+    if (isEmpty()) return true;
+    std::vector<std::string_view> words = splitWords(text_, ":");
+    words.resize(3);
+    const auto within = [](std::string_view word, std::int32_t last) {
+        const auto code = leadingNumber<std::int32_t>(word);
+        return !code || (*code >= 0 && *code <= last);
+    };
+    return within(words[0], toUnderlying(QueryFeatureType::Figure)) &&
+           within(words[1], toUnderlying(PropertyCategoryId::UserDefined)) && qorv::isValid(valueType());
+}
+
 std::string Identifier::formatText(QueryFeatureType feature, PropertyCategoryId category, QorvQssValueType type,
                                    std::string_view column, std::optional<std::string_view> displayName) {
     return fmt::format("{}:{}:{}:{}:{}", toUnderlying(feature), toUnderlying(category), toUnderlying(type), column,

@@ -64,6 +64,10 @@ public:
 
     bool operator==(const QorvQssPropertyIdentifier& other) const;
 
+    /// Whether each kind that the text names, of feature, category and value, is one that this program knows. An empty
+    /// text names none.
+    bool hasKnownKinds() const;
+
     /// Skips empty fields. False when the text ends before the column; the fields before that are filled all the same.
     static bool parse(std::string_view text, Fields& fields);
     /// Without a display name the column serves as one.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/flags.h"
@@ -12,6 +15,16 @@ namespace qorv {
 
 class QorvQssHighLevelQuery;
 class QorvSvProject;
+
+/// A part of a stored query whose code or kind this program does not know, such as a comparator of another version.
+/// The counts start at 1, and 0 stands for the enclosing part itself.
+struct UnknownQueryPart {
+    std::string featureQuery;  ///< Its display name.
+    std::size_t subQuery = 0;
+    std::size_t condition = 0;
+    std::string attribute;  ///< As the document names it, such as "comparator".
+    std::string text;       ///< As stored.
+};
 
 /// Base of the parts of a query. Each is a view of one element of the query's document and keeps no value of its own:
 /// a getter reads an attribute, and a setter writes it and marks the document dirty when the value changes.
@@ -36,6 +49,16 @@ protected:
     Enum readCode(std::string_view name, Enum last, Enum fallback) const {
         const Enum code{leadingInteger(element_.attribute(name))};
         return element_.hasAttribute(name) && code >= Enum{0} && code <= last ? code : fallback;
+    }
+
+    /// The stored text of a code that `readCode` does not take: it is there, and is no number from 0 to `last`.
+    template <class Enum>
+    std::optional<std::string> unknownCode(std::string_view name, Enum last) const {
+        if (!element_.hasAttribute(name)) return std::nullopt;
+        std::string text = element_.attribute(name);
+        const auto code = leadingNumber<std::int32_t>(text);
+        if (code && *code >= 0 && *code <= toUnderlying(last)) return std::nullopt;
+        return text;
     }
 
     template <class Enum>

@@ -22,6 +22,8 @@ enum class [[nodiscard]] QueryStatus : std::int32_t{
     NoContent = 12,
     TooLong = 13,
     NullGuid = 14,
+    /// A stored query holds a code or kind that this program does not know.
+    UnknownPart = 15,
     DatabaseError = 25,
 };
 

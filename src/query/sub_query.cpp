@@ -20,6 +20,18 @@ void QorvQssSubQuery::loadConditions() {
         conditions_.push_back(std::make_unique<QorvQssCondition>(getQuery(), element));
 }
 
+std::optional<UnknownQueryPart> QorvQssSubQuery::findUnknownPart() const {
+    if (auto code = unknownCode(kOperation, QorvQssSubQueryOperation::Or))
+        return UnknownQueryPart{.attribute = std::string(kOperation), .text = std::move(*code)};
+    for (std::size_t i = 0; i < conditions_.size(); ++i) {
+        if (auto part = conditions_[i]->findUnknownPart()) {
+            part->condition = i + 1;
+            return part;
+        }
+    }
+    return std::nullopt;
+}
+
 QorvQssSubQueryOperation QorvQssSubQuery::getOperation() const {
     return readCode(kOperation, QorvQssSubQueryOperation::Or, QorvQssSubQueryOperation::And);
 }

@@ -33,6 +33,8 @@ public:
     void removeAllConditions();
 
     bool isEmpty() const { return conditions_.empty(); }
+    /// The first of its own codes and its conditions' that this program does not know.
+    std::optional<UnknownQueryPart> findUnknownPart() const;
     bool hasValidCondition() const;
     /// The valid conditions, by property.
     QorvQssConditionCollator collate() const;

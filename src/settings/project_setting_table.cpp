@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "app/display_names.h"
+#include "base/files.h"
 #include "base/text.h"
+#include "land/point_file_reader.h"
 
 namespace qorv {
 namespace {
@@ -29,7 +31,6 @@ constexpr double kWidestLength = 1000;
 constexpr double kWidestAngle = std::numbers::pi;
 constexpr double kGreatestClosureRatio = 1e9;
 constexpr double kMostIterations = 1000;
-constexpr double kLargestUnsigned = std::numeric_limits<std::uint32_t>::max();
 
 /// Lets a row of the table state only where it departs from the usual.
 class Row {
@@ -54,6 +55,11 @@ public:
 
     constexpr Row& shown(As shown) {
         setting_.shown = shown;
+        return *this;
+    }
+
+    constexpr Row& fileInFolder() {
+        setting_.namesFileInFolder = true;
         return *this;
     }
 
@@ -138,8 +144,8 @@ constexpr ProjectSetting kTable[] = {
     Row("FigureCoordinateEcho", &V::figureCoordinateEcho).line(42),
     Row("UseBatchFile", &V::useBatchFile).line(43),
     Row("UseOutputFile", &V::useOutputFile).line(45),
-    Row("BatchFileName", &V::batchFileName).line(44),
-    Row("OutputFileName", &V::outputFileName).line(46),
+    Row("BatchFileName", &V::batchFileName).line(44).fileInFolder(),
+    Row("OutputFileName", &V::outputFileName).line(46).fileInFolder(),
     Row("CommandEcho", &V::commandEcho).line(47).rule(Unmarked),
 
     Row("OverwriteStatus", &V::overwriteStatus).line(48).choice(getOverwriteStatusDisplayNames, 0).shown(As::Plain),
@@ -153,7 +159,9 @@ constexpr ProjectSetting kTable[] = {
     Row("UseCoordinateDifference", &V::useCoordinateDifference).line(55),
 
     Row("AutoPointNumbering", &V::autoPointNumbering).line(37),
-    Row("AutoPointNumber", &V::autoPointNumber).line(38, "SvAutoPointStartNumber").within(1, kLargestUnsigned),
+    Row("AutoPointNumber", &V::autoPointNumber)
+        .line(38, "SvAutoPointStartNumber")
+        .within(1, PointFileReader::kLargestNumber),
     Row("AutoCreateNewDefinitions", &V::autoCreateNewDefinitions).line(58),
     Row("WarnForMissingProperties", &V::warnForMissingProperties).line(59),
     Row("IncludeToleranceErrorsInCalculations", &V::includeToleranceErrorsInCalculations).line(57),
@@ -171,8 +179,13 @@ const std::string* ProjectSetting::Choices::nameOf(std::int64_t value) const {
     return index >= 0 && index < std::ssize(list) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
+bool ProjectSetting::admitsName(const SettingValue& value) const {
+    const auto* text = std::get_if<std::string>(&value);
+    return !namesFileInFolder || !text || text->empty() || isPlainName(*text);
+}
+
 bool ProjectSetting::admits(const SettingValue& value) const {
-    if (!range.admits(value)) return false;
+    if (!range.admits(value) || !admitsName(value)) return false;
     const auto* number = std::get_if<std::int32_t>(&value);
     return !choices || !number || choices.nameOf(*number);
 }

@@ -42,6 +42,8 @@ struct ProjectSetting {
     SettingRange range{};
     Shown shown = Shown::Plain;
     Choices choices{};
+    /// A text that names a file in a network's folder, which is only a name, with no folder of its own; empty for none.
+    bool namesFileInFolder = false;
     int textLine = 0;  ///< Its line in the text form, counted from 1; 0 when it has none.
     std::string_view ownTextKey{};
 
@@ -50,6 +52,8 @@ struct ProjectSetting {
 
     /// Whether `value` lies in its range and, for a choice, is one of its choices.
     bool admits(const SettingValue& value) const;
+    /// Whether a text is one that it can hold as a name; any other value is.
+    bool admitsName(const SettingValue& value) const;
     /// `value` as a message names it: a choice by its number and its name, a text in quotes.
     std::string describe(const SettingValue& value) const;
 };

@@ -56,14 +56,21 @@ UserSettingValues readValues(const Profile& profile, const UserSettingValues& pr
 
     static const UserSettingValues defaults;
     for (const UserSetting& setting : userSettingTable()) {
-        std::visit([&](auto member) { profile.read(kSection, setting.name, values.*member); }, setting.member);
-        // The profile may be edited by hand; a number outside its range would be taken for one that it is not.
-        if (const SettingValue read = readSetting(values, setting.member); !setting.range.admits(read)) {
+        const Profile::Found found = std::visit(
+            [&](auto member) { return profile.read(kSection, setting.name, values.*member); }, setting.member);
+        // The profile may be edited by hand; a value that is no number of the setting's, or lies outside its range,
+        // would be taken for one that it is not.
+        const SettingValue read = readSetting(values, setting.member);
+        if (found == Profile::Found::OtherText || !setting.range.admits(read)) {
+            std::string stored;
+            if (found == Profile::Found::OtherText) static_cast<void>(profile.read(kSection, setting.name, stored));
             const SettingValue used = readSetting(defaults, setting.member);
             writeSetting(values, setting.member, used);
             untaken.push_back(&setting);
-            reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
-                          format(Text::UserSettingNotKnown, setting.name, describeNumber(read), describeNumber(used)));
+            reportMessage(
+                MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
+                format(Text::UserSettingNotKnown, setting.name,
+                       found == Profile::Found::OtherText ? stored : describeNumber(read), describeNumber(used)));
         }
         if (setting.isContentFolder && std::get<std::string>(readSetting(values, setting.member)).empty())
             writeSetting(values, setting.member, contentFolder);
@@ -89,7 +96,7 @@ QorvSvUserSettings* QorvSvUserSettings::getCurrent() {
 }
 
 Path QorvSvUserSettings::getSurveyContentFolder() {
-    return contentFolderOf(Profile::load().value_or(Profile()));
+    return contentFolderOf(loadProfile().value_or(Profile()));
 }
 
 void QorvSvUserSettings::ensureLoaded() const {
@@ -97,8 +104,21 @@ void QorvSvUserSettings::ensureLoaded() const {
     if (!loaded_) static_cast<void>(const_cast<QorvSvUserSettings*>(this)->load());
 }
 
+std::optional<Profile> QorvSvUserSettings::loadProfile() {
+    static bool told = false;
+    std::optional<Profile> profile = Profile::load();
+    if (profile) {
+        told = false;
+    } else if (!std::exchange(told, true) && isReadableUserFile(Profile::file())) {
+        // A file that is no profile; what is no file at all was named above.
+        reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
+                      format(Text::UserProfileNotRead, Profile::file().string()));
+    }
+    return profile;
+}
+
 QorvSvStatus QorvSvUserSettings::load() {
-    const auto profile = Profile::load();
+    const auto profile = loadProfile();
     if (!profile) return QorvSvStatus::NotStored;
 
     loaded_ = true;
@@ -117,7 +137,7 @@ QorvSvStatus QorvSvUserSettings::load() {
 
 QorvSvStatus QorvSvUserSettings::save() {
     if (!modified_) return QorvSvStatus::Ok;
-    auto profile = Profile::load();
+    auto profile = loadProfile();
     if (!profile || !loaded_) return QorvSvStatus::NotStored;
 
     refreshChangedCatalogs();

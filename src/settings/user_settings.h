@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace qorv {
 
+class Profile;
 class QorvSvEquipmentMemDbCol;
 class QorvSvFigurePrefixMemDbCol;
 class QorvSvLwCodeDefinitionF2F_XDefCol;
@@ -77,6 +79,10 @@ public:
 
     std::filesystem::path getCurrentF2FDefinitionFilePath() const;
     bool currentF2FDefinitionFileExists() const;
+
+    /// The user's profile, or nothing when it cannot be read. Every reader of the profile comes here, so that such a
+    /// profile is told of once, with what it is, until it can be read again.
+    static std::optional<Profile> loadProfile();
 
     /// Whether `file`, one of the user's that is read when it is there (such as a defaults file that these settings
     /// name for a new project), may be read. One that is a folder, a device, a pipe or a link that leads nowhere is

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
+#include <limits>
 #include <thread>
 
 #include <fcntl.h>
@@ -17,6 +19,25 @@
 
 namespace qorv {
 namespace {
+
+// A date beyond what 64 bits of nanoseconds hold tells two files apart all the same, and its time is held to them.
+TEST(Files, AStampOfAFarDateComparesItsSecondsAndItsNanoseconds) {
+    const test::TempFolder folder;
+    const Path a = folder.write("a.txt", "same");
+    const Path b = folder.write("b.txt", "same");
+    constexpr std::time_t kIn2400 = 13'569'465'600;
+    const timespec times[2] = {{kIn2400, 0}, {kIn2400, 0}};
+    const timespec later[2] = {{kIn2400, 1}, {kIn2400, 1}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, b.c_str(), later, 0), 0);
+    const std::optional<FileStamp> stampA = fileStamp(a);
+    const std::optional<FileStamp> stampB = fileStamp(b);
+    ASSERT_TRUE(stampA && stampB);
+    EXPECT_EQ(stampA->modifiedSeconds, kIn2400);
+    EXPECT_NE(*stampA, *stampB);
+    EXPECT_EQ(stampA->nanosecondsSince1970(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ((FileStamp{1, 5, 0}.nanosecondsSince1970()), 1'000'000'005);
+}
 
 TEST(Files, AWriteCutShortLeavesTheOldFileAndNoLitter) {
     const test::TempFolder folder;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/messages.h"
 #include "base/text.h"
 #include "support/temp_folder.h"
 
@@ -64,6 +65,66 @@ TEST_F(TableXmlFile, ReadsAHandWrittenFileLeniently) {
     EXPECT_EQ(table.getClassGuid().toString(), "{0A1B2C3D-0000-0000-0000-000000000001}");
     EXPECT_EQ(table.getRevision(), 12u);
     EXPECT_EQ(table.records().at(0)->fields(), (Fields{7, 0.0}));
+}
+
+class Messages : MessageSink {
+public:
+    Messages() : previous_(setMessageSink(this)) {}
+    ~Messages() override { setMessageSink(previous_); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    void writeCommandLine(std::string_view) override {}
+    void report(MessageLevel, std::string_view, std::string_view text) override { texts.emplace_back(text); }
+
+    MessageSink* previous_;
+};
+
+// A number is read up to what cannot belong to it; one that is not there, or that its type cannot hold, is named with
+// its record, and the record holds 0 in its place.
+TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
+    const struct {
+        std::string_view type;
+        std::string_view text;
+        QorvSvMemoryDbField value;
+        bool named;
+    } cases[] = {
+        {"dtDouble", "0.25 m", 0.25, false},
+        {"dtDouble", "", 0.0, false},
+        {"dtDouble", "nan", 0.0, true},
+        {"dtDouble", "-inf", 0.0, true},
+        {"dtDouble", "1e400", 0.0, true},
+        {"dtDouble", "abc", 0.0, true},
+        {"dtInt32", "2147483648", 0, true},
+        {"dtInt32", " -12x", -12, false},
+        {"dtInt16", "32768", std::int16_t{0}, true},
+        {"dtInt16", "-32768", std::int16_t{-32768}, false},
+        {"dtBoolean", "yes", false, true},
+        {"dtBoolean", "1", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.type, c.text));
+        Messages messages;
+        ASSERT_TRUE(load(fmt::format(R"(<tableRoot className="E" classGuid="{{0A1B2C3D-0000-0000-0000-000000000001}}">
+  <Properties><TableName>E</TableName><TableDescription/><TableGuid>{{00000000-0000-0000-0000-000000000002}}</TableGuid>
+  </Properties>
+  <RecordDesc revision="1"><ColumnDesc name="kName" dataType="dtString"/><ColumnDesc name="kValue" dataType="{}"/>
+  </RecordDesc>
+  <Table><Record><kName>Other</kName><kValue>1</kValue></Record><Record><kName>Total</kName><kValue>{}</kValue></Record></Table>
+</tableRoot>)",
+                                     c.type, c.text)));
+        EXPECT_EQ(table.records().at(1)->fields(), (Fields{std::string("Total"), c.value}));
+        if (c.named)
+            EXPECT_EQ(messages.texts, std::vector<std::string>{fmt::format(
+                                          "{}, record 2 (Total): kValue holds {}, which is no number that it can hold; "
+                                          "0 is used in its place.",
+                                          file.string(), c.text)});
+        else
+            EXPECT_TRUE(messages.texts.empty());
+    }
 }
 
 TEST_F(TableXmlFile, ADamagedFileLeavesTheTableEmpty) {

@@ -109,6 +109,30 @@ TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {
     EXPECT_THAT(fails("codeset create ../Outside"), HasSubstr("holds no folder"));
 }
 
+// A catalogue's file holds a text of one line, which no terminal escape colours.
+TEST_F(CatalogCommands, AControlCharacterInATypedTextIsRefusedByItsOption) {
+    ok("prefix add EP");
+    ok("equipment add Robot");
+    const std::string prefixes = readFile(catalogFile("Sample.fdb_xdef")).value_or("");
+    const std::string equipment = readFile(catalogFile("Sample.edb_xdef")).value_or("");
+    const std::pair<std::string, std::string> cases[] = {
+        {"prefix add EP2 --layer 'L\x1b[31m'",
+         "--layer must be a text without a line break, a tab or another "
+         "control character, not \"L\\x1B[31m\""},
+        {"prefix edit EP --site 'a\tb'", "--site must be a text without"},
+        {"prefix add 'E\nP'", "NAME must be a text without"},
+        {"equipment add Eq2 --description 'd\x1b[31m'", "--description must be a text without"},
+        {"equipment edit Robot --name 'R\x7f'", "--name must be a text without"},
+        {"codeset edit --description 'a\nb'", "--description must be a text without"},
+    };
+    for (const auto& [command, says] : cases) {
+        SCOPED_TRACE(command);
+        EXPECT_THAT(fails(command, 2), HasSubstr(says));
+    }
+    EXPECT_EQ(readFile(catalogFile("Sample.fdb_xdef")), prefixes);
+    EXPECT_EQ(readFile(catalogFile("Sample.edb_xdef")), equipment);
+}
+
 TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {
     ok("prefix add EP");
     const Path prefixes = catalogFile("Sample.fdb_xdef");

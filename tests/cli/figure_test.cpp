@@ -28,6 +28,27 @@ TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
     EXPECT_THAT(fails("figure show LOT"), HasSubstr("no figure LOT"));
 }
 
+// What the database would not keep is named, and the figure is not made.
+TEST_F(FigureCommands, AFigureWhoseLengthLiesBeyondWhatIsKeptIsRefusedByItsValue) {
+    ok("point add 69 1e12 1e12 1e12");
+    ok("point add 70 -1e12 -1e12 -1e12");
+    const std::pair<const char*, const char*> cases[] = {
+        {"figure add FX 69 70",
+         "cannot save the figure FX: the LastDist computed for the Figure row with Id [0-9]+ "
+         "is 2828427124746.19, which is out of the range -1e12 to 1e12; nothing was written\n"},
+        {"figure add FW ne=1e12,1e12 az=225,1e12",
+         "cannot save the figure FW: the LastDist computed for the Figure row with Id [0-9]+ is 1000000000000.0001, "
+         "which is out of the range -1e12 to 1e12; nothing was written\n"},
+    };
+    for (const auto& [command, says] : cases) {
+        SCOPED_TRACE(command);
+        const ProgramResult result = velmora(command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, testing::MatchesRegex(std::string("velmora: ") + says));
+    }
+    EXPECT_EQ(ok("figure list --csv").find("FX"), std::string::npos);
+}
+
 TEST_F(FigureCommands, ARecomputedVertexTakesTheElevationOfItsOwnPoint) {
     ok("run -",
        "point add 1 0 0 10\npoint add 2 0 0 3\npoint add 3 0 50 12\nfigure add WALL 2 3\n"

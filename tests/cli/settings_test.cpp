@@ -26,7 +26,7 @@ protected:
 TEST_F(SettingsCommands, ValuesComeBackAsTheyWereTyped) {
     const std::pair<std::string, std::string> cases[] = {
         {"DistanceDifference", "0.07"}, {"AngularDifference", "0.0130"},   {"SeaLevelCorrection", "true"},
-        {"ScaleFactor", "0.99960127"},  {"RefractionCoefficient", "-0.2"}, {"AutoPointNumber", "4000000000"},
+        {"ScaleFactor", "0.99960127"},  {"RefractionCoefficient", "-0.2"}, {"AutoPointNumber", "536870911"},
         {"CommandEcho", "false"},       {"BatchFileName", "a,b.txt"},
     };
     for (const auto& [name, value] : cases) settings("set " + name + " " + value);
@@ -141,6 +141,64 @@ TEST_F(SettingsCommands, AUserSettingOutOfItsRangeStaysStoredUntilItIsSet) {
         ok(std::string(command));
         EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(stored));
     }
+}
+
+// A text that is no value of the setting's type is named as it stands, and kept until that setting is set.
+TEST_F(SettingsCommands, AUserSettingThatCannotBeReadIsNamedAndKept) {
+    ok("settings --user set PointType 0");
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    const std::string text = readFile(profile).value_or("");
+    const struct {
+        std::string name;
+        std::string stored;
+    } cases[] = {
+        {"BaselineColor", "-1"},
+        {"BaselineColor", "abc"},
+        {"BaselineColor", "1e400"},
+        {"BaselineColor", "nan"},
+        {"PreviewVerticalExaggeration", "abc"},
+        {"PointIdOffset", "2147483648"},
+        {"InsertVelmoraPoints", "yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.stored);
+        const std::string before = ok("settings --user get " + c.name);
+        const std::string line = fmt::format("{} = {}\n", c.name, trim(before));
+        ASSERT_THAT(text, HasSubstr(line));
+        ASSERT_TRUE(replaceFile(profile, replaceAll(text, line, c.name + " = " + c.stored + "\n")));
+
+        const test::ProgramResult got = velmora("settings --user get " + c.name);
+        EXPECT_EQ(got.out, before);
+        EXPECT_EQ(got.err, fmt::format("warning: The user setting {} holds {}, which it cannot take; {} is used in its "
+                                       "place until it is set again.\n",
+                                       c.name, c.stored, trim(before)));
+        ok("settings --user set PointType 1");
+        EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(c.name + " = " + c.stored + "\n"));
+        ok("settings --user set " + c.name + " " + std::string(trim(before)));
+        EXPECT_THAT(readFile(profile).value_or(""), HasSubstr(line));
+        EXPECT_EQ(velmora("settings --user get " + c.name).err, "");
+    }
+}
+
+// Every command that reads the profile says once what stands in its place.
+TEST_F(SettingsCommands, AProfileThatCannotBeReadIsToldOnceByEveryReader) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    std::filesystem::remove(profile);
+    ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    const std::string pipe = profile.string() + " is a device or a pipe, not a file";
+    for (const char* command : {"-C site equipment list", "-C site point list", "settings --user list"}) {
+        SCOPED_TRACE(command);
+        const std::string err = velmora(command).err;
+        EXPECT_THAT(err, HasSubstr(pipe));
+        EXPECT_EQ(err.find(pipe), err.rfind(pipe));
+    }
+    std::filesystem::remove(profile);
+    folder.write("profile.ini", "not a profile\n");
+    std::filesystem::rename(folder / "profile.ini", profile);
+    const std::string err = velmora("-C site equipment list").err;
+    EXPECT_EQ(err, "warning: The user settings in " + profile.string() +
+                       " cannot be read, and their defaults are used. Mend or remove that file.\n");
+    EXPECT_EQ(readFile(profile), "not a profile\n");
 }
 
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
@@ -312,8 +370,18 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
          "MaxNumberOfIterations must be from 1 to 1000", "8"},
         {"MaxNumberOfIterations", "2.5", "must be a whole number, not \"2.5\"",
          "MaxNumberOfIterations must be a whole number, not \"2.5\"", "8"},
-        {"AutoPointNumber", "-5", "not negative, not \"-5\"", "not negative, not \"-5\"", "1"},
+        {"AutoPointNumber", "-5", "must be from 1 to 536870911, not -5", "must be from 1 to 536870911, not -5", "1"},
         {"AnglePrecision", "17", "must be from 0 to 16", "AnglePrecision must be from 0 to 16", "4"},
+        // A whole number beyond what its type holds is out of the range as well.
+        {"AnglePrecision", "2147483648", "must be from 0 to 16, not 2147483648",
+         "AnglePrecision must be from 0 to 16, not 2147483648", "4"},
+        {"AutoPointNumber", "99999999999", "must be from 1 to 536870911, not 99999999999",
+         "must be from 1 to 536870911, not 99999999999", "1"},
+        // The files of the commands are written in the network's folder, and their names may not lead out of it.
+        {"OutputFileName", "../../y.txt", "OutputFileName must be the name of a file in the network's folder",
+         "OutputFileName must be the name of a file in the network's folder", "output.txt"},
+        {"BatchFileName", "day/batch.txt", "BatchFileName must be the name of a file in the network's folder",
+         "BatchFileName must be the name of a file in the network's folder", "batch.txt"},
         {"AnglePrecision", "abc", "must be a whole number, not \"abc\"", "must be a whole number, not \"abc\"", "4"},
         {"AnglePrecision", "", "must be a whole number, not \"\"", "must be a whole number, not \"\"", "4"},
         {"AnglePrecision", sevens, "not \"" + sevens.substr(0, 40) + "\u2026\"",
@@ -413,7 +481,9 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
         {"DistanceDifference", "5000", "DistanceDifference must be from 0 to 1000 m, not 5000", " m"},
         {"AngularDifference", "-5", "AngularDifference must be from 0.0000 to 180.0000, not -5"},
         {"AngleError", "270", "AngleError must be from 0.0000 to 180.0000"},
-        {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 4294967295"},
+        {"AutoPointNumber", "0", "AutoPointNumber must be from 1 to 536870911"},
+        // A point number is no larger than any point can have.
+        {"AutoPointNumber", "536870912", "AutoPointNumber must be from 1 to 536870911, not 536870912"},
         {"PreviewVerticalExaggeration", "0", "PreviewVerticalExaggeration must be from 0.01 to 1000", "", true},
         {"BaselineColor", "16777216", "BaselineColor must be from 0 to 16777215", "", true},
         {"PointIdOffset", "-536870912", "PointIdOffset must be from -536870911 to 536870911", "", true},
@@ -443,6 +513,34 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
                                                       c.outside, trim(before), c.unit)));
         ok(settings + "set " + c.name + " " + std::string(trim(before)));
     }
+}
+
+TEST_F(SettingsCommands, AStoredFileNameThatLeadsOutOfItsFolderIsNamedAndKept) {
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE NamedValue SET Value='../y.txt' WHERE Name='OutputFileName'");
+    const test::ProgramResult got = velmora("-C site settings get OutputFileName");
+    EXPECT_EQ(got.out, "output.txt\n");
+    EXPECT_EQ(got.err,
+              "warning: The project setting OutputFileName holds \"../y.txt\", which it cannot take; "
+              "\"output.txt\" is used in its place until it is set again.\n");
+    settings("set BatchFileName day.txt");
+    SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+    EXPECT_EQ(database.prepare("SELECT Value FROM NamedValue WHERE Name='OutputFileName'").queryColumn<std::string>(),
+              std::vector<std::string>{"../y.txt"});
+}
+
+// The mode bits say so, for root as well.
+TEST_F(SettingsCommands, AnExportToAReadOnlyFileOrPipeIsRefusedAsReadOnly) {
+    folder.write("ro.txt", "old");
+    ASSERT_TRUE(setReadOnly(folder / "ro.txt", true));
+    ASSERT_EQ(::mkfifo((folder / "ro.pipe").c_str(), 0444), 0);
+    const ScopeExit writable([&] { static_cast<void>(setReadOnly(folder / "ro.txt", false)); });
+    for (const char* target : {"ro.txt", "ro.pipe"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(fails(fmt::format("-C site settings export {}", target)),
+                  fmt::format("velmora: cannot write {}: it is read-only\n", target));
+    }
+    EXPECT_EQ(readFile(folder / "ro.txt"), "old");
 }
 
 TEST_F(SettingsCommands, UserSettingsAreImportedWholeOrNotAtAll) {

@@ -227,6 +227,10 @@ const Case kCases[] = {
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
      "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+    // A file that only reads is not written from what could not be read, and says so.
+    {"Setup.Revision", "UPDATE Setup SET Revision=-1", "fieldbook --network Main -o main.fbk",
+     "refused: velmora: cannot write main.fbk: the column Revision of the Setup row with Id [0-9]+{keys} holds -1, "
+     "which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
@@ -606,6 +610,39 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         copy(setting + test.outcome);
         EXPECT_EQ(ok(command), result.out);
+    }
+}
+
+// A code or a kind of property that another version may have stored is named with its place, and never taken for one
+// that this program knows.
+TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
+    const struct {
+        std::string_view from;
+        std::string_view to;
+        std::string_view part;
+    } cases[] = {
+        {"comparator=\"8\"", "comparator=\"99\"", "condition 1 of sub-query 1 of the points holds the comparator '99'"},
+        {"comparator=\"8\"", "comparator=\"-1\"", "condition 1 of sub-query 1 of the points holds the comparator '-1'"},
+        {"comparator=\"8\"", "comparator=\"2147483648\"",
+         "condition 1 of sub-query 1 of the points holds the comparator '2147483648'"},
+        {":18:Description:", ":99:Description:",
+         "condition 1 of sub-query 1 of the points holds the identifier '0:0:99:Description:Description'"},
+        {"operation=\"0\"", "operation=\"2\"", "sub-query 1 of the points holds the operation '2'"},
+        {"option=\"2\"", "option=\"3\"", "the points holds the option '3'"},
+        {"order-by=\"0:0:13:", "order-by=\"0:4:13:", "the points holds the order-by '0:4:13:Number:Number'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        copy(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, '{}', '{}') WHERE Name='Kerb'",
+                         c.from, c.to));
+        const std::string part = fmt::format("{}, which this program does not know", c.part);
+        const ProgramResult run = velmora("-C site query run Kerb");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query Kerb: {}\n", part));
+        EXPECT_THAT(velmora("-C site query show Kerb").err,
+                    testing::HasSubstr(fmt::format("warning: the query Kerb: {}, and it does not run\n", part)));
+        EXPECT_THAT(ok("-C site query delete Kerb"), testing::HasSubstr("Deleted the query Kerb"));
     }
 }
 

@@ -26,7 +26,7 @@ protected:
             if (auto* flag = std::get_if<bool>(&value)) *flag = !*flag;
             if (auto* number = std::get_if<std::int32_t>(&value))
                 *number += setting.name == "NetworkAdjustmentType" ? -1 : 1;
-            if (auto* number = std::get_if<std::uint32_t>(&value)) *number = 4'000'000'000;
+            if (auto* number = std::get_if<std::uint32_t>(&value)) *number = 500'000'000;
             if (auto* number = std::get_if<double>(&value)) {
                 // Eighths, which the text form keeps exactly.
                 *number = 0.125 * (setting.textLine + 1);

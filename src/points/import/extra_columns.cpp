@@ -26,7 +26,7 @@ constexpr AttributeId kGeographicUnitSetting = 0x0D034200;
 
 std::string profileText(std::string_view key) {
     std::string text;
-    if (const auto profile = Profile::load()) profile->read("QorvSvPointImportController", key, text);
+    if (const auto profile = QorvSvUserSettings::loadProfile()) profile->read("QorvSvPointImportController", key, text);
     return text;
 }
 

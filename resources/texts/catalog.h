@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base/resource_text.h"
+
+// Equipment and figure-prefix databases, and the table files that hold them
+
+namespace qorv::Text {
+
+inline constexpr ResourceText CatalogCaption{9460, "Catalogues"};
+inline constexpr ResourceText CatalogNumberNotRead{
+    9461, "%1, record %2: %3 holds %4, which is no number that it can hold; 0 is used in its place."};
+
+}  // namespace qorv::Text
