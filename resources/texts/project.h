@@ -34,5 +34,6 @@ inline constexpr ResourceText FoldersNotChanged{
     2192,
     "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "
     "changes them."};
+inline constexpr ResourceText FolderNotLocked{2194, "it is no longer the folder that this command locked"};
 
 }  // namespace qorv::Text

@@ -139,8 +139,16 @@ FileHandle openFolderIn(int folder, const std::string& name) {
     return FileHandle(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-FileHandle openProjectFolder(const Path& folder) {
-    return openFolderIn(AT_FDCWD, folder.string());
+/// Nothing, with `errno` set, when `folder` cannot be opened or is not the one that was locked.
+FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked) {
+    FileHandle opened = openFolderIn(AT_FDCWD, folder.string());
+    struct stat found {};
+    if (opened && locked &&
+        (::fstat(opened.get(), &found) != 0 || found.st_dev != locked->device || found.st_ino != locked->inode)) {
+        errno = ESTALE;
+        return FileHandle();
+    }
+    return opened;
 }
 
 /// The entry itself: a link is not followed.
@@ -326,12 +334,14 @@ std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project,
 /// every later change that names one of its folders; the others go on. The first `tried` changes failed already in
 /// this run, and are kept as they are, without a second warning. One that the program could not have recorded is
 /// told of, and goes.
-void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, std::size_t tried = 0) {
+void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const std::optional<FileIdentity>& locked,
+                       std::size_t tried = 0) {
     std::optional<std::string> record = committedRecord(connection);
     if (!record || !connection.isWritable()) return;
-    const FileHandle folder = openProjectFolder(project.getFolder());
+    const FileHandle folder = openProjectFolder(project.getFolder(), locked);
     if (!folder) {
-        warn(format(Text::FoldersNotChanged, quoteForMessage(project.getFolder().string()), reasonOf(lastError())));
+        const std::string reason = errno == ESTALE ? loadText(Text::FolderNotLocked) : reasonOf(lastError());
+        warn(format(Text::FoldersNotChanged, quoteForMessage(project.getFolder().string()), reason));
         return;
     }
     const Decoded decoded = decode(*record);
@@ -397,7 +407,7 @@ void FolderChanges::move(std::string_view from, std::string_view to) {
 bool FolderChanges::remove(std::string_view name) {
     Change change{Kind::Remove, std::string(name), {}, std::vector<std::string>()};
     if (!isFolderName(name)) return true;
-    if (const FileHandle projectFolder = openProjectFolder(project_.getFolder())) {
+    if (const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_)) {
         if (isFolderReadOnly(projectFolder, change.from)) return false;
         if (const FileHandle folder = openFolderIn(projectFolder.get(), change.from)) {
             const std::vector<std::string> kept = keptByProjectIn(project_, project_.getFolder() / change.from);
@@ -430,11 +440,11 @@ void FolderChanges::record(const Change& change) {
     project_.setNamedValue(kRecordKey, encode(changes));
     if (inWork) return;
     settlesWithWork_ = std::make_shared<bool>(true);
-    project_.getConnection()->whenSettled(
-        [settles = settlesWithWork_, project = &project_, tried = waiting_](SqlConnection& connection, bool committed) {
-            if (committed && *settles) carryOutCommitted(*project, connection, tried);
-            *settles = false;
-        });
+    project_.getConnection()->whenSettled([settles = settlesWithWork_, project = &project_, locked = lockedFolder_,
+                                           tried = waiting_](SqlConnection& connection, bool committed) {
+        if (committed && *settles) carryOutCommitted(*project, connection, locked, tried);
+        *settles = false;
+    });
 }
 
 bool FolderChanges::holds(std::string_view name) const {
@@ -455,7 +465,7 @@ bool FolderChanges::holds(std::string_view name) const {
 }
 
 bool FolderChanges::holdsMoreThan(const Change& removal) const {
-    const FileHandle projectFolder = openProjectFolder(project_.getFolder());
+    const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_);
     if (!projectFolder) return true;
     const FileHandle folder = openFolderIn(projectFolder.get(), removal.from);
     if (!folder) return false;
@@ -474,9 +484,9 @@ bool FolderChanges::isChanging(std::string_view name) const {
 std::function<void()> FolderChanges::takeRecorded() {
     if (!settlesWithWork_ || !*settlesWithWork_ || !project_.getConnection()) return {};
     *std::exchange(settlesWithWork_, nullptr) = false;
-    return [connection = project_.getConnection(), project = &project_, tried = waiting_] {
-        connection->whenSettled([project, tried](SqlConnection& settled, bool committed) {
-            if (committed) carryOutCommitted(*project, settled, tried);
+    return [connection = project_.getConnection(), project = &project_, locked = lockedFolder_, tried = waiting_] {
+        connection->whenSettled([project, locked, tried](SqlConnection& settled, bool committed) {
+            if (committed) carryOutCommitted(*project, settled, locked, tried);
         });
     };
 }
@@ -484,7 +494,7 @@ std::function<void()> FolderChanges::takeRecorded() {
 void FolderChanges::finish() const {
     const std::shared_ptr<SqlConnection>& connection = project_.getConnection();
     if (connection && connection->isWritable() && !connection->inTransaction())
-        carryOutCommitted(project_, *connection);
+        carryOutCommitted(project_, *connection, lockedFolder_);
 }
 
 }  // namespace qorv

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"
+
 namespace qorv {
 
 class QorvSvProject;
@@ -60,6 +62,9 @@ public:
     std::function<void()> takeRecorded();
     /// Carries out what the committed record holds, for a writer that has no work open.
     void finish() const;
+    /// The project's folder as its writer locked it: changes are carried out only while its name leads there, and
+    /// wait for the next writer otherwise. Unset, the folder is the one that its name leads to.
+    void keepToFolder(std::optional<FileIdentity> locked) { lockedFolder_ = locked; }
 
     enum class Kind { Make, Move, Remove };
     struct Change {
@@ -82,6 +87,7 @@ private:
     /// How many changes of the record were there before the open work recorded its first: those that wait, which
     /// this run has tried already, as it opened the project or committed earlier work.
     std::size_t waiting_ = 0;
+    std::optional<FileIdentity> lockedFolder_;
 };
 
 }  // namespace qorv
