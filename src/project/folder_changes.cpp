@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <ranges>
 #include <utility>
 
@@ -35,9 +36,10 @@ constexpr std::string_view kRecordKey = "FolderChanges";
 // character is ever part of the name of a network's folder, and a file whose name holds "|" is never taken. A removal
 // that lists no file ends in "/"; one of an earlier version, "remove/NAME", lists none.
 constexpr char kBetweenChanges = '|';
+constexpr char kBetweenParts = '/';
+
 /// Of what a folder keeps, a warning names this many, and counts the rest.
 constexpr std::size_t kMostNamed = 20;
-constexpr char kBetweenParts = '/';
 
 constexpr std::pair<Kind, std::string_view> kKindNames[] = {
     {Kind::Make, "make"}, {Kind::Move, "move"}, {Kind::Remove, "remove"}};
@@ -191,13 +193,16 @@ bool isFolderReadOnly(const FileHandle& projectFolder, const std::string& name) 
     return folder && ::fstat(folder.get(), &found) == 0 && isReadOnlyIn(projectFolder, name, found, W_OK | X_OK);
 }
 
-/// The names of what the project keeps in the folder `name` of its folder, which no removal takes: the drawings that
-/// it records there, whatever it or any other program staged beside a file, and the files of a project.
+/// The names of what the project keeps in `folder`, which no removal takes: the drawings that it records there, the
+/// files that the run works in, and the files of a project. (Whatever a program staged beside a file is kept by name.)
 std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& folder) {
     std::vector<std::string> kept;
     const std::optional<FileIdentity> identity = fileIdentity(folder);
-    for (const Path& drawing : recordedDrawings(project))
-        if (identity && fileIdentity(folderOf(drawing)) == identity) kept.push_back(drawing.filename().string());
+    std::vector<Path> files = recordedDrawings(project);
+    std::ranges::copy(project.folderChanges().keptFiles(), std::back_inserter(files));
+    for (const Path& file : files)
+        if (identity && !file.empty() && fileIdentity(folderOf(file)) == identity)
+            kept.push_back(file.filename().string());
     if (const std::optional<ProjectFiles> files = detectProjectDatabase(folder))
         for (const Path& file : keptFilesOf(*files, folder.filename().string()))
             kept.push_back(file.filename().string());
@@ -237,7 +242,9 @@ bool moveFolder(const FileHandle& folder, const std::string& from, const std::st
     return false;
 }
 
-bool removeFolder(const FileHandle& projectFolder, const Change& change) {
+/// What the project keeps there is judged again, since the work that recorded the removal may have saved a drawing
+/// there as it committed.
+bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const Change& change) {
     const std::string& name = change.from;
     const FileHandle folder = openFolderIn(projectFolder.get(), name);
     struct stat opened {};
@@ -253,11 +260,12 @@ bool removeFolder(const FileHandle& projectFolder, const Change& change) {
     }
     // The record lists them in order; one that is out of order is not found, and stays.
     const std::vector<std::string>& taken = *change.files;
+    const std::vector<std::string> keptByProject = keptByProjectIn(project, project.getFolder() / name);
     std::vector<std::string> kept;
     for (const std::string& entry : entriesOf(folder)) {
         const auto found = entryIn(folder, entry);
         const bool takes = found && S_ISREG(found->st_mode) && std::ranges::binary_search(taken, entry) &&
-                           !isReadOnlyIn(folder, entry, *found, W_OK);
+                           !isKeptByAProject(entry, keptByProject) && !isReadOnlyIn(folder, entry, *found, W_OK);
         if (!takes) {
             if (found) kept.push_back(entry);
         } else if (::unlinkat(folder.get(), entry.c_str(), 0) != 0 && errno != ENOENT) {
@@ -287,11 +295,11 @@ bool removeFolder(const FileHandle& projectFolder, const Change& change) {
     return true;
 }
 
-bool carryOut(const FileHandle& folder, const Change& change) {
+bool carryOut(QorvSvProject& project, const FileHandle& folder, const Change& change) {
     switch (change.kind) {
     case Kind::Make: return makeFolder(folder, change.to);
     case Kind::Move: return moveFolder(folder, change.from, change.to);
-    case Kind::Remove: return removeFolder(folder, change);
+    case Kind::Remove: return removeFolder(project, folder, change);
     }
     return true;
 }
@@ -383,7 +391,7 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
     // What could never be carried out goes at once.
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
-        if (next < tried || namesAny(changes[next], kept) || !carryOut(folder, changes[next]))
+        if (next < tried || namesAny(changes[next], kept) || !carryOut(project, folder, changes[next]))
             kept.push_back(changes[next]);
         if (!keepLeft(next + 1)) return;
     }

@@ -62,6 +62,9 @@ public:
     std::function<void()> takeRecorded();
     /// Carries out what the committed record holds, for a writer that has no work open.
     void finish() const;
+    /// A file that this run works in, such as the drawing that it was given, which no removal takes.
+    void keepFile(const Path& file) { keptFiles_.push_back(file); }
+    const std::vector<Path>& keptFiles() const { return keptFiles_; }
     /// The project's folder as its writer locked it: changes are carried out only while its name leads there, and
     /// wait for the next writer otherwise. Unset, the folder is the one that its name leads to.
     void keepToFolder(std::optional<FileIdentity> locked) { lockedFolder_ = locked; }
@@ -88,6 +91,7 @@ private:
     /// this run has tried already, as it opened the project or committed earlier work.
     std::size_t waiting_ = 0;
     std::optional<FileIdentity> lockedFolder_;
+    std::vector<Path> keptFiles_;
 };
 
 }  // namespace qorv

@@ -108,12 +108,19 @@ TEST_F(NetworkFolderChanges, WhatTheProjectKeepsInTheFolderOfADeletedNetworkStay
     ok("-C site --drawing site/North/plan.drawing drawing insert");
     // A project of its own in the folder.
     ok("project create site/North");
-    const ProgramResult deleted = velmora("-C site --drawing site/North/plan.drawing network delete North");
+    // And a drawing of another project, which the deletion is given and does not change.
+    ok("project create other");
+    ok("-C other --drawing other/given.drawing point add 1 1 1");
+    ok("-C other --drawing other/given.drawing drawing insert");
+    fs::copy(folder / "other/given.drawing", site / "North/given.drawing");
+    const ProgramResult deleted = velmora("-C site --drawing site/North/given.drawing network delete North");
     EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
-    EXPECT_THAT(deleted.err, HasSubstr(R"(besides the network's own files: "North.log", "plan.drawing", "sub", )"
-                                       R"("Survey.sdxx", "Survey.sqlite", "Survey.sqlite.info".)"));
+    EXPECT_THAT(deleted.err,
+                HasSubstr(R"(besides the network's own files: "given.drawing", "North.log", "plan.drawing", "sub", )"
+                          R"("Survey.sdxx", "Survey.sqlite", "Survey.sqlite.info".)"));
     EXPECT_FALSE(pathExists(site / "North/a.txt") || pathExists(site / "North/b.raw"));
     EXPECT_THAT(ok("-C site --drawing site/North/plan.drawing drawing list"), HasSubstr("South"));
+    EXPECT_THAT(ok("-C other --drawing site/North/given.drawing drawing list"), HasSubstr("Point"));
     EXPECT_THAT(ok("-C site/North project info"), HasSubstr("North"));
 }
 
