@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include "storage/connection.h"
-#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -84,10 +83,8 @@ TEST_F(NetworkFolderChanges, ARemovalDoneAgainLeavesWhatTheUserPutThereSince) {
     for (int when = 1;; ++when) {
         fs::remove_all(site);
         fs::copy(folder / "old", site, fs::copy_options::recursive);
-        const std::string command = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o /dev/null -e "
-            "inject=fdatasync:signal=KILL:when={} '{}' -C site network delete North >/dev/null 2>&1",
-            folder.path().string(), when, programPath().string());
+        const std::string command = underStrace(
+            fmt::format("-o /dev/null -e inject=fdatasync:signal=KILL:when={}", when), "-C site network delete North");
         if (WIFEXITED(std::system(command.c_str()))) break;
         if (pathExists(site / "North/a.txt") || !record()) continue;
         ++stopped;

@@ -603,11 +603,10 @@ TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheL
         std::ofstream(decoy / "other.txt") << "not the project's";
         fs::remove(trace);
         // Each call of either is held back in turn, long enough for the swap.
-        const std::string command = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f -o '{}' -e "
-            "trace=unlink,unlinkat -e inject=unlink,unlinkat:delay_enter=300000:when={} '{}' -C site network delete "
-            "Main >/dev/null 2>error",
-            folder.path().string(), trace.string(), when, test::programPath().string());
+        const std::string command = underStrace(
+            fmt::format("-o '{}' -e trace=unlink,unlinkat -e inject=unlink,unlinkat:delay_enter=300000:when={}",
+                        trace.string(), when),
+            "-C site network delete Main");
         const pid_t program = ::fork();
         if (program == 0) {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
