@@ -583,6 +583,31 @@ TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAnd
     EXPECT_TRUE(folderExists(folder / "site/Main.1"));
 }
 
+/// Runs `command`, a shell command that runs the program under strace with `trace` for its output and one call held
+/// back, and hands `whileHeld` the moment at which that call is entered, if it ever is. True when it was.
+bool holdingBack(const std::string& command, const Path& trace, const std::function<void()>& whileHeld) {
+    fs::remove(trace);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool held = false;
+    int status = 0;
+    while (!held && ::waitpid(program, &status, WNOHANG) == 0) {
+        // strace writes a call as it enters it, and ends the line once the call returns.
+        const std::string traced = readFile(trace).value_or("");
+        held = !traced.empty() && traced.back() != '\n' && traced.find(" = ", traced.rfind('\n') + 1) == traced.npos;
+        if (!held) ::usleep(2000);
+    }
+    if (held) {
+        whileHeld();
+        ::waitpid(program, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    return held;
+}
+
 // The folder that a deletion empties is the one that it opened: one that is renamed away while a file of it is being
 // deleted, and replaced by a link to another folder, leaves that other folder as it was, at whichever call it happens.
 TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheLinkLeadsAlone) {
@@ -601,35 +626,17 @@ TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheL
         fs::copy(folder / "old", site, fs::copy_options::recursive);
         fs::copy(folder / "old/Main", decoy, fs::copy_options::recursive);
         std::ofstream(decoy / "other.txt") << "not the project's";
-        fs::remove(trace);
         // Each call of either is held back in turn, long enough for the swap.
         const std::string command = underStrace(
             fmt::format("-o '{}' -e trace=unlink,unlinkat -e inject=unlink,unlinkat:delay_enter=300000:when={}",
                         trace.string(), when),
             "-C site network delete Main");
-        const pid_t program = ::fork();
-        if (program == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        bool held = false;
-        int status = 0;
-        while (::waitpid(program, &status, WNOHANG) == 0) {
-            // strace writes a call as it enters it, and ends the line once the call returns.
-            const std::string traced = readFile(trace).value_or("");
-            if (!traced.empty() && traced.back() != '\n' && traced.find(" = ", traced.rfind('\n') + 1) == traced.npos) {
-                held = true;
-                break;
-            }
-            ::usleep(2000);
-        }
-        if (held && folderExists(site / "Main") && !isLink(site / "Main")) {
+        const bool held = holdingBack(command, trace, [&] {
+            if (!folderExists(site / "Main") || isLink(site / "Main")) return;
             fs::rename(site / "Main", site / "Main.away");
             fs::create_directory_symlink("../decoy", site / "Main");
             ++swapped;
-        }
-        ::waitpid(program, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "at call " << when;
+        });
         EXPECT_EQ(listFolder(decoy).size(), 4u)
             << "held at call " << when << ": " << readFile(folder / "error").value_or("");
         ok("-C site point add 1 10 20");
@@ -637,6 +644,29 @@ TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheL
         if (!held) break;
     }
     EXPECT_GT(swapped, 2);
+}
+
+// A rename never replaces what appears at its target while it is under way, an empty folder too: the network's files
+// stay where they are until the next writer finds the name free.
+TEST_F(NothingLostProgram, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path site = folder / "site";
+    ok("project create site");
+    ok("-C site network create Main");
+    std::ofstream(site / "Main/raw1.txt") << "raw";
+    const Path trace = folder / "trace";
+    const std::string command = underStrace(
+        fmt::format("-o '{}' -e trace=rename,renameat2 -e inject=rename,renameat2:delay_enter=300000:when=1",
+                    trace.string()),
+        "-C site network edit Main --name North");
+    ASSERT_TRUE(holdingBack(command, trace, [&] { fs::create_directory(site / "North"); }));
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::HasSubstr(R"(The folder "Main" of a network could not be renamed to "North": file exists)"));
+    EXPECT_EQ(foldersWithFiles(site), "Main: raw1.txt\nNorth:\n");
+
+    fs::remove(site / "North");
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(foldersWithFiles(site), "North: raw1.txt\n");
 }
 
 // While the removal of a deleted network's folder keeps failing, that folder still holds the old network's files, and
