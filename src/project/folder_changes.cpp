@@ -260,7 +260,14 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
     }
     // The record lists them in order; one that is out of order is not found, and stays.
     const std::vector<std::string>& taken = *change.files;
-    const std::vector<std::string> keptByProject = keptByProjectIn(project, project.getFolder() / name);
+    std::vector<std::string> keptByProject;
+    try {
+        keptByProject = keptByProjectIn(project, project.getFolder() / name);
+    } catch (const QorvMgdException& failure) {
+        // Until the drawings that the project records can be told, none of its files goes.
+        warn(format(Text::FolderNotRemoved, quoteForMessage(name), toLower(failure.what())));
+        return false;
+    }
     std::vector<std::string> kept;
     for (const std::string& entry : entriesOf(folder)) {
         const auto found = entryIn(folder, entry);
