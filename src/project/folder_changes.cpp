@@ -193,9 +193,11 @@ bool isFolderReadOnly(const FileHandle& projectFolder, const std::string& name) 
     return folder && ::fstat(folder.get(), &found) == 0 && isReadOnlyIn(projectFolder, name, found, W_OK | X_OK);
 }
 
-/// The names of what the project keeps in `folder`, which no removal takes: the drawings that it records there, the
-/// files that the run works in, and the files of a project. (Whatever a program staged beside a file is kept by name.)
-std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& folder) {
+/// The names of what the project keeps in `folder`, whose entries are `entries`, which no removal takes: the drawings
+/// that it records there, the files that the run works in, and the log and report of a project whose database lies
+/// there. (The files named "Survey." and whatever a program staged beside a file are kept by their names.)
+std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& folder,
+                                         const std::vector<std::string>& entries) {
     std::vector<std::string> kept;
     const std::optional<FileIdentity> identity = fileIdentity(folder);
     std::vector<Path> files = recordedDrawings(project);
@@ -203,8 +205,13 @@ std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& fol
     for (const Path& file : files)
         if (identity && !file.empty() && fileIdentity(folderOf(file)) == identity)
             kept.push_back(file.filename().string());
-    if (const std::optional<ProjectFiles> files = detectProjectDatabase(folder))
-        for (const Path& file : keptFilesOf(*files, folder.filename().string()))
+    // Looked for among the entries first: finding a project's files looks through the folder for each.
+    const bool holdsAProject = std::ranges::any_of(entries, [](const std::string& entry) {
+        return equalsNoCase(entry, kDatabaseFileName) || equalsNoCase(entry, kLegacySdbxFileName);
+    });
+    if (const std::optional<ProjectFiles> found = holdsAProject ? detectProjectDatabase(folder) : std::nullopt)
+        // A project is named after its folder.
+        for (const Path& file : keptFilesOf(*found, folder.filename().string()))
             kept.push_back(file.filename().string());
     return kept;
 }
@@ -260,16 +267,17 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
     }
     // The record lists them in order; one that is out of order is not found, and stays.
     const std::vector<std::string>& taken = *change.files;
+    const std::vector<std::string> entries = entriesOf(folder);
     std::vector<std::string> keptByProject;
     try {
-        keptByProject = keptByProjectIn(project, project.getFolder() / name);
+        keptByProject = keptByProjectIn(project, project.getFolder() / name, entries);
     } catch (const QorvMgdException& failure) {
         // Until the drawings that the project records can be told, none of its files goes.
         warn(format(Text::FolderNotRemoved, quoteForMessage(name), toLower(failure.what())));
         return false;
     }
     std::vector<std::string> kept;
-    for (const std::string& entry : entriesOf(folder)) {
+    for (const std::string& entry : entries) {
         const auto found = entryIn(folder, entry);
         const bool takes = found && S_ISREG(found->st_mode) && std::ranges::binary_search(taken, entry) &&
                            !isKeptByAProject(entry, keptByProject) && !isReadOnlyIn(folder, entry, *found, W_OK);
@@ -425,8 +433,10 @@ bool FolderChanges::remove(std::string_view name) {
     if (const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_)) {
         if (isFolderReadOnly(projectFolder, change.from)) return false;
         if (const FileHandle folder = openFolderIn(projectFolder.get(), change.from)) {
-            const std::vector<std::string> kept = keptByProjectIn(project_, project_.getFolder() / change.from);
-            for (const std::string& entry : entriesOf(folder)) {
+            const std::vector<std::string> entries = entriesOf(folder);
+            const std::vector<std::string> kept =
+                keptByProjectIn(project_, project_.getFolder() / change.from, entries);
+            for (const std::string& entry : entries) {
                 const auto found = entryIn(folder, entry);
                 if (found && S_ISREG(found->st_mode) && isListedName(entry) && !isKeptByAProject(entry, kept) &&
                     !isReadOnlyIn(folder, entry, *found, W_OK))
