@@ -132,11 +132,11 @@ void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to
     const std::string under = family + from.generic_string() + "/";
     const std::string moved = family + to.generic_string() + "/";
     const int length = static_cast<int>(under.size());
-    // A record that a stale one lies under the new name of stands for no drawing, since the folder is new.
+    // A record under the new name already is stale, since nothing lies there before the folder moves.
     project.executeStatement(
-        "DELETE FROM [NamedValue] WHERE substr([Name],1,?)=? AND [Name] IN (SELECT ?||substr([Name],?+1) FROM "
-        "[NamedValue] WHERE substr([Name],1,?)=?)",
-        static_cast<int>(moved.size()), moved, moved, length, length, under);
+        "DELETE FROM [NamedValue] WHERE [Name] IN (SELECT ?||substr([Name],?+1) FROM [NamedValue] WHERE "
+        "substr([Name],1,?)=?)",
+        moved, length, length, under);
     project.executeStatement("UPDATE [NamedValue] SET [Name]=?||substr([Name],?+1) WHERE substr([Name],1,?)=?", moved,
                              length, length, under);
 }

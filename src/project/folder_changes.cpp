@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <ranges>
 #include <utility>
 
 #include <dirent.h>
@@ -304,7 +303,7 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
     }
     std::ranges::sort(kept, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     std::vector<std::string> names;
-    for (const std::string& entry : kept | std::views::take(kMostNamed)) names.push_back(inQuotes(entry));
+    for (std::size_t next = 0; next < std::min(kept.size(), kMostNamed); ++next) names.push_back(inQuotes(kept[next]));
     if (kept.size() > kMostNamed) names.push_back(format(Text::FolderKeptMore, kept.size() - kMostNamed));
     warn(format(Text::FolderKept, quoteForMessage(name), fmt::format("{}", fmt::join(names, ", "))));
     return true;
