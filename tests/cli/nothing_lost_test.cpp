@@ -530,14 +530,22 @@ TEST_F(NothingLostProgram, AChangeOfANetworkThatFailsKeepsItsFilesBesideTheNameT
     }
 }
 
+/// A project whose network Main has its folder, with a file of its instrument in it.
+class NetworkMain : public NothingLostProgram {
+protected:
+    NetworkMain() {
+        ok("project create site");
+        ok("-C site network create Main");
+        std::ofstream(site / "Main/raw1.txt") << "raw";
+    }
+
+    const Path site = folder / "site";
+};
+
 // A run stopped once it had made the new folder of a network that took the name of a deleted one left the removal of
 // the old folder done: the next writer must not take what was put in the new one since for the old one's files.
-TEST_F(NothingLostProgram, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
+TEST_F(NetworkMain, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const Path site = folder / "site";
-    ok("project create site");
-    ok("-C site network create Main");
-    std::ofstream(site / "Main/raw1.txt") << "raw";
     fs::copy(site, folder / "old", fs::copy_options::recursive);
     std::ofstream(folder / "change.run") << "network delete Main\nnetwork create Main\n";
     const auto recorded = [&] {
@@ -610,13 +618,10 @@ bool holdingBack(const std::string& command, const Path& trace, const std::funct
 
 // The folder that a deletion empties is the one that it opened: one that is renamed away while a file of it is being
 // deleted, and replaced by a link to another folder, leaves that other folder as it was, at whichever call it happens.
-TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheLinkLeadsAlone) {
+TEST_F(NetworkMain, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheLinkLeadsAlone) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const Path site = folder / "site";
     const Path decoy = folder / "decoy";
-    ok("project create site");
-    ok("-C site network create Main");
-    for (const char* file : {"a.txt", "b.raw", "c.txt"}) std::ofstream(site / "Main" / file) << "raw";
+    for (const char* file : {"a.txt", "b.raw"}) std::ofstream(site / "Main" / file) << "raw";
     fs::copy(site, folder / "old", fs::copy_options::recursive);
     const Path trace = folder / "trace";
     int swapped = 0;
@@ -648,12 +653,8 @@ TEST_F(NothingLostProgram, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheL
 
 // A rename never replaces what appears at its target while it is under way, an empty folder too: the network's files
 // stay where they are until the next writer finds the name free.
-TEST_F(NothingLostProgram, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {
+TEST_F(NetworkMain, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const Path site = folder / "site";
-    ok("project create site");
-    ok("-C site network create Main");
-    std::ofstream(site / "Main/raw1.txt") << "raw";
     const Path trace = folder / "trace";
     const std::string command = underStrace(
         fmt::format("-o '{}' -e trace=rename,renameat2 -e inject=rename,renameat2:delay_enter=300000:when=1",
@@ -671,12 +672,8 @@ TEST_F(NothingLostProgram, AFolderThatAppearsWhereANetworksFolderIsRenamedStays)
 
 // While the removal of a deleted network's folder keeps failing, that folder still holds the old network's files, and
 // a new network of the same name must not take it: the removal, once it works, would take the new network's files.
-TEST_F(NothingLostProgram, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
+TEST_F(NetworkMain, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create site");
-    ok("-C site network create Main");
-    const Path site = folder / "site";
-    std::ofstream(site / "Main/raw1.txt") << "raw";
     // The files in folders cannot be deleted, as on a share that refuses it, until the user sets that right.
     const auto refusingToDelete = [&](std::string_view command) {
         const std::string line = fmt::format(
