@@ -184,6 +184,7 @@ OpenProject::OpenProject(const Path& folder, Access access)
             removeAbandonedTemporaries(file);
     }
     project_.setReadOnly(access == Access::Read);
+    if (lock_) project_.folderChanges().keepToFolder(lock_->identity());
     project_.checkOpened(project_.open());
     try {
         // A reader has one too: it sees one state of the project, and locks the file once instead of for each query.

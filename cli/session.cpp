@@ -10,6 +10,7 @@
 #include "cli/units.h"
 #include "project/drawing_staging.h"
 #include "project/file_commit.h"
+#include "project/folder_changes.h"
 #include "project/prepare_for_writing.h"
 #include "project/project_files.h"
 #include "settings/project_setting_table.h"
@@ -89,6 +90,7 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+        openProject_->project().folderChanges().keepFile(drawingFile_);
         // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
         // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
         unfinishedDrawings_ = finishProjectDrawings(openProject_->project(), drawingIsLinked() ? Path() : drawingFile_);

@@ -170,7 +170,14 @@ void clearNetwork(Session& session, const Arguments& arguments) {
 void deleteNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"), &arguments);
     const std::string name = network->getName();
-    check(network->erase(), "delete the network " + name);
+    const QorvSvStatus status = network->erase();
+    // As a read-only project's folder is, a read-only folder of the network is left whole, and the network with it.
+    if (status == QorvSvStatus::NotWritable && isReadOnly(network->getFolderPath()))
+        throw Failure(
+            "cannot delete the network {}: its folder {} is read-only; make it writable to delete the network "
+            "with its files",
+            name, network->getFolderPath().string());
+    check(status, "delete the network " + name);
     session.console().say("Deleted the network {}", name);
 }
 

@@ -525,6 +525,12 @@ std::optional<FileLock> FileLock::tryLock(const Path& path, std::error_code* fai
     return FileLock(std::move(file));
 }
 
+std::optional<FileIdentity> FileLock::identity() const {
+    struct stat locked {};
+    if (::fstat(file_.get(), &locked) != 0) return std::nullopt;
+    return identityOf(locked);
+}
+
 std::optional<FileLock> FileLock::tryLockFile(const Path& file, std::error_code* failure) {
     if (failure) failure->clear();
     // A writer that replaced the file while this waited for its lock has left a file that nobody reaches any more.

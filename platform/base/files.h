@@ -225,6 +225,9 @@ public:
     /// Likewise for the file that `file` names once it is locked: one that is replaced by renaming is locked anew.
     static std::optional<FileLock> tryLockFile(const Path& file, std::error_code* failure = nullptr);
 
+    /// Of the file or folder that it locks, whatever its name leads to now.
+    std::optional<FileIdentity> identity() const;
+
 private:
     explicit FileLock(FileHandle file) : file_(std::move(file)) {}
     FileHandle file_;

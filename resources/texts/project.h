@@ -12,8 +12,9 @@ inline constexpr ResourceText ProjectCaption{1510, "Survey project"};
 inline constexpr ResourceText RemovingFromLists{2087, "Removing records from groups and networks"};
 
 // The folders of networks, which change as the survey database commits.
-inline constexpr ResourceText FolderKept{
-    2170, "The folder \"%1\" of a deleted network stays in the project's folder, with what was put there by hand: %2."};
+inline constexpr ResourceText FolderKept{2170,
+                                         "The folder \"%1\" of a deleted network stays in the project's folder, with "
+                                         "what it holds besides the network's own files: %2."};
 inline constexpr ResourceText FolderNotMade{
     2171, "The folder \"%1\" of a network could not be made: %2. The next command that changes the project makes it."};
 inline constexpr ResourceText FolderNotMoved{2172,
@@ -22,5 +23,17 @@ inline constexpr ResourceText FolderNotMoved{2172,
 inline constexpr ResourceText FolderNotRemoved{2173,
                                                "The folder \"%1\" of a deleted network could not be removed: %2. The "
                                                "next command that changes the project removes it."};
+inline constexpr ResourceText FolderKeptMore{2193, "and %1 more"};
+inline constexpr ResourceText FolderReadOnlyKept{
+    2190,
+    "The folder \"%1\" of a deleted network stays in the project's folder with its files, since it is read-only."};
+inline constexpr ResourceText FolderChangeRefused{2191,
+                                                  "The project's record of a change of a network's folder, \"%1\", "
+                                                  "names no change that the project made; it was not carried out."};
+inline constexpr ResourceText FoldersNotChanged{
+    2192,
+    "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "
+    "changes them."};
+inline constexpr ResourceText FolderNotLocked{2194, "it is no longer the folder that this command locked"};
 
 }  // namespace qorv::Text

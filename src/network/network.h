@@ -133,8 +133,8 @@ public:
     /// `path`, or the first of "path.1", "path.2"... that does not exist.
     static Path makeUniquePath(const Path& path);
     /// The folder of each network of `project`, where it lies or would be made; none is made. A failed read of the
-    /// database is kept for `takeStorageFailure`.
-    static std::vector<Path> folderPathsOf(const QorvSvProject& project);
+    /// database is kept for `takeStorageFailure`, and clears `complete`.
+    static std::vector<Path> folderPathsOf(const QorvSvProject& project, bool* complete = nullptr);
 
     // The row. A missing one gives `NetworkNotFound`.
 
@@ -353,7 +353,8 @@ private:
     QorvSvStatus createFolder();
     QorvSvStatus keepFolderInStep();
     bool ownsFolder() const;
-    void removeFolder();
+    /// `NotWritable` when the folder is read-only.
+    QorvSvStatus removeFolder();
 
     StatusOr<const QorvSvObservationArray*> copyObservations(QorvSvObservationArray& copies, ObservationMask roles,
                                                              NetworkTopic topic, Reload reload);

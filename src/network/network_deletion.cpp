@@ -208,11 +208,7 @@ QorvSvStatus QorvSvNetwork::deleteNetwork(ImportEvents imports) {
                           [&] { return imports == ImportEvents::Detach ? detachImportEvents() : QorvSvStatus::Ok; },
                           [&] { return project.deleteUngroupedImportedPoints(); },
                           [&] { return project.removeFromAllLists(getId()); }, [&] { return deleteRow(); },
-                          [&] { return project.renumberNetworkOrder(); },
-                          [&] {
-                              removeFolder();
-                              return QorvSvStatus::Ok;
-                          });
+                          [&] { return project.renumberNetworkOrder(); }, [&] { return removeFolder(); });
     });
     if (failed(status)) return status;
 

@@ -112,14 +112,15 @@ Path QorvSvNetwork::makeUniquePath(const Path& path) {
     return candidate;
 }
 
-std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project) {
+std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project, bool* complete) {
     std::vector<Path> folders;
-    static_cast<void>(guardStorage([&] {
+    const QorvSvStatus status = guardStorage([&] {
         SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network]");
         while (row.next())
             folders.push_back(project.getFolder() /
                               folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
-    }));
+    });
+    if (complete) *complete = succeeded(status);
     return folders;
 }
 
@@ -199,10 +200,13 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     return QorvSvStatus::Ok;
 }
 
-/// Within the work that deletes the network. Subfolders and read-only files stay, and the folder with them.
-void QorvSvNetwork::removeFolder() {
+/// Within the work that deletes the network. Subfolders and read-only files stay, and the folder with them; a
+/// read-only folder refuses the deletion.
+QorvSvStatus QorvSvNetwork::removeFolder() {
     forgetSubstitute(*getOwner(), getId());
-    if (ownsFolder()) getOwner()->folderChanges().remove(folder_.filename().string());
+    if (ownsFolder() && !getOwner()->folderChanges().remove(folder_.filename().string()))
+        return QorvSvStatus::NotWritable;
+    return QorvSvStatus::Ok;
 }
 
 }  // namespace qorv

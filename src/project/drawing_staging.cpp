@@ -127,6 +127,20 @@ std::vector<Path> recordedDrawings(QorvSvProject& project) {
     return drawings;
 }
 
+void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to) {
+    const std::string family = std::string(kDefaultDrawingKey) + " ";
+    const std::string under = family + from.generic_string() + "/";
+    const std::string moved = family + to.generic_string() + "/";
+    const int length = static_cast<int>(under.size());
+    // A record under the new name already is stale, since nothing lies there before the folder moves.
+    project.executeStatement(
+        "DELETE FROM [NamedValue] WHERE [Name] IN (SELECT ?||substr([Name],?+1) FROM [NamedValue] WHERE "
+        "substr([Name],1,?)=?)",
+        moved, length, length, under);
+    project.executeStatement("UPDATE [NamedValue] SET [Name]=?||substr([Name],?+1) WHERE substr([Name],1,?)=?", moved,
+                             length, length, under);
+}
+
 namespace {
 
 /// The drawings in the project's folder of which `owner` left a staged file, "NAME.OWNER.TOKEN.staged", or the

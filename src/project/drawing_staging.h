@@ -51,6 +51,10 @@ void forgetDrawing(QorvSvProject& project, const StagedFile& drawing);
 /// written.
 std::vector<Path> recordedDrawings(QorvSvProject& project);
 
+/// Makes the records of the drawings under the folder `from` of the open `project`'s folder name them under `to`, in
+/// the work that its survey database has open: for a folder that is renamed as that work commits.
+void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to);
+
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
 

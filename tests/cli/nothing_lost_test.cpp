@@ -391,8 +391,9 @@ TEST_P(DrawingInStep, AWriterThatLeavesTheDrawingAloneFinishesWhatAKilledOneLeft
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DrawingInStep, testing::ValuesIn(kDrawingJobs), testing::PrintToStringParamName());
 
-/// Work on the networks of a project whose network Main has its folder, with a file of the user's in it. The next
-/// command is any writer, which finishes what a stopped one left.
+/// Work on the networks of a project whose network Main has its folder, with a file of the user's in it, a subfolder
+/// and a drawing of the project, while the removal of a deleted network's folder waits. The next command is any writer,
+/// which finishes what a stopped one left.
 constexpr Job kNetworkFolderJobs[] = {
     {"NetworkDelete", "network create Main\ndrawing insert", "network delete Main", "network list", "drawing insert"},
     {"NetworkRename", "network create Main\ndrawing insert", "network edit Main --name North", "network list",
@@ -422,6 +423,13 @@ class NetworkFolderInStep : public DrawingInStep {
 protected:
     NetworkFolderInStep() {
         std::ofstream(site / "Main/raw1.txt") << "raw";
+        fs::create_directory(site / "Main/sub");
+        std::ofstream(site / "Main/sub/raw2.txt") << "raw";
+        ok("-C site --drawing site/Main/plan.drawing drawing insert");
+        std::ofstream(site / "Gone/old.txt") << "raw";
+        SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .prepare("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'remove/Gone/old.txt')")
+            .execute();
         keepOldState();
     }
 
@@ -440,7 +448,7 @@ TEST_P(NetworkFolderInStep, AKillAtAnyFileOperationLeavesEachNetworkWithItsFolde
     ASSERT_EQ(attempt().exitCode, 0);
     const std::string after = networksAndFolders();
     ASSERT_NE(before, after);
-    ASSERT_THAT(before + after, testing::HasSubstr(": raw1.txt\n"));
+    ASSERT_THAT(before + after, testing::HasSubstr("plan.drawing raw1.txt sub\n"));
 
     for (const std::span<const std::pair<const char*, int>> operations :
          {std::span<const std::pair<const char*, int>>(kFileOperations),
@@ -525,14 +533,22 @@ TEST_F(NothingLostProgram, AChangeOfANetworkThatFailsKeepsItsFilesBesideTheNameT
     }
 }
 
+/// A project whose network Main has its folder, with a file of its instrument in it.
+class NetworkMain : public NothingLostProgram {
+protected:
+    NetworkMain() {
+        ok("project create site");
+        ok("-C site network create Main");
+        std::ofstream(site / "Main/raw1.txt") << "raw";
+    }
+
+    const Path site = folder / "site";
+};
+
 // A run stopped once it had made the new folder of a network that took the name of a deleted one left the removal of
 // the old folder done: the next writer must not take what was put in the new one since for the old one's files.
-TEST_F(NothingLostProgram, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
+TEST_F(NetworkMain, TheNextWriterRepeatsNoChangeOfAFolderThatAStoppedRunHadCarriedOut) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const Path site = folder / "site";
-    ok("project create site");
-    ok("-C site network create Main");
-    std::ofstream(site / "Main/raw1.txt") << "raw";
     fs::copy(site, folder / "old", fs::copy_options::recursive);
     std::ofstream(folder / "change.run") << "network delete Main\nnetwork create Main\n";
     const auto recorded = [&] {
@@ -569,7 +585,8 @@ TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAnd
     const test::ProgramResult deleted = velmora("-C site network delete Main");
     EXPECT_EQ(deleted.exitCode, 0);
     EXPECT_THAT(deleted.err, testing::HasSubstr("The folder \"Main\" of a deleted network stays in the project's "
-                                                "folder, with what was put there by hand: \"locked.txt\", \"photos\""));
+                                                "folder, with what it holds besides the network's own files: "
+                                                "\"locked.txt\", \"photos\""));
     EXPECT_FALSE(pathExists(main / "raw1.txt"));
     EXPECT_TRUE(fileExists(main / "locked.txt") && folderExists(main / "photos"));
     // The name is free for a network whose folder gets another.
@@ -577,19 +594,94 @@ TEST_F(NothingLostProgram, ADeletedNetworksFolderStaysWithWhatTheUserPutThereAnd
     EXPECT_TRUE(folderExists(folder / "site/Main.1"));
 }
 
+/// Runs `command`, a shell command that runs the program under strace with `trace` for its output and one call held
+/// back, and hands `whileHeld` the moment at which that call is entered, if it ever is. True when it was.
+bool holdingBack(const std::string& command, const Path& trace, const std::function<void()>& whileHeld) {
+    fs::remove(trace);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool held = false;
+    int status = 0;
+    while (!held && ::waitpid(program, &status, WNOHANG) == 0) {
+        // strace writes a call as it enters it, and ends the line once the call returns.
+        const std::string traced = readFile(trace).value_or("");
+        held = !traced.empty() && traced.back() != '\n' && traced.find(" = ", traced.rfind('\n') + 1) == traced.npos;
+        if (!held) ::usleep(2000);
+    }
+    if (held) {
+        whileHeld();
+        ::waitpid(program, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    return held;
+}
+
+// The folder that a deletion empties is the one that it opened: one that is renamed away while a file of it is being
+// deleted, and replaced by a link to another folder, leaves that other folder as it was, at whichever call it happens.
+TEST_F(NetworkMain, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheLinkLeadsAlone) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path decoy = folder / "decoy";
+    for (const char* file : {"a.txt", "b.raw"}) std::ofstream(site / "Main" / file) << "raw";
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    const Path trace = folder / "trace";
+    int swapped = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::remove_all(decoy);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        fs::copy(folder / "old/Main", decoy, fs::copy_options::recursive);
+        std::ofstream(decoy / "other.txt") << "not the project's";
+        // Each call of either is held back in turn, long enough for the swap.
+        const std::string command = underStrace(
+            fmt::format("-o '{}' -e trace=unlink,unlinkat -e inject=unlink,unlinkat:delay_enter=300000:when={}",
+                        trace.string(), when),
+            "-C site network delete Main");
+        const bool held = holdingBack(command, trace, [&] {
+            if (!folderExists(site / "Main") || isLink(site / "Main")) return;
+            fs::rename(site / "Main", site / "Main.away");
+            fs::create_directory_symlink("../decoy", site / "Main");
+            ++swapped;
+        });
+        EXPECT_EQ(listFolder(decoy).size(), 4u)
+            << "held at call " << when << ": " << readFile(folder / "error").value_or("");
+        ok("-C site point add 1 10 20");
+        EXPECT_EQ(listFolder(decoy).size(), 4u) << "by the next writer, held at call " << when;
+        if (!held) break;
+    }
+    EXPECT_GT(swapped, 2);
+}
+
+// A rename never replaces what appears at its target while it is under way, an empty folder too: the network's files
+// stay where they are until the next writer finds the name free.
+TEST_F(NetworkMain, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path trace = folder / "trace";
+    const std::string command = underStrace(
+        fmt::format("-o '{}' -e trace=rename,renameat2 -e inject=rename,renameat2:delay_enter=300000:when=1",
+                    trace.string()),
+        "-C site network edit Main --name North");
+    ASSERT_TRUE(holdingBack(command, trace, [&] { fs::create_directory(site / "North"); }));
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::HasSubstr(R"(The folder "Main" of a network could not be renamed to "North": file exists)"));
+    EXPECT_EQ(foldersWithFiles(site), "Main: raw1.txt\nNorth:\n");
+
+    fs::remove(site / "North");
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(foldersWithFiles(site), "North: raw1.txt\n");
+}
+
 // While the removal of a deleted network's folder keeps failing, that folder still holds the old network's files, and
 // a new network of the same name must not take it: the removal, once it works, would take the new network's files.
-TEST_F(NothingLostProgram, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
+TEST_F(NetworkMain, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ok("project create site");
-    ok("-C site network create Main");
-    const Path site = folder / "site";
-    std::ofstream(site / "Main/raw1.txt") << "raw";
-    // The file cannot be deleted, as on a share that refuses it, until the user sets that right.
+    // The files in folders cannot be deleted, as on a share that refuses it, until the user sets that right.
     const auto refusingToDelete = [&](std::string_view command) {
         const std::string line = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -P "
-            "site/Main/raw1.txt -e trace=unlink -e inject=unlink:error=EPERM '{}' -C site {} >/dev/null 2>error",
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
+            "trace=unlinkat -e inject=unlinkat:error=EPERM '{}' -C site {} >/dev/null 2>error",
             folder.path().string(), test::programPath().string(), command);
         EXPECT_EQ(std::system(line.c_str()), 0) << command;
         // Once, though the removal is tried as the project opens and again as the command commits.

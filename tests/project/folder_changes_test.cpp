@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <fmt/format.h>
+
+#include "base/names_beside.h"
 #include "storage/connection.h"
 #include "support/project_fixture.h"
 
@@ -40,11 +43,22 @@ protected:
     }
 
     std::optional<std::string> record() const { return project.getNamedValue<std::string>("FolderChanges"); }
+
+    /// Networks of the names given, and no other, as the work that recorded the changes leaves them.
+    void networksAre(std::initializer_list<const char*> names) {
+        project.executeStatement("DELETE FROM [Network]");
+        RecordId id = 900;
+        for (const char* name : names)
+            project.executeStatement("INSERT INTO [Network]([Id],[Revision],[Name]) VALUES(?,1,?)", id++,
+                                     std::string(name));
+    }
 };
 
 struct ChangeCase {
     const char* name;
     std::function<void(FolderChanges&)> change;
+    /// The networks once the work is done: before it, Old and Kept have none.
+    std::initializer_list<const char*> networks;
     const char* after;
     const char* warning = "";
 };
@@ -54,23 +68,40 @@ void PrintTo(const ChangeCase& change, std::ostream* out) {
 }
 
 const ChangeCase kChangeCases[] = {
-    {"Make", [](FolderChanges& changes) { changes.make("New"); },
+    {"Make",
+     [](FolderChanges& changes) { changes.make("New"); },
+     {"New"},
      "Kept: locked.txt photos raw2.txt\nNew:\nOld: raw1.txt\n"},
-    {"Move", [](FolderChanges& changes) { changes.move("Old", "North"); },
+    {"Move",
+     [](FolderChanges& changes) { changes.move("Old", "North"); },
+     {"North"},
      "Kept: locked.txt photos raw2.txt\nNorth: raw1.txt\n"},
-    {"Remove", [](FolderChanges& changes) { changes.remove("Old"); }, "Kept: locked.txt photos raw2.txt\n"},
-    {"RemoveWhatTheUserPutThere", [](FolderChanges& changes) { changes.remove("Kept"); },
+    {"Remove",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     "Kept: locked.txt photos raw2.txt\n"},
+    {"RemoveWhatTheUserPutThere",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Kept")); },
+     {},
      "Kept: locked.txt photos\nOld: raw1.txt\n",
-     R"(The folder "Kept" of a deleted network stays in the project's folder, with what was put there by hand: )"
-     R"("locked.txt", "photos".)"},
+     R"(The folder "Kept" of a deleted network stays in the project's folder, with what it holds besides the )"
+     R"(network's own files: "locked.txt", "photos".)"},
     // Each in turn, in the order in which they were made.
     {"RemoveThenMoveIntoItsPlace",
      [](FolderChanges& changes) {
-         changes.remove("Old");
+         EXPECT_TRUE(changes.remove("Old"));
          changes.make("Second");
          changes.move("Second", "Old");
      },
+     {"Old"},
      "Kept: locked.txt photos raw2.txt\nOld:\n"},
+    {"MadeAndRemovedInOneWork",
+     [](FolderChanges& changes) {
+         changes.make("Brief");
+         EXPECT_TRUE(changes.remove("Brief"));
+     },
+     {},
+     "Kept: locked.txt photos raw2.txt\nOld: raw1.txt\n"},
 };
 
 class FolderChange : public FolderChangesTest, public testing::WithParamInterface<ChangeCase> {};
@@ -80,12 +111,14 @@ TEST_P(FolderChange, IsCarriedOutOnlyOnceTheWorkIsCommitted) {
     {
         SqlTransaction work = project.beginTransaction();
         GetParam().change(changes());
+        networksAre(GetParam().networks);
     }
     EXPECT_EQ(folders(), before) << "rolled back";
     EXPECT_EQ(record(), std::nullopt);
 
     SqlTransaction work = project.beginTransaction();
     GetParam().change(changes());
+    networksAre(GetParam().networks);
     EXPECT_EQ(folders(), before) << "before the commit";
     work.commit();
     EXPECT_EQ(folders(), GetParam().after);
@@ -105,6 +138,7 @@ TEST_P(FolderChange, WhatAStoppedRunCommittedIsCarriedOutByTheNextWriter) {
         GetParam().change(changes());
         committed = record().value();
     }
+    networksAre(GetParam().networks);
     for (int done = 0; done < 2; ++done) {
         project.setNamedValue("FolderChanges", committed);
         reopen();
@@ -118,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderChange, testing::ValuesIn(kChangeCases),
 TEST_F(FolderChangesTest, TheOpenWorkAnswersAsTheDiskWillBe) {
     SqlTransaction work = project.beginTransaction();
     changes().move("Old", "North");
-    changes().remove("Kept");
+    EXPECT_TRUE(changes().remove("Kept"));
     changes().make("Fresh");
     EXPECT_FALSE(changes().holds("old"));
     EXPECT_TRUE(changes().holds("NORTH"));
@@ -135,19 +169,20 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
     folder.write("Site/North", "a file in the way");
     {
         SqlTransaction work = project.beginTransaction();
+        networksAre({"Later", "Fresh"});
         changes().move("Old", "North");
-        changes().move("Old", "Later");
+        changes().move("North", "Later");
         changes().make("Fresh");
         work.commit();
     }
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North")")));
-    EXPECT_EQ(record(), "move/Old/North|move/Old/Later");
+    EXPECT_EQ(record(), "move/Old/North|move/North/Later");
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
     fs::remove(folder / "Site/North");
     reopen();
     EXPECT_EQ(record(), std::nullopt);
-    EXPECT_TRUE(fileExists(folder / "Site/North/raw1.txt"));
+    EXPECT_TRUE(fileExists(folder / "Site/Later/raw1.txt"));
 }
 
 // The survey database may hold anything; no change leads out of the project's folder or onto its own files.
@@ -163,6 +198,116 @@ TEST_F(FolderChangesTest, ARecordLeadsToNoOtherFolder) {
     EXPECT_TRUE(fileExists(folder / "Site/Old/raw1.txt"));
     EXPECT_TRUE(fileExists(folder / "Site/Survey.sqlite"));
     EXPECT_TRUE(fileExists(folder / "Site/SurveyCache/kept.txt"));
+}
+
+/// A record that names a change which no run of the program could have made, as the networks stand.
+struct ForeignRecord {
+    const char* name;
+    const char* record;
+};
+
+void PrintTo(const ForeignRecord& foreign, std::ostream* out) {
+    *out << foreign.name;
+}
+
+constexpr ForeignRecord kForeignRecords[] = {
+    {"RemovalOfALiveNetworksFolder", "remove/Old/raw1.txt"}, {"MoveOfALiveNetworksFolder", "move/Old/Stolen"},
+    {"MoveToNoNetworksFolder", "move/Kept/Stolen"},          {"RemovalThatSaysNotWhatItTakes", "remove/Kept"},
+    {"FolderOfNoNetwork", "make/Survey.sqlite-journal"},
+};
+
+class ForeignFolderChange : public FolderChangesTest, public testing::WithParamInterface<ForeignRecord> {};
+
+TEST_P(ForeignFolderChange, StaysUndoneAndIsNamed) {
+    networksAre({"Old"});
+    const std::string before = folders();
+    project.setNamedValue("FolderChanges", GetParam().record);
+    reopen();
+    EXPECT_EQ(folders(), before);
+    EXPECT_FALSE(pathExists(folder / "Site/Stolen") || pathExists(folder / "Site/Survey.sqlite-journal"));
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(fmt::format("\"{}\", names no change", GetParam().record))));
+    EXPECT_EQ(record(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ForeignFolderChange, testing::ValuesIn(kForeignRecords),
+                         testing::PrintToStringParamName());
+
+// A run stopped after the removal took the files leaves its record; what the user puts in the folder since stays.
+TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRecorded) {
+    folder.write("Site/Old/raw3.txt", "raw");
+    std::string committed;
+    {
+        SqlTransaction work = project.beginTransaction();
+        EXPECT_TRUE(changes().remove("Old"));
+        committed = record().value();
+    }
+    EXPECT_EQ(committed, "remove/Old/raw1.txt/raw3.txt");
+    fs::remove(folder / "Site/Old/raw1.txt");
+    folder.write("Site/Old/mine.txt", "the user's");
+    project.setNamedValue("FolderChanges", committed);
+    reopen();
+    EXPECT_EQ(folders(), "Kept: locked.txt photos raw2.txt\nOld: mine.txt\n");
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(network's own files: "mine.txt".)")));
+    EXPECT_EQ(record(), std::nullopt);
+}
+
+// A drawing that the project records, whatever it staged beside a file, and the files of a project stay; a folder
+// that moves takes the records of its drawings along.
+TEST_F(FolderChangesTest, WhatTheProjectKeepsInANetworksFolderStays) {
+    const std::string staged =
+        stagedName("plan.drawing", "6B29FC40-CA47-1067-B31D-00DD010662DA", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    // The project in the folder is named after it.
+    for (const std::string& file : {std::string("plan.drawing"), std::string("sub/deep.drawing"),
+                                    std::string("Survey.sqlite"), std::string("North.log"), staged})
+        folder.write(Path("Site/Old") / file, "kept");
+    project.setNamedValue("DrawingStagedFile Old/plan.drawing", "");
+    project.setNamedValue("DrawingStagedFile Old/sub/deep.drawing", "deep.drawing.staged");
+    {
+        SqlTransaction work = project.beginTransaction();
+        changes().move("Old", "North");
+        networksAre({"North"});
+        work.commit();
+    }
+    EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile North/plan.drawing"), "");
+    EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile North/sub/deep.drawing"), "deep.drawing.staged");
+    EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Old/plan.drawing"), std::nullopt);
+    {
+        SqlTransaction work = project.beginTransaction();
+        EXPECT_TRUE(changes().remove("North"));
+        networksAre({});
+        work.commit();
+    }
+    EXPECT_EQ(
+        folders(),
+        fmt::format("Kept: locked.txt photos raw2.txt\nNorth: North.log plan.drawing {} sub Survey.sqlite\n", staged));
+    // A long name is shortened.
+    EXPECT_THAT(messages,
+                ElementsAre(testing::ContainsRegex(
+                    R"("North.log", "plan.drawing", "plan.drawing.6B29FC40[^"]*", "sub", "Survey.sqlite"\.)")));
+}
+
+// As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
+TEST_F(FolderChangesTest, AReadOnlyFolderStaysWhole) {
+    std::string committed;
+    {
+        SqlTransaction work = project.beginTransaction();
+        EXPECT_TRUE(changes().remove("Old"));
+        committed = record().value();
+    }
+    ASSERT_TRUE(setReadOnly(folder / "Site/Old", true));
+    {
+        SqlTransaction work = project.beginTransaction();
+        EXPECT_FALSE(changes().remove("Old"));
+        EXPECT_EQ(record(), std::nullopt);
+    }
+    // One that became read-only after its removal was committed.
+    project.setNamedValue("FolderChanges", committed);
+    reopen();
+    ASSERT_TRUE(setReadOnly(folder / "Site/Old", false));
+    EXPECT_EQ(folders(), "Kept: locked.txt photos raw2.txt\nOld: raw1.txt\n");
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a deleted network stays in the project's )"
+                                                R"(folder with its files, since it is read-only.)")));
+    EXPECT_EQ(record(), std::nullopt);
 }
 
 }  // namespace

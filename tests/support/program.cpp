@@ -59,4 +59,12 @@ std::string ProgramTest::fails(const std::string& arguments, int exitCode) const
     return result.err;
 }
 
+std::string ProgramTest::underStrace(std::string_view options, std::string_view arguments) const {
+    // The leak checker of a sanitized build cannot work under strace, and would fail every run.
+    return fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -f {} '{}' {} >/dev/null "
+        "2>error",
+        folder.path().string(), options, programPath().string(), arguments);
+}
+
 }  // namespace qorv::test

@@ -33,6 +33,10 @@ protected:
     /// The standard error of a run that must end with `exitCode`.
     std::string fails(const std::string& arguments, int exitCode = 1) const;
 
+    /// A shell command that runs `velmora` with `arguments` in the test's folder under `strace` with `options`, its
+    /// output thrown away and its standard error in the file "error" there.
+    std::string underStrace(std::string_view options, std::string_view arguments) const;
+
     TempFolder folder;
 
 private:

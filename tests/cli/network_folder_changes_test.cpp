@@ -1,0 +1,152 @@
+#include <fstream>
+#include <set>
+
+#include <fmt/core.h>
+#include <sys/wait.h>
+
+#include "storage/connection.h"
+#include "support/program.h"
+
+namespace qorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+/// A project whose network North holds files of its instrument and a subfolder, and South one file, beside a folder
+/// of the user's.
+class NetworkFolderChanges : public ProgramTest {
+protected:
+    NetworkFolderChanges() {
+        ok("project create site");
+        ok("-C site run -", "network create North\nnetwork create South");
+        for (const char* file : {"North/a.txt", "North/b.raw", "South/st.txt", "Photos/p.jpg"}) write(file);
+        fs::create_directory(site / "North/sub");
+        write("North/sub/s.txt");
+    }
+
+    void write(const Path& file) const {
+        fs::create_directories((site / file).parent_path());
+        std::ofstream(site / file) << file.string();
+    }
+
+    /// Every file and folder beneath the project's folder but its own files, in order.
+    std::string contents() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(site)) {
+            const std::string name = entry.path().lexically_relative(site).generic_string();
+            if (!name.starts_with("Survey") && !name.starts_with("site.")) names.insert(name);
+        }
+        std::string seen;
+        for (const std::string& name : names) seen += name + "\n";
+        return seen;
+    }
+
+    void store(const std::string& sql) const {
+        SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite).prepare(sql).execute();
+    }
+
+    std::optional<std::string> record() const {
+        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return database.prepare("SELECT Value FROM NamedValue WHERE Name='FolderChanges'").queryValue<std::string>();
+    }
+
+    const Path site = folder / "site";
+};
+
+// The survey database may say anything; what it says is carried out only where the program could have said it.
+TEST_F(NetworkFolderChanges, AStoredChangeThatTheProgramCouldNotHaveMadeIsNamedAndLeftUndone) {
+    const std::string before = contents();
+    for (const char* change : {"remove/South", "move/South/Stolen", "remove/Photos", "make/Survey.sqlite-journal",
+                               "remove/South/st.txt", "move/North/Photos"}) {
+        store(fmt::format("INSERT OR REPLACE INTO NamedValue(Name, Value) VALUES('FolderChanges', '{}')", change));
+        const ProgramResult added = velmora("-C site point add 97 1 1 1");
+        EXPECT_EQ(added.exitCode, 0) << change << ": " << added.err;
+        EXPECT_THAT(added.err, HasSubstr(fmt::format("\"{}\", names no change that the project made", change)));
+        EXPECT_EQ(contents(), before) << change;
+        EXPECT_EQ(record(), std::nullopt) << change;
+        EXPECT_THAT(ok("-C site network list"), HasSubstr("South")) << change;
+        ok("-C site point delete 97");
+    }
+}
+
+bool straceRuns() {
+    return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// A deletion stopped after the files went and before its record was cleared leaves the removal to the next writer,
+// which takes only what the folder held then.
+TEST_F(NetworkFolderChanges, ARemovalDoneAgainLeavesWhatTheUserPutThereSince) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    int stopped = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command = underStrace(
+            fmt::format("-o /dev/null -e inject=fdatasync:signal=KILL:when={}", when), "-C site network delete North");
+        if (WIFEXITED(std::system(command.c_str()))) break;
+        if (pathExists(site / "North/a.txt") || !record()) continue;
+        ++stopped;
+        write("North/mine.txt");
+        const ProgramResult next = velmora("-C site point add 1 10 20");
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_THAT(next.err, HasSubstr(R"(besides the network's own files: "mine.txt", "sub".)")) << when;
+        EXPECT_EQ(contents(),
+                  "North\nNorth/mine.txt\nNorth/sub\nNorth/sub/s.txt\nPhotos\nPhotos/p.jpg\nSouth\n"
+                  "South/st.txt\n")
+            << "killed at call " << when << " of fdatasync";
+        EXPECT_EQ(record(), std::nullopt);
+    }
+    EXPECT_GT(stopped, 0) << "no kill left the files gone and the removal recorded";
+}
+
+TEST_F(NetworkFolderChanges, WhatTheProjectKeepsInTheFolderOfADeletedNetworkStaysAndIsNamed) {
+    ok("-C site --drawing site/North/plan.drawing drawing insert");
+    // A project of its own in the folder.
+    ok("project create site/North");
+    // And a drawing of another project, which the deletion is given and does not change.
+    ok("project create other");
+    ok("-C other --drawing other/given.drawing point add 1 1 1");
+    ok("-C other --drawing other/given.drawing drawing insert");
+    fs::copy(folder / "other/given.drawing", site / "North/given.drawing");
+    const ProgramResult deleted = velmora("-C site --drawing site/North/given.drawing network delete North");
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_THAT(deleted.err,
+                HasSubstr(R"(besides the network's own files: "given.drawing", "North.log", "plan.drawing", "sub", )"
+                          R"("Survey.sdxx", "Survey.sqlite", "Survey.sqlite.info".)"));
+    EXPECT_FALSE(pathExists(site / "North/a.txt") || pathExists(site / "North/b.raw"));
+    EXPECT_THAT(ok("-C site --drawing site/North/plan.drawing drawing list"), HasSubstr("South"));
+    EXPECT_THAT(ok("-C other --drawing site/North/given.drawing drawing list"), HasSubstr("Point"));
+    EXPECT_THAT(ok("-C site/North project info"), HasSubstr("North"));
+}
+
+// The records of the drawings under a folder that moves move with it, so the drawing stays one of the project's.
+TEST_F(NetworkFolderChanges, ADrawingUnderARenamedNetworksFolderStaysTheProjects) {
+    ok("-C site --drawing site/North/sub/plan.drawing drawing insert");
+    ok("-C site network edit North --name Nord");
+    EXPECT_THAT(fails("-C site settings export site/Nord/sub/plan.drawing"),
+                HasSubstr("one of the files of the project"));
+    EXPECT_THAT(ok("-C site --drawing site/Nord/sub/plan.drawing drawing list"), HasSubstr("South"));
+    SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    EXPECT_EQ(database.prepare("SELECT group_concat(Name) FROM NamedValue WHERE Name LIKE 'DrawingStagedFile %'")
+                  .queryValue<std::string>(),
+              "DrawingStagedFile Nord/sub/plan.drawing");
+}
+
+// As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
+TEST_F(NetworkFolderChanges, ANetworkWhoseFolderIsReadOnlyIsNotDeleted) {
+    const std::string before = contents();
+    fs::permissions(site / "North", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(fails("-C site network delete North"),
+              fmt::format("velmora: cannot delete the network North: its folder {} is read-only; make it writable to "
+                          "delete the network with its files\n",
+                          fs::absolute(site / "North").string()));
+    fs::permissions(site / "North", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(contents(), before);
+    EXPECT_THAT(ok("-C site network list"), HasSubstr("North"));
+}
+
+}  // namespace
+}  // namespace qorv::test
