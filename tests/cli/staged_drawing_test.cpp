@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -360,6 +361,49 @@ TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesB
         ok(run + "project delete --yes");
         EXPECT_FALSE(fs::exists(folder / project / "Survey.sqlite"));
         EXPECT_THAT(ok("--drawing " + drawing + " drawing style list"), HasSubstr("Second"));
+    }
+}
+
+// A project that cannot be opened for writing cannot put its committed change of a drawing in place, and a delete
+// would leave it beside the drawing for good: the delete is refused, saying why, until the obstacle is gone.
+TEST_F(StagedDrawing, ADeleteThatCannotFinishADrawingRefusesUntilItCan) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    struct Obstacle {
+        const char* name;
+        const char* said;
+        std::function<void(const Path&)> make;
+        std::function<void(const Path&)> clear;
+    };
+    const auto older = [](const Path& project) {
+        SqlConnection(project / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript("UPDATE NamedValue SET Value=Value-1 WHERE Name='SdbVersion'");
+    };
+    const Obstacle obstacles[] = {
+        {"an unreadable side file", "Survey.sdxx, which holds its extended properties, cannot be read",
+         [](const Path& project) { std::ofstream(project / "Survey.sdxx") << "not a side file"; },
+         [](const Path& project) { fs::remove(project / "Survey.sdxx"); }},
+        {"an older version", "made by an older version", older, [&](const Path&) { ok("-C p project upgrade"); }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        fs::remove_all(folder / "p");
+        fs::remove_all(folder / "out");
+        fs::create_directory(folder / "out");
+        ok("project create p");
+        const std::string run = "-C p --drawing out/d.drawing ";
+        ok(run + "drawing style create marker First");
+        ASSERT_TRUE(killedAfterCommit(run + "drawing style create marker Second"));
+        obstacle.make(folder / "p");
+        EXPECT_THAT(fails("-C p project delete --yes"),
+                    testing::AllOf(HasSubstr("a change that it committed to the drawing " +
+                                             (folder / "out/d.drawing").string() + " waits beside it"),
+                                   HasSubstr(obstacle.said), HasSubstr("nothing was deleted")));
+        EXPECT_TRUE(fs::exists(folder / "p/Survey.sqlite"));
+        obstacle.clear(folder / "p");
+        ok("-C p project delete --yes");
+        EXPECT_FALSE(fs::exists(folder / "p/Survey.sqlite"));
+        EXPECT_THAT(ok("--drawing out/d.drawing drawing style list"), HasSubstr("Second"));
+        EXPECT_EQ(listFolder(folder / "out"), std::vector<Path>{folder / "out/d.drawing"});
     }
 }
 
