@@ -13,12 +13,18 @@
 namespace qorv {
 namespace {
 
+thread_local std::vector<UnplacedFile> unplacedFiles;
+
 /// The text of a GUID without its braces.
 std::string bare(const std::string& guid) {
     return guid.size() > 2 && guid.front() == '{' ? guid.substr(1, guid.size() - 2) : guid;
 }
 
 }  // namespace
+
+std::vector<UnplacedFile> takeUnplacedFiles() {
+    return std::exchange(unplacedFiles, {});
+}
 
 StagedFile::StagedFile(Path file, std::string key, std::string owner, std::string formerKey)
     : file_(std::move(file)), key_(std::move(key)), owner_(bare(owner)), formerKey_(std::move(formerKey)) {}
@@ -164,7 +170,9 @@ void StagedFile::putInPlace(SqlConnection& connection, const Path& staged) const
     const RecordedName name = recordedUnder(connection, key_);
     if (name.kind != RecordedName::Kind::Named) return;
     if (name.text == staged.filename().string()) {
-        static_cast<void>(replaceWithFile(file_, staged));
+        if (!replaceWithFile(file_, staged))
+            unplacedFiles.push_back(
+                {file_, staged, takeWriteFailure().value_or(std::make_error_code(std::errc::io_error))});
     } else {
         removeFile(staged);
     }

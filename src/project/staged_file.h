@@ -13,6 +13,17 @@ namespace qorv {
 class QorvSvDataSource;
 class SqlConnection;
 
+/// A staged file that its commit could not put in place: it holds the committed state of `file`, which the next
+/// writer of the project puts in place.
+struct UnplacedFile {
+    Path file;
+    Path staged;
+    std::error_code error;
+};
+
+/// Those that `StagedFile::settle` left in this thread since the last call, for a warning: the change is kept.
+std::vector<UnplacedFile> takeUnplacedFiles();
+
 /// What the survey database records of the staged name of a file.
 struct RecordedName {
     enum class Kind { None, Named, Unreadable };

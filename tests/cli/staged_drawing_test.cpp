@@ -220,6 +220,40 @@ TEST_F(StagedDrawing, AFolderThatTheDiskWillNotSyncFailsTheCommandOnlyBeforeTheF
     EXPECT_THAT(ok("-C p point list"), Not(HasSubstr("11.0000")));
 }
 
+// A committed file that cannot take its place is kept beside it, and the command says so; the next writer puts it
+// there.
+TEST_F(StagedDrawing, ACommittedFileThatCannotTakeItsPlaceIsNamedInAWarning) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    const struct {
+        std::string command;
+        std::string file;
+        std::string check;
+        std::string shown;
+    } cases[] = {
+        {"drawing style create marker Second", "p/Survey.drawing", "drawing style list", "Second"},
+        {"property define project Owner --type text", (folder / "p/Survey.sdxx").string(), "property list project",
+         "Owner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The second rename is the staged file's into its place, after the commit.
+        const auto [exitCode, said] =
+            runUnder("strace -f -o /dev/null -e inject=renameat:error=EIO:when=2", "-C p " + c.command);
+        EXPECT_EQ(exitCode, 0) << said;
+        EXPECT_THAT(said,
+                    testing::ContainsRegex(fmt::format(
+                        "warning: the change of {} is kept in [^ ]+\\.staged, which could not take its place "
+                        "\\(the disk reported an input/output error\\); the next command that changes the project "
+                        "puts it there",
+                        c.file)));
+        ok("-C p point add 1 10 20");
+        EXPECT_THAT(ok("-C p " + c.check), HasSubstr(c.shown));
+        ok("-C p point delete 1");
+        for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+    }
+}
+
 struct FullDiskCase {
     const char* name;
     const char* command;
