@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "base/encoding.h"
@@ -171,26 +173,93 @@ bool isLockedByOther(const Path& path) {
     return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+namespace {
+
+/// The names in a folder as they were read, and the folder's state then.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {};
+    FolderNames names;
+};
+
+/// The listings of this thread that still hold: a writer asks for its project's folder many times over.
+thread_local std::vector<Listing> listings;
+
+bool isSameState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+/// Whether a change of the folder made after `now` is sure to give it another time than `modified`. The system may
+/// stamp a folder with a clock that moves in ticks, and some file systems keep whole seconds only.
+bool isLaterChangeSeen(const struct timespec& modified) {
+    using namespace std::chrono;
+    struct timespec now {};
+    struct timespec tick {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) return false;
+    const nanoseconds margin =
+        modified.tv_nsec == 0 ? nanoseconds(seconds(2)) : 2 * (seconds(tick.tv_sec) + nanoseconds(tick.tv_nsec));
+    const nanoseconds age =
+        (seconds(now.tv_sec) + nanoseconds(now.tv_nsec)) - (seconds(modified.tv_sec) + nanoseconds(modified.tv_nsec));
+    return age > margin;
+}
+
+FolderNames readFolder(const Path& folder) {
+    auto names = std::make_shared<std::vector<std::string>>();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        names->push_back(it->path().filename().native());
+    }
+    std::ranges::sort(*names, [](const std::string& a, const std::string& b) {
+        const int order = compareNoCase(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+}  // namespace
+
+FolderNames folderNames(const Path& folder) {
+    const std::optional<struct stat> before = examine(folder);
+    const auto kept =
+        before ? std::ranges::find_if(listings,
+                                      [&](const Listing& listing) {
+                                          return listing.device == before->st_dev && listing.inode == before->st_ino;
+                                      })
+               : listings.end();
+    if (kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
+        kept->modified.tv_nsec == before->st_mtim.tv_nsec)
+        return kept->names;
+    if (kept != listings.end()) listings.erase(kept);
+    FolderNames names = readFolder(folder);
+    // A folder that changed meanwhile, or so lately that a change to come might not show, is read again next time.
+    const std::optional<struct stat> after = examine(folder);
+    if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after) &&
+        isLaterChangeSeen(before->st_mtim)) {
+        constexpr std::size_t kMostListings = 8;
+        if (listings.size() == kMostListings) listings.erase(listings.begin());
+        listings.push_back({before->st_dev, before->st_ino, before->st_mtim, names});
+    }
+    return names;
+}
+
 Path findIgnoringCase(const Path& path) {
     if (pathExists(path)) return path;
-    for (const Path& entry : listFolder(folderOf(path))) {
-        if (equalsNoCase(entry.filename().native(), path.filename().native())) {
-            return path.parent_path() / entry.filename();
-        }
-    }
+    const FolderNames names = folderNames(folderOf(path));
+    // The names are sorted ignoring case, so those that equal this one ignoring case stand together.
+    const std::string& sought = path.filename().native();
+    const auto first = std::ranges::lower_bound(
+        *names, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    if (first != names->end() && equalsNoCase(*first, sought)) return path.parent_path() / *first;
     return path;
 }
 
 std::vector<Path> listFolder(const Path& folder) {
+    const FolderNames names = folderNames(folder);
     std::vector<Path> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
-        entries.push_back(it->path());
-    }
-    std::ranges::sort(entries, [](const Path& a, const Path& b) {
-        const int order = compareNoCase(a.native(), b.native());
-        return order != 0 ? order < 0 : a < b;
-    });
+    entries.reserve(names->size());
+    for (const std::string& name : *names) entries.push_back(folder / name);
     return entries;
 }
 
@@ -435,13 +504,13 @@ bool takePermissionsOf(const Path& file, const Path& model) {
 
 void removeAbandonedTemporaries(const Path& file) {
     const std::string name = file.filename().string();
-    for (const Path& entry : listFolder(folderOf(file))) {
-        const std::string entryName = entry.filename().string();
+    const FolderNames names = folderNames(folderOf(file));
+    for (const std::string& entryName : *names) {
         const std::optional<NameBeside> temporary = parseNameBeside(entryName);
         if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
         if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
             ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
-            ::unlink(entry.c_str());
+            ::unlink((folderOf(file) / entryName).c_str());
     }
 }
 

@@ -162,8 +162,9 @@ namespace {
 /// record yet.
 std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
     std::vector<Path> drawings;
-    for (const Path& entry : listFolder(folder)) {
-        std::optional<NameBeside> name = parseNameBeside(entry.filename().string());
+    const FolderNames names = folderNames(folder);
+    for (const std::string& entry : *names) {
+        std::optional<NameBeside> name = parseNameBeside(entry);
         if (name && name->kind == NameBeside::Kind::Temporary) name = parseNameBeside(name->file);
         if (!name || name->kind != NameBeside::Kind::Staged || name->owner.empty()) continue;
         const std::optional<Guid> by = Guid::parse(name->owner);

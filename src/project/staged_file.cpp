@@ -102,17 +102,19 @@ RecordedName StagedFile::recorded(SqlConnection& connection) const {
 }
 
 std::vector<Path> StagedFile::leftOver() const {
-    std::vector<Path> staged = listFolder(folderOf(file_));
+    std::vector<Path> staged;
+    const Path folder = folderOf(file_);
     // A link or a pipe under such a name was not left by a save, and never takes the file's place.
-    std::erase_if(staged,
-                  [&](const Path& path) { return !isStagedName(path.filename().string()) || !isPlainFile(path); });
+    const FolderNames names = folderNames(folder);
+    for (const std::string& name : *names)
+        if (isStagedName(name) && isPlainFile(folder / name)) staged.push_back(folder / name);
     return staged;
 }
 
 bool StagedFile::hasNothingBeside() const {
     const std::string name = file_.filename().string();
-    return std::ranges::none_of(listFolder(folderOf(file_)),
-                                [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
+    return std::ranges::none_of(*folderNames(folderOf(file_)),
+                                [&](const std::string& entry) { return isNameBeside(entry, name); });
 }
 
 std::optional<Path> StagedFile::committed(SqlConnection& connection) const {
