@@ -248,7 +248,7 @@ Path findIgnoringCase(const Path& path) {
     if (pathExists(path)) return path;
     const FolderNames names = folderNames(folderOf(path));
     // The names are sorted ignoring case, so those that equal this one ignoring case stand together.
-    const std::string& sought = path.filename().native();
+    const std::string sought = path.filename().string();
     const auto first = std::ranges::lower_bound(
         *names, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     if (first != names->end() && equalsNoCase(*first, sought)) return path.parent_path() / *first;
@@ -344,6 +344,23 @@ bool copyFile(const Path& source, const Path& target) {
         found.st_mode & 0777);
 }
 
+namespace {
+
+/// Removes the temporaries of `name` whose writers have ended from the folder `folderPath`, through `folder` when that
+/// holds it open, else by path.
+void removeAbandonedTemporariesIn(int folder, const Path& folderPath, const std::string& name) {
+    const FolderNames names = folderNames(folderPath);
+    for (const std::string& entryName : *names) {
+        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
+        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
+        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
+            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
+            ::unlinkat(folder, (folder == AT_FDCWD ? folderPath / entryName : Path(entryName)).c_str(), 0);
+    }
+}
+
+}  // namespace
+
 FileTarget FileTarget::find(const Path& path, Refusal refuse) {
     FileTarget target;
     target.named_ = path;
@@ -414,6 +431,10 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     const bool replacesFile = old && S_ISREG(old->st_mode);
     if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(false);
 
+    // What a stopped write of this file left is cleared by the next.
+    const int savedErrno = errno;
+    removeAbandonedTemporariesIn(folder_.get(), folderPath_, name_);
+    errno = savedErrno;
     const std::string name = temporaryName(name_, ::getpid());
     ::unlinkat(folder_.get(), name.c_str(), 0);
     // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
@@ -503,15 +524,7 @@ bool takePermissionsOf(const Path& file, const Path& model) {
 }
 
 void removeAbandonedTemporaries(const Path& file) {
-    const std::string name = file.filename().string();
-    const FolderNames names = folderNames(folderOf(file));
-    for (const std::string& entryName : *names) {
-        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
-        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
-        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
-            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
-            ::unlink((folderOf(file) / entryName).c_str());
-    }
+    removeAbandonedTemporariesIn(AT_FDCWD, folderOf(file), file.filename().string());
 }
 
 bool createFolders(const Path& folder) {

@@ -141,7 +141,8 @@ bool takePermissionsOf(const Path& file, const Path& model);
 Path temporaryBeside(const Path& file, std::string_view purpose);
 
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
-/// it when its writer was stopped. Those of programs that still run are left alone.
+/// it when its writer was stopped. Those of programs that still run are left alone. Every replacement of a file, as
+/// `replaceFile` and `FileTarget` make it, does this first.
 void removeAbandonedTemporaries(const Path& file);
 
 /// Makes the folder and its missing parents. True when it exists afterwards.

@@ -68,9 +68,7 @@ std::string StagedFile::ownerOf(const Path& staged) const {
 
 RecordedName StagedFile::recordedUnder(SqlConnection& connection, const std::string& key) const {
     try {
-        if (!connection.tableExists(SvDb::NamedValue.name)) return {};
-        const std::optional<std::string> name =
-            connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::string>(key);
+        const std::optional<std::string> name = readNamedValue<std::string>(connection, key);
         return name ? RecordedName{RecordedName::Kind::Named, *name, key} : RecordedName{};
     } catch (const QorvMgdException& failure) {
         return {RecordedName::Kind::Unreadable, failure.what()};

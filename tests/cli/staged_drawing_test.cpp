@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/environment.h"
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -254,6 +255,39 @@ TEST_F(StagedDrawing, ACommittedFileThatCannotTakeItsPlaceIsNamedInAWarning) {
     }
 }
 
+// A write that was stopped leaves its temporary beside the file; the next write of that file clears it once its writer
+// has ended, and leaves those of other files alone.
+TEST_F(StagedDrawing, AWriteClearsWhatAStoppedWriteOfTheSameFileLeft) {
+    ok("project create p");
+    ok("-C p network create Main");
+    ok("-C p point add 1 10 20");
+    ok("-C p drawing insert");
+    ok("equipment list");
+    // No process has a number of nine digits.
+    constexpr const char* kEnded = "999999999";
+    const Path equipment = userDataFolder() / "Survey/Sample.edb_xdef";
+    const struct {
+        std::string command;
+        Path file;
+    } cases[] = {
+        {"-C p drawing plot -o out.svg", folder / "out.svg"},
+        {"-C p fieldbook --network Main -o out.fbk", folder / "out.fbk"},
+        {"equipment add Spare", equipment},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Path stopped = folderOf(c.file) / fmt::format(".{}.{}.tmp", c.file.filename().string(), kEnded);
+        const Path other = folderOf(c.file) / fmt::format(".other.txt.{}.tmp", kEnded);
+        std::ofstream(stopped) << "half";
+        std::ofstream(other) << "half";
+        ok(c.command);
+        EXPECT_TRUE(fs::exists(c.file));
+        EXPECT_FALSE(fs::exists(stopped));
+        EXPECT_TRUE(fs::exists(other));
+        fs::remove(other);
+    }
+}
+
 struct FullDiskCase {
     const char* name;
     const char* command;
@@ -352,6 +386,17 @@ TEST_F(StagedDrawing, TheRefusalForAnotherProjectsChangeNamesItsFolderAndTheDraw
                 testing::AllOf(HasSubstr("the drawing P/Survey.drawing holds a change of the project " +
                                          fs::absolute(folder / "P").string()),
                                HasSubstr("with --drawing P/Survey.drawing"), HasSubstr("move P/Survey.drawing.")));
+}
+
+// Another writer may store the name of a record as binary data: the record still says which drawing was committed.
+TEST_F(StagedDrawing, ARecordUnderABinaryNameStillNamesTheCommittedDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    SqlConnection(folder / "p/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE NamedValue SET Name=CAST(Name AS BLOB) WHERE Name='DrawingStagedFile'");
+    EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
+    ok("-C p point add 1 10 20");
+    EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
 }
 
 TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
