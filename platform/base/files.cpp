@@ -181,6 +181,8 @@ struct Listing {
     ino_t inode = 0;
     struct timespec modified {};
     FolderNames names;
+    /// Read so long after the folder's last change that any later one shows.
+    bool settled = false;
 };
 
 /// The listings of this thread that still hold: a writer asks for its project's folder many times over.
@@ -191,18 +193,19 @@ bool isSameState(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-/// Whether a change of the folder made after `now` is sure to give it another time than `modified`. The system may
-/// stamp a folder with a clock that moves in ticks, and some file systems keep whole seconds only.
-bool isLaterChangeSeen(const struct timespec& modified) {
+/// How long after now a change of the folder may still be given the time `modified` that it has: the system may stamp a
+/// folder with a clock that moves in ticks, and some file systems keep whole seconds only. Zero once any change shows.
+std::chrono::nanoseconds untilChangesShow(const struct timespec& modified) {
     using namespace std::chrono;
     struct timespec now {};
     struct timespec tick {};
-    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) return false;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0)
+        return nanoseconds::max();
     const nanoseconds margin =
         modified.tv_nsec == 0 ? nanoseconds(seconds(2)) : 2 * (seconds(tick.tv_sec) + nanoseconds(tick.tv_nsec));
     const nanoseconds age =
         (seconds(now.tv_sec) + nanoseconds(now.tv_nsec)) - (seconds(modified.tv_sec) + nanoseconds(modified.tv_nsec));
-    return age > margin;
+    return std::max(margin - age, nanoseconds(0));
 }
 
 FolderNames readFolder(const Path& folder) {
@@ -228,18 +231,25 @@ FolderNames folderNames(const Path& folder) {
                                           return listing.device == before->st_dev && listing.inode == before->st_ino;
                                       })
                : listings.end();
-    if (kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
-        kept->modified.tv_nsec == before->st_mtim.tv_nsec)
-        return kept->names;
+    const bool unchanged = kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
+                           kept->modified.tv_nsec == before->st_mtim.tv_nsec;
+    if (unchanged && kept->settled) return kept->names;
+    // Asked again so soon after a change that a later one might not show: once the clock has moved on, what is read
+    // holds until the folder changes. A file system of whole seconds is read each time instead.
+    constexpr std::chrono::milliseconds kLongestWait(20);
+    if (const std::chrono::nanoseconds wait =
+            unchanged ? untilChangesShow(before->st_mtim) : std::chrono::nanoseconds(0);
+        wait <= kLongestWait)
+        std::this_thread::sleep_for(wait);
     if (kept != listings.end()) listings.erase(kept);
     FolderNames names = readFolder(folder);
-    // A folder that changed meanwhile, or so lately that a change to come might not show, is read again next time.
+    // A folder that changed meanwhile is read again next time.
     const std::optional<struct stat> after = examine(folder);
-    if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after) &&
-        isLaterChangeSeen(before->st_mtim)) {
+    if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after)) {
         constexpr std::size_t kMostListings = 8;
         if (listings.size() == kMostListings) listings.erase(listings.begin());
-        listings.push_back({before->st_dev, before->st_ino, before->st_mtim, names});
+        listings.push_back(
+            {before->st_dev, before->st_ino, before->st_mtim, names, untilChangesShow(before->st_mtim).count() == 0});
     }
     return names;
 }
