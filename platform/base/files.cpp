@@ -5,12 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
@@ -181,6 +183,8 @@ struct Listing {
     ino_t inode = 0;
     struct timespec modified {};
     FolderNames names;
+    /// Those of `names` that this program gives beside a file: staged files and temporaries.
+    FolderNames beside;
     /// Read so long after the folder's last change that any later one shows.
     bool settled = false;
 };
@@ -210,9 +214,10 @@ std::chrono::nanoseconds untilChangesShow(const struct timespec& modified) {
 
 FolderNames readFolder(const Path& folder) {
     auto names = std::make_shared<std::vector<std::string>>();
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
-        names->push_back(it->path().filename().native());
+    if (DIR* const entries = ::opendir(folder.c_str())) {
+        const ScopeExit close([&] { ::closedir(entries); });
+        while (const dirent* const entry = ::readdir(entries))
+            if (std::string_view name = entry->d_name; name != "." && name != "..") names->emplace_back(name);
     }
     std::ranges::sort(*names, [](const std::string& a, const std::string& b) {
         const int order = compareNoCase(a, b);
@@ -221,9 +226,16 @@ FolderNames readFolder(const Path& folder) {
     return names;
 }
 
-}  // namespace
+FolderNames namesBesideIn(const std::vector<std::string>& names) {
+    auto beside = std::make_shared<std::vector<std::string>>();
+    std::ranges::copy_if(names, std::back_inserter(*beside),
+                         [](const std::string& name) { return parseNameBeside(name).has_value(); });
+    return beside;
+}
 
-FolderNames folderNames(const Path& folder) {
+/// The listing of `folder`, read anew only when the folder has changed since it was read. Every entry that is made,
+/// removed or renamed in a folder gives it a new time of change, which is what tells.
+Listing listingOf(const Path& folder) {
     const std::optional<struct stat> before = examine(folder);
     const auto kept =
         before ? std::ranges::find_if(listings,
@@ -233,7 +245,7 @@ FolderNames folderNames(const Path& folder) {
                : listings.end();
     const bool unchanged = kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
                            kept->modified.tv_nsec == before->st_mtim.tv_nsec;
-    if (unchanged && kept->settled) return kept->names;
+    if (unchanged && kept->settled) return *kept;
     // Asked again so soon after a change that a later one might not show: once the clock has moved on, what is read
     // holds until the folder changes. A file system of whole seconds is read each time instead.
     constexpr std::chrono::milliseconds kLongestWait(20);
@@ -242,16 +254,31 @@ FolderNames folderNames(const Path& folder) {
         wait <= kLongestWait)
         std::this_thread::sleep_for(wait);
     if (kept != listings.end()) listings.erase(kept);
-    FolderNames names = readFolder(folder);
+    Listing read;
+    read.names = readFolder(folder);
+    read.beside = namesBesideIn(*read.names);
     // A folder that changed meanwhile is read again next time.
     const std::optional<struct stat> after = examine(folder);
     if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after)) {
+        read.device = before->st_dev;
+        read.inode = before->st_ino;
+        read.modified = before->st_mtim;
+        read.settled = untilChangesShow(before->st_mtim).count() == 0;
         constexpr std::size_t kMostListings = 8;
         if (listings.size() == kMostListings) listings.erase(listings.begin());
-        listings.push_back(
-            {before->st_dev, before->st_ino, before->st_mtim, names, untilChangesShow(before->st_mtim).count() == 0});
+        listings.push_back(read);
     }
-    return names;
+    return read;
+}
+
+}  // namespace
+
+FolderNames folderNames(const Path& folder) {
+    return listingOf(folder).names;
+}
+
+FolderNames namesBeside(const Path& folder) {
+    return listingOf(folder).beside;
 }
 
 Path findIgnoringCase(const Path& path) {
@@ -359,7 +386,7 @@ namespace {
 /// Removes the temporaries of `name` whose writers have ended from the folder `folderPath`, through `folder` when that
 /// holds it open, else by path.
 void removeAbandonedTemporariesIn(int folder, const Path& folderPath, const std::string& name) {
-    const FolderNames names = folderNames(folderPath);
+    const FolderNames names = namesBeside(folderPath);
     for (const std::string& entryName : *names) {
         const std::optional<NameBeside> temporary = parseNameBeside(entryName);
         if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;

@@ -60,6 +60,9 @@ std::vector<Path> listFolder(const Path& folder);
 /// the result while its names are used: no other holds them.
 using FolderNames = std::shared_ptr<const std::vector<std::string>>;
 FolderNames folderNames(const Path& folder);
+/// Those of `folderNames` that are staged names or temporaries (see "base/names_beside.h"), for the many who look only
+/// for those.
+FolderNames namesBeside(const Path& folder);
 /// The files of `folder` whose name ends in `suffix` ignoring case, sorted likewise.
 std::vector<Path> listFiles(const Path& folder, std::string_view suffix);
 

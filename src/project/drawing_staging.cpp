@@ -162,7 +162,7 @@ namespace {
 /// record yet.
 std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
     std::vector<Path> drawings;
-    const FolderNames names = folderNames(folder);
+    const FolderNames names = namesBeside(folder);
     for (const std::string& entry : *names) {
         std::optional<NameBeside> name = parseNameBeside(entry);
         if (name && name->kind == NameBeside::Kind::Temporary) name = parseNameBeside(name->file);

@@ -103,7 +103,7 @@ std::vector<Path> StagedFile::leftOver() const {
     std::vector<Path> staged;
     const Path folder = folderOf(file_);
     // A link or a pipe under such a name was not left by a save, and never takes the file's place.
-    const FolderNames names = folderNames(folder);
+    const FolderNames names = namesBeside(folder);
     for (const std::string& name : *names)
         if (isStagedName(name) && isPlainFile(folder / name)) staged.push_back(folder / name);
     return staged;
@@ -111,7 +111,7 @@ std::vector<Path> StagedFile::leftOver() const {
 
 bool StagedFile::hasNothingBeside() const {
     const std::string name = file_.filename().string();
-    return std::ranges::none_of(*folderNames(folderOf(file_)),
+    return std::ranges::none_of(*namesBeside(folderOf(file_)),
                                 [&](const std::string& entry) { return isNameBeside(entry, name); });
 }
 
