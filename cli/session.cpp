@@ -165,6 +165,12 @@ void Session::warnOfUnsyncedFiles() {
         console_.warn("sync", fmt::format("the change is kept, but the disk did not confirm that {} is stored in its "
                                           "folder ({}); a loss of power may still undo it",
                                           unsynced.file.string(), describeWriteError(unsynced.error)));
+    for (const UnplacedFile& unplaced : takeUnplacedFiles())
+        console_.warn("unplaced",
+                      fmt::format("the change of {} is kept in {}, which could not take its place ({}); the next "
+                                  "command that changes the project puts it there",
+                                  unplaced.file.string(), unplaced.staged.filename().string(),
+                                  describeWriteError(unplaced.error)));
 }
 
 void Session::closeProjectAndDrawing() {

@@ -91,7 +91,8 @@ public:
 private:
     void execute(const Invocation& invocation);
     /// Warns of each file that took its place although the disk would not sync its folder: a file written alone, or one
-    /// of the project's after the commit. Whatever fails after it, the file is kept, so the warning is never dropped.
+    /// of the project's after the commit; and of each committed file that could not take its place. Whatever fails
+    /// after it, the change is kept, so the warning is never dropped.
     void warnOfUnsyncedFiles();
     /// The project's own drawing is a link, which no command follows.
     bool drawingIsLinked() const;

@@ -10,6 +10,7 @@
 #include "cli/units.h"
 #include "cli/user_files.h"
 #include "engineering/working_folder.h"
+#include "project/drawing_staging.h"
 #include "project/prepare_for_writing.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
@@ -219,6 +220,31 @@ void translateProject(Session& session, const Arguments& arguments) {
         project, file, drawing.found.path.string());
 }
 
+/// For the project in `folder` that could not be opened for writing (`notOpened` says why), so that what it left beside
+/// its drawings was not finished: refuses while a change that it committed to one of them may wait there. A database
+/// that cannot be read at all cannot tell which was committed, and is deleted all the same.
+void refuseWhileAChangeWaits(const Path& folder, const std::string& notOpened) {
+    using Found = WaitingDrawingChange::Found;
+    const WaitingDrawingChange waiting = findWaitingDrawingChange(folder);
+    const std::string project = projectNameOf(folder);
+    switch (waiting.found) {
+    case Found::Nothing:
+    case Found::Unreadable: return;
+    case Found::Waiting:
+        throw Failure(
+            "cannot delete the project {}: a change that it committed to the drawing {} waits beside it in {}, which "
+            "only the project puts in place as it opens, and {}; nothing was deleted",
+            project, waiting.drawing.string(), waiting.staged.filename().string(), OwnText{notOpened});
+    case Found::Unknown:
+        if (waiting.drawing.empty())
+            throw Failure("cannot delete the project {}: {}; nothing was deleted", project, OwnText{notOpened});
+        throw Failure(
+            "cannot delete the project {}: it cannot tell whether a change that it committed to the drawing {} waits "
+            "beside it ({}), and {}; nothing was deleted",
+            project, waiting.drawing.string(), waiting.why, OwnText{notOpened});
+    }
+}
+
 void deleteProject(Session& session, const Arguments& arguments) {
     if (!arguments.has("--yes")) throw UsageError("this deletes all survey data of the project for good; add --yes");
     const Path& folder = session.projectFolder();
@@ -231,15 +257,18 @@ void deleteProject(Session& session, const Arguments& arguments) {
     // the project. A drawing that an earlier line of a script holds would count as in use.
     session.closeProjectAndDrawing();
     std::vector<UnfinishedDrawing> unfinished;
+    std::string notOpened;
     try {
         session.writableProject();
         unfinished = session.unfinishedDrawings();
-    } catch (const Failure&) {
-        // A database that no longer opens cannot tell which of them was committed, and is deleted all the same.
+    } catch (const Failure& failure) {
+        notOpened = failure.what();
     }
     std::optional<FileLock> lock = session.closeProjectKeepingLock();
     if (!unfinished.empty()) refuseDeleting(projectNameOf(folder), unfinished.front());
+    // Another program's lock refuses the delete here, as it refuses every writer.
     if (!lock) lock = lockProject(folder);
+    if (!notOpened.empty()) refuseWhileAChangeWaits(folder, notOpened);
 
     // Also a database that no longer opens can be deleted, and so can what a delete that was stopped left of it.
     QorvSvProject project(folder, projectNameOf(folder));

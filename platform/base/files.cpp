@@ -5,16 +5,20 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "base/encoding.h"
@@ -179,26 +183,128 @@ bool isLockedByOther(const Path& path) {
     return file && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+namespace {
+
+/// The names in a folder as they were read, and the folder's state then.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {};
+    FolderNames names;
+    /// Those of `names` that this program gives beside a file: staged files and temporaries.
+    FolderNames beside;
+    /// Read so long after the folder's last change that any later one shows.
+    bool settled = false;
+};
+
+/// The listings of this thread that still hold: a writer asks for its project's folder many times over.
+thread_local std::vector<Listing> listings;
+
+bool isSameState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+/// How long after now a change of the folder may still be given the time `modified` that it has: the system may stamp a
+/// folder with a clock that moves in ticks, and some file systems keep whole seconds only. Zero once any change shows.
+std::chrono::nanoseconds untilChangesShow(const struct timespec& modified) {
+    using namespace std::chrono;
+    struct timespec now {};
+    struct timespec tick {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0)
+        return nanoseconds::max();
+    const nanoseconds margin =
+        modified.tv_nsec == 0 ? nanoseconds(seconds(2)) : 2 * (seconds(tick.tv_sec) + nanoseconds(tick.tv_nsec));
+    const nanoseconds age =
+        (seconds(now.tv_sec) + nanoseconds(now.tv_nsec)) - (seconds(modified.tv_sec) + nanoseconds(modified.tv_nsec));
+    return std::max(margin - age, nanoseconds(0));
+}
+
+FolderNames readFolder(const Path& folder) {
+    auto names = std::make_shared<std::vector<std::string>>();
+    if (DIR* const entries = ::opendir(folder.c_str())) {
+        const ScopeExit close([&] { ::closedir(entries); });
+        while (const dirent* const entry = ::readdir(entries))
+            if (std::string_view name = entry->d_name; name != "." && name != "..") names->emplace_back(name);
+    }
+    std::ranges::sort(*names, [](const std::string& a, const std::string& b) {
+        const int order = compareNoCase(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+FolderNames namesBesideIn(const std::vector<std::string>& names) {
+    auto beside = std::make_shared<std::vector<std::string>>();
+    std::ranges::copy_if(names, std::back_inserter(*beside),
+                         [](const std::string& name) { return parseNameBeside(name).has_value(); });
+    return beside;
+}
+
+/// The listing of `folder`, read anew only when the folder has changed since it was read. Every entry that is made,
+/// removed or renamed in a folder gives it a new time of change, which is what tells.
+Listing listingOf(const Path& folder) {
+    const std::optional<struct stat> before = examine(folder);
+    const auto kept =
+        before ? std::ranges::find_if(listings,
+                                      [&](const Listing& listing) {
+                                          return listing.device == before->st_dev && listing.inode == before->st_ino;
+                                      })
+               : listings.end();
+    const bool unchanged = kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
+                           kept->modified.tv_nsec == before->st_mtim.tv_nsec;
+    if (unchanged && kept->settled) return *kept;
+    // Asked again so soon after a change that a later one might not show: once the clock has moved on, what is read
+    // holds until the folder changes. A file system of whole seconds is read each time instead.
+    constexpr std::chrono::milliseconds kLongestWait(20);
+    if (const std::chrono::nanoseconds wait =
+            unchanged ? untilChangesShow(before->st_mtim) : std::chrono::nanoseconds(0);
+        wait <= kLongestWait)
+        std::this_thread::sleep_for(wait);
+    if (kept != listings.end()) listings.erase(kept);
+    Listing read;
+    read.names = readFolder(folder);
+    read.beside = namesBesideIn(*read.names);
+    // A folder that changed meanwhile is read again next time.
+    const std::optional<struct stat> after = examine(folder);
+    if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after)) {
+        read.device = before->st_dev;
+        read.inode = before->st_ino;
+        read.modified = before->st_mtim;
+        read.settled = untilChangesShow(before->st_mtim).count() == 0;
+        constexpr std::size_t kMostListings = 8;
+        if (listings.size() == kMostListings) listings.erase(listings.begin());
+        listings.push_back(read);
+    }
+    return read;
+}
+
+}  // namespace
+
+FolderNames folderNames(const Path& folder) {
+    return listingOf(folder).names;
+}
+
+FolderNames namesBeside(const Path& folder) {
+    return listingOf(folder).beside;
+}
+
 Path findIgnoringCase(const Path& path) {
     if (pathExists(path)) return path;
-    for (const Path& entry : listFolder(folderOf(path))) {
-        if (equalsNoCase(entry.filename().native(), path.filename().native())) {
-            return path.parent_path() / entry.filename();
-        }
-    }
+    const FolderNames names = folderNames(folderOf(path));
+    // The names are sorted ignoring case, so those that equal this one ignoring case stand together.
+    const std::string sought = path.filename().string();
+    const auto first = std::ranges::lower_bound(
+        *names, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    if (first != names->end() && equalsNoCase(*first, sought)) return path.parent_path() / *first;
     return path;
 }
 
 std::vector<Path> listFolder(const Path& folder) {
+    const FolderNames names = folderNames(folder);
     std::vector<Path> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
-        entries.push_back(it->path());
-    }
-    std::ranges::sort(entries, [](const Path& a, const Path& b) {
-        const int order = compareNoCase(a.native(), b.native());
-        return order != 0 ? order < 0 : a < b;
-    });
+    entries.reserve(names->size());
+    for (const std::string& name : *names) entries.push_back(folder / name);
     return entries;
 }
 
@@ -290,6 +396,23 @@ bool copyFile(const Path& source, const Path& target) {
         found.st_mode & 0777);
 }
 
+namespace {
+
+/// Removes the temporaries of `name` whose writers have ended from the folder `folderPath`, through `folder` when that
+/// holds it open, else by path.
+void removeAbandonedTemporariesIn(int folder, const Path& folderPath, const std::string& name) {
+    const FolderNames names = namesBeside(folderPath);
+    for (const std::string& entryName : *names) {
+        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
+        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
+        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
+            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
+            ::unlinkat(folder, (folder == AT_FDCWD ? folderPath / entryName : Path(entryName)).c_str(), 0);
+    }
+}
+
+}  // namespace
+
 FileTarget FileTarget::find(const Path& path, Refusal refuse) {
     FileTarget target;
     target.named_ = path;
@@ -360,6 +483,10 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     const bool replacesFile = old && S_ISREG(old->st_mode);
     if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(refuseReadOnly());
 
+    // What a stopped write of this file left is cleared by the next.
+    const int savedErrno = errno;
+    removeAbandonedTemporariesIn(folder_.get(), folderPath_, name_);
+    errno = savedErrno;
     const std::string name = temporaryName(name_, ::getpid());
     ::unlinkat(folder_.get(), name.c_str(), 0);
     // A replacement is made private and only then given the old file's mode, so that nobody may open it meanwhile
@@ -449,15 +576,7 @@ bool takePermissionsOf(const Path& file, const Path& model) {
 }
 
 void removeAbandonedTemporaries(const Path& file) {
-    const std::string name = file.filename().string();
-    for (const Path& entry : listFolder(folderOf(file))) {
-        const std::string entryName = entry.filename().string();
-        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
-        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
-        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
-            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
-            ::unlink(entry.c_str());
-    }
+    removeAbandonedTemporariesIn(AT_FDCWD, folderOf(file), file.filename().string());
 }
 
 bool createFolders(const Path& folder) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ Path findIgnoringCase(const Path& path);
 
 /// The entries of `folder`, sorted by name ignoring case.
 std::vector<Path> listFolder(const Path& folder);
+/// The names of `folder`'s entries, sorted as `listFolder` sorts them. The folder is read again only once it has
+/// changed, as its time of change tells, so that the many who ask in one run share one reading of a large folder. Keep
+/// the result while its names are used: no other holds them.
+using FolderNames = std::shared_ptr<const std::vector<std::string>>;
+FolderNames folderNames(const Path& folder);
+/// Those of `folderNames` that are staged names or temporaries (see "base/names_beside.h"), for the many who look only
+/// for those.
+FolderNames namesBeside(const Path& folder);
 /// The files of `folder` whose name ends in `suffix` ignoring case, sorted likewise.
 std::vector<Path> listFiles(const Path& folder, std::string_view suffix);
 
@@ -141,7 +150,8 @@ bool takePermissionsOf(const Path& file, const Path& model);
 Path temporaryBeside(const Path& file, std::string_view purpose);
 
 /// Removes the temporaries that replacing `file`, or a file whose name begins with its name and a dot, left beside
-/// it when its writer was stopped. Those of programs that still run are left alone.
+/// it when its writer was stopped. Those of programs that still run are left alone. Every replacement of a file, as
+/// `replaceFile` and `FileTarget` make it, does this first.
 void removeAbandonedTemporaries(const Path& file);
 
 /// Makes the folder and its missing parents. True when it exists afterwards.

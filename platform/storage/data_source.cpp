@@ -1,7 +1,12 @@
 #include "storage/data_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -16,7 +21,11 @@ QorvSvDataSource::~QorvSvDataSource() {
 }
 
 bool QorvSvDataSource::createDatabaseFile(const std::filesystem::path& path) {
-    return std::ofstream(path, std::ios::app).is_open();
+    // Made where it is named: a link there, also one that leads nowhere, is no place for a database.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file >= 0) return ::close(file) == 0;
+    struct stat found {};
+    return errno == EEXIST && ::lstat(path.c_str(), &found) == 0 && S_ISREG(found.st_mode);
 }
 
 bool QorvSvDataSource::connect() {

@@ -22,6 +22,16 @@ struct LocatedPoint {
     double elevation = 0;
 };
 
+/// The value kept by `name` beside the records of the database open as `connection`: the one reader of them. A name
+/// that another writer stored as binary data is found too, after one stored as text.
+template <class T>
+std::optional<T> readNamedValue(SqlConnection& connection, std::string_view name) {
+    if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
+    // The name comes along, so that a value that cannot be read is refused with it.
+    return connection.prepare("SELECT [Value],[Name] FROM [NamedValue] WHERE [Name]=?1 OR [Name]=?2 ORDER BY [Name]")
+        .template queryValue<T>(name, bytesOf(name));
+}
+
 /// A survey database file, open or closed. Whatever runs SQL throws `QorvMgdException` when it fails or when the
 /// database is closed. The arguments after an SQL text fill its `?` marks, and each text is prepared only once.
 class QorvSvDataSource : private Pinned {
@@ -86,13 +96,10 @@ public:
     /// Creates the tables that belong to no kind of record: the lists and the named values.
     void createSupportTables();
 
-    /// A value kept by name beside the records: a boolean, an integer, a double, a text or a GUID.
+    /// A value kept by name beside the records: a boolean, an integer, a double, a text or a GUID (`readNamedValue`).
     template <class T>
     std::optional<T> getNamedValue(std::string_view name) const {
-        if (!tableExists(SvDb::NamedValue.name)) return std::nullopt;
-        // The name comes along, so that a value that cannot be read is refused with it.
-        return queryValue<T>("SELECT [Value],[Name] FROM [NamedValue] WHERE [Name]=?1 OR [Name]=?2 ORDER BY [Name]",
-                             name, bytesOf(name));
+        return readNamedValue<T>(connection(), name);
     }
     void setNamedValue(std::string_view name, const auto& value) {
         if (!tableExists(SvDb::NamedValue.name)) createTable(SvDb::NamedValue);

@@ -126,8 +126,6 @@ public:
     /// Where the files of its instruments lie, whether or not the folder exists: it is made, renamed and removed as
     /// the work that changes the network commits (`FolderChanges`).
     Path getFolderPath() const;
-    /// Makes the folder when it is missing.
-    void setFolderPath(const Path& folder);
     /// A name that can only mean an entry of the project's folder.
     static std::string replaceInvalidFileNameChars(std::string_view name);
     /// `path`, or the first of "path.1", "path.2"... that does not exist.

@@ -128,11 +128,6 @@ Path QorvSvNetwork::getFolderPath() const {
     return folder_;
 }
 
-void QorvSvNetwork::setFolderPath(const Path& folder) {
-    folder_ = trim(folder.native());
-    if (!folder_.empty()) static_cast<void>(createFolders(folder_));
-}
-
 void QorvSvNetwork::locateFolder() {
     folder_ = getOwner()->getFolder() / folderNameOf(*getOwner(), getId(), savedName_);
 }

@@ -108,23 +108,51 @@ StagedFile forWriter(QorvSvProject& project, const Owner& owner, const Path& fil
 
 }  // namespace
 
-std::vector<Path> recordedDrawings(QorvSvProject& project) {
+namespace {
+
+std::vector<Path> drawingsRecordedIn(SqlConnection& connection, const Path& projectFolder) {
     std::vector<std::string> keys;
     const std::string family = std::string(kDefaultDrawingKey) + " ";
-    SqlConnection& connection = *project.getConnection();
     if (!connection.tableExists(SvDb::NamedValue.name)) return {};
     keys = connection.prepare("SELECT [Name] FROM [NamedValue] WHERE [Name]=? OR substr([Name],1,?)=?")
                .queryColumn<std::string>(kDefaultDrawingKey, static_cast<int>(family.size()), family);
-    const Path folder = canonicalFolder(project.getFolder());
+    const Path folder = canonicalFolder(projectFolder);
     std::vector<Path> drawings;
     for (const std::string& key : keys) {
         if (key == kDefaultDrawingKey) {
-            drawings.push_back(findIgnoringCase(project.getFolder() / kDefaultDrawingName));
+            drawings.push_back(findIgnoringCase(projectFolder / kDefaultDrawingName));
         } else if (const Path named = key.substr(family.size()); !named.empty()) {
             drawings.push_back((named.is_absolute() ? named : folder / named).lexically_normal());
         }
     }
     return drawings;
+}
+
+}  // namespace
+
+std::vector<Path> recordedDrawings(QorvSvProject& project) {
+    return drawingsRecordedIn(*project.getConnection(), project.getFolder());
+}
+
+WaitingDrawingChange findWaitingDrawingChange(const Path& projectFolder) {
+    using Found = WaitingDrawingChange::Found;
+    const std::optional<ProjectFiles> project = detectProjectDatabase(projectFolder);
+    if (!project || isLegacy(project->state)) return {};
+    try {
+        SqlConnection database(findIgnoringCase(project->database), SqlConnection::Access::ReadOnly);
+        for (const Path& file : drawingsRecordedIn(database, projectFolder)) {
+            const StagedFile staged = stagedDrawing(projectFolder, file);
+            const std::optional<Path> committed = staged.committed(database);
+            if (!committed) return {Found::Unknown, file, {}, staged.recorded(database).text};
+            if (*committed != file) return {Found::Waiting, file, *committed, {}};
+        }
+    } catch (const QorvMgdSQLiteException& failure) {
+        if (failure.getCode() == SqlError::Busy) return {Found::Unknown, {}, {}, failure.what()};
+        return {Found::Unreadable, {}, {}, failure.what()};
+    } catch (const QorvMgdException& failure) {
+        return {Found::Unreadable, {}, {}, failure.what()};
+    }
+    return {};
 }
 
 void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to) {
@@ -148,8 +176,9 @@ namespace {
 /// record yet.
 std::vector<Path> drawingsStagedBy(const Path& folder, const Owner& owner) {
     std::vector<Path> drawings;
-    for (const Path& entry : listFolder(folder)) {
-        std::optional<NameBeside> name = parseNameBeside(entry.filename().string());
+    const FolderNames names = namesBeside(folder);
+    for (const std::string& entry : *names) {
+        std::optional<NameBeside> name = parseNameBeside(entry);
         if (name && name->kind == NameBeside::Kind::Temporary) name = parseNameBeside(name->file);
         if (!name || name->kind != NameBeside::Kind::Staged || name->owner.empty()) continue;
         const std::optional<Guid> by = Guid::parse(name->owner);

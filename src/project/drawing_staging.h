@@ -55,6 +55,30 @@ std::vector<Path> recordedDrawings(QorvSvProject& project);
 /// the work that its survey database has open: for a folder that is renamed as that work commits.
 void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to);
 
+/// A change of a drawing that the project in a folder committed and did not put in place, as a reader finds it.
+struct WaitingDrawingChange {
+    enum class Found {
+        /// No drawing that the project records has a committed change beside it.
+        Nothing,
+        /// `staged` holds the committed state of `drawing`.
+        Waiting,
+        /// The record of `drawing` could not be read, or another program holds the database, which `drawing` then
+        /// leaves empty: `why`.
+        Unknown,
+        /// The survey database cannot be read at all, so nothing in it can tell a committed change: `why`.
+        Unreadable,
+    };
+    Found found = Found::Nothing;
+    Path drawing;
+    Path staged;
+    std::string why;
+};
+
+/// Looks through the records of the drawings of the project in `projectFolder` for a change that it committed and that
+/// still lies beside its drawing, without opening the project: for a caller that cannot open it, and must not lose
+/// such a change. Nothing is written.
+WaitingDrawingChange findWaitingDrawingChange(const Path& projectFolder);
+
 /// What a reader of a drawing gets of the project's record.
 enum class DrawingRead { Read, ReadFailed, RecordUnreadable };
 

@@ -108,9 +108,7 @@ Decoded decode(std::string_view text) {
 
 std::optional<std::string> committedRecord(SqlConnection& connection) {
     try {
-        if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
-        return connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?")
-            .queryValue<std::string>(kRecordKey);
+        return readNamedValue<std::string>(connection, kRecordKey);
     } catch (const QorvMgdException&) {
         // What cannot be read now is carried out by a later writer.
         return std::nullopt;

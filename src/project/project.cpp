@@ -76,9 +76,13 @@ QorvSvStatus QorvSvProject::readInfoFile() {
 }
 
 void QorvSvProject::deleteDatabaseFiles() {
+    deleteFolderFile(folder_, kDatabaseFileName);
+    // Without it, the files that went would leave a database that opens as though nothing were missing.
+    if (fileExists(findIgnoringCase(folder_ / kDatabaseFileName))) return;
+    // Nothing is left for a rollback to finish, and a new database in its place must not take it for its own.
+    deleteFolderFile(folder_, std::string(kDatabaseFileName) + "-journal");
     for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName)) deleteFolderFile(folder_, staged.filename());
-    for (const std::string_view name : {kSdxFileName, kInfoFileName, kDatabaseFileName})
-        deleteFolderFile(folder_, name);
+    for (const std::string_view name : {kSdxFileName, kInfoFileName}) deleteFolderFile(folder_, name);
 }
 
 bool QorvSvProject::hasDatabaseFilesLeft() const {

@@ -122,8 +122,9 @@ public:
     QorvSvStatus locateDatabase();
     QorvSvStatus setDatabase(const Path& path, QorvSvProjectState state);
     QorvSvStatus readInfoFile();
-    /// Deletes the side database with its staged files, the information file and then the database, last, so that a
-    /// delete that was stopped leaves a project that a delete can finish.
+    /// Deletes the database first, and then its journal, the side database with its staged files and the information
+    /// file: a delete that was stopped leaves no database that would open without the files that went, only what
+    /// every command names as what is left of a project, and a delete finishes. A database that stays keeps them all.
     void deleteDatabaseFiles();
     /// Whether the side database, a staged one or the information file lies in the folder without the database, as an
     /// earlier version's delete that was stopped could leave them.

@@ -13,12 +13,18 @@
 namespace qorv {
 namespace {
 
+thread_local std::vector<UnplacedFile> unplacedFiles;
+
 /// The text of a GUID without its braces.
 std::string bare(const std::string& guid) {
     return guid.size() > 2 && guid.front() == '{' ? guid.substr(1, guid.size() - 2) : guid;
 }
 
 }  // namespace
+
+std::vector<UnplacedFile> takeUnplacedFiles() {
+    return std::exchange(unplacedFiles, {});
+}
 
 StagedFile::StagedFile(Path file, std::string key, std::string owner, std::string formerKey)
     : file_(std::move(file)), key_(std::move(key)), owner_(bare(owner)), formerKey_(std::move(formerKey)) {}
@@ -62,9 +68,7 @@ std::string StagedFile::ownerOf(const Path& staged) const {
 
 RecordedName StagedFile::recordedUnder(SqlConnection& connection, const std::string& key) const {
     try {
-        if (!connection.tableExists(SvDb::NamedValue.name)) return {};
-        const std::optional<std::string> name =
-            connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::string>(key);
+        const std::optional<std::string> name = readNamedValue<std::string>(connection, key);
         return name ? RecordedName{RecordedName::Kind::Named, *name, key} : RecordedName{};
     } catch (const QorvMgdException& failure) {
         return {RecordedName::Kind::Unreadable, failure.what()};
@@ -96,17 +100,19 @@ RecordedName StagedFile::recorded(SqlConnection& connection) const {
 }
 
 std::vector<Path> StagedFile::leftOver() const {
-    std::vector<Path> staged = listFolder(folderOf(file_));
+    std::vector<Path> staged;
+    const Path folder = folderOf(file_);
     // A link or a pipe under such a name was not left by a save, and never takes the file's place.
-    std::erase_if(staged,
-                  [&](const Path& path) { return !isStagedName(path.filename().string()) || !isPlainFile(path); });
+    const FolderNames names = namesBeside(folder);
+    for (const std::string& name : *names)
+        if (isStagedName(name) && isPlainFile(folder / name)) staged.push_back(folder / name);
     return staged;
 }
 
 bool StagedFile::hasNothingBeside() const {
     const std::string name = file_.filename().string();
-    return std::ranges::none_of(listFolder(folderOf(file_)),
-                                [&](const Path& entry) { return isNameBeside(entry.filename().string(), name); });
+    return std::ranges::none_of(*namesBeside(folderOf(file_)),
+                                [&](const std::string& entry) { return isNameBeside(entry, name); });
 }
 
 std::optional<Path> StagedFile::committed(SqlConnection& connection) const {
@@ -164,7 +170,9 @@ void StagedFile::putInPlace(SqlConnection& connection, const Path& staged) const
     const RecordedName name = recordedUnder(connection, key_);
     if (name.kind != RecordedName::Kind::Named) return;
     if (name.text == staged.filename().string()) {
-        static_cast<void>(replaceWithFile(file_, staged));
+        if (!replaceWithFile(file_, staged))
+            unplacedFiles.push_back(
+                {file_, staged, takeWriteFailure().value_or(std::make_error_code(std::errc::io_error))});
     } else {
         removeFile(staged);
     }

@@ -13,6 +13,17 @@ namespace qorv {
 class QorvSvDataSource;
 class SqlConnection;
 
+/// A staged file that its commit could not put in place: it holds the committed state of `file`, which the next
+/// writer of the project puts in place.
+struct UnplacedFile {
+    Path file;
+    Path staged;
+    std::error_code error;
+};
+
+/// Those that `StagedFile::settle` left in this thread since the last call, for a warning: the change is kept.
+std::vector<UnplacedFile> takeUnplacedFiles();
+
 /// What the survey database records of the staged name of a file.
 struct RecordedName {
     enum class Kind { None, Named, Unreadable };
@@ -33,12 +44,12 @@ public:
     /// recorded it under, honoured while `key` records nothing, and so is a value of a key that begins with it and a
     /// space which names a staged file that lies beside the file (the key of a file held elsewhere than the project
     /// gives its full path, which changes when the folders that hold both are moved). `owner` is the writing project's
-    /// text of a GUID; files staged without one count as its own, and so do those of `inherited` (a project that this
-    /// one was copied from) that lie in `ownFolder`.
+    /// text of a GUID; files staged without one count as its own.
     StagedFile(Path file, std::string key, std::string owner = {}, std::string formerKey = {});
 
     const Path& file() const { return file_; }
     const std::string& key() const { return key_; }
+    /// Counts as its own, too, what `owner` (a project that this one was copied from) staged of a file in `ownFolder`.
     void inherit(std::string owner, Path ownFolder);
 
     /// The files that saves have left beside the file.

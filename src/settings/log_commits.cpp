@@ -48,9 +48,7 @@ bool holdsOneRunAtMost(const ReadLog& read, std::uint64_t from, std::uint64_t si
 }
 
 std::optional<std::uint64_t> recordedIn(SqlConnection& connection) {
-    if (!connection.tableExists(SvDb::NamedValue.name)) return std::nullopt;
-    const auto length =
-        connection.prepare("SELECT [Value] FROM [NamedValue] WHERE [Name]=?").queryValue<std::int64_t>(kLengthName);
+    const auto length = readNamedValue<std::int64_t>(connection, kLengthName);
     if (!length || *length < 0) return std::nullopt;
     return static_cast<std::uint64_t>(*length);
 }

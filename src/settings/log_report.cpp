@@ -80,39 +80,37 @@ std::string unfinishedEvent(const std::optional<std::string>& firstLine) {
 }
 
 /// The first line of the event that begins at `offset` of `log`, if that line is whole.
-std::optional<std::string> eventLineAt(std::istream& log, std::uint64_t offset) {
-    log.clear();
-    log.seekg(static_cast<std::streamoff>(offset));
-    std::string line;
-    if (!std::getline(log, line) || log.eof() || line.find("<QorvSvLogEvent ") == std::string::npos)
+std::optional<std::string> eventLineAt(std::string_view log, std::uint64_t offset) {
+    if (offset >= log.size()) return std::nullopt;
+    const std::string_view rest = log.substr(offset);
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos || rest.substr(0, end).find("<QorvSvLogEvent ") == std::string_view::npos)
         return std::nullopt;
-    return line;
+    return std::string(rest.substr(0, end));
 }
 
-/// The report is made of a copy of the events that are kept. While another run writes the log, its last event lacks its
-/// end tags and its last line may be half written: the copy ends with the complete events, followed by the first that
-/// is not, without its content. What lies beyond the length that the database records has not been kept yet, and the
-/// first event there stands in the report as that run's work. With no run at work, what lies beyond was undone, and
-/// the copy ends as the next writer leaves the log: cut back to the record, its broken line gone and every event that
-/// is open ended. Nothing when the log is all kept and complete, and an empty path when the copy cannot be made.
-std::optional<fs::path> copyOfKeptEvents(const fs::path& log, const fs::path& copy,
-                                         std::optional<std::uint64_t> committed, bool anotherRunAtWork) {
+/// The report is made of a copy of the events that are kept, read from the log at one moment: a run that writes the log
+/// meanwhile may leave its last line half written at any time. While another run writes the log, its last event lacks
+/// its end tags: the copy ends with the complete events, followed by the first that is not, without its content. What
+/// lies beyond the length that the database records has not been kept yet, and the first event there stands in the
+/// report as that run's work. With no run at work, what lies beyond was undone, and the copy ends as the next writer
+/// leaves the log: cut back to the record, its broken line gone and every event that is open ended. False when the
+/// copy cannot be made.
+bool copyKeptEvents(const fs::path& log, const fs::path& copy, std::optional<std::uint64_t> committed,
+                    bool anotherRunAtWork) {
     std::ifstream input(log, std::ios::binary);
-    std::error_code error;
-    const std::uint64_t size = fs::file_size(log, error);
+    std::ostringstream read;
+    if (!input || !(read << input.rdbuf())) return false;
+    const std::string whole = std::move(read).str();
     // A log that is shorter than the record was cut or begun anew by hand, and the record tells nothing of it.
-    if (error || (committed && *committed > size)) committed.reset();
-    const bool isAllKept = !committed || *committed == size;
-    if (isAllKept && missingEndTags(input).empty()) return std::nullopt;
+    if (committed && *committed > whole.size()) committed.reset();
+    const bool isAllKept = !committed || *committed == whole.size();
 
-    std::string bytes(committed.value_or(size), '\0');
-    input.clear();
-    input.seekg(0);
-    if (!input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return fs::path();
+    std::string bytes = whole.substr(0, committed.value_or(whole.size()));
     if (anotherRunAtWork) {
         std::istringstream kept(bytes);
         CompleteEvents complete = completeEventsOf(kept);
-        if (complete.size == bytes.size() && !isAllKept) complete.unfinished = eventLineAt(input, bytes.size());
+        if (complete.size == bytes.size() && !isAllKept) complete.unfinished = eventLineAt(whole, bytes.size());
         bytes.resize(complete.size);
         if (bytes.empty()) bytes = kByteOrderMark;
         bytes += unfinishedEvent(complete.unfinished);
@@ -122,8 +120,7 @@ std::optional<fs::path> copyOfKeptEvents(const fs::path& log, const fs::path& co
         std::istringstream kept(bytes);
         bytes += missingEndTags(kept);
     }
-    if (!writeScratchFile(copy, bytes)) return fs::path();
-    return copy;
+    return writeScratchFile(copy, bytes);
 }
 
 /// Only a regular file is opened: a pipe would hold the report until something wrote to it.
@@ -154,18 +151,17 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     removeAbandonedTemporaries(log);
     removeAbandonedTemporaries(folder / fmt::format(".{}", log.filename().string()));
     removeAbandonedTemporaries(report);
-    const auto copy = copyOfKeptEvents(log, temporaryBeside(log, "report"), committedLength, anotherRunAtWork);
-    const ScopeExit removeCopy([&] {
-        if (copy) removeFile(*copy);
-    });
-    if (copy && copy->empty()) return QorvSvStatus::ReportWrapperFailed;
+    // Never the log itself, which a writer may be adding to while the report reads it.
+    const fs::path copy = temporaryBeside(log, "report");
+    const ScopeExit removeCopy([&] { removeFile(copy); });
+    if (!copyKeptEvents(log, copy, committedLength, anotherRunAtWork)) return QorvSvStatus::ReportWrapperFailed;
     const fs::path wrapper = temporaryBeside(log, "wrapper");
     const ScopeExit removeWrapper([&] { removeFile(wrapper); });
-    if (!writeScratchFile(wrapper, wrapperDocument(log, copy.value_or(log)))) return QorvSvStatus::ReportWrapperFailed;
+    if (!writeScratchFile(wrapper, wrapperDocument(log, copy))) return QorvSvStatus::ReportWrapperFailed;
 
     // The page takes the place of the last one in one step, so that a report made beside this one is never missing;
     // one that could not be made leaves none, which might be taken for it.
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy.value_or(log))) {
+    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy)) {
         removeFile(report);
         return QorvSvStatus::ReportTransformFailed;
     }

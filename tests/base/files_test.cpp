@@ -1,8 +1,10 @@
 #include "base/files.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -54,6 +56,43 @@ TEST(Files, AWriteCutShortLeavesTheOldFileAndNoLitter) {
     EXPECT_FALSE(replaced);
     EXPECT_EQ(readFile(file), "old");
     EXPECT_THAT(listFolder(folder.path()), testing::ElementsAre(file));
+}
+
+// A folder is read once for the many who ask, and a change of it, also one made at once, is seen by the next to ask;
+// the names are the same through any spelling of the folder.
+TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
+    const test::TempFolder folder;
+    folder.write("a.txt", "a");
+    folder.write("B.txt", "b");
+    // Old enough that the listing is kept.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"none", [] {}, {"a.txt", "B.txt"}},
+        {"a file made", [&] { folder.write("c.txt", "c"); }, {"a.txt", "B.txt", "c.txt"}},
+        {"a file renamed",
+         [&] { std::filesystem::rename(folder / "c.txt", folder / "C2.txt"); },
+         {"a.txt", "B.txt", "C2.txt"}},
+        {"a file removed", [&] { std::filesystem::remove(folder / "C2.txt"); }, {"a.txt", "B.txt"}},
+        {"a folder made", [&] { std::filesystem::create_directory(folder / "d"); }, {"a.txt", "B.txt", "d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::filesystem::last_write_time(folder.path(), old);
+        // Read before the change, so that the change must be seen through what was read.
+        static_cast<void>(listFolder(folder.path()));
+        c.make();
+        std::vector<std::string> names;
+        for (const Path& entry : listFolder(folder.path())) names.push_back(entry.filename().string());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(*folderNames(folder.path() / "."), c.names);
+        EXPECT_EQ(findIgnoringCase(folder / "b.TXT"), folder / "B.txt");
+        EXPECT_EQ(findIgnoringCase(folder / "c2.txt"),
+                  c.change == std::string("a file renamed") ? folder / "C2.txt" : folder / "c2.txt");
+    }
 }
 
 TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <tuple>
 
@@ -283,6 +285,28 @@ TEST_F(ProjectCommands, ACommandThatOnlyReadsWritesNoneOfTheProjectsFiles) {
     ok("-C site point add 2 30 40");
     EXPECT_TRUE(pathExists(folder / "site/Survey.sdxx"));
     EXPECT_NE(contents().at("Survey.sqlite.info"), before.at("Survey.sqlite.info"));
+}
+
+// Every file that a writer looks for in the project's folder, in any letter case, is found in one reading of it: a
+// folder of many files beside the project is read once.
+TEST_F(ProjectCommands, AWriterReadsTheProjectsFolderOnce) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    for (int file = 0; file < 200; ++file) folder.write(fmt::format("site/photo{}.jpg", file), "");
+    ok("-C site point add 1 10 20");
+    // Long enough since the folder last changed that its listing holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -y -o calls -e "
+        "trace=getdents64 '{}' -C site point add 2 30 40 >/dev/null",
+        folder.path().string(), programPath().string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Each reading ends with an empty batch.
+    const std::string site = std::filesystem::canonical(folder / "site").string() + ">";
+    std::size_t readings = 0;
+    std::istringstream calls(readFile(folder / "calls").value_or(""));
+    for (std::string line; std::getline(calls, line);)
+        readings += line.find(site) != line.npos && line.ends_with("= 0");
+    EXPECT_EQ(readings, 1u) << readFile(folder / "calls").value_or("");
 }
 
 TEST_F(ProjectCommands, AScriptLineDoesNotLookAgainWhereTheRunHasLookedAlready) {

@@ -1,7 +1,12 @@
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "base/scope.h"
@@ -616,6 +621,38 @@ TEST_F(SettingsCommands, TheReportShowsOldAndNewValuesWhateverTheFolderIsCalled)
                                 "settings set LoggingEnabled true\nsettings set LinearPrecision 5\nlog report");
     EXPECT_THAT(readFile(folder / path.substr(0, path.size() - 1)).value(),
                 HasSubstr("<td>LinearPrecision</td><td class=\"old\">3</td><td class=\"new\">5</td>"));
+}
+
+// A writer may begin an event in the log at any moment of a report: the report is made of what it read of the log at
+// once, and not of a line half written after that.
+TEST_F(SettingsCommands, AReportIsMadeOfTheLogAsItWasReadWhateverAWriterAddsMeanwhile) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site settings set LoggingEnabled true");
+    ok("-C site point add 1 10 20");
+    const Path log = std::filesystem::canonical(folder / "site/site.log");
+    // Any open of the log after the two that read it waits, so that the line below comes before it.
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 exec strace -o calls -P '{}' -e "
+        "trace=openat,close -e inject=openat:delay_enter=2000000:when=3+ '{}' -C site log report >/dev/null 2>error",
+        folder.path().string(), log.string(), test::programPath().string());
+    const pid_t report = ::fork();
+    ASSERT_GE(report, 0);
+    if (report == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto closes = [&] {
+        const std::string calls = readFile(folder / "calls").value_or("");
+        std::size_t found = 0;
+        for (std::size_t at = calls.find("close("); at != calls.npos; at = calls.find("close(", at + 1)) ++found;
+        return found;
+    };
+    int status = 0;
+    while (closes() < 2 && ::waitpid(report, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ofstream(log, std::ios::app) << "  <QorvSvLogEvent user=\"other\" level=\"1\" datetime=\"2026-";
+    if (::waitpid(report, &status, 0) != report) status = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(folder / "error").value_or("");
 }
 
 TEST_F(SettingsCommands, SaysWhatAChangeReportLacks) {

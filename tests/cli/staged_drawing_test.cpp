@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/environment.h"
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -219,6 +221,73 @@ TEST_F(StagedDrawing, AFolderThatTheDiskWillNotSyncFailsTheCommandOnlyBeforeTheF
     EXPECT_THAT(ok("-C p point list"), Not(HasSubstr("11.0000")));
 }
 
+// A committed file that cannot take its place is kept beside it, and the command says so; the next writer puts it
+// there.
+TEST_F(StagedDrawing, ACommittedFileThatCannotTakeItsPlaceIsNamedInAWarning) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create p");
+    const struct {
+        std::string command;
+        std::string file;
+        std::string check;
+        std::string shown;
+    } cases[] = {
+        {"drawing style create marker Second", "p/Survey.drawing", "drawing style list", "Second"},
+        {"property define project Owner --type text", (folder / "p/Survey.sdxx").string(), "property list project",
+         "Owner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The second rename is the staged file's into its place, after the commit.
+        const auto [exitCode, said] =
+            runUnder("strace -f -o /dev/null -e inject=renameat:error=EIO:when=2", "-C p " + c.command);
+        EXPECT_EQ(exitCode, 0) << said;
+        EXPECT_THAT(said,
+                    testing::ContainsRegex(fmt::format(
+                        "warning: the change of {} is kept in [^ ]+\\.staged, which could not take its place "
+                        "\\(the disk reported an input/output error\\); the next command that changes the project "
+                        "puts it there",
+                        c.file)));
+        ok("-C p point add 1 10 20");
+        EXPECT_THAT(ok("-C p " + c.check), HasSubstr(c.shown));
+        ok("-C p point delete 1");
+        for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+    }
+}
+
+// A write that was stopped leaves its temporary beside the file; the next write of that file clears it once its writer
+// has ended, and leaves those of other files alone.
+TEST_F(StagedDrawing, AWriteClearsWhatAStoppedWriteOfTheSameFileLeft) {
+    ok("project create p");
+    ok("-C p network create Main");
+    ok("-C p point add 1 10 20");
+    ok("-C p drawing insert");
+    ok("equipment list");
+    // No process has a number of nine digits.
+    constexpr const char* kEnded = "999999999";
+    const Path equipment = userDataFolder() / "Survey/Sample.edb_xdef";
+    const struct {
+        std::string command;
+        Path file;
+    } cases[] = {
+        {"-C p drawing plot -o out.svg", folder / "out.svg"},
+        {"-C p fieldbook --network Main -o out.fbk", folder / "out.fbk"},
+        {"equipment add Spare", equipment},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Path stopped = folderOf(c.file) / fmt::format(".{}.{}.tmp", c.file.filename().string(), kEnded);
+        const Path other = folderOf(c.file) / fmt::format(".other.txt.{}.tmp", kEnded);
+        std::ofstream(stopped) << "half";
+        std::ofstream(other) << "half";
+        ok(c.command);
+        EXPECT_TRUE(fs::exists(c.file));
+        EXPECT_FALSE(fs::exists(stopped));
+        EXPECT_TRUE(fs::exists(other));
+        fs::remove(other);
+    }
+}
+
 struct FullDiskCase {
     const char* name;
     const char* command;
@@ -319,6 +388,17 @@ TEST_F(StagedDrawing, TheRefusalForAnotherProjectsChangeNamesItsFolderAndTheDraw
                                HasSubstr("with --drawing P/Survey.drawing"), HasSubstr("move P/Survey.drawing.")));
 }
 
+// Another writer may store the name of a record as binary data: the record still says which drawing was committed.
+TEST_F(StagedDrawing, ARecordUnderABinaryNameStillNamesTheCommittedDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    SqlConnection(folder / "p/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE NamedValue SET Name=CAST(Name AS BLOB) WHERE Name='DrawingStagedFile'");
+    EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
+    ok("-C p point add 1 10 20");
+    EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
+}
+
 TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     firstDrawingStaged();
@@ -360,6 +440,49 @@ TEST_F(StagedDrawing, ADeleteWaitsForAHeldDrawingOnlyWhileTheProjectsChangeLiesB
         ok(run + "project delete --yes");
         EXPECT_FALSE(fs::exists(folder / project / "Survey.sqlite"));
         EXPECT_THAT(ok("--drawing " + drawing + " drawing style list"), HasSubstr("Second"));
+    }
+}
+
+// A project that cannot be opened for writing cannot put its committed change of a drawing in place, and a delete
+// would leave it beside the drawing for good: the delete is refused, saying why, until the obstacle is gone.
+TEST_F(StagedDrawing, ADeleteThatCannotFinishADrawingRefusesUntilItCan) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    struct Obstacle {
+        const char* name;
+        const char* said;
+        std::function<void(const Path&)> make;
+        std::function<void(const Path&)> clear;
+    };
+    const auto older = [](const Path& project) {
+        SqlConnection(project / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript("UPDATE NamedValue SET Value=Value-1 WHERE Name='SdbVersion'");
+    };
+    const Obstacle obstacles[] = {
+        {"an unreadable side file", "Survey.sdxx, which holds its extended properties, cannot be read",
+         [](const Path& project) { std::ofstream(project / "Survey.sdxx") << "not a side file"; },
+         [](const Path& project) { fs::remove(project / "Survey.sdxx"); }},
+        {"an older version", "made by an older version", older, [&](const Path&) { ok("-C p project upgrade"); }},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        fs::remove_all(folder / "p");
+        fs::remove_all(folder / "out");
+        fs::create_directory(folder / "out");
+        ok("project create p");
+        const std::string run = "-C p --drawing out/d.drawing ";
+        ok(run + "drawing style create marker First");
+        ASSERT_TRUE(killedAfterCommit(run + "drawing style create marker Second"));
+        obstacle.make(folder / "p");
+        EXPECT_THAT(fails("-C p project delete --yes"),
+                    testing::AllOf(HasSubstr("a change that it committed to the drawing " +
+                                             (folder / "out/d.drawing").string() + " waits beside it"),
+                                   HasSubstr(obstacle.said), HasSubstr("nothing was deleted")));
+        EXPECT_TRUE(fs::exists(folder / "p/Survey.sqlite"));
+        obstacle.clear(folder / "p");
+        ok("-C p project delete --yes");
+        EXPECT_FALSE(fs::exists(folder / "p/Survey.sqlite"));
+        EXPECT_THAT(ok("--drawing out/d.drawing drawing style list"), HasSubstr("Second"));
+        EXPECT_EQ(listFolder(folder / "out"), std::vector<Path>{folder / "out/d.drawing"});
     }
 }
 

@@ -297,5 +297,23 @@ TEST_F(Storage, TheNearestPointFollowsARollback) {
     EXPECT_EQ(nearest(10, 10, 1), 1);
 }
 
+// A database is made where it is named, never at the end of a link, also one that leads nowhere.
+TEST(StorageFile, ANewDatabaseFileIsNeverMadeThroughALink) {
+    const TempFolder folder;
+    const Path target = folder / "elsewhere.sqlite";
+    std::filesystem::create_symlink(target, folder / "Survey.sqlite");
+    EXPECT_FALSE(QorvSvDataSource::createDatabaseFile(folder / "Survey.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(QorvSvDataSource::createDatabaseFile(folder / "new.sqlite"));
+    EXPECT_TRUE(QorvSvDataSource::createDatabaseFile(folder / "new.sqlite")) << "one that exists is kept";
+}
+
+// Another writer may have stored a name as binary data: every reader finds its value.
+TEST_F(Storage, ANamedValueStoredUnderABinaryNameIsFoundByEveryReader) {
+    db.executeStatement("INSERT INTO NamedValue VALUES (?,?)", bytesOf("Key"), std::string("value"));
+    EXPECT_EQ(db.getNamedValue<std::string>("Key"), "value");
+    EXPECT_EQ(readNamedValue<std::string>(*db.getConnection(), "Key"), "value");
+}
+
 }  // namespace
 }  // namespace qorv::test

@@ -39,6 +39,11 @@ TEST(FileUtils, AFailedCopyOrMoveLeavesTheTarget) {
     EXPECT_FALSE(copyFileBinary(target, folder.path() / "missing"));
     EXPECT_FALSE(copyFileBinary(target, target));
     EXPECT_FALSE(moveFile(folder.path() / "other", target));
+    // A link that leads nowhere is an entry too, and stays where it is.
+    std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "dangling");
+    EXPECT_FALSE(moveFile(folder.path() / "other", folder.path() / "dangling"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "dangling"));
+    EXPECT_FALSE(pathExists(folder.path() / "nowhere"));
     EXPECT_TRUE(moveFile(folder.path() / "other", folder.path() / "moved"));
     EXPECT_EQ(readFile(folder.path() / "moved"), "new");
     EXPECT_EQ(readFile(target), "kept");

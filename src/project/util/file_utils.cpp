@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include "base/environment.h"
+#include "base/scope.h"
 #include "base/text.h"
 
 namespace qorv {
@@ -77,11 +80,15 @@ bool fileExistsFind(const Path& pattern) {
 }
 
 bool moveFile(const Path& from, const Path& to) {
-    if (pathExists(to)) return false;
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (error == std::errc::cross_device_link) return copyFile(from, to) && takeSynced(to) && removeFile(from);
-    return !error;
+    // Whatever appears at the target meanwhile, a link that leads nowhere too, stays.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system that cannot refuse a rename onto an entry can still refuse a link onto one.
+    if (errno == EINVAL) return ::link(from.c_str(), to.c_str()) == 0 && removeFile(from);
+    if (errno != EXDEV) return false;
+    // The copy is made beside the target and linked to its name, which never replaces what lies there.
+    const Path copy = temporaryBeside(to, "move");
+    const ScopeExit removeCopy([&] { removeFile(copy); });
+    return copyFile(from, copy) && takeSynced(copy) && ::link(copy.c_str(), to.c_str()) == 0 && removeFile(from);
 }
 
 bool copyFileBinary(const Path& target, const Path& source) {
