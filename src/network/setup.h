@@ -116,7 +116,7 @@ public:
 
     /// The backsight reading that serves as zero for the circle reading `shot`, with its zenith as read (unset where it
     /// has no vertical value); both unset when there is no such reading. One of the `face` of the shot is taken where
-    /// the setup has one, else one of the other face.
+    /// the setup has one, else, but for a reading of the backsight itself, one of the other face.
     struct ReferenceReading {
         double direction = kSvUnsetValue;
         double zenith = kSvUnsetValue;

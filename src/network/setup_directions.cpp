@@ -47,10 +47,14 @@ QorvSvSetup::ReferenceReading QorvSvSetup::getReferenceDirection(const QorvSvObs
     };
     if (const SvDirectionRecord* zero = nearestOn(face))
         return zeroAt(zero->type, zero->data0, zero->data1, zero->data2, false);
-    // The only reading to the backsight on its face is its own zero. Taken as an angle, it would turn the backsight,
-    // and the whole setup with it, by that much at every update.
-    if (shot.getPoint() == values_.backsight && isUnset(values_.orientation))
+    // The only reading to the backsight on its face is its own zero, or is checked against the orientation. Taken as
+    // an angle, it would turn the backsight, and the whole setup with it, by that much at every update. Turned from the
+    // backsight's reading of the other face, which is turned from it in its turn, the two faces would seem twice as far
+    // apart as the instrument read them.
+    if (shot.getPoint() == values_.backsight) {
+        if (isSet(values_.orientation)) return {};
         return zeroAt(shot.getObservationType(), shot.getData0(), shot.getData1(), shot.getData2(), false);
+    }
     // A reading of the other face, half a circle away, is one of the same circle, with a collimation error that its
     // correction takes out; the orientation is only what was typed for that circle.
     if (const SvDirectionRecord* zero = nearestOn(face == Face2 ? Face1 : Face2))

@@ -245,9 +245,10 @@ TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
 }
 
 // The readings that the equipment's words give, with an index error i = 15" and its correction -0.0015 typed: 1800 m at
-// a zenith of 85°30' from (5000, 1000, 850), turned 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and
-// 1.7, is N 5601.0939 E 2690.7813 Z 991.076 (worked out with the faces below) on each circle and either face. A face-2
-// zenith typed in its face-1 form, here 360° - 274°30'15" on the nadir circle, is corrected the wrong way: 30" off.
+// a zenith of 85°30' from (5000, 1000, 850), turned 33°33'33" from the backsight at atan(3 / 4) = 36°52'11.63", with
+// heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076 (worked out with the faces below) on each circle and
+// either face. A face-2 zenith typed in its face-1 form, here 360° - 274°30'15" on the nadir circle, is corrected the
+// wrong way: 30" off.
 TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
     ok("project create . --units meter");
     ok("run -", R"(settings set VerticalCollimationCorrection true
@@ -428,13 +429,13 @@ int countOf(const std::string& text, const std::string& part) {
 
 // Each sight is read on both faces, or on a nadir circle, with the instrument error that the correction takes out;
 // every reading gives the one point. Worked out by hand: 1800 m at a zenith of 85°30' from (5000, 1000, 850), turned
-// 33°33'33" from the backsight at 36°52'12", with heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076;
-// curvature and refraction lower the zenith by 0.86 x 1800 / (2 x 6370500), to N 5601.0881 E 2690.7651 Z 991.294. A
-// level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out. A meter on the
-// telescope 0.126 m off the line of sight, with a prism as far off the target, measures sqrt((S + 0.126 cos z)^2 +
-// (0.126 -+ 0.126 sin z)^2) over S = 20 m at z = 80°: 20.021880 on face 1 and 20.023441 on face 2, with vertical
-// distances of S cos z; 19.696155 m out along the backsight's line and 3.472964 m up, that is N 5015.7569 E 1011.8177
-// Z 853.323.
+// 33°33'33" from the backsight at atan(3 / 4) = 36°52'11.63", with heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813
+// Z 991.076; curvature and refraction lower the zenith by 0.86 x 1800 / (2 x 6370500), to N 5601.0881 E 2690.7651 Z
+// 991.294. A level reading of 10° on the face on which the backsight read 10° lies on the line to it, 500 m out. A
+// meter on the telescope 0.126 m off the line of sight, with a prism as far off the target, measures sqrt((S + 0.126
+// cos z)^2 + (0.126 -+ 0.126 sin z)^2) over S = 20 m at z = 80°: 20.021880 on face 1 and 20.023441 on face 2, with
+// vertical distances of S cos z; 19.696155 m out along the backsight's line and 3.472964 m up, that is N 5015.7569 E
+// 1011.8177 Z 853.323.
 TEST_F(ProgramTest, BothFacesOfASightGiveOnePoint) {
     struct Case {
         std::string setting;

@@ -117,6 +117,21 @@ TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
     EXPECT_EQ(AverageObservations(network(), 1, 2, 10).value.angleCount, 4);
 }
 
+// An instrument with a collimation error c reads a level backsight c short of the orientation on face 1 and c past it
+// on face 2 (less half a circle), so its two faces lie 2c apart, as each of them lies c from the orientation.
+TEST_F(Checks, TheTwoFacesOfABacksightLieAsFarApartAsTheyWereRead) {
+    constexpr double kCollimation = 20.0 / 3600;
+    settings().setUseAngularDifference(true);
+    settings().setAngularDifference(degrees(60.0 / 3600));
+    const auto setup = addSetup(1, 2);
+    setup->setOrientation(degrees(40));
+    ASSERT_OK(setup->write());
+    const auto face1 = addShot(*setup, 2, 40 - kCollimation, 100, AngleKind::Face1);
+    const auto face2 = addShot(*setup, 2, 220 + kCollimation, 100, AngleKind::Face2);
+    EXPECT_NEAR(face2->getToleranceValue2(), degrees(2 * kCollimation), 1e-12);
+    EXPECT_FALSE(face1->hasToleranceError() || face2->hasToleranceError());
+}
+
 TEST_F(Checks, AShotWhoseSetupIsGoneEndsTheMeanWithoutAPosition) {
     const auto setup = addSetup(1, 2);
     addShot(*setup, 10, 90, 50);
