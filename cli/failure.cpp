@@ -43,7 +43,17 @@ std::string folderProblem(const Path& file) {
 }  // namespace
 
 Failure fileSystemFailure(const std::filesystem::filesystem_error& error) {
-    return Failure("cannot reach {}: {}", error.path1().string(), toLower(error.code().message()));
+    const Path& path = error.path1();
+    // A name without a folder, or "." itself, is found from the working folder, which a shell may stand in after it
+    // was removed.
+    std::error_code gone;
+    static_cast<void>(std::filesystem::current_path(gone));
+    if (gone && !path.is_absolute()) {
+        const std::string what =
+            path.empty() || path == "." ? std::string() : fmt::format("cannot reach {}: ", path.string());
+        return Failure("{}the working folder no longer exists; change to a folder that does", what);
+    }
+    return Failure("cannot reach {}: {}", path.string(), toLower(error.code().message()));
 }
 
 std::string describeWriteError(const std::error_code& error) {

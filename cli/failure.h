@@ -68,7 +68,8 @@ T checked(StatusOr<T> result, std::string_view action) {
 }
 
 /// What the user hears of a file that the standard library could not reach, in place of its own words, which name
-/// its function: "cannot reach FILE: file name too long".
+/// its function: "cannot reach FILE: file name too long", and where FILE is named from a working folder that is gone,
+/// that it is.
 Failure fileSystemFailure(const std::filesystem::filesystem_error& error);
 
 /// Why the system failed a write, in plain words: "the disk is full".

@@ -41,12 +41,15 @@ void createNetwork(Session& session, const Arguments& arguments) {
 }
 
 void listNetworks(Session& session, const Arguments& arguments) {
-    Table table(session.console(), arguments, {"Name", "Setups", "Traverses", "Update", "State", "Description"});
+    // The folder last: it is not always named after the network, and scripts may read the columns before it.
+    Table table(session.console(), arguments,
+                {"Name", "Setups", "Traverses", "Update", "State", "Description", "Folder"});
     for (const auto& network : *checked(session.project().getNetworks(Reload::Yes), "read the networks")) {
         table.add({network->getName(), std::to_string(network->getSetupIds().size()),
                    std::to_string(network->getTraverseIds().size()),
                    network->getAutomaticUpdate() ? "automatic" : "manual",
-                   network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription()});
+                   network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription(),
+                   network->getFolderPath().filename().string()});
     }
     warnOfRowsOfNoNetwork(session, session.project());
     table.print();

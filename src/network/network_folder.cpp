@@ -59,13 +59,17 @@ bool fitsFolder(const QorvSvProject& project, std::string_view name) {
 
 /// The folder that a network named `name` gets, made or renamed to: the first of NAME, NAME.1, NAME.2... that no
 /// entry of the project's folder holds in any letter case, now or once the recorded changes are carried out, and that
-/// is none of the project's own names. Nothing when the name is too long for a folder.
-std::optional<std::string> freeFolderName(const QorvSvProject& project, std::string_view name) {
+/// is none of the project's own names. A network that is renamed stops at the folder `own` that it has, as it is
+/// spelt. Nothing when the name is too long for a folder.
+std::optional<std::string> freeFolderName(const QorvSvProject& project, std::string_view name,
+                                          const std::string& own = {}) {
     const FolderChanges& changes = project.folderChanges();
     const std::string plain = QorvSvNetwork::replaceInvalidFileNameChars(name);
     std::string candidate = plain;
-    for (unsigned number = 1; changes.holds(candidate) || isKeptName(candidate, project.getName()); ++number)
+    for (unsigned number = 1; changes.holds(candidate) || isKeptName(candidate, project.getName()); ++number) {
+        if (!own.empty() && equalsNoCase(candidate, own)) return own;
         candidate = numbered(plain, number);
+    }
     if (!fitsFolder(project, candidate)) return std::nullopt;
     return candidate;
 }
@@ -76,10 +80,11 @@ bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName
     return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName);
 }
 
-/// Whether the network whose folder is `own` keeps it once named `name`: where the names differ only in letter case,
-/// the folder stays as it is spelt.
-bool keepsFolder(std::string_view name, const std::string& own) {
-    return equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(name), own);
+/// Whether the network named `saved`, whose folder is `own`, keeps it once named `name`: where the names, or the
+/// name and the folder, differ only in letter case, the folder stays as it is spelt.
+bool keepsFolder(std::string_view saved, std::string_view name, const std::string& own) {
+    return equalsNoCase(trim(saved), trim(name)) ||
+           equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(trim(name)), own);
 }
 
 /// True when `folder` is also that of another network, or when that cannot be told.
@@ -145,7 +150,7 @@ std::string QorvSvNetwork::folderProblem(std::string_view name) const {
     if (!own.empty() && isFileInPlaceOf(*project, own))
         return fmt::format("the file {} lies where the folder of the network belongs; move the file away",
                            (project->getFolder() / own).string());
-    if ((own.empty() || !keepsFolder(trim(name), own)) && !freeFolderName(*project, trim(name)))
+    if ((own.empty() || !keepsFolder(savedName_, name, own)) && !freeFolderName(*project, trim(name), own))
         return fmt::format("the name is too long for a folder, which may have {} bytes at most",
                            longestFolderName(*project));
     return {};
@@ -174,18 +179,20 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     if (savedName_ == name_) return QorvSvStatus::Ok;
 
     std::string target = own;
-    if (!keepsFolder(name_, own)) {
-        const std::optional<std::string> free = freeFolderName(project, name_);
+    if (!keepsFolder(savedName_, name_, own)) {
+        const std::optional<std::string> free = freeFolderName(project, name_, own);
         if (!free) {
             name_ = savedName_;
             return QorvSvStatus::CreateFailed;
         }
-        target = *free;
-        // One that is a link, or another network's too, stays as it is, and this one gets a folder of its own.
-        if (ownsFolder()) {
-            changes.move(own, target);
-        } else if (changes.holds(own)) {
-            changes.make(target);
+        if (*free != own) {
+            target = *free;
+            // One that is a link, or another network's too, stays as it is, and this one gets a folder of its own.
+            if (ownsFolder()) {
+                changes.move(own, target);
+            } else if (changes.holds(own)) {
+                changes.make(target);
+            }
         }
     }
     recordFolderName(project, getId(), name_, target);

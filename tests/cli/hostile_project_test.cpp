@@ -2,7 +2,10 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/core.h>
+
 #include "storage/connection.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 // What a command says when a project that someone else changed stops it: the cause, not the operation that failed.
@@ -95,6 +98,25 @@ TEST_F(HostileProject, ACommandThatItStopsSaysWhy) {
         const ProgramResult result = velmora(test.command);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_THAT(result.err, ContainsRegex(test.says));
+    }
+}
+
+// A file named from a working folder that was removed while the shell stood in it cannot be found; the library's own
+// words for that name its functions.
+TEST_F(HostileProject, AWorkingFolderThatIsGoneIsSaidInPlainWords) {
+    make();
+    const std::string site = (folder / "site").string();
+    for (const std::string command :
+         {"-C " + site + " settings export x.txt", "-C " + site + " --drawing d.drawing drawing insert",
+          "-C " + site + " fieldbook --figures -o book.fbk"}) {
+        SCOPED_TRACE(command);
+        fs::create_directory(folder / "gone");
+        const std::string run = fmt::format("cd '{0}/gone' && rmdir '{0}/gone' && '{1}' {2} 2>'{0}/err'",
+                                            folder.path().string(), programPath().string(), command);
+        EXPECT_NE(std::system(run.c_str()), 0);
+        const std::string said = readFile(folder / "err").value_or("");
+        EXPECT_THAT(said, testing::HasSubstr("the working folder no longer exists; change to a folder that does"));
+        EXPECT_THAT(said, testing::Not(testing::HasSubstr("filesystem")));
     }
 }
 

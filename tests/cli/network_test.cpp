@@ -372,6 +372,13 @@ TEST_F(NetworkCommands, TheFolderOfANetworkThatCannotHaveItsNameIsNamed) {
     for (const auto& [command, said] : named) EXPECT_THAT(ok(command), MatchesRegex(said + "\n?")) << command;
     EXPECT_EQ(readFile(folder / "Userdir/mine.txt"), "mine");
     EXPECT_EQ(readFile(folder / "UserFile"), "mine");
+    // And the list says it for good.
+    const std::string listed = ok("network list --csv");
+    EXPECT_THAT(listed, HasSubstr(",folder\n"));
+    for (const char* row :
+         {"\nMAIN,1,0,manual,needs update,,Main\n", "\nSurvey.sqlite,0,0,manual,up to date,,Survey.sqlite.1\n",
+          "\nUserdir,0,0,manual,up to date,,Userdir.1\n"})
+        EXPECT_THAT(listed, HasSubstr(row));
 
     const std::string tooLong(300, 'a');
     const std::pair<std::string, std::string> refused[] = {

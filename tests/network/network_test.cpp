@@ -131,6 +131,30 @@ TEST_F(Network, ARenameTakesTheFolderAlong) {
     EXPECT_FALSE(fs::exists(folder / "Site" / "Main"));
 }
 
+// Its folder is already the one that the new name would get, so nothing is moved.
+TEST_F(Network, AFolderThatTookANumberStaysWhereTheNewNameWouldPutItToo) {
+    const Path site = folder / "Site";
+    ASSERT_TRUE(createFolders(site / "a_b") && replaceFile(site / "a_b/mine.txt", "mine"));
+    addNetwork("a/b");
+    ASSERT_EQ(network().getFolderPath(), site / "a_b.1");
+    ASSERT_TRUE(replaceFile(site / "a_b.1/book.txt", "book"));
+    for (const char* name : {"A/B", "a:b", "A:b"}) {
+        SCOPED_TRACE(name);
+        ASSERT_OK(network().setName(name));
+        ASSERT_OK(network().write());
+        reopenNetwork();
+        EXPECT_EQ(network().getFolderPath(), site / "a_b.1");
+        EXPECT_EQ(readFile(site / "a_b.1/book.txt"), "book");
+    }
+    // Only the letter case changes, though the name alone is free again.
+    fs::remove_all(site / "a_b");
+    ASSERT_OK(network().setName("a:B"));
+    ASSERT_OK(network().write());
+    reopenNetwork();
+    EXPECT_EQ(network().getFolderPath(), site / "a_b.1");
+    EXPECT_EQ(readFile(site / "a_b.1/book.txt"), "book");
+}
+
 TEST_F(Network, ItsFlagsSaveThemselvesAndTogetherStartAnUpdate) {
     const auto shot = addShot(*addSetup(1, 2), 10, 90, 50);
     EXPECT_EQ(countRows("Network WHERE NeedsUpdate"), 1);
