@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "points/point.h"
 #include "project/project.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -43,7 +44,7 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
         setup.setAzimuth(units.azimuth(arguments, "--azimuth"));
     }
     if (arguments.has("--orientation")) setup.setOrientation(units.angle(arguments, "--orientation"));
-    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height"));
+    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height", Domain::Height));
     setup.updateInstrument();
     if (isUnset(setup.getAzimuth())) {
         QorvSvProject& project = *setup.getDataSource();
@@ -116,7 +117,7 @@ Command& addOrientationOptions(Command& command) {
         .option("--orientation", "ANGLE",
                 "The circle reading to the backsight, which --angle and --deflection of its shots are read against")
         .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
-        .option("--height", "H", "The instrument's height above the station");
+        .option("--height", "H", "The instrument's height above the station, within a kilometre either way");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "network/setup.h"
 #include "points/point.h"
 #include "project/project.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -42,9 +43,7 @@ void takeAngle(QorvSvObservation& shot, const Arguments& arguments, const Units&
 void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
     const auto option = arguments.oneOf({"--slope", "--horizontal", "--stadia"});
     if (!option) return;
-    const double distance = units.length(arguments, *option);
-    if (distance < 0) throw UsageError("{} cannot be negative", *option);
-    shot.setData1(distance);
+    shot.setData1(units.length(arguments, *option, Domain::Distance));
     shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
     if (option == "--stadia")
         shot.setTargetType(TargetKind::Stadia);
@@ -54,7 +53,7 @@ void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Uni
 
 /// A target kind stands only with the height it is the kind of.
 void takeTarget(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
-    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target"));
+    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target", Domain::Height));
     const ObservationTypes type = shot.getObservationType();
     if (isSet(shot.getData3())) {
         if (!type.hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
@@ -86,8 +85,9 @@ void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Argu
     network.getReferencePair() = {units.temperature(arguments, "--temperature"),
                                   units.pressure(arguments, "--pressure")};
     SvEquipmentValues& equipment = network.getDefaultEquipment() = setup.getEquipmentRecord();
-    equipment.prismConstant = valueOr(units.length(arguments, "--prism-constant"), equipment.prismConstant);
-    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset"), equipment.prismOffset);
+    equipment.prismConstant =
+        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), equipment.prismConstant);
+    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset", Domain::Offset), equipment.prismOffset);
 }
 
 Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments) {
@@ -163,8 +163,9 @@ void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Unit
     if (!arguments.has("--prism-constant") && !arguments.has("--prism-offset")) return;
     const SvEquipmentValues ofSetup = shot.getEquipmentRecord();
     shot.setEquipmentPrismConstant(
-        valueOr(units.length(arguments, "--prism-constant"), shot.getEquipmentPrismConstant()));
-    shot.setEquipmentPrismOffset(valueOr(units.length(arguments, "--prism-offset"), shot.getEquipmentPrismOffset()));
+        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), shot.getEquipmentPrismConstant()));
+    shot.setEquipmentPrismOffset(
+        valueOr(units.length(arguments, "--prism-offset", Domain::Offset), shot.getEquipmentPrismOffset()));
     shot.setEquipmentRecord(ofSetup);
     shot.setDirty();
 }
@@ -290,13 +291,14 @@ Command& addReadingOptions(Command& command) {
         .option("--stadia", "D", "The stadia distance; --target is then the rod reading")
         .option("--zenith", "ANGLE", "The vertical circle's reading")
         .option("--vertical", "D", "How far the target lies above the instrument")
-        .option("--target", "H", "The target's height; without it the point gets no elevation")
+        .option("--target", "H",
+                "The target's height, within a kilometre either way; without it the point gets no elevation")
         .option("--description", "TEXT", "The point's field code")
         .option("--temperature", "T",
                 "For the atmospheric correction; in the TemperatureUnit setting, at first Fahrenheit")
         .option("--pressure", "P", "Likewise; in the PressureUnit setting, at first inches of mercury")
-        .option("--prism-constant", "D", "In place of that of the setup's equipment")
-        .option("--prism-offset", "D", "Likewise");
+        .option("--prism-constant", "D", "In place of that of the setup's equipment; within a metre either way")
+        .option("--prism-offset", "D", "Likewise; within 100 m either way");
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
+#include "storage/schema.h"
 
 namespace qorv {
 namespace {
@@ -174,7 +176,10 @@ bool SqlStatement::getFlag(int position) const {
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
-    if (fits) return value;
+    if (fits) {
+        requireInDomain(position, static_cast<double>(value));
+        return value;
+    }
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);
@@ -231,7 +236,10 @@ std::string measureRangeText() {
 double SqlStatement::getDouble(int position) const {
     if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
         const double value = sqlite3_value_double(stored);
-        if (isKeptMeasure(value)) return value;
+        if (isKeptMeasure(value)) {
+            requireInDomain(position, value);
+            return value;
+        }
     }
     return convertedDouble(position);
 }
@@ -242,6 +250,7 @@ double SqlStatement::convertedDouble(int position) const {
     const auto withinMeasures = [&](double value) {
         if (!isKeptMeasure(value) && std::isfinite(value) && isStoredColumn(position))
             refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
+        requireInDomain(position, value);
         return value;
     };
     switch (sqlite3_column_type(handle_, position)) {
@@ -268,6 +277,26 @@ double SqlStatement::convertedDouble(int position) const {
 
 void SqlStatement::refuseChoice(int position) const {
     refuseKind(position, fmt::format("holds {}, which is none of its choices", getInteger(position)));
+}
+
+const ValueDomain* SqlStatement::domainAt(int position) const {
+    // A statement that is compiled again after the schema changed may have other columns.
+    const int count = columnCount();
+    if (domains_.size() != static_cast<std::size_t>(count)) {
+        domains_.assign(count, nullptr);
+        for (int column = 0; column < count; ++column) {
+            const char* table = sqlite3_column_table_name(handle_, column);
+            const char* name = sqlite3_column_origin_name(handle_, column);
+            if (table && name) domains_[column] = SvDb::findDomain(table, name);
+        }
+    }
+    return position < count ? domains_[position] : nullptr;
+}
+
+void SqlStatement::requireInDomain(int position, double value) const {
+    const ValueDomain* domain = domainAt(position);
+    if (!domain || domain->holds(value)) return;
+    refuseKind(position, fmt::format("holds {}, which is {}", realText(value), domain->outsideText()));
 }
 
 bool SqlStatement::isStoredColumn(int position) const {

@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace qorv {
 
+struct ValueDomain;
+
 /// One compiled statement. `SqlCommand` and `SqlReader` are the way to use it. Positions count from 0.
 ///
 /// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags. A
@@ -124,6 +126,10 @@ private:
     double convertedDouble(int position) const;
     /// Whether the value comes from a column of a table, not from an expression.
     bool isStoredColumn(int position) const;
+    /// The domain of the stored column at `position`, or null. Found once for each column of the statement.
+    const ValueDomain* domainAt(int position) const;
+    /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
+    void requireInDomain(int position, double value) const;
     [[noreturn]] void refuseKind(int position, std::string_view what) const;
     [[noreturn]] void refuseChoice(int position) const;
     std::string_view getText(int position) const;
@@ -137,6 +143,7 @@ private:
 
     sqlite3_stmt* handle_ = nullptr;
     std::vector<MappedColumn> mappedColumns_;
+    mutable std::vector<const ValueDomain*> domains_;
 };
 
 /// Throws the last error of `database`.
