@@ -38,6 +38,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
                    std::to_string(network->getTraverseIds().size()),
                    network->getAutomaticUpdate() ? "automatic" : "manual",
                    network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription()});
+        warnOfStrayShots(session, *network);
     }
     warnOfRowsOfNoNetwork(session, session.project());
     table.print();
@@ -59,6 +60,7 @@ void editNetwork(Session& session, const Arguments& arguments) {
 void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network, true);
     check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
@@ -127,6 +129,7 @@ void checkNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {
         for (const auto& shot :

@@ -90,6 +90,7 @@ void listSetups(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     const Units units = session.units();
     Table table(session.console(), arguments,
                 {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});

@@ -272,6 +272,7 @@ void listShots(Session& session, const Arguments& arguments) {
         }
     }
     if (!arguments.has("--setup")) warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     table.print();
 }
 

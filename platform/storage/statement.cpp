@@ -195,7 +195,8 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                                              describeValue(position), value, low, high));
 }
 
-// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name.
+// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name;
+// in a list, by the record that owns it.
 // Each only when the statement reads it from the same table.
 std::string SqlStatement::describeValue(int position) const {
     const char* table = sqlite3_column_table_name(handle_, position);
@@ -203,7 +204,8 @@ std::string SqlStatement::describeValue(int position) const {
     if (!table || !column) return fmt::format("the column {}", columnName(position));
 
     std::vector<std::string> keys;
-    for (const std::string_view key : {"Id", "Number", "Name"}) {
+    // A row of a list is known by its owner.
+    for (const std::string_view key : {"Id", "Number", "Name", "ListOwnerId"}) {
         for (int other = 0, count = columnCount(); other < count; ++other) {
             const char* otherTable = sqlite3_column_table_name(handle_, other);
             const char* otherColumn = sqlite3_column_origin_name(handle_, other);

@@ -130,6 +130,11 @@ constexpr const char* kStrayShot = "UPDATE Observation SET SetupId=999999 WHERE 
 constexpr const char* kStrayShotWarned =
     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup 999999, which the network Main "
     "does not have; it is left out\n";
+constexpr const char* kShotOfSetupZero = "UPDATE Observation SET SetupId=0 WHERE SetupId!=0";
+constexpr const char* kShotOfSetupZeroWarned =
+    "warned: warning: the shot of the Observation row with Id [0-9]+ names no setup: its SetupId is 0, where the "
+    "network keeps its known coordinates; it is left out\n";
+constexpr const char* kMemberTwice = "INSERT INTO List SELECT * FROM List WHERE ListName='Group'";
 constexpr const char* kStrayMember = "INSERT INTO List SELECT -5, Id, 'Group', 99 FROM PointGroup WHERE Name='street'";
 constexpr const char* kListNameAsBytes = "UPDATE List SET ListName=CAST(ListName AS BLOB)";
 constexpr const char* kTwoGroups =
@@ -528,6 +533,31 @@ const Case kCases[] = {
     {"a shot of a setup that is not stored", kStrayShot, "shot list --network Main", kStrayShotWarned},
     {"a shot of a setup that is not stored", kStrayShot, "setup list --network Main", kStrayShotWarned},
     {"a shot of a setup that is not stored", kStrayShot, "drawing insert networks", kStrayShotWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "shot list --network Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "setup list --network Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network update Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network check Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network list", kShotOfSetupZeroWarned},
+    {"a setup on no point", "UPDATE Setup SET Station=777", "setup list --network Main",
+     "warned: warning: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
+     "project\n"},
+    {"a setup on no point", "UPDATE Setup SET Station=777", "network update Main",
+     "refused: velmora: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
+     "project; nothing was computed from it\n"},
+    {"a setup on point 0", "UPDATE Setup SET Station=0", "network update Main",
+     "refused: velmora: the column Station of the Setup row with Id [0-9]+ is 0, which is no point; nothing was "
+     "computed from it\n"},
+    {"a shot to point 0", "UPDATE Observation SET Point=0 WHERE SetupId!=0", "shot list --network Main",
+     "warned: warning: the column Point of the Observation row with Id [0-9]+ is 0, which is no point\n"},
+    {"a shot to point 0", "UPDATE Observation SET Point=0 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: the column Point of the Observation row with Id [0-9]+ is 0, which is no point; nothing was "
+     "computed from it\n"},
+    {"a member stored twice", kMemberTwice, "group show street", ""},
+    {"a member stored twice", kMemberTwice, "group list", ""},
+    {"a member stored twice", kMemberTwice, "point list --group street", ""},
+    {"a member that is no number", "UPDATE List SET Id='abc' WHERE ListName='Group'", "group show street",
+     "refused: velmora: cannot read the group street: .*the column Id of the List row with ListOwnerId [0-9]+ holds "
+     "\"abc\", which is not a number\\)\n"},
     {"a shot of no setup",
      "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
      "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
@@ -560,11 +590,13 @@ const Case kCases[] = {
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street --event 1",
      "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
     {"a setup of no network", "UPDATE Setup SET NetworkId=999", "network list",
-     "warned: warning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network Main "
+     "does not have; it is left out\nwarning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
      "network shows it\n"},
     {"a shot and a traverse of no network",
      "UPDATE Observation SET NetworkId=999 WHERE SetupId!=0; UPDATE Traverse SET NetworkId='x'", "network list",
-     "warned: warning: the Observation row with Id [0-9]+ names the network 999, .*\n"
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the network 999, where its setup [0-9]+ "
+     "is one of Main; it is left out\nwarning: the Observation row with Id [0-9]+ names the network 999, .*\n"
      "warning: the Traverse row with Id [0-9]+ names the network 'x', which is not in the project, .*\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
@@ -712,6 +744,13 @@ TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
 }
 
 TEST_F(StoredValues, AShotUnderNoSetupGoesWithItsNetwork) {
+    for (const char* stray : {kStrayShot, kShotOfSetupZero}) {
+        copy(stray);
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        const std::string id =
+            database.prepare("SELECT Id FROM Observation WHERE Point=10").queryColumn<std::string>().front();
+        EXPECT_THAT(ok("-C site shot delete --network Main " + id), testing::StartsWith("Deleted 1 shot\n")) << stray;
+    }
     for (const char* command : {"network delete Main", "network clear Main"}) {
         copy(kStrayShot);
         ok(std::string("-C site ") + command);
