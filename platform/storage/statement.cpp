@@ -81,6 +81,7 @@ int SqlStatement::run() {
 
 void SqlStatement::reset() noexcept {
     sqlite3_reset(handle_);
+    domainsChecked_ = false;
 }
 
 int SqlStatement::columnCount() const {
@@ -281,24 +282,20 @@ void SqlStatement::refuseChoice(int position) const {
     refuseKind(position, fmt::format("holds {}, which is none of its choices", getInteger(position)));
 }
 
-const ValueDomain* SqlStatement::domainAt(int position) const {
-    // A statement that is compiled again after the schema changed may have other columns.
+void SqlStatement::checkDomains() const {
+    domainsChecked_ = true;
     const int count = columnCount();
-    if (domains_.size() != static_cast<std::size_t>(count)) {
-        domains_.assign(count, nullptr);
-        for (int column = 0; column < count; ++column) {
-            const char* table = sqlite3_column_table_name(handle_, column);
-            const char* name = sqlite3_column_origin_name(handle_, column);
-            if (table && name) domains_[column] = SvDb::findDomain(table, name);
-        }
+    if (domains_.size() == static_cast<std::size_t>(count)) return;
+    domains_.assign(count, nullptr);
+    for (int column = 0; column < count; ++column) {
+        const char* table = sqlite3_column_table_name(handle_, column);
+        const char* name = sqlite3_column_origin_name(handle_, column);
+        if (table && name) domains_[column] = SvDb::findDomain(table, name);
     }
-    return position < count ? domains_[position] : nullptr;
 }
 
-void SqlStatement::requireInDomain(int position, double value) const {
-    const ValueDomain* domain = domainAt(position);
-    if (!domain || domain->holds(value)) return;
-    refuseKind(position, fmt::format("holds {}, which is {}", realText(value), domain->outsideText()));
+void SqlStatement::refuseOutside(int position, double value, const ValueDomain& domain) const {
+    refuseKind(position, fmt::format("holds {}, which is {}", realText(value), domain.outsideText()));
 }
 
 bool SqlStatement::isStoredColumn(int position) const {
