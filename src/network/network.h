@@ -196,7 +196,7 @@ public:
     RecordId getLastSetupId() const;
     /// A shot that another writer left in the network under no setup of its own: its SetupId names a setup that is not
     /// stored, which another writer may have deleted, or one of another network, or holds no value, or is 0 for a row
-    /// that measures as a shot does, where the network keeps its own records. Or a shot under a
+    /// with no role that measures as a shot does, where the network keeps its own records. Or a shot under a
     /// setup of the network whose NetworkId names another. Whatever works through the setups (an update, a check, a
     /// field book, the list of shots) leaves it out.
     struct StrayShot {

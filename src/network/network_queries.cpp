@@ -70,8 +70,8 @@ QorvSvIdList QorvSvNetwork::getSetupIds(RecordId importEventId, PointNumber stat
 
 StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() const {
     if (!getDataSource()) return QorvSvStatus::DatabaseError;
-    // Setup 0 holds the network's own records: known coordinates and directions. One that measures as a shot does is
-    // a shot of no setup.
+    // Setup 0 holds the network's own records, each with a role in its Mask: known coordinates and directions. One
+    // with no role that measures as a shot does is a shot of no setup.
     constexpr ObservationTypes kShotMeasures =
         kDistanceTypes | kTargetTypes |
         ObservationTypes{ObservationType::Angle, ObservationType::Deflection,    ObservationType::Face1,
@@ -82,9 +82,9 @@ StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() c
                  "SELECT [Id], quote([SetupId]), quote([NetworkId]), [NetworkId] IS NOT ?1 FROM [Observation] shot "
                  "WHERE ([NetworkId]=?1 AND ([SetupId] IS NULL OR ([SetupId]!=0 AND NOT EXISTS (SELECT 1 FROM [Setup] "
                  "WHERE [Setup].[Id]=shot.[SetupId] AND [Setup].[NetworkId]=?1)) OR ([SetupId]=0 AND "
-                 "[ObservationType]&?2!=0 AND [Mask]&?3=0))) OR ([NetworkId] IS NOT ?1 AND [SetupId] IN (SELECT [Id] "
+                 "[ObservationType]&?2!=0 AND [Mask]=0))) OR ([NetworkId] IS NOT ?1 AND [SetupId] IN (SELECT [Id] "
                  "FROM [Setup] WHERE [NetworkId]=?1)) ORDER BY [Id]",
-                 getId(), kShotMeasures.bits(), ObservationMask(ObservationRole::DirectionReference).bits());
+                 getId(), kShotMeasures.bits());
              row.next();)
             shots.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1)),
                              std::string(row.get<std::string_view>(2)), row.get<bool>(3)});
