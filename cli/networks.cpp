@@ -1,5 +1,7 @@
 #include "cli/networks.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -36,8 +38,15 @@ Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id) {
 }
 
 Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
-    Ref<QorvSvObservation> shot = network.getObservation(parseInteger<RecordId>(id).value_or(0));
+    const RecordId shotId = parseInteger<RecordId>(id).value_or(0);
+    Ref<QorvSvObservation> shot = network.getObservation(shotId);
     if (shot && shot->getNetworkId() == network.getId() && shot->getSetupId() != 0) return shot;
+    // A shot of no setup is one of the network all the same, which only the list of stray shots tells from its own
+    // records.
+    const auto stray = checked(network.getStrayShots(), "read the shots");
+    if (shot && shot->getNetworkId() == network.getId() &&
+        std::ranges::any_of(stray, [&](const QorvSvNetwork::StrayShot& one) { return one.id == shotId; }))
+        return shot;
     throw NotFound("{} has no shot {}; 'velmora shot list' shows their ids", network.getName(), id);
 }
 
@@ -62,11 +71,28 @@ void warnOfStrayShots(Session& session, const QorvSvNetwork& network) {
                                 shot.setupId, name);
         else if (shot.setupId == "NULL")
             names = "no setup: its SetupId holds no value";
+        else if (shot.setupId == "0")
+            names = "no setup: its SetupId is 0, where the network keeps its known coordinates";
         else
             names =
                 fmt::format("the setup {}, which the network {} does not have", quoteForMessage(shot.setupId), name);
         session.console().warn(
             "Shot", fmt::format("the shot of the Observation row with Id {} names {}; it is left out", shot.id, names));
+    }
+}
+
+void warnOfRowsOfNoPoint(Session& session, const QorvSvNetwork& network, bool refuse) {
+    QorvSvProject& project = *network.getDataSource();
+    for (const QorvSvNetwork::RowOfNoPoint& row : checked(network.getRowsOfNoPoint(), "read the setups")) {
+        const std::string names =
+            row.number == 0 ? fmt::format("the column {} of the {} row with Id {} is 0, which is no point", row.column,
+                                          row.table, row.id)
+                            : fmt::format(
+                                  "the column {} of the {} row with Id {} names the point {}, which is not in "
+                                  "the project",
+                                  row.column, row.table, row.id, project.formatPointNumber(row.number));
+        if (refuse) throw Failure("{}; nothing was computed from it", names);
+        session.console().warn(row.table == "Setup" ? "Setup" : "Shot", names);
     }
 }
 

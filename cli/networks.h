@@ -46,6 +46,10 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 /// command that works through the setups leaves out.
 void warnOfStrayShots(Session& session, const QorvSvNetwork& network);
 
+/// Warns of each setup that stands on no point and each shot of no point (`QorvSvNetwork::getRowsOfNoPoint`); with
+/// `refuse`, fails naming the first instead, for a command that would compute a point from it.
+void warnOfRowsOfNoPoint(Session& session, const QorvSvNetwork& network, bool refuse = false);
+
 /// Warns of each setup, shot or traverse whose network is not in the project (`QorvSvNetwork::getRowsOfNoNetwork`),
 /// which no command on a network shows.
 void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project);

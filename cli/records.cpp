@@ -127,9 +127,13 @@ void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view 
                                                 quoteForMessage(group.getName()), wordOf(group.getKind()), id));
 }
 
+std::string readingOf(QorvSvGroup& group) {
+    return fmt::format("read the group {}", quoteForMessage(group.getName()));
+}
+
 void warnOfStrayMembers(Session& session, QorvSvGroup& group) {
     // A row that another writer left with an id that no record can have names nothing, as a deleted member does.
-    for (const std::string& id : checked(group.getStrayMembers(), "read the group"))
+    for (const std::string& id : checked(group.getStrayMembers(), readingOf(group)))
         warnOfMissingMember(session, group, quoteForMessage(id));
 }
 

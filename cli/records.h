@@ -38,6 +38,9 @@ Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_v
 void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view id);
 /// The same for each List row of the group that names no record (`QorvSvGroup::getStrayMembers`).
 void warnOfStrayMembers(Session& session, QorvSvGroup& group);
+
+/// "read the group G", the action of a failure to read its members.
+std::string readingOf(QorvSvGroup& group);
 /// "point", "figure" or "network".
 std::string_view wordOf(GroupKind kind);
 

@@ -18,6 +18,7 @@
 #include "project/util/unset.h"
 #include "settings/project_settings.h"
 #include "settings/weather_units.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -84,13 +85,8 @@ std::string decimal(double value, int decimals) {
     return withoutNegativeZero(std::string(digits.begin(), written.ptr));
 }
 
-struct Range {
-    double least;
-    double most;
-};
-
 /// A reading outside what the earth knows was typed in another unit, and would spoil every distance it corrects.
-double weather(const Arguments& arguments, std::string_view name, WeatherScale scale, Range possible,
+double weather(const Arguments& arguments, std::string_view name, WeatherScale scale, const ValueDomain& possible,
                std::string_view unitSetting) {
     if (!arguments.has(name)) return kSvUnsetValue;
     const double stored = scale.toStored(arguments.number(name));
@@ -105,6 +101,13 @@ double Units::length(const Arguments& arguments, std::string_view name) const {
     return arguments.has(name) ? settings_.toInternalLength(measureIn(arguments, name)) : kSvUnsetValue;
 }
 
+double Units::length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
+    const double stored = length(arguments, name);
+    if (domain.holds(stored)) return stored;
+    throw UsageError("{} {} is out of range: {} lies from {} to {} {}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, formatLength(domain.least), formatLength(domain.most), lengthUnit());
+}
+
 double Units::area(const Arguments& arguments, std::string_view name) const {
     return settings_.toInternalLength(length(arguments, name));
 }
@@ -114,11 +117,11 @@ double Units::volume(const Arguments& arguments, std::string_view name) const {
 }
 
 double Units::temperature(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getTemperatureUnit()), {-70, 70}, "TemperatureUnit");
+    return weather(arguments, name, scaleOf(settings_.getTemperatureUnit()), Domain::Temperature, "TemperatureUnit");
 }
 
 double Units::pressure(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getPressureUnit()), {250, 850}, "PressureUnit");
+    return weather(arguments, name, scaleOf(settings_.getPressureUnit()), Domain::Pressure, "PressureUnit");
 }
 
 double Units::angle(const Arguments& arguments, std::string_view name) const {

@@ -8,7 +8,8 @@
 
 namespace qorv {
 class QorvSvProjectSettings;
-}
+struct ValueDomain;
+}  // namespace qorv
 
 namespace qorv::cli {
 
@@ -20,6 +21,8 @@ public:
     // The value typed for an argument or option: unset when it was not given, a `UsageError` when it is malformed.
 
     double length(const Arguments& arguments, std::string_view name) const;
+    /// Held to `domain`, the one that the value's column keeps, which a refusal gives in the project's unit.
+    double length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const;
     double area(const Arguments& arguments, std::string_view name) const;
     double volume(const Arguments& arguments, std::string_view name) const;
     double temperature(const Arguments& arguments, std::string_view name) const;

@@ -9,6 +9,7 @@
 #include "project/util/angle_units.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -26,41 +27,48 @@ struct ConstantOption {
     Quantity quantity;
     const char* option;
     const char* label;
+    /// What a setup keeps of it, which a typed value is held to.
+    const ValueDomain& domain;
     const char* help = nullptr;  ///< For `--help`, where the label alone would not say enough.
 };
 
 constexpr ConstantOption kConstants[] = {
-    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant",
+    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant", Domain::PrismConstant,
      "Added to slope distances while EDMPrismEccentricityCorrection is on"},
-    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset",
+    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset", Domain::Offset,
      "Prism offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
-    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset",
+    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset", Domain::Offset,
      "EDM offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
     {&Values::horizontalCollimation, Quantity::Angle, "--horizontal-collimation", "Horizontal collimation",
+     Domain::Angle,
      "The correction c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
      "HorizontalCollimationCorrection is on. From the two faces of a level sight, c = (h2 - 180° - h1) / 2: "
      "10.0000 and 190.0040 give 0.0020"},
-    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation",
+    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation", Domain::Angle,
      "The correction -i of the index error i = (z1 + z2 - 360°) / 2, added to the zenith of a circle reading on "
      "either face (taken from a face-2 one that --vertical gives) while VerticalCollimationCorrection is on: "
      "85.3015 and 274.3015 give i = 15\", so -0.0015"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
+     Domain::RefractiveConstant,
      "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.33322), for "
      "shots entered while AtmosphericConditionsCorrection is on"},
     {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index",
-     "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
-    {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM"},
-    {&Values::edmPpm, Quantity::Number, "--edm-ppm", "Standard error: EDM ppm"},
-    {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering"},
-    {&Values::targetStd, Quantity::Length, "--target-error", "Standard error: target"},
-    {&Values::prismStd, Quantity::Length, "--prism-error", "Standard error: prism"},
-    {&Values::theodoliteStd, Quantity::Length, "--theodolite-error", "Standard error: theodolite"},
-    {&Values::pointingStd, Quantity::Angle, "--pointing-error", "Standard error: pointing"},
-    {&Values::circleStd, Quantity::Angle, "--circle-error", "Standard error: horizontal circle"},
-    {&Values::verticalCircleStd, Quantity::Angle, "--vertical-circle-error", "Standard error: vertical circle"},
-    {&Values::azimuthStd, Quantity::Angle, "--azimuth-error", "Standard error: azimuth"},
-    {&Values::coordinateStd, Quantity::Length, "--coordinate-error", "Standard error: coordinate"},
-    {&Values::elevationStd, Quantity::Length, "--elevation-error", "Standard error: elevation"},
+     Domain::RefractiveConstant, "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
+    {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM", Domain::StandardError},
+    {&Values::edmPpm, Quantity::Number, "--edm-ppm", "Standard error: EDM ppm", Domain::StandardError},
+    {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering", Domain::StandardError},
+    {&Values::targetStd, Quantity::Length, "--target-error", "Standard error: target", Domain::StandardError},
+    {&Values::prismStd, Quantity::Length, "--prism-error", "Standard error: prism", Domain::StandardError},
+    {&Values::theodoliteStd, Quantity::Length, "--theodolite-error", "Standard error: theodolite",
+     Domain::StandardError},
+    {&Values::pointingStd, Quantity::Angle, "--pointing-error", "Standard error: pointing", Domain::StandardError},
+    {&Values::circleStd, Quantity::Angle, "--circle-error", "Standard error: horizontal circle", Domain::StandardError},
+    {&Values::verticalCircleStd, Quantity::Angle, "--vertical-circle-error", "Standard error: vertical circle",
+     Domain::StandardError},
+    {&Values::azimuthStd, Quantity::Angle, "--azimuth-error", "Standard error: azimuth", Domain::StandardError},
+    {&Values::coordinateStd, Quantity::Length, "--coordinate-error", "Standard error: coordinate",
+     Domain::StandardError},
+    {&Values::elevationStd, Quantity::Length, "--elevation-error", "Standard error: elevation", Domain::StandardError},
 };
 
 /// The words by which a setting is typed and shown.
@@ -101,7 +109,7 @@ HostUnit lengthUnitOf(const Equipment& equipment) {
     return linearUnitToHostUnit(equipment.getDistanceUnit());
 }
 
-double readConstant(const Equipment& equipment, const ConstantOption& entry, const Arguments& arguments) {
+double typedConstant(const Equipment& equipment, const ConstantOption& entry, const Arguments& arguments) {
     const double typed = arguments.number(entry.option);
     if (entry.quantity == Quantity::Number) return typed;
     if (entry.quantity == Quantity::Length) return convertUnit(typed, lengthUnitOf(equipment), HostUnit::Meter);
@@ -110,6 +118,14 @@ double readConstant(const Equipment& equipment, const ConstantOption& entry, con
         throw UsageError("{} is not an angle in {}", arguments.text(entry.option),
                          wordFor(equipment.getAngleUnit(), kAngleUnits));
     return angle.radians;
+}
+
+/// Held to what a setup keeps of it.
+double readConstant(const Equipment& equipment, const ConstantOption& entry, const Arguments& arguments) {
+    const double stored = typedConstant(equipment, entry, arguments);
+    if (entry.domain.holds(stored)) return stored;
+    throw UsageError("{} {} is {}", entry.option, quoteForMessage(arguments.text(entry.option)),
+                     entry.domain.outsideText());
 }
 
 std::string constantText(const Equipment& equipment, double Values::*constant, Quantity quantity) {
@@ -259,7 +275,7 @@ Command& withValues(Command& command) {
                 "face 2 from the zenith, 4.3000 and 175.3000 from the horizon, 265.3000 and 94.3000 from the nadir")
         .option("--edm", alternatives(kMountings), "How the distance meter is mounted")
         .option("--tilted-prism", "yes|no", "Whether the prism is aimed at the instrument");
-    for (const auto& [constant, quantity, option, label, help] : kConstants)
+    for (const auto& [constant, quantity, option, label, domain, help] : kConstants)
         command.option(option,
                        quantity == Quantity::Length  ? "LENGTH"
                        : quantity == Quantity::Angle ? "ANGLE"

@@ -57,7 +57,7 @@ QorvSvIdList typedRecords(QorvSvGroup& group, const Arguments& arguments, bool a
         for (const std::string& name : arguments.texts("MEMBER"))
             typed.addUnique(findMember(project, group.getKind(), name));
 
-    const QorvSvIdList members = checked(group.getMemberObjects(), "read the group");
+    const QorvSvIdList members = checked(group.getMemberObjects(), readingOf(group));
     QorvSvIdList chosen;
     for (const RecordId id : typed)
         if (members.contains(id) == areMembers) chosen.add(id);
@@ -91,7 +91,7 @@ void listGroups(Session& session, const Arguments& arguments) {
 void showGroup(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const auto group = namedGroup(project, arguments);
-    for (const RecordId id : checked(group->getMemberObjects(), "read the group")) {
+    for (const RecordId id : checked(group->getMemberObjects(), readingOf(*group))) {
         if (const std::string name = memberName(project, group->getKind(), id); !name.empty()) {
             session.console().print("{}", name);
             continue;

@@ -50,6 +50,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
                    network->getAutomaticUpdate() ? "automatic" : "manual",
                    network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription(),
                    network->getFolderPath().filename().string()});
+        warnOfStrayShots(session, *network);
     }
     warnOfRowsOfNoNetwork(session, session.project());
     table.print();
@@ -76,6 +77,7 @@ void editNetwork(Session& session, const Arguments& arguments) {
 void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network, true);
     check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
     warnOfTakenPoints(session, *network);
     session.console().say("Updated the network {}: {}", network->getName(),
@@ -145,6 +147,7 @@ void checkNetwork(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     RepetitionReport report(session, *network);
     for (const RecordId setupId : network->getSetupIds()) {
         for (const auto& shot :

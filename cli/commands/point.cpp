@@ -37,7 +37,7 @@ void listPoints(Session& session, const Arguments& arguments) {
     QorvSvIdList members;
     if (arguments.has("--group")) {
         group = findGroup(project, GroupKind::Point, arguments.text("--group"));
-        members = checked(group->getMemberObjects(), "read the group");
+        members = checked(group->getMemberObjects(), readingOf(*group));
         filters.push_back(members);
         warnOfStrayMembers(session, *group);
     }

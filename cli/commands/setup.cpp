@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "points/point.h"
 #include "project/project.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -48,7 +49,7 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
         setup.setAzimuth(units.azimuth(arguments, "--azimuth"));
     }
     if (arguments.has("--orientation")) setup.setOrientation(units.angle(arguments, "--orientation"));
-    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height"));
+    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height", Domain::Height));
     setup.updateInstrument();
     if (isUnset(setup.getAzimuth())) {
         QorvSvProject& project = *setup.getDataSource();
@@ -96,6 +97,7 @@ void listSetups(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.project();
     const CurrentNetwork network(project, arguments);
     warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     const Units units = session.units();
     Table table(session.console(), arguments,
                 {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});
@@ -124,7 +126,7 @@ Command& addOrientationOptions(Command& command) {
                 "The circle reading to the backsight, free of collimation, which --angle and --deflection of its "
                 "shots are read against, and circle readings where the setup has no reading of the backsight")
         .option("--azimuth", "ANGLE", "The direction to the backsight; by default from the coordinates")
-        .option("--height", "H", "The instrument's height above the station");
+        .option("--height", "H", "The instrument's height above the station, within a kilometre either way");
 }
 
 }  // namespace

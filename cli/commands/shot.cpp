@@ -9,6 +9,7 @@
 #include "points/point.h"
 #include "points/point_cache.h"
 #include "project/project.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -43,9 +44,7 @@ void takeAngle(QorvSvObservation& shot, const Arguments& arguments, const Units&
 void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
     const auto option = arguments.oneOf({"--slope", "--horizontal", "--stadia"});
     if (!option) return;
-    const double distance = units.length(arguments, *option);
-    if (distance < 0) throw UsageError("{} cannot be negative", *option);
-    shot.setData1(distance);
+    shot.setData1(units.length(arguments, *option, Domain::Distance));
     shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
     if (option == "--stadia")
         shot.setTargetType(TargetKind::Stadia);
@@ -55,7 +54,7 @@ void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Uni
 
 /// A target kind stands only with the height it is the kind of.
 void takeTarget(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
-    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target"));
+    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target", Domain::Height));
     const ObservationTypes type = shot.getObservationType();
     if (isSet(shot.getData3())) {
         if (!type.hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
@@ -87,8 +86,9 @@ void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Argu
     network.getReferencePair() = {units.temperature(arguments, "--temperature"),
                                   units.pressure(arguments, "--pressure")};
     SvEquipmentValues& equipment = network.getDefaultEquipment() = setup.getEquipmentRecord();
-    equipment.prismConstant = valueOr(units.length(arguments, "--prism-constant"), equipment.prismConstant);
-    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset"), equipment.prismOffset);
+    equipment.prismConstant =
+        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), equipment.prismConstant);
+    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset", Domain::Offset), equipment.prismOffset);
 }
 
 /// Half the weather would be kept and never applied. Thrown after the shot was written, which then is undone with the
@@ -212,8 +212,9 @@ void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Unit
     if (!arguments.has("--prism-constant") && !arguments.has("--prism-offset")) return;
     const SvEquipmentValues ofSetup = shot.getEquipmentRecord();
     shot.setEquipmentPrismConstant(
-        valueOr(units.length(arguments, "--prism-constant"), shot.getEquipmentPrismConstant()));
-    shot.setEquipmentPrismOffset(valueOr(units.length(arguments, "--prism-offset"), shot.getEquipmentPrismOffset()));
+        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), shot.getEquipmentPrismConstant()));
+    shot.setEquipmentPrismOffset(
+        valueOr(units.length(arguments, "--prism-offset", Domain::Offset), shot.getEquipmentPrismOffset()));
     shot.setEquipmentRecord(ofSetup);
     shot.setDirty();
 }
@@ -328,6 +329,7 @@ void listShots(Session& session, const Arguments& arguments) {
         }
     }
     if (!arguments.has("--setup")) warnOfStrayShots(session, *network);
+    warnOfRowsOfNoPoint(session, *network);
     table.print();
 }
 
@@ -348,13 +350,14 @@ Command& addReadingOptions(Command& command) {
         .option("--zenith", "ANGLE",
                 "The vertical circle's reading as it reads, on face 2 too: 274.3000, not its face-1 form 85.3000")
         .option("--vertical", "D", "How far the target lies above the instrument")
-        .option("--target", "H", "The target's height; without it the point gets no elevation")
+        .option("--target", "H",
+                "The target's height, within a kilometre either way; without it the point gets no elevation")
         .option("--description", "TEXT", "The point's field code")
         .option("--temperature", "T",
                 "For the atmospheric correction; in the TemperatureUnit setting, at first Fahrenheit")
         .option("--pressure", "P", "Likewise; in the PressureUnit setting, at first inches of mercury")
-        .option("--prism-constant", "D", "In place of that of the setup's equipment")
-        .option("--prism-offset", "D", "Likewise");
+        .option("--prism-constant", "D", "In place of that of the setup's equipment; within a metre either way")
+        .option("--prism-offset", "D", "Likewise; within 100 m either way");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "storage/domain.h"
+
 namespace qorv {
 
 struct ColumnDefinition {
     std::string_view name;
     std::string_view declaration;
+    /// What the column may hold, which every reader of it checks.
+    ValueDomain domain;
 };
 
 struct IndexDefinition {
@@ -37,6 +41,13 @@ namespace SvDb {
 
 extern const TableDefinition Figure, FigureGroup, FigureNode, ImportEvent, List, MetaQuery, NamedValue, Network,
     NetworkGroup, Observation, Point, PointGroup, Setup, Traverse;
+
+/// Every table above, which the program reads.
+std::span<const TableDefinition* const> allTables();
+
+/// The domain of `column` of `table`, both named without regard to case; null for a table or column that is none of
+/// the survey database's.
+const ValueDomain* findDomain(std::string_view table, std::string_view column);
 
 }  // namespace SvDb
 

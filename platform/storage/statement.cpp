@@ -11,8 +11,10 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
+#include "storage/schema.h"
 
 namespace qorv {
 namespace {
@@ -79,6 +81,7 @@ int SqlStatement::run() {
 
 void SqlStatement::reset() noexcept {
     sqlite3_reset(handle_);
+    domainsChecked_ = false;
 }
 
 int SqlStatement::columnCount() const {
@@ -174,7 +177,10 @@ bool SqlStatement::getFlag(int position) const {
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
-    if (fits) return value;
+    if (fits) {
+        requireInDomain(position, static_cast<double>(value));
+        return value;
+    }
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);
@@ -190,7 +196,8 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                                              describeValue(position), value, low, high));
 }
 
-// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name.
+// A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name;
+// in a list, by the record that owns it.
 // Each only when the statement reads it from the same table.
 std::string SqlStatement::describeValue(int position) const {
     const char* table = sqlite3_column_table_name(handle_, position);
@@ -198,7 +205,8 @@ std::string SqlStatement::describeValue(int position) const {
     if (!table || !column) return fmt::format("the column {}", columnName(position));
 
     std::vector<std::string> keys;
-    for (const std::string_view key : {"Id", "Number", "Name"}) {
+    // A row of a list is known by its owner.
+    for (const std::string_view key : {"Id", "Number", "Name", "ListOwnerId"}) {
         for (int other = 0, count = columnCount(); other < count; ++other) {
             const char* otherTable = sqlite3_column_table_name(handle_, other);
             const char* otherColumn = sqlite3_column_origin_name(handle_, other);
@@ -231,7 +239,10 @@ std::string measureRangeText() {
 double SqlStatement::getDouble(int position) const {
     if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
         const double value = sqlite3_value_double(stored);
-        if (isKeptMeasure(value)) return value;
+        if (isKeptMeasure(value)) {
+            requireInDomain(position, value);
+            return value;
+        }
     }
     return convertedDouble(position);
 }
@@ -242,6 +253,7 @@ double SqlStatement::convertedDouble(int position) const {
     const auto withinMeasures = [&](double value) {
         if (!isKeptMeasure(value) && std::isfinite(value) && isStoredColumn(position))
             refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
+        requireInDomain(position, value);
         return value;
     };
     switch (sqlite3_column_type(handle_, position)) {
@@ -268,6 +280,22 @@ double SqlStatement::convertedDouble(int position) const {
 
 void SqlStatement::refuseChoice(int position) const {
     refuseKind(position, fmt::format("holds {}, which is none of its choices", getInteger(position)));
+}
+
+void SqlStatement::checkDomains() const {
+    domainsChecked_ = true;
+    const int count = columnCount();
+    if (domains_.size() == static_cast<std::size_t>(count)) return;
+    domains_.assign(count, nullptr);
+    for (int column = 0; column < count; ++column) {
+        const char* table = sqlite3_column_table_name(handle_, column);
+        const char* name = sqlite3_column_origin_name(handle_, column);
+        if (table && name) domains_[column] = SvDb::findDomain(table, name);
+    }
+}
+
+void SqlStatement::refuseOutside(int position, double value, const ValueDomain& domain) const {
+    refuseKind(position, fmt::format("holds {}, which is {}", realText(value), domain.outsideText()));
 }
 
 bool SqlStatement::isStoredColumn(int position) const {

@@ -10,6 +10,7 @@
 
 #include "base/guid.h"
 #include "base/scope.h"
+#include "storage/domain.h"
 #include "storage/field.h"
 
 struct sqlite3;
@@ -124,6 +125,20 @@ private:
     double convertedDouble(int position) const;
     /// Whether the value comes from a column of a table, not from an expression.
     bool isStoredColumn(int position) const;
+    /// The domain of the stored column at `position`, or null. Found once for each column of the statement, and
+    /// looked at again once a run, when the engine may have compiled it again for a changed schema.
+    const ValueDomain* domainAt(int position) const {
+        if (!domainsChecked_) checkDomains();
+        const auto at = static_cast<std::size_t>(position);
+        return at < domains_.size() ? domains_[at] : nullptr;
+    }
+    void checkDomains() const;
+    /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
+    void requireInDomain(int position, double value) const {
+        if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value))
+            refuseOutside(position, value, *domain);
+    }
+    [[noreturn]] void refuseOutside(int position, double value, const ValueDomain& domain) const;
     [[noreturn]] void refuseKind(int position, std::string_view what) const;
     [[noreturn]] void refuseChoice(int position) const;
     std::string_view getText(int position) const;
@@ -137,6 +152,8 @@ private:
 
     sqlite3_stmt* handle_ = nullptr;
     std::vector<MappedColumn> mappedColumns_;
+    mutable std::vector<const ValueDomain*> domains_;
+    mutable bool domainsChecked_ = false;
 };
 
 /// Throws the last error of `database`.

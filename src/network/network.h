@@ -198,7 +198,8 @@ public:
                                              std::optional<bool> atmosphere);
     RecordId getLastSetupId() const;
     /// A shot that another writer left in the network under no setup of its own: its SetupId names a setup that is not
-    /// stored, which another writer may have deleted, or one of another network, or holds no value. Or a shot under a
+    /// stored, which another writer may have deleted, or one of another network, or holds no value, or is 0 for a row
+    /// with no role that measures as a shot does, where the network keeps its own records. Or a shot under a
     /// setup of the network whose NetworkId names another. Whatever works through the setups (an update, a check, a
     /// field book, the list of shots) leaves it out.
     struct StrayShot {
@@ -211,6 +212,16 @@ public:
     };
     /// In the order of their ids.
     StatusOr<std::vector<StrayShot>> getStrayShots() const;
+    /// A setup of the network whose Station names no point of the project, or is 0, or a shot under a setup whose
+    /// Point is 0: another writer's row that no reduction can give a point.
+    struct RowOfNoPoint {
+        std::string_view table;
+        RecordId id = 0;
+        std::string_view column;
+        PointNumber number = 0;
+    };
+    /// In the order of their ids.
+    StatusOr<std::vector<RowOfNoPoint>> getRowsOfNoPoint() const;
     QorvSvIdList getTraverseIds(RecordId importEventId = 0) const;
     QorvSvIdList getFigures(RecordId importEventId = 0) const;
     /// The points that no other network lists.

@@ -70,18 +70,43 @@ QorvSvIdList QorvSvNetwork::getSetupIds(RecordId importEventId, PointNumber stat
 
 StatusOr<std::vector<QorvSvNetwork::StrayShot>> QorvSvNetwork::getStrayShots() const {
     if (!getDataSource()) return QorvSvStatus::DatabaseError;
+    // Setup 0 holds the network's own records, each with a role in its Mask: known coordinates and directions. One
+    // with no role that measures as a shot does is a shot of no setup.
+    constexpr ObservationTypes kShotMeasures =
+        kDistanceTypes | kTargetTypes |
+        ObservationTypes{ObservationType::Angle, ObservationType::Deflection,    ObservationType::Face1,
+                         ObservationType::Face2, ObservationType::VerticalAngle, ObservationType::VerticalDistance};
     return guardStorage([&]() -> StatusOr<std::vector<StrayShot>> {
         std::vector<StrayShot> shots;
         for (SqlReader row = getDataSource()->executeQuery(
                  "SELECT [Id], quote([SetupId]), quote([NetworkId]), [NetworkId] IS NOT ?1 FROM [Observation] shot "
                  "WHERE ([NetworkId]=?1 AND ([SetupId] IS NULL OR ([SetupId]!=0 AND NOT EXISTS (SELECT 1 FROM [Setup] "
-                 "WHERE [Setup].[Id]=shot.[SetupId] AND [Setup].[NetworkId]=?1)))) OR ([NetworkId] IS NOT ?1 AND "
-                 "[SetupId] IN (SELECT [Id] FROM [Setup] WHERE [NetworkId]=?1)) ORDER BY [Id]",
-                 getId());
+                 "WHERE [Setup].[Id]=shot.[SetupId] AND [Setup].[NetworkId]=?1)) OR ([SetupId]=0 AND "
+                 "[ObservationType]&?2!=0 AND [Mask]=0))) OR ([NetworkId] IS NOT ?1 AND [SetupId] IN (SELECT [Id] "
+                 "FROM [Setup] WHERE [NetworkId]=?1)) ORDER BY [Id]",
+                 getId(), kShotMeasures.bits());
              row.next();)
             shots.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1)),
                              std::string(row.get<std::string_view>(2)), row.get<bool>(3)});
         return shots;
+    });
+}
+
+StatusOr<std::vector<QorvSvNetwork::RowOfNoPoint>> QorvSvNetwork::getRowsOfNoPoint() const {
+    if (!getDataSource()) return QorvSvStatus::DatabaseError;
+    return guardStorage([&]() -> StatusOr<std::vector<RowOfNoPoint>> {
+        std::vector<RowOfNoPoint> rows;
+        for (SqlReader row = getDataSource()->executeQuery(
+                 "SELECT 0, [Id], [Station] FROM [Setup] setup WHERE [NetworkId]=?1 AND ([Station]=0 OR NOT EXISTS "
+                 "(SELECT 1 FROM [Point] WHERE [Number]=setup.[Station])) UNION ALL SELECT 1, [Id], [Point] FROM "
+                 "[Observation] WHERE [NetworkId]=?1 AND [SetupId]!=0 AND [Point]=0 ORDER BY 2",
+                 getId());
+             row.next();) {
+            const bool isSetup = row.get<int>(0) == 0;
+            rows.push_back({isSetup ? "Setup" : "Observation", row.get<RecordId>(1), isSetup ? "Station" : "Point",
+                            row.get<PointNumber>(2)});
+        }
+        return rows;
     });
 }
 

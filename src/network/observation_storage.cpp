@@ -5,6 +5,7 @@
 #include "network/members.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
+#include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/schema.h"
 #include "texts/network.h"
@@ -23,6 +24,33 @@ void checkKinds(RecordId id, ObservationTypes type) {
                                fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
                                            "which names two kinds of one measurement",
                                            id, type.bits()));
+    }
+}
+
+/// The domain of each of a shot's four values while it holds one of `kinds`. The values of known coordinates, and a
+/// vertical distance, are any measure, which the column's own domain holds them to.
+struct KindDomain {
+    const char* column;
+    double OBSERVATION_RECORD::*value;
+    ObservationTypes kinds;
+    const ValueDomain& domain;
+};
+const KindDomain kKindDomains[] = {
+    {"Data0", &OBSERVATION_RECORD::data0, kAngleTypes, Domain::Angle},
+    {"Data1", &OBSERVATION_RECORD::data1, kDistanceTypes, Domain::Distance},
+    {"Data2", &OBSERVATION_RECORD::data2, ObservationType::VerticalAngle, Domain::Angle},
+    {"Data3", &OBSERVATION_RECORD::data3, kTargetTypes, Domain::Height},
+};
+
+/// An angle of many turns or a negative distance, stored by another program, would be reduced into a point that no
+/// surveyor measured.
+void checkDomains(RecordId id, const OBSERVATION_RECORD& values) {
+    for (const KindDomain& kind : kKindDomains) {
+        const double value = values.*kind.value;
+        if (!values.type.hasAny(kind.kinds) || kind.domain.holds(value)) continue;
+        throw QorvMgdException(std::string(SvDb::Observation.name),
+                               fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}",
+                                           kind.column, id, value, kind.domain.outsideText()));
     }
 }
 
@@ -51,7 +79,10 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column("Std3", values_.std3);
     mapFlags(column, "Mask", values_.mask);
     mapFlags(column, "ObservationType", values_.type);
-    if (column.isReading()) checkKinds(getId(), values_.type);
+    if (column.isReading()) {
+        checkKinds(getId(), values_.type);
+        checkDomains(getId(), values_);
+    }
     column("CorrectionTemperature", conditions_.temperature);
     column("CorrectionPressure", conditions_.pressure);
     column("ScaleFactor", conditions_.scaleFactor);

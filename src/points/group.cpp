@@ -1,5 +1,7 @@
 #include "points/group.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/flags.h"
@@ -178,7 +180,12 @@ StatusOr<std::uint32_t> QorvSvGroup::countMembers() const {
 StatusOr<QorvSvIdList> QorvSvGroup::getMemberObjects() const {
     if (!getProject()) return kNoProject;
     if (const TableDefinition* records = implicitMembers()) return selectByImportEvent(*records);
-    return getProject()->getListIdsOfOwner(kGroupList, getId());
+    auto members = getProject()->getListIdsOfOwner(kGroupList, getId());
+    // Another writer may store a member twice: it is one member all the same.
+    if (!members || std::ranges::adjacent_find(members.value) == members.value.end()) return members;
+    std::vector<RecordId> ids = members.value.toVector();
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return QorvSvIdList(std::move(ids));
 }
 
 StatusOr<std::vector<std::string>> QorvSvGroup::getStrayMembers() const {

@@ -172,12 +172,16 @@ QorvSvStatus QorvSvProject::removeIdsFromAllLists(const QorvSvIdList& ids) {
 }
 
 StatusOr<std::uint32_t> QorvSvProject::countListRowsOfOwner(std::string_view list, RecordId owner) const {
-    return queryNumber(*this, listSql("SELECT COUNT(*) FROM [List] WHERE [ListOwnerId]=? AND {list}"), owner, list);
+    return queryNumber(*this, listSql("SELECT COUNT(DISTINCT [Id]) FROM [List] WHERE [ListOwnerId]=? AND {list}"),
+                       owner, list);
 }
 
 StatusOr<QorvSvIdList> QorvSvProject::getListIdsOfOwner(std::string_view list, RecordId owner) const {
-    // A text compares as greater than any number, so that the value check still refuses it.
-    return queryIds(*this, listSql("SELECT [Id] FROM [List] WHERE [ListOwnerId]=? AND {list} AND [Id]>0 ORDER BY [Id]"),
+    // A text compares as greater than any number, so that the value check still refuses it, naming the row by its
+    // owner.
+    return queryIds(*this,
+                    listSql("SELECT [Id], [ListOwnerId] FROM [List] WHERE [ListOwnerId]=? AND {list} AND [Id]>0 ORDER "
+                            "BY [Id]"),
                     owner, list);
 }
 

@@ -298,6 +298,7 @@ public:
     QorvSvStatus removeFromAllLists(RecordId id);
     QorvSvStatus removeIdsFromAllLists(const QorvSvIdList& ids);
 
+    /// Of the ids that the rows of `owner` name, each once.
     StatusOr<std::uint32_t> countListRowsOfOwner(std::string_view list, RecordId owner) const;
     /// In ascending order. A row whose Id is 0 or less names no record, and is left out: `getStrayListIds` gives them.
     StatusOr<QorvSvIdList> getListIdsOfOwner(std::string_view list, RecordId owner) const;

@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "land/point_file_reader.h"
+#include "storage/domain.h"
 
 namespace qorv {
 namespace {
@@ -22,11 +23,9 @@ constexpr int kMaxDecimals = 16;
 // The ranges of the values that the reduction and the checks work with. Every radius of curvature of an ellipsoid of
 // the Earth lies between about 6,335 and 6,400 km; the range leaves room for a local radius. A scale factor of a grid
 // or of a site lies near 1. No tolerance of a repeated observation is negative, or wider than a kilometer or half a
-// circle.
+// circle. The scale factor is the one that a shot keeps.
 constexpr double kLeastRadius = 6'000'000;
 constexpr double kGreatestRadius = 7'000'000;
-constexpr double kLeastScale = 0.5;
-constexpr double kGreatestScale = 1.5;
 constexpr double kWidestLength = 1000;
 constexpr double kWidestAngle = std::numbers::pi;
 constexpr double kGreatestClosureRatio = 1e9;
@@ -108,7 +107,10 @@ constexpr ProjectSetting kTable[] = {
     Row("VerticalCollimationCorrection", &V::verticalCollimationCorrection).line(21).rule(Correction),
     Row("ScaleFactorCorrection", &V::scaleFactorCorrection).line(22).rule(Correction),
     Row("EDMPrismEccentricityCorrection", &V::edmPrismEccentricityCorrection).line(23).rule(Correction),
-    Row("ScaleFactor", &V::scaleFactor).within(kLeastScale, kGreatestScale).shown(As::Ratio).rule(OnChange),
+    Row("ScaleFactor", &V::scaleFactor)
+        .within(Domain::ScaleFactor.least, Domain::ScaleFactor.most)
+        .shown(As::Ratio)
+        .rule(OnChange),
     Row("SpheroidRadius", &V::spheroidRadius).within(kLeastRadius, kGreatestRadius).shown(As::Radius).rule(Correction),
 
     Row("TraverseAnalysis", &V::traverseAnalysis).line(24, "SvDoTraverseAnalysis"),

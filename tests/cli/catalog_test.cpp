@@ -48,6 +48,18 @@ TEST_F(CatalogCommands, EquipmentIsTypedInItsOwnUnits) {
                       HasSubstr("Horizontal collimation,-0.010000\n")));
 
     EXPECT_THAT(fails("equipment add Level --pointing-error 0.0075", 2), HasSubstr("not an angle"));
+    // Each constant keeps to what a setup keeps of it, in metres whatever the unit it is typed in.
+    const struct {
+        const char* options;
+        const char* says;
+    } beyond[] = {
+        {"--prism-constant 5", "--prism-constant 5 is out of the range of a prism constant, -1 to 1 metres"},
+        {"--units foot --prism-offset 400", "of an offset of a prism or a distance meter, -100 to 100 metres"},
+        {"--circle-error -1", "--circle-error -1 is out of the range of a standard error, 0 to 1e12"},
+        {"--carrier-wave 5000", "of a constant of a carrier wave's refraction, 0 to 1000"},
+    };
+    for (const auto& [options, says] : beyond)
+        EXPECT_THAT(fails(std::string("equipment add Far ") + options, 2), HasSubstr(says)) << options;
     ok("equipment delete Sample");
     EXPECT_EQ(ok("equipment list --csv"), "name,default,units,prism_constant,description\nRover,yes,meter,-0.0305,\n");
 }

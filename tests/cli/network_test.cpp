@@ -92,6 +92,24 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
         EXPECT_THAT(fails(command, 2), HasSubstr("is out of range: a coordinate or a length lies within 1e12"));
     }
 
+    // Within it, a value that its column holds to less is refused in the project's unit.
+    const struct {
+        std::string command, says;
+    } held[] = {
+        {"setup add --network Main 1 --backsight 2 --height 1e9", "a height of an instrument or a target lies from"},
+        {"setup add --network Main 1 --backsight 2 --height 1000.001",
+         "--height 1000.001 is out of range: a height of an instrument or a target lies from -1000.000 to 1000.000 "
+         "m"},
+        {"shot add --network Main 11 --angle 10 --slope 5 --target -1000000", "a height of an instrument or a target"},
+        {"shot add --network Main 11 --angle 10 --slope -50", "--slope -50 is out of range: a distance lies from"},
+        {"shot add --network Main 11 --angle 10 --slope 5 --prism-constant 2", "a prism constant lies from -1.000"},
+        {"shot edit --network Main " + shot + " --prism-offset -101", "an offset of a prism or a distance meter"},
+    };
+    for (const auto& [command, says] : held) {
+        SCOPED_TRACE(command);
+        EXPECT_THAT(fails(command, 2), HasSubstr(says));
+    }
+
     // Within the range on their own, a station and a shot may put a point beyond it.
     ok("control add --network Main 5 1000 900000000000");
     const std::string setup = ok("setup add --network Main 5 --backsight 1").substr(sizeof "Added setup");

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "storage/connection.h"
+#include "storage/schema.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -129,6 +130,11 @@ constexpr const char* kStrayShot = "UPDATE Observation SET SetupId=999999 WHERE 
 constexpr const char* kStrayShotWarned =
     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup 999999, which the network Main "
     "does not have; it is left out\n";
+constexpr const char* kShotOfSetupZero = "UPDATE Observation SET SetupId=0 WHERE SetupId!=0";
+constexpr const char* kShotOfSetupZeroWarned =
+    "warned: warning: the shot of the Observation row with Id [0-9]+ names no setup: its SetupId is 0, where the "
+    "network keeps its known coordinates; it is left out\n";
+constexpr const char* kMemberTwice = "INSERT INTO List SELECT * FROM List WHERE ListName='Group'";
 constexpr const char* kStrayMember = "INSERT INTO List SELECT -5, Id, 'Group', 99 FROM PointGroup WHERE Name='street'";
 constexpr const char* kListNameAsBytes = "UPDATE List SET ListName=CAST(ListName AS BLOB)";
 constexpr const char* kTwoGroups =
@@ -265,6 +271,35 @@ const Case kCases[] = {
     {"an infinity in a coordinate", "UPDATE Point SET Easting=-9e999 WHERE Number=101", "point list --csv",
      "refused: velmora: .*the column Easting of the Point row with Id [0-9]+{keys} holds minus infinity, which is not a "
      "finite number\\)?\n"},
+    // A shot's value beyond what its kind of measurement holds reaches no point.
+    {"a temperature below absolute zero", "UPDATE Observation SET CorrectionTemperature=-273.14 WHERE SetupId!=0",
+     "network update Main",
+     "refused: velmora: .*the column CorrectionTemperature of the Observation row with Id [0-9]+ holds -273.14, which "
+     "is out of the range of a temperature, -70 to 70 degrees Celsius\\)?\n"},
+    {"a pressure of no air", "UPDATE Observation SET CorrectionPressure=-1e6 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column CorrectionPressure of the Observation row with Id [0-9]+ holds -1000000, which is "
+     "out of the range of a pressure, 250 to 850 millimetres of mercury\\)?\n"},
+    {"a scale factor of 0", "UPDATE Observation SET ScaleFactor=0 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column ScaleFactor of the Observation row with Id [0-9]+ holds 0, which is out of the "
+     "range of a scale factor, 0.5 to 1.5\\)?\n"},
+    {"a negative distance", "UPDATE Observation SET Data1=-50 WHERE SetupId!=0", "shot list --network Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds -50, which is out of the range "
+     "of a distance, 0 to 1e12 metres\\)?\n"},
+    {"a zenith of more than a turn", "UPDATE Observation SET Data2=7 WHERE SetupId!=0", "fieldbook --network Main -o out.fbk",
+     "refused: velmora: .*the column Data2 of the Observation row with Id [0-9]+ holds 7, which is out of the range of "
+     "an angle, -6.283185307 to 6.283185307 radians\\)?\n"},
+    {"an angle of many turns", "UPDATE Observation SET Data0=100 WHERE SetupId!=0", "network check Main",
+     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds 100, which is out of the range "
+     "of an angle, -6.283185307 to 6.283185307 radians\\)?\n"},
+    {"a target a kilometre down", "UPDATE Observation SET Data3=-1e6 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data3 of the Observation row with Id [0-9]+ holds -1000000, which is out of the "
+     "range of a height of an instrument or a target, -1000 to 1000 metres\\)?\n"},
+    {"a control point's coordinates are no angle", "UPDATE Observation SET Data0=100000, Data1=-50 WHERE SetupId=0 AND Mask&4",
+     "network update Main", ""},
+    {"an instrument height of a million metres", "UPDATE Setup SET Theodolite=1e6", "setup list --network Main",
+     "refused: velmora: .*the column Theodolite of the Setup row with Id [0-9]+ holds 1000000, which is out of the "
+     "range of a height of an instrument or a target, -1000 to 1000 metres\\)?\n"},
+
     // A real beyond what the program computes within, through each command that would print or reduce it.
     {"a coordinate beyond the measures", "UPDATE Point SET Easting=1e308 WHERE Number=101", "linework",
      "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ and Number 101 holds 1e\\+308, which is "
@@ -502,6 +537,31 @@ const Case kCases[] = {
     {"a shot of a setup that is not stored", kStrayShot, "shot list --network Main", kStrayShotWarned},
     {"a shot of a setup that is not stored", kStrayShot, "setup list --network Main", kStrayShotWarned},
     {"a shot of a setup that is not stored", kStrayShot, "drawing insert networks", kStrayShotWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "shot list --network Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "setup list --network Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network update Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network check Main", kShotOfSetupZeroWarned},
+    {"a shot of setup 0", kShotOfSetupZero, "network list", kShotOfSetupZeroWarned},
+    {"a setup on no point", "UPDATE Setup SET Station=777", "setup list --network Main",
+     "warned: warning: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
+     "project\n"},
+    {"a setup on no point", "UPDATE Setup SET Station=777", "network update Main",
+     "refused: velmora: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
+     "project; nothing was computed from it\n"},
+    {"a setup on point 0", "UPDATE Setup SET Station=0", "network update Main",
+     "refused: velmora: the column Station of the Setup row with Id [0-9]+ is 0, which is no point; nothing was "
+     "computed from it\n"},
+    {"a shot to point 0", "UPDATE Observation SET Point=0 WHERE SetupId!=0", "shot list --network Main",
+     "warned: warning: the column Point of the Observation row with Id [0-9]+ is 0, which is no point\n"},
+    {"a shot to point 0", "UPDATE Observation SET Point=0 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: the column Point of the Observation row with Id [0-9]+ is 0, which is no point; nothing was "
+     "computed from it\n"},
+    {"a member stored twice", kMemberTwice, "group show street", ""},
+    {"a member stored twice", kMemberTwice, "group list", ""},
+    {"a member stored twice", kMemberTwice, "point list --group street", ""},
+    {"a member that is no number", "UPDATE List SET Id='abc' WHERE ListName='Group'", "group show street",
+     "refused: velmora: cannot read the group street: .*the column Id of the List row with ListOwnerId [0-9]+ holds "
+     "\"abc\", which is not a number\\)\n"},
     {"a shot of no setup",
      "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
      "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
@@ -534,11 +594,13 @@ const Case kCases[] = {
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "point list --group street --event 1",
      "warned: warning: the group street lists a point of record id [0-9]+, which is not in the project\n"},
     {"a setup of no network", "UPDATE Setup SET NetworkId=999", "network list",
-     "warned: warning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network Main "
+     "does not have; it is left out\nwarning: the Setup row with Id [0-9]+ names the network 999, which is not in the project, so no "
      "network shows it\n"},
     {"a shot and a traverse of no network",
      "UPDATE Observation SET NetworkId=999 WHERE SetupId!=0; UPDATE Traverse SET NetworkId='x'", "network list",
-     "warned: warning: the Observation row with Id [0-9]+ names the network 999, .*\n"
+     "warned: warning: the shot of the Observation row with Id [0-9]+ names the network 999, where its setup [0-9]+ "
+     "is one of Main; it is left out\nwarning: the Observation row with Id [0-9]+ names the network 999, .*\n"
      "warning: the Traverse row with Id [0-9]+ names the network 'x', which is not in the project, .*\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
@@ -646,6 +708,66 @@ TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
     }
 }
 
+/// A reader of each table that the program keeps, and the row of the site that it reads.
+struct TableReader {
+    std::string_view table;
+    const char* row;      ///< The SQL condition that picks the row.
+    const char* command;  ///< A command that reads it, run with -C site.
+};
+
+const TableReader kTableReaders[] = {
+    {"Point", "Number=101", "point list"},
+    {"PointGroup", "Name='street'", "group show street"},
+    {"List", "ListName='Group'", "group show street"},
+    {"Figure", "Name='KERB1'", "figure show KERB1"},
+    {"FigureNode", "NodeNumber=1", "figure show KERB1"},
+    {"Network", "Name='Main'", "network list"},
+    {"Setup", "1", "setup list --network Main"},
+    {"Observation", "SetupId!=0", "network update Main"},
+    {"Traverse", "Name='T'", "traverse list --network Main"},
+    {"MetaQuery", "Name='Near'", "query list"},
+    {"NamedValue", "Name='ScaleFactor'", "settings get ScaleFactor"},
+    {"ImportEvent", "1", "event list"},
+    // The program makes no rows of these, and reads none of their values.
+    {"FigureGroup", nullptr, nullptr},
+    {"NetworkGroup", nullptr, nullptr},
+};
+
+/// Values just beyond each end of `domain`; a real stays within the measures that every real column keeps, so that
+/// the domain is what refuses it.
+std::vector<double> beyond(const ValueDomain& domain) {
+    const double step = domain.kind == ValueDomain::Kind::Whole ? 1 : std::max(1e-3, domain.most - domain.least) / 1e3;
+    std::vector<double> values;
+    for (const double value : {domain.least - step, domain.most + step})
+        if (domain.kind == ValueDomain::Kind::Whole || std::abs(value) <= 2e12) values.push_back(value);
+    return values;
+}
+
+// Every column of every table has a domain, and a value beyond it is refused by its reader by table, column and row.
+TEST_F(StoredValues, AValueBeyondTheDomainOfItsColumnIsRefusedNamingItsRow) {
+    for (const TableDefinition* table : SvDb::allTables()) {
+        const auto reader = std::ranges::find(kTableReaders, table->name, &TableReader::table);
+        ASSERT_NE(reader, std::end(kTableReaders)) << "no reader of the table " << table->name;
+        if (!reader->command) continue;
+        for (const ColumnDefinition& column : table->columns) {
+            // A key beyond its domain finds no row: the cases of records that point nowhere see to those.
+            if (!column.domain.isNumeric() || column.domain.kind == ValueDomain::Kind::Key) continue;
+            for (const double value : beyond(column.domain)) {
+                const std::string stored =
+                    fmt::format("UPDATE [{}] SET [{}]={} WHERE {}", table->name, column.name, value, reader->row);
+                SCOPED_TRACE(stored);
+                copy(stored);
+                const std::string before = contents();
+                const ProgramResult result = velmora(fmt::format("-C site {}", reader->command));
+                EXPECT_NE(result.exitCode, 0) << result.out;
+                EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the {} row with ", column.name,
+                                                                       table->name)));
+                EXPECT_EQ(contents(), before);
+            }
+        }
+    }
+}
+
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
     copy(std::string(kTwoGroups) + ";" + kTwoNetworks + ";" + kTwoQueries + ";" + kTwoTraverses);
     EXPECT_EQ(ok("-C site group delete street --id 900"), "Deleted the group STREET\n");
@@ -659,6 +781,13 @@ TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
 }
 
 TEST_F(StoredValues, AShotUnderNoSetupGoesWithItsNetwork) {
+    for (const char* stray : {kStrayShot, kShotOfSetupZero}) {
+        copy(stray);
+        SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        const std::string id =
+            database.prepare("SELECT Id FROM Observation WHERE Point=10").queryColumn<std::string>().front();
+        EXPECT_THAT(ok("-C site shot delete --network Main " + id), testing::StartsWith("Deleted 1 shot\n")) << stray;
+    }
     for (const char* command : {"network delete Main", "network clear Main"}) {
         copy(kStrayShot);
         ok(std::string("-C site ") + command);

@@ -22,8 +22,9 @@ protected:
             INSERT INTO Point (Id,Number,Easting,Northing,Elevation) VALUES (1,1,10,25,3), (2,2,-1e20,25,-1e20);
             INSERT INTO Setup (Id,Easting,Northing,Elevation,Instrument,Theodolite,Azimuth,EquipmentDistanceUnit,
                 EquipmentAngleUnit) VALUES (3,10,25,3,4.5,1.5,6,2,1);
-            INSERT INTO Observation (Id,Mask,Data0,Data1,Data2,Std2) VALUES
-                (4,0xD,25,10,3,1), (5,0x806,25,10,3,1), (6,0x400,1,7,3,1), (7,0,1,7,3,1);
+            INSERT INTO Observation (Id,Mask,Data0,Data1,Data2,Std2,CorrectionPressure,ScaleFactor) VALUES
+                (4,0xD,25,10,3,1,-1e20,1), (5,0x806,25,10,3,1,-1e20,1), (6,0x400,1,7,3,1,-1e20,1),
+                (7,0,1,7,3,1,-1e20,1);
             INSERT INTO Figure (Id,Name,FirstPtX,FirstPtY,LastPtX,LastPtY,LastAz) VALUES (8,'A',10,25,10,20,2),
                 (12,'B',-1e20,25,10,20,-1e20);
             INSERT INTO FigureNode (Id,FigureId,NodeNumber,Code,X,Y,Z,Double0,Double1,Double3) VALUES
