@@ -106,7 +106,7 @@ TEST_F(HostileProject, ACommandThatItStopsSaysWhy) {
 TEST_F(HostileProject, AWorkingFolderThatIsGoneIsSaidInPlainWords) {
     make();
     const std::string site = (folder / "site").string();
-    for (const std::string command :
+    for (const std::string& command :
          {"-C " + site + " settings export x.txt", "-C " + site + " --drawing d.drawing drawing insert",
           "-C " + site + " fieldbook --figures -o book.fbk"}) {
         SCOPED_TRACE(command);
