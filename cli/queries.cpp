@@ -162,9 +162,13 @@ void readCondition(QorvQssCondition& condition, const QorvQssPropertyIdentifier&
 std::string describe(const QorvQssCondition& condition, const Units& units) {
     const QorvQssPropertyIdentifier property = condition.getIdentifier();
     const std::string& name = property.displayName().empty() ? property.columnName() : property.displayName();
+    // A comparator of another version reads as equality, which it is not: it is shown as it is stored.
+    const std::optional<UnknownQueryPart> unknown = condition.findUnknownPart();
+    const bool knownComparator = !unknown || unknown->attribute != "comparator";
     const std::string test =
-        name + ' ' + QorvQssCondition::getComparatorNames()[toUnderlying(condition.getComparator())];
-    if (testsPresence(condition.getComparator())) return test;
+        knownComparator ? name + ' ' + QorvQssCondition::getComparatorNames()[toUnderlying(condition.getComparator())]
+                        : fmt::format("{} (unknown comparator '{}')", name, quoteForMessage(unknown->text));
+    if (knownComparator && testsPresence(condition.getComparator())) return test;
 
     const std::string value = condition.getValue();
     if (property.valueType() == PropertyType::Text) return fmt::format("{} \"{}\"", test, value);

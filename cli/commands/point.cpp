@@ -153,7 +153,10 @@ void takeFromDrawing(Session& session, const Arguments& arguments) {
 }
 
 void printNextNumber(Session& session, const Arguments&) {
-    session.console().print("{}", session.project().getNextPointNumber());
+    const PointNumber next = session.project().getNextPointNumber();
+    // A number offered by a command that then fails would be taken all the same.
+    session.console().checkBeforeTable();
+    session.console().print("{}", next);
 }
 
 }  // namespace

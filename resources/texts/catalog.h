@@ -8,6 +8,8 @@ namespace qorv::Text {
 
 inline constexpr ResourceText CatalogCaption{9460, "Catalogues"};
 inline constexpr ResourceText CatalogNumberNotRead{
-    9461, "%1, record %2: %3 holds %4, which is no number that it can hold; 0 is used in its place."};
+    9461,
+    "%1, record %2: %3 holds %4, which is no number that it can hold; 0 is used in its place, and the next "
+    "change to the file writes 0 there."};
 
 }  // namespace qorv::Text

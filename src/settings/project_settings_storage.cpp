@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -24,6 +28,46 @@ constexpr std::string_view kRevisionName = "Revision";
 template <class T>
 void readNamedValue(const QorvSvDataSource& source, std::string_view name, T& value) {
     value = source.getNamedValue<T>(name).value_or(value);
+}
+
+/// The range of a whole number of type `T` that `setting` takes: its own range, and its choices, within the type.
+template <class T>
+std::pair<std::int64_t, std::int64_t> takenRange(const ProjectSetting& setting) {
+    using Limits = std::numeric_limits<T>;
+    double low = std::max(setting.range.min, static_cast<double>(Limits::min()));
+    double high = std::min(setting.range.max, static_cast<double>(Limits::max()));
+    if (setting.choices) {
+        low = std::max(low, static_cast<double>(setting.choices.first));
+        high = std::min(high, static_cast<double>(setting.choices.first + std::ssize(setting.choices.names()) - 1));
+    }
+    return {static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)};
+}
+
+/// Why a whole number stored for `setting` that its type cannot hold is not read, such as -1 for a number that counts
+/// from 1. It is told by the range that the setting takes, which `settings set` names too, and not by its type's, which
+/// would offer numbers that the setting refuses. Empty when the stored value is no such number.
+std::string beyondItsType(const QorvSvDataSource& source, const ProjectSetting& setting, const SettingValue& model) {
+    return std::visit(
+        [&]<class T>(const T&) -> std::string {
+            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                std::optional<std::int64_t> whole;
+                try {
+                    whole = source.getNamedValue<std::int64_t>(setting.name);
+                } catch (const QorvMgdSQLiteException&) {
+                    throw;
+                } catch (const QorvMgdException&) {
+                    return {};  // no whole number at all, which the first read has told as it is
+                }
+                if (!whole || std::in_range<T>(*whole)) return {};
+                const auto [low, high] = takenRange<T>(setting);
+                return fmt::format(
+                    "the column Value of the NamedValue row with Name {} holds {}, which is out of the range {} to {}",
+                    setting.name, *whole, low, high);
+            } else {
+                return {};
+            }
+        },
+        model);
 }
 
 }  // namespace
@@ -65,8 +109,10 @@ void QorvSvProjectSettings::readValue(const ProjectSetting& setting) {
         throw;  // the database itself failed, and nothing of it can be trusted
     } catch (const QorvMgdException& unreadable) {
         // One value of another kind keeps neither the others from being read nor the user from setting it anew.
-        writeSetting(values_, setting.member, readSetting(defaults, setting.member));
-        untaken_.push_back({&setting, unreadable.what()});
+        const SettingValue used = readSetting(defaults, setting.member);
+        writeSetting(values_, setting.member, used);
+        std::string reason = beyondItsType(*project_, setting, used);
+        untaken_.push_back({&setting, reason.empty() ? std::string(unreadable.what()) : std::move(reason)});
         return;
     }
 

@@ -120,7 +120,7 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
         if (c.named)
             EXPECT_EQ(messages.texts, std::vector<std::string>{fmt::format(
                                           "{}, record 2 (Total): kValue holds {}, which is no number that it can hold; "
-                                          "0 is used in its place.",
+                                          "0 is used in its place, and the next change to the file writes 0 there.",
                                           file.string(), c.text)});
         else
             EXPECT_TRUE(messages.texts.empty());

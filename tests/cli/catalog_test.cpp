@@ -2,6 +2,7 @@
 
 #include "base/environment.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -143,6 +144,28 @@ TEST_F(CatalogCommands, AControlCharacterInATypedTextIsRefusedByItsOption) {
     }
     EXPECT_EQ(readFile(catalogFile("Sample.fdb_xdef")), prefixes);
     EXPECT_EQ(readFile(catalogFile("Sample.edb_xdef")), equipment);
+}
+
+// An instrument's constant that is no number is named with its file and instrument, and the user is told that the
+// next change to the database writes 0 in its place, as it then does.
+TEST_F(CatalogCommands, AConstantThatIsNoNumberIsNamedAndToldToBeWrittenAsZero) {
+    ok("equipment list");
+    const Path file = catalogFile("Sample.edb_xdef");
+    const std::string text = readFile(file).value_or("");
+    ASSERT_THAT(text, HasSubstr("<kPrismConstant>0</kPrismConstant>"));
+    ASSERT_TRUE(replaceFile(
+        file, replaceAll(text, "<kPrismConstant>0</kPrismConstant>", "<kPrismConstant>abc</kPrismConstant>")));
+    const std::string warning = "warning: " + file.string() +
+                                ", record 1 (Sample): kPrismConstant holds abc, which is no number that it can hold; "
+                                "0 is used in its place, and the next change to the file writes 0 there.\n";
+    const test::ProgramResult shown = velmora("equipment show Sample --csv");
+    EXPECT_THAT(shown.out, HasSubstr("Prism constant,0.0000\n"));
+    EXPECT_EQ(shown.err, warning);
+    EXPECT_THAT(readFile(file).value_or(""), HasSubstr("<kPrismConstant>abc</kPrismConstant>"));
+    const test::ProgramResult added = velmora("equipment add Robot");
+    EXPECT_EQ(added.err, warning);
+    EXPECT_THAT(readFile(file).value_or(""), AllOf(HasSubstr("<kName>Robot</kName>"),
+                                                   testing::Not(HasSubstr("<kPrismConstant>abc</kPrismConstant>"))));
 }
 
 TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {

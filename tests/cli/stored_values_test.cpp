@@ -257,12 +257,25 @@ const Case kCases[] = {
      "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "AngleUnit holds 99999999999, which is out of the range -2147483648 to 2147483647; set it again with settings set "
-     "AngleUnit VALUE\n"},
+     "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with settings set AngleUnit VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
      "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "DistanceUnit holds 99999999999, which is out of the range -2147483648 to 2147483647; set it again with settings "
-     "set DistanceUnit VALUE\n"},
+     "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with settings set DistanceUnit "
+     "VALUE\n"},
+    // Told by the range that the setting takes, not by its type's.
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=-1 WHERE Name='AutoPointNumber'", "point next",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with settings set "
+     "AutoPointNumber VALUE\n"},
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=4294967296 WHERE Name='AutoPointNumber'", "settings get AutoPointNumber",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with settings set "
+     "AutoPointNumber VALUE\n"},
+    {"NamedValue.Value", "UPDATE NamedValue SET Value=-2147483649 WHERE Name='NetworkAdjustmentType'",
+     "settings get NetworkAdjustmentType",
+     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with settings set "
+     "NetworkAdjustmentType VALUE\n"},
 
     // Reals, and values of another kind than their column's.
     {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
@@ -708,6 +721,16 @@ TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
     }
 }
 
+// Read as equality, a comparator of another version would be shown as a test that the query does not make.
+TEST_F(StoredValues, AConditionOfAnUnknownComparatorIsShownAsItIsStored) {
+    copy(
+        "UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, 'comparator=\"8\"', 'comparator=\"99\"') "
+        "WHERE Name='Kerb'");
+    const ProgramResult shown = velmora("-C site query show Kerb");
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_THAT(shown.out, testing::HasSubstr("where Description (unknown comparator '99') \"KERB\"\n"));
+}
+
 /// A reader of each table that the program keeps, and the row of the site that it reads.
 struct TableReader {
     std::string_view table;
@@ -883,7 +906,7 @@ const SettingCase kSettingCases[] = {
      "LinearPrecision='abc'"},
     {kTooLarge.data(), "point add 9001 10 20",
      "velmora: the survey database failed, and the command was undone: the column Value of the NamedValue row with "
-     "Name LinearPrecision holds 99999999999, which is out of the range -2147483648 to 2147483647; set it again with "
+     "Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
      "settings set LinearPrecision VALUE\n",
      "LinearPrecision=99999999999 Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='AngleUnit'", "settings set AngularDifference 10",
