@@ -767,7 +767,9 @@ TEST_P(FinishedOnceKilled, AKillAtAnyFileOperationLeavesWhatTheNextRunFinishesWi
     const auto finish = [&](const std::string& at) {
         if (deletes()) {
             // A stopped delete is seen as one: the project opens with all its files, or no command takes it for one.
-            if (velmora("-C site point list").exitCode == 0) EXPECT_TRUE(fileExists(site / "Survey.sdxx")) << at;
+            if (velmora("-C site point list").exitCode == 0) {
+                EXPECT_TRUE(fileExists(site / "Survey.sdxx")) << at;
+            }
             // Whatever the kill left is a project that a delete finishes, or none, where one can be made anew.
             const test::ProgramResult deleted = velmora("-C site project delete --yes");
             if (deleted.exitCode != 0) {
