@@ -20,6 +20,11 @@ inline constexpr ResourceText FolderNotMade{
 inline constexpr ResourceText FolderNotMoved{2172,
                                              "The folder \"%1\" of a network could not be renamed to \"%2\": %3. The "
                                              "next command that changes the project renames it."};
+inline constexpr ResourceText FolderMoveBlocked{
+    2196,
+    "The folder \"%1\" of a network could not be renamed to \"%2\", which another folder or file holds already. "
+    "It keeps its name until one of the two is moved away; the next command that changes the project after that "
+    "renames it."};
 inline constexpr ResourceText FolderNotRemoved{2173,
                                                "The folder \"%1\" of a deleted network could not be removed: %2. The "
                                                "next command that changes the project removes it."};
@@ -30,6 +35,10 @@ inline constexpr ResourceText FolderReadOnlyKept{
 inline constexpr ResourceText FolderChangeRefused{2191,
                                                   "The project's record of a change of a network's folder, \"%1\", "
                                                   "names no change that the project made; it was not carried out."};
+inline constexpr ResourceText FolderRemovalUnlisted{
+    2195,
+    "The project's record of a change of a network's folder, \"%1\", does not name the files that it takes, as an "
+    "earlier version wrote it; it was not carried out, and the folder \"%2\" stays with its files."};
 inline constexpr ResourceText FoldersNotChanged{
     2192,
     "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "

@@ -159,14 +159,15 @@ void moveDrawingRecords(QorvSvProject& project, const Path& from, const Path& to
     const std::string family = std::string(kDefaultDrawingKey) + " ";
     const std::string under = family + from.generic_string() + "/";
     const std::string moved = family + to.generic_string() + "/";
-    const int length = static_cast<int>(under.size());
+    // The engine counts the length of a text in characters, as it cuts one.
     // A record under the new name already is stale, since nothing lies there before the folder moves.
     project.executeStatement(
-        "DELETE FROM [NamedValue] WHERE [Name] IN (SELECT ?||substr([Name],?+1) FROM [NamedValue] WHERE "
-        "substr([Name],1,?)=?)",
-        moved, length, length, under);
-    project.executeStatement("UPDATE [NamedValue] SET [Name]=?||substr([Name],?+1) WHERE substr([Name],1,?)=?", moved,
-                             length, length, under);
+        "DELETE FROM [NamedValue] WHERE [Name] IN (SELECT ?1||substr([Name],length(?2)+1) FROM [NamedValue] WHERE "
+        "substr([Name],1,length(?2))=?2)",
+        moved, under);
+    project.executeStatement(
+        "UPDATE [NamedValue] SET [Name]=?1||substr([Name],length(?2)+1) WHERE substr([Name],1,length(?2))=?2", moved,
+        under);
 }
 
 namespace {

@@ -47,7 +47,7 @@ constexpr std::pair<Kind, std::string_view> kKindNames[] = {
 /// keeps for itself. What the survey database holds must lead nowhere else. (The project's own files are files, which
 /// no change touches.)
 bool isFolderName(std::string_view name) {
-    return isPlainName(name) && name.find(kBetweenChanges) == name.npos && !equalsNoCase(name, "SurveyCache");
+    return isPlainName(name) && name.find(kBetweenChanges) == name.npos && !equalsNoCase(name, kSnapshotFolderName);
 }
 
 bool isListedName(std::string_view name) {
@@ -192,7 +192,7 @@ bool isFolderReadOnly(const FileHandle& projectFolder, const std::string& name) 
 
 /// The names of what the project keeps in `folder`, whose entries are `entries`, which no removal takes: the drawings
 /// that it records there, the files that the run works in, and the log and report of a project whose database lies
-/// there. (The files named "Survey." and whatever a program staged beside a file are kept by their names.)
+/// there. (The project's own names and whatever a program staged beside a file are kept by their names.)
 std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& folder,
                                          const std::vector<std::string>& entries) {
     std::vector<std::string> kept;
@@ -213,8 +213,10 @@ std::vector<std::string> keptByProjectIn(QorvSvProject& project, const Path& fol
     return kept;
 }
 
+/// Whether the entry `name` is kept: under a name that every project keeps for itself, whatever its own, as one
+/// staged beside a file, or as one of `kept`, which holds the files named after a project that lies there.
 bool isKeptByAProject(std::string_view name, const std::vector<std::string>& kept) {
-    return startsWithNoCase(name, "Survey.") || parseNameBeside(name) ||
+    return isKeptName(name, {}) || parseNameBeside(name) ||
            std::ranges::any_of(kept, [&](const std::string& file) { return equalsNoCase(file, name); });
 }
 
@@ -242,6 +244,11 @@ bool moveFolder(const FileHandle& folder, const std::string& from, const std::st
     // Done already, or removed by hand; a link stays where it is.
     if (const auto found = entryIn(folder, from); !found || !S_ISDIR(found->st_mode)) return true;
     if (renameWithoutReplacing(folder, from, to)) return true;
+    // What holds the new name is never replaced, and no later run can do otherwise while it stays.
+    if (errno == EEXIST || errno == ENOTEMPTY) {
+        warn(format(Text::FolderMoveBlocked, quoteForMessage(from), quoteForMessage(to)));
+        return false;
+    }
     warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to), reasonOf(lastError())));
     return false;
 }
@@ -329,8 +336,9 @@ bool containsNoCase(const std::vector<std::string>& names, std::string_view name
 
 /// Which of `changes` the program could have recorded, as the committed networks of `project` have their folders now:
 /// read from the last change back, a folder made or moved to is one that a network has once the later changes are
-/// made, and a folder moved or removed is one that none has. A removal must say what it takes. Nothing when the
-/// networks cannot be read.
+/// made, spelt as its record names it, and a folder moved or removed is one that none has in any letter case, since a
+/// file system that ignores case leads there too. A removal must say what it takes. Nothing when the networks cannot
+/// be read.
 std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project, const std::vector<Change>& changes) {
     bool complete = true;
     std::vector<std::string> owned;
@@ -340,10 +348,10 @@ std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project,
     for (std::size_t next = changes.size(); next-- > 0;) {
         const Change& change = changes[next];
         const bool sourceFree = change.kind == Kind::Make || !containsNoCase(owned, change.from);
-        const bool targetOwned = change.kind == Kind::Remove || containsNoCase(owned, change.to);
+        const bool targetOwned = change.kind == Kind::Remove || std::ranges::find(owned, change.to) != owned.end();
         recordable[next] = sourceFree && targetOwned && (change.kind != Kind::Remove || change.files);
         if (!recordable[next]) continue;
-        std::erase_if(owned, [&](const std::string& name) { return equalsNoCase(name, change.to); });
+        std::erase(owned, change.to);
         if (change.kind != Kind::Make) owned.push_back(change.from);
     }
     return recordable;
@@ -367,15 +375,25 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
     const Decoded decoded = decode(*record);
     const std::optional<std::vector<bool>> recordable = couldHaveRecorded(project, decoded.changes);
     if (!recordable) return;
+    // A removal that an earlier version recorded does not say which files were the network's, and so takes none.
+    std::vector<Change> listed = decoded.changes;
+    for (Change& change : listed)
+        if (change.kind == Kind::Remove && !change.files) change.files.emplace();
+    const std::optional<std::vector<bool>> recordableIfListed = couldHaveRecorded(project, listed);
     std::vector<std::string> refused = decoded.unreadable;
     std::vector<Change> changes;
     std::size_t triedLeft = 0;
     for (std::size_t next = 0; next < decoded.changes.size(); ++next) {
+        const Change& change = decoded.changes[next];
         if (!(*recordable)[next]) {
-            refused.push_back(encode(decoded.changes[next]));
+            if (change.kind == Kind::Remove && !change.files && recordableIfListed && (*recordableIfListed)[next])
+                warn(
+                    format(Text::FolderRemovalUnlisted, quoteForMessage(encode(change)), quoteForMessage(change.from)));
+            else
+                refused.push_back(encode(change));
             continue;
         }
-        changes.push_back(decoded.changes[next]);
+        changes.push_back(change);
         if (next < tried) ++triedLeft;
     }
     tried = triedLeft;

@@ -62,7 +62,8 @@ TEST_F(NetworkFolderChanges, AStoredChangeThatTheProgramCouldNotHaveMadeIsNamedA
         store(fmt::format("INSERT OR REPLACE INTO NamedValue(Name, Value) VALUES('FolderChanges', '{}')", change));
         const ProgramResult added = velmora("-C site point add 97 1 1 1");
         EXPECT_EQ(added.exitCode, 0) << change << ": " << added.err;
-        EXPECT_THAT(added.err, HasSubstr(fmt::format("\"{}\", names no change that the project made", change)));
+        EXPECT_THAT(added.err, HasSubstr(fmt::format("folder, \"{}\", ", change)));
+        EXPECT_THAT(added.err, HasSubstr("it was not carried out")) << change;
         EXPECT_EQ(contents(), before) << change;
         EXPECT_EQ(record(), std::nullopt) << change;
         EXPECT_THAT(ok("-C site network list"), HasSubstr("South")) << change;

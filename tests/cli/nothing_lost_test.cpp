@@ -665,7 +665,8 @@ TEST_F(NetworkMain, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {
         "-C site network edit Main --name North");
     ASSERT_TRUE(holdingBack(command, trace, [&] { fs::create_directory(site / "North"); }));
     EXPECT_THAT(readFile(folder / "error").value_or(""),
-                testing::HasSubstr(R"(The folder "Main" of a network could not be renamed to "North": file exists)"));
+                testing::HasSubstr(R"(The folder "Main" of a network could not be renamed to "North", which another )"
+                                   R"(folder or file holds already)"));
     EXPECT_EQ(foldersWithFiles(site), "Main: raw1.txt\nNorth:\n");
 
     fs::remove(site / "North");

@@ -175,7 +175,9 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
         changes().make("Fresh");
         work.commit();
     }
-    EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North")")));
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North", )"
+                                                R"(which another folder or file holds already. It keeps its name )"
+                                                R"(until one of the two is moved away)")));
     EXPECT_EQ(record(), "move/Old/North|move/North/Later");
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
@@ -211,9 +213,12 @@ void PrintTo(const ForeignRecord& foreign, std::ostream* out) {
 }
 
 constexpr ForeignRecord kForeignRecords[] = {
-    {"RemovalOfALiveNetworksFolder", "remove/Old/raw1.txt"}, {"MoveOfALiveNetworksFolder", "move/Old/Stolen"},
-    {"MoveToNoNetworksFolder", "move/Kept/Stolen"},          {"RemovalThatSaysNotWhatItTakes", "remove/Kept"},
+    {"RemovalOfALiveNetworksFolder", "remove/Old/raw1.txt"},
+    {"MoveOfALiveNetworksFolder", "move/Old/Stolen"},
+    {"MoveToNoNetworksFolder", "move/Kept/Stolen"},
+    {"RemovalThatSaysNotWhatItTakes", "remove/Old"},
     {"FolderOfNoNetwork", "make/Survey.sqlite-journal"},
+    {"MoveToAnotherSpellingOfANetworksFolder", "move/Kept/old"},
 };
 
 class ForeignFolderChange : public FolderChangesTest, public testing::WithParamInterface<ForeignRecord> {};
@@ -231,6 +236,18 @@ TEST_P(ForeignFolderChange, StaysUndoneAndIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Records, ForeignFolderChange, testing::ValuesIn(kForeignRecords),
                          testing::PrintToStringParamName());
+
+// An earlier version recorded a removal without the files that it takes: the folder stays whole, and is named.
+TEST_F(FolderChangesTest, ARemovalOfAnEarlierVersionLeavesTheFolderWhole) {
+    const std::string before = folders();
+    project.setNamedValue("FolderChanges", "remove/Kept");
+    reopen();
+    EXPECT_EQ(folders(), before);
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(R"("remove/Kept", does not name the files that it takes, as an )"
+                                                R"(earlier version wrote it; it was not carried out, and the folder )"
+                                                R"("Kept" stays with its files.)")));
+    EXPECT_EQ(record(), std::nullopt);
+}
 
 // A run stopped after the removal took the files leaves its record; what the user puts in the folder since stays.
 TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRecorded) {
@@ -284,6 +301,21 @@ TEST_F(FolderChangesTest, WhatTheProjectKeepsInANetworksFolderStays) {
     EXPECT_THAT(messages,
                 ElementsAre(testing::ContainsRegex(
                     R"("North.log", "plan.drawing", "plan.drawing.6B29FC40[^"]*", "sub", "Survey.sqlite"\.)")));
+}
+
+// The records of the drawings follow a folder whose names are not all ASCII.
+TEST_F(FolderChangesTest, AMovedFolderOfAnyNameTakesItsDrawingRecordsAlong) {
+    folder.write("Site/Nörd/sub/plan.drawing", "kept");
+    project.setNamedValue("DrawingStagedFile Nörd/sub/plan.drawing", "plan.drawing.staged");
+    {
+        SqlTransaction work = project.beginTransaction();
+        changes().move("Nörd", "Süd");
+        networksAre({"Süd"});
+        work.commit();
+    }
+    EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Süd/sub/plan.drawing"), "plan.drawing.staged");
+    EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Nörd/sub/plan.drawing"), std::nullopt);
+    EXPECT_TRUE(fileExists(folder / "Site/Süd/sub/plan.drawing"));
 }
 
 // As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
