@@ -478,8 +478,11 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     }
     errno = folderError_;
     struct stat folder {};
-    if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0) return keepWriteFailure(false);
+    if (!S_ISDIR(folder.st_mode)) {
+        errno = ENOTDIR;
         return keepWriteFailure(false);
+    }
     if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(refuseReadOnly());
     const auto old = examineEntry(folder_, name_);
     const bool replacesFile = old && S_ISREG(old->st_mode);

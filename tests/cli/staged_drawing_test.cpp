@@ -255,6 +255,31 @@ TEST_F(StagedDrawing, ACommittedFileThatCannotTakeItsPlaceIsNamedInAWarning) {
     }
 }
 
+// Where no file can ever lie, the drawing is refused before anything is committed: the change would wait beside it for
+// good.
+TEST_F(StagedDrawing, ADrawingWhereNoFileCanLieIsRefusedBeforeTheCommit) {
+    ok("project create p");
+    ok("-C p point add 1 10 20");
+    fs::create_symlink("loop", folder / "loop");
+    std::ofstream(folder / "afile") << "";
+    const struct {
+        std::string drawing;
+        std::string said;
+    } cases[] = {
+        {"loop", "loop is a link that leads round in a circle, not a file"},
+        {"afile/x.drawing", "afile/x.drawing cannot be a file: afile is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        EXPECT_THAT(fails("-C p --drawing " + c.drawing + " drawing insert"),
+                    testing::AllOf(HasSubstr(c.said), HasSubstr("name another with --drawing")));
+        for (const Path& entry : listFolder(folder.path())) EXPECT_NE(entry.extension(), ".staged") << entry;
+    }
+    // Another file that is written where none can lie says why.
+    EXPECT_THAT(fails("-C p fieldbook --figures -o afile/x.fbk"),
+                HasSubstr("cannot write afile/x.fbk: afile is a file, not a folder"));
+}
+
 // A write that was stopped leaves its temporary beside the file; the next write of that file clears it once its writer
 // has ended, and leaves those of other files alone.
 TEST_F(StagedDrawing, AWriteClearsWhatAStoppedWriteOfTheSameFileLeft) {
