@@ -513,6 +513,24 @@ TEST_F(StagedDrawing, ADeleteThatCannotFinishADrawingRefusesUntilItCan) {
 
 // No writer can stage a change between the delete's finishing of the drawings and its removal of the database, which
 // would outlive the project: the folder is locked once, and each drawing is finished once, as by any writer.
+// A drawing that no writer puts a change in place over, such as one that was swapped for a link, keeps the committed
+// change beside it: a delete is refused, naming it, until the drawing is a file again.
+TEST_F(StagedDrawing, ADeleteIsRefusedWhileACommittedChangeWaitsBesideALinkedDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    fs::rename(folder / "p/Survey.drawing", folder / "other.drawing");
+    fs::create_symlink("../other.drawing", folder / "p/Survey.drawing");
+    EXPECT_THAT(fails("-C p project delete --yes"),
+                testing::AllOf(HasSubstr("a change that it committed to the drawing"),
+                               HasSubstr("is a link, not a file"), HasSubstr("nothing was deleted")));
+    EXPECT_TRUE(fs::exists(folder / "p/Survey.sqlite"));
+    fs::remove(folder / "p/Survey.drawing");
+    fs::rename(folder / "other.drawing", folder / "p/Survey.drawing");
+    ok("-C p project delete --yes");
+    EXPECT_THAT(ok("--drawing p/Survey.drawing drawing style list"), HasSubstr("Second"));
+    for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+}
+
 TEST_F(StagedDrawing, ADeleteHoldsOneLockFromTheFinishToTheLastRemoval) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("project create p");
