@@ -1,5 +1,9 @@
 #include "cli/failure.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 #include "app/services.h"
 #include "base/text.h"
 #include "project/storage_guard.h"
@@ -26,11 +30,31 @@ void check(QorvSvStatus status, std::string_view action) {
 
 namespace {
 
+/// Why no file can ever be read or made at `file`, which is missing: a link on the way leads round in a circle, or
+/// what stands where a folder of its path belongs is a file. Empty when a file could be made there. With `named`, the
+/// clause names `file` too.
+std::string noFileCanBeProblem(const Path& file, bool named = true) {
+    struct stat found {};
+    if (::stat(file.c_str(), &found) == 0) return {};
+    if (errno == ELOOP) return fmt::format("{} is a link that leads round in a circle, not a file", file.string());
+    if (errno != ENOTDIR) return {};
+    for (Path folder = file.parent_path(); !folder.empty() && folder != folder.parent_path();
+         folder = folder.parent_path())
+        if (const FileKind kind = fileKind(folder); kind == FileKind::Regular || kind == FileKind::Other)
+            return fmt::format("{}{} is a file, not a folder", named ? file.string() + " cannot be a file: " : "",
+                               folder.string());
+    return fmt::format("{}a part of its path is a file, not a folder",
+                       named ? file.string() + " cannot be a file: " : "");
+}
+
 /// The folder that `file` would be written in, or nothing when it may be written there. A device or a pipe is written
 /// where it lies, and its folder plays no part; a link that leads to a file is followed, as the write follows it.
 std::string folderProblem(const Path& file) {
     const FileKind kind = fileKind(file);
     if (kind == FileKind::Other) return {};
+    if (std::string problem = kind == FileKind::Missing ? noFileCanBeProblem(file, false) : std::string();
+        !problem.empty())
+        return problem;
     std::error_code error;
     Path written = kind == FileKind::Regular && isLink(file) ? std::filesystem::canonical(file, error) : Path();
     if (written.empty() || error) written = std::filesystem::absolute(file);
@@ -61,6 +85,8 @@ std::string describeWriteError(const std::error_code& error) {
     case std::errc::no_space_on_device: return "the disk is full";
     case std::errc::io_error: return "the disk reported an input/output error";
     case std::errc::read_only_file_system: return "the disk is read-only";
+    case std::errc::not_a_directory: return "a part of its path is a file, not a folder";
+    case std::errc::too_many_symbolic_link_levels: return "a link on its path leads round in a circle";
     case std::errc::permission_denied:
     case std::errc::operation_not_permitted: return "this user may not write there";
     default: return toLower(error.message());
@@ -88,7 +114,7 @@ std::string notAFileProblem(const Path& file) {
     switch (fileKind(file)) {
     case FileKind::Folder: return fmt::format("{} is a folder, not a file", file.string());
     case FileKind::Other: return fmt::format("{} is a device or a pipe, not a file", file.string());
-    case FileKind::Missing:
+    case FileKind::Missing: return noFileCanBeProblem(file);
     case FileKind::Regular: break;
     }
     return {};
@@ -117,9 +143,10 @@ Path existingFile(const Path& file, std::string_view advice) {
     const Path found = findIgnoringCase(file);
     // A device or a pipe may never end, and is not read at all.
     if (const std::string problem = notAFileProblem(found); !problem.empty())
-        throw Failure(
-            "{}; {}", problem,
-            fileKind(found) == FileKind::Folder ? "name a file in it" : "save what it gives in a file and name that");
+        throw Failure("{}; {}", problem,
+                      fileKind(found) == FileKind::Folder    ? "name a file in it"
+                      : fileKind(found) == FileKind::Missing ? "name another"
+                                                             : "save what it gives in a file and name that");
     if (!fileExists(found)) throw Failure("there is no file {}{}{}", file.string(), advice.empty() ? "" : "; ", advice);
     return found;
 }

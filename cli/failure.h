@@ -93,8 +93,9 @@ std::string readFailureReason(const ReadFailure& failure);
 /// after a read of `file` or of another file gave nothing.
 Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure = takeReadFailure());
 
-/// Why `file`, which exists, cannot be read as a file ("<file> is a folder, not a file"); empty for a regular file and
-/// for a missing one.
+/// Why `file` cannot be read as a file ("<file> is a folder, not a file"), also when it is missing because none can
+/// ever lie there (a link that leads round in a circle, a file where a folder of its path belongs); empty for a regular
+/// file and for a missing one that could be made.
 std::string notAFileProblem(const Path& file);
 
 }  // namespace qorv::cli

@@ -71,8 +71,8 @@ OpenDrawing::OpenDrawing(Path file, HostUnit unit, const Path& projectFolder, Qo
     : file_(std::move(file)), projectFolder_(projectFolder) {
     // A device may never end, and a pipe holds its reader until something writes it.
     if (const std::string problem = notAFileProblem(file_); !problem.empty())
-        throw Failure("{}; a drawing is kept in an ordinary file: move it away, or name another with --drawing",
-                      problem);
+        throw Failure("{}; a drawing is kept in an ordinary file: {}name another with --drawing", problem,
+                      fileKind(file_) == FileKind::Missing ? "" : "move it away, or ");
     DrawingStatus status = DrawingStatus::Ok;
     // Only the file itself may be missing: a staged one that is gone has been put in its place.
     const auto load = [&](const Path& source) {

@@ -220,28 +220,41 @@ void translateProject(Session& session, const Arguments& arguments) {
         project, file, drawing.found.path.string());
 }
 
-/// For the project in `folder` that could not be opened for writing (`notOpened` says why), so that what it left beside
-/// its drawings was not finished: refuses while a change that it committed to one of them may wait there. A database
-/// that cannot be read at all cannot tell which was committed, and is deleted all the same.
+/// Refuses while a change that the project in `folder` committed to one of its drawings may still wait beside it: once
+/// the project is gone, none would put it in place. `notOpened` says why the project could not be opened for writing,
+/// so that it finished nothing; empty when it finished what it could, and a drawing that it does not write, such as one
+/// that is a link, or one that could not take its change, still waits. A database that cannot be read at all cannot
+/// tell which was committed, and is deleted all the same.
 void refuseWhileAChangeWaits(const Path& folder, const std::string& notOpened) {
     using Found = WaitingDrawingChange::Found;
     const WaitingDrawingChange waiting = findWaitingDrawingChange(folder);
     const std::string project = projectNameOf(folder);
+    const std::string because = notOpened.empty() ? std::string() : ", and " + notOpened;
     switch (waiting.found) {
     case Found::Nothing:
     case Found::Unreadable: return;
-    case Found::Waiting:
+    case Found::Waiting: {
+        if (!notOpened.empty())
+            throw Failure(
+                "cannot delete the project {}: a change that it committed to the drawing {} waits beside it in {}, "
+                "which only the project puts in place as it opens{}; nothing was deleted",
+                project, waiting.drawing.string(), waiting.staged.filename().string(), OwnText{because});
+        std::string why = notAFileProblem(waiting.drawing);
+        if (why.empty() && isLink(waiting.drawing)) why = waiting.drawing.string() + " is a link, not a file";
         throw Failure(
             "cannot delete the project {}: a change that it committed to the drawing {} waits beside it in {}, which "
-            "only the project puts in place as it opens, and {}; nothing was deleted",
-            project, waiting.drawing.string(), waiting.staged.filename().string(), OwnText{notOpened});
+            "could not take its place{}; nothing was deleted",
+            project, waiting.drawing.string(), waiting.staged.filename().string(),
+            OwnText{why.empty() ? std::string() : " (" + why + ")"});
+    }
     case Found::Unknown:
         if (waiting.drawing.empty())
-            throw Failure("cannot delete the project {}: {}; nothing was deleted", project, OwnText{notOpened});
+            throw Failure("cannot delete the project {}: {}; nothing was deleted", project,
+                          OwnText{notOpened.empty() ? waiting.why : notOpened});
         throw Failure(
             "cannot delete the project {}: it cannot tell whether a change that it committed to the drawing {} waits "
-            "beside it ({}), and {}; nothing was deleted",
-            project, waiting.drawing.string(), waiting.why, OwnText{notOpened});
+            "beside it ({}){}; nothing was deleted",
+            project, waiting.drawing.string(), waiting.why, OwnText{because});
     }
 }
 
@@ -268,7 +281,7 @@ void deleteProject(Session& session, const Arguments& arguments) {
     if (!unfinished.empty()) refuseDeleting(projectNameOf(folder), unfinished.front());
     // Another program's lock refuses the delete here, as it refuses every writer.
     if (!lock) lock = lockProject(folder);
-    if (!notOpened.empty()) refuseWhileAChangeWaits(folder, notOpened);
+    refuseWhileAChangeWaits(folder, notOpened);
 
     // Also a database that no longer opens can be deleted, and so can what a delete that was stopped left of it.
     QorvSvProject project(folder, projectNameOf(folder));

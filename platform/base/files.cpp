@@ -262,6 +262,8 @@ Listing listingOf(const Path& folder) {
         wait <= kLongestWait)
         std::this_thread::sleep_for(wait);
     if (kept != listings.end()) listings.erase(kept);
+    // Judged before the reading begins: a change made while it reads, in the tick of the last one, would not show.
+    const bool settled = before && untilChangesShow(before->st_mtim).count() == 0;
     Listing read;
     read.names = readFolder(folder);
     read.beside = namesBesideIn(*read.names);
@@ -271,7 +273,7 @@ Listing listingOf(const Path& folder) {
         read.device = before->st_dev;
         read.inode = before->st_ino;
         read.modified = before->st_mtim;
-        read.settled = untilChangesShow(before->st_mtim).count() == 0;
+        read.settled = settled;
         constexpr std::size_t kMostListings = 8;
         if (listings.size() == kMostListings) listings.erase(listings.begin());
         listings.push_back(read);
@@ -476,8 +478,11 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
     }
     errno = folderError_;
     struct stat folder {};
-    if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (!folder_ || name_.empty() || ::fstat(folder_.get(), &folder) != 0) return keepWriteFailure(false);
+    if (!S_ISDIR(folder.st_mode)) {
+        errno = ENOTDIR;
         return keepWriteFailure(false);
+    }
     if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(refuseReadOnly());
     const auto old = examineEntry(folder_, name_);
     const bool replacesFile = old && S_ISREG(old->st_mode);

@@ -95,6 +95,37 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
     }
 }
 
+// A file may be added while the folder is read, in the tick of its last change, which its time then does not show:
+// what was read then is read again by the next who asks, however long the reading took.
+TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
+    const test::TempFolder folder;
+    for (int file = 0; file < 3000; ++file) folder.write(fmt::format("f{}.txt", file), "");
+    struct timespec tick {};
+    ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
+    const auto margin = 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The folder changed just less than two ticks ago, so the reading begins too soon to be trusted, and ends
+        // after it could have been.
+        struct timespec now {};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+        const auto changed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) - margin +
+                             std::chrono::microseconds(200);
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {seconds.count(), static_cast<long>((changed - seconds).count())}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
+        static_cast<void>(folderNames(folder.path()));
+        // Added in the same tick: the folder keeps its time.
+        const std::string added = fmt::format("added{}.txt", attempt);
+        folder.write(added, "");
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
+        std::this_thread::sleep_for(margin + std::chrono::milliseconds(5));
+        const FolderNames names = folderNames(folder.path());
+        EXPECT_NE(std::ranges::find(*names, added), names->end());
+    }
+}
+
 TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {
     const test::TempFolder folder;
     const Path file = folder.write("a.txt", "old");

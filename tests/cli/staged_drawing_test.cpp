@@ -255,6 +255,31 @@ TEST_F(StagedDrawing, ACommittedFileThatCannotTakeItsPlaceIsNamedInAWarning) {
     }
 }
 
+// Where no file can ever lie, the drawing is refused before anything is committed: the change would wait beside it for
+// good.
+TEST_F(StagedDrawing, ADrawingWhereNoFileCanLieIsRefusedBeforeTheCommit) {
+    ok("project create p");
+    ok("-C p point add 1 10 20");
+    fs::create_symlink("loop", folder / "loop");
+    std::ofstream(folder / "afile") << "";
+    const struct {
+        std::string drawing;
+        std::string said;
+    } cases[] = {
+        {"loop", "loop is a link that leads round in a circle, not a file"},
+        {"afile/x.drawing", "afile/x.drawing cannot be a file: afile is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        EXPECT_THAT(fails("-C p --drawing " + c.drawing + " drawing insert"),
+                    testing::AllOf(HasSubstr(c.said), HasSubstr("name another with --drawing")));
+        for (const Path& entry : listFolder(folder.path())) EXPECT_NE(entry.extension(), ".staged") << entry;
+    }
+    // Another file that is written where none can lie says why.
+    EXPECT_THAT(fails("-C p fieldbook --figures -o afile/x.fbk"),
+                HasSubstr("cannot write afile/x.fbk: afile is a file, not a folder"));
+}
+
 // A write that was stopped leaves its temporary beside the file; the next write of that file clears it once its writer
 // has ended, and leaves those of other files alone.
 TEST_F(StagedDrawing, AWriteClearsWhatAStoppedWriteOfTheSameFileLeft) {
@@ -488,6 +513,24 @@ TEST_F(StagedDrawing, ADeleteThatCannotFinishADrawingRefusesUntilItCan) {
 
 // No writer can stage a change between the delete's finishing of the drawings and its removal of the database, which
 // would outlive the project: the folder is locked once, and each drawing is finished once, as by any writer.
+// A drawing that no writer puts a change in place over, such as one that was swapped for a link, keeps the committed
+// change beside it: a delete is refused, naming it, until the drawing is a file again.
+TEST_F(StagedDrawing, ADeleteIsRefusedWhileACommittedChangeWaitsBesideALinkedDrawing) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    committedButStaged();
+    fs::rename(folder / "p/Survey.drawing", folder / "other.drawing");
+    fs::create_symlink("../other.drawing", folder / "p/Survey.drawing");
+    EXPECT_THAT(fails("-C p project delete --yes"),
+                testing::AllOf(HasSubstr("a change that it committed to the drawing"),
+                               HasSubstr("is a link, not a file"), HasSubstr("nothing was deleted")));
+    EXPECT_TRUE(fs::exists(folder / "p/Survey.sqlite"));
+    fs::remove(folder / "p/Survey.drawing");
+    fs::rename(folder / "other.drawing", folder / "p/Survey.drawing");
+    ok("-C p project delete --yes");
+    EXPECT_THAT(ok("--drawing p/Survey.drawing drawing style list"), HasSubstr("Second"));
+    for (const Path& entry : listFolder(folder / "p")) EXPECT_NE(entry.extension(), ".staged") << entry;
+}
+
 TEST_F(StagedDrawing, ADeleteHoldsOneLockFromTheFinishToTheLastRemoval) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("project create p");
