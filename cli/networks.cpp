@@ -91,17 +91,30 @@ void warnOfRowsOfNoPoint(Session& session, const QorvSvNetwork& network, bool re
                                   "the column {} of the {} row with Id {} names the point {}, which is not in "
                                   "the project",
                                   row.column, row.table, row.id, project.formatPointNumber(row.number));
-        if (refuse) throw Failure("{}; nothing was computed from it", names);
+        // A station or a point of a number that is not stored is made again from what the network computes for it, as
+        // when a surveyor deleted it; 0 can be no point at all.
+        if (refuse && row.number == 0) throw Failure("{}; nothing was computed from it", names);
         session.console().warn(row.table == "Setup" ? "Setup" : "Shot", names);
     }
 }
 
-void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project) {
-    for (const QorvSvNetwork::RowOfNoNetwork& row :
-         checked(QorvSvNetwork::getRowsOfNoNetwork(project), "read the networks"))
+namespace {
+
+void warnOfEach(Session& session, const std::vector<QorvSvNetwork::RowOfNoNetwork>& rows) {
+    for (const QorvSvNetwork::RowOfNoNetwork& row : rows)
         session.console().warn("Network", fmt::format("the {} row with Id {} names the network {}, which is not in the "
                                                       "project, so no network shows it",
                                                       row.table, row.id, quoteForMessage(row.networkId)));
+}
+
+}  // namespace
+
+void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project) {
+    warnOfEach(session, checked(QorvSvNetwork::getRowsOfNoNetwork(project), "read the networks"));
+}
+
+void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project, std::string_view table) {
+    warnOfEach(session, checked(QorvSvNetwork::getRowsOfNoNetwork(project, {table}), "read the networks"));
 }
 
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {

@@ -47,12 +47,14 @@ Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 void warnOfStrayShots(Session& session, const QorvSvNetwork& network);
 
 /// Warns of each setup that stands on no point and each shot of no point (`QorvSvNetwork::getRowsOfNoPoint`); with
-/// `refuse`, fails naming the first instead, for a command that would compute a point from it.
+/// `refuse`, fails naming the first whose point is 0 instead, for a command that would compute a point from it.
 void warnOfRowsOfNoPoint(Session& session, const QorvSvNetwork& network, bool refuse = false);
 
 /// Warns of each setup, shot or traverse whose network is not in the project (`QorvSvNetwork::getRowsOfNoNetwork`),
 /// which no command on a network shows.
 void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project);
+/// The same for the rows of `table` only.
+void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project, std::string_view table);
 
 /// Says how to bring the points up to date, when they are not.
 void remindOfUpdate(Session& session, const QorvSvNetwork& network);

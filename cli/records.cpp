@@ -127,6 +127,13 @@ void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view 
                                                 quoteForMessage(group.getName()), wordOf(group.getKind()), id));
 }
 
+void warnOfRowsOfNoGroup(Session& session, QorvSvProject& project) {
+    for (const ListRowOfNoOwner& row : checked(QorvSvGroup::getRowsOfNoGroup(project), "read the groups"))
+        session.console().warn("Group", fmt::format("the List row of the member {} names the group {}, which is not in "
+                                                    "the project, so no group shows it",
+                                                    quoteForMessage(row.id), quoteForMessage(row.ownerId)));
+}
+
 std::string readingOf(QorvSvGroup& group) {
     return fmt::format("read the group {}", quoteForMessage(group.getName()));
 }

@@ -39,6 +39,9 @@ void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view 
 /// The same for each List row of the group that names no record (`QorvSvGroup::getStrayMembers`).
 void warnOfStrayMembers(Session& session, QorvSvGroup& group);
 
+/// The same for each member row of no group (`QorvSvGroup::getRowsOfNoGroup`), which no group shows.
+void warnOfRowsOfNoGroup(Session& session, QorvSvProject& project);
+
 /// "read the group G", the action of a failure to read its members.
 std::string readingOf(QorvSvGroup& group);
 /// "point", "figure" or "network".

@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
 #include "cli/session.h"
@@ -92,6 +95,12 @@ void showFigures(Session& session, const Arguments& arguments) {
         addVertexRows(table, project, units, *figure);
         table.print();
     }
+    // A node whose FigureId no figure can have is one of none, and would go unseen.
+    for (const QorvSvProject::RowOfNoKey& row :
+         checked(project.getRowsBeyondKeyDomain(SvDb::FigureNode, "FigureId"), "read the figures"))
+        session.console().warn("Figure", fmt::format("the FigureNode row with Id {} names the figure {}, which no "
+                                                     "figure can have, so no figure shows it",
+                                                     row.id, quoteForMessage(row.key)));
 }
 
 /// Enters the typed legs into `polyline` and commits it. Returns its figure.

@@ -86,6 +86,7 @@ void listGroups(Session& session, const Arguments& arguments) {
         }
     }
     table.print();
+    warnOfRowsOfNoGroup(session, project);
 }
 
 void showGroup(Session& session, const Arguments& arguments) {
@@ -102,6 +103,7 @@ void showGroup(Session& session, const Arguments& arguments) {
         warnOfMissingMember(session, *group, std::to_string(id));
     }
     warnOfStrayMembers(session, *group);
+    warnOfRowsOfNoGroup(session, project);
 }
 
 void createGroup(Session& session, const Arguments& arguments) {

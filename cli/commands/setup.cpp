@@ -98,6 +98,8 @@ void listSetups(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(project, arguments);
     warnOfStrayShots(session, *network);
     warnOfRowsOfNoPoint(session, *network);
+    // A setup that names no network is one of none, and would go unseen.
+    warnOfRowsOfNoNetwork(session, project, "Setup");
     const Units units = session.units();
     Table table(session.console(), arguments,
                 {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});

@@ -64,6 +64,8 @@ void listTraverses(Session& session, const Arguments& arguments) {
                             quoteForMessage(traverse->getStationsText()), quoteForMessage(traverse->getName())));
     }
     table.print();
+    // A traverse that names no network is one of none, and would go unseen.
+    warnOfRowsOfNoNetwork(session, project, "Traverse");
 }
 
 void deleteTraverse(Session& session, const Arguments& arguments) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -77,8 +78,10 @@ public:
         /// As SQL quotes it: 999, NULL or 'x'.
         std::string networkId;
     };
-    /// In the order of their tables (Setup, Observation, Traverse), then of their ids.
-    static StatusOr<std::vector<RowOfNoNetwork>> getRowsOfNoNetwork(QorvSvProject& project);
+    /// In the order of their tables (Setup, Observation, Traverse), then of their ids; of `tables` only, when given.
+    static StatusOr<std::vector<RowOfNoNetwork>> getRowsOfNoNetwork(QorvSvProject& project,
+                                                                    std::initializer_list<std::string_view> tables = {
+                                                                        "Setup", "Observation", "Traverse"});
 
     // The record.
 

@@ -110,10 +110,11 @@ StatusOr<std::vector<QorvSvNetwork::RowOfNoPoint>> QorvSvNetwork::getRowsOfNoPoi
     });
 }
 
-StatusOr<std::vector<QorvSvNetwork::RowOfNoNetwork>> QorvSvNetwork::getRowsOfNoNetwork(QorvSvProject& project) {
+StatusOr<std::vector<QorvSvNetwork::RowOfNoNetwork>> QorvSvNetwork::getRowsOfNoNetwork(
+    QorvSvProject& project, std::initializer_list<std::string_view> tables) {
     return guardStorage([&]() -> StatusOr<std::vector<RowOfNoNetwork>> {
         std::vector<RowOfNoNetwork> rows;
-        for (const std::string_view table : {"Setup", "Observation", "Traverse"}) {
+        for (const std::string_view table : tables) {
             for (SqlReader row = project.executeQuery(
                      fmt::format("SELECT [Id], quote([NetworkId]) FROM [{0}] WHERE [NetworkId] IS NULL OR [NetworkId] "
                                  "NOT IN (SELECT [Id] FROM [Network]) ORDER BY [Id]",

@@ -194,6 +194,11 @@ StatusOr<std::vector<std::string>> QorvSvGroup::getStrayMembers() const {
     return getProject()->getStrayListIds(kGroupList, getId());
 }
 
+StatusOr<std::vector<ListRowOfNoOwner>> QorvSvGroup::getRowsOfNoGroup(const QorvSvProject& project) {
+    static constexpr const TableDefinition* kOwners[] = {&SvDb::PointGroup, &SvDb::FigureGroup, &SvDb::NetworkGroup};
+    return project.getListRowsOfNoOwner(kGroupList, kOwners);
+}
+
 StatusOr<QorvSvIdList> QorvSvGroup::getExclusiveMemberObjects() const {
     if (!getProject()) return kNoProject;
     return getProject()->getListIdsOwnedOnlyBy(kGroupList, getId());

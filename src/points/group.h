@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/data_object.h"
 #include "project/id_list.h"
@@ -64,6 +65,8 @@ public:
     /// The member ids, as SQL quotes them, of List rows of the group that name no record (0 or less), which
     /// `getMemberObjects` leaves out.
     StatusOr<std::vector<std::string>> getStrayMembers() const;
+    /// The member rows whose ListOwnerId names no group of any kind, which no group shows.
+    static StatusOr<std::vector<ListRowOfNoOwner>> getRowsOfNoGroup(const QorvSvProject& project);
     /// The members that are in no other group.
     StatusOr<QorvSvIdList> getExclusiveMemberObjects() const;
     /// The rows of `records` that came with this group's import event.

@@ -4,11 +4,14 @@
 #include <span>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/services.h"
 #include "base/text.h"
 #include "project/id_query.h"
 #include "project/process_manager.h"
 #include "project/project.h"
+#include "storage/domain.h"
 #include "texts/project.h"
 
 namespace qorv {
@@ -194,6 +197,34 @@ StatusOr<std::vector<std::string>> QorvSvProject::getStrayListIds(std::string_vi
              row.next();)
             ids.emplace_back(row.get<std::string_view>(0));
         return ids;
+    });
+}
+
+StatusOr<std::vector<QorvSvProject::RowOfNoKey>> QorvSvProject::getRowsBeyondKeyDomain(const TableDefinition& table,
+                                                                                       std::string_view column) const {
+    // A text sorts after every number, so that the upper bound finds it too.
+    const std::string sql =
+        fmt::format("SELECT [Id], quote([{1}]) FROM [{0}] WHERE [{1}]<{2} OR [{1}]>{3} ORDER BY [Id]", table.name,
+                    column, Domain::Key.least, Domain::Key.most);
+    return guardStorage([&]() -> StatusOr<std::vector<RowOfNoKey>> {
+        std::vector<RowOfNoKey> rows;
+        for (SqlReader row = executeQuery(sql); row.next();)
+            rows.push_back({row.get<RecordId>(0), std::string(row.get<std::string_view>(1))});
+        return rows;
+    });
+}
+
+StatusOr<std::vector<ListRowOfNoOwner>> QorvSvProject::getListRowsOfNoOwner(
+    std::string_view list, std::span<const TableDefinition* const> owners) const {
+    std::string sql = "SELECT quote([Id]), quote([ListOwnerId]) FROM [List] member WHERE {list}";
+    // An owner that no key can be, or no value at all, is found by none of them.
+    for (const TableDefinition* owner : owners)
+        sql += fmt::format(" AND NOT EXISTS (SELECT 1 FROM [{}] WHERE [Id]=member.[ListOwnerId])", owner->name);
+    return guardStorage([&]() -> StatusOr<std::vector<ListRowOfNoOwner>> {
+        std::vector<ListRowOfNoOwner> rows;
+        for (SqlReader row = executeQuery(listSql(sql + " ORDER BY rowid"), list); row.next();)
+            rows.push_back({std::string(row.get<std::string_view>(0)), std::string(row.get<std::string_view>(1))});
+        return rows;
     });
 }
 

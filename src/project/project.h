@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -305,6 +306,19 @@ public:
     /// The Ids, as SQL quotes them, of the rows of `owner` in `list` that name no record, which another writer may
     /// leave: 0, a number less than that, or no value.
     StatusOr<std::vector<std::string>> getStrayListIds(std::string_view list, RecordId owner) const;
+    /// The Ids of the rows of `table` whose `column`, a key, lies beyond what an id holds, with that value as SQL
+    /// quotes it: another writer's rows, which no record that they belong to finds. An index on the column keeps this
+    /// quick.
+    struct RowOfNoKey {
+        RecordId id = 0;
+        std::string key;
+    };
+    StatusOr<std::vector<RowOfNoKey>> getRowsBeyondKeyDomain(const TableDefinition& table,
+                                                             std::string_view column) const;
+    /// The rows of `list` whose ListOwnerId names no row of any of `owners`: another writer's rows, whose owner may
+    /// lie beyond what an id holds, which no owner reads. In the order in which they were stored.
+    StatusOr<std::vector<ListRowOfNoOwner>> getListRowsOfNoOwner(std::string_view list,
+                                                                 std::span<const TableDefinition* const> owners) const;
     /// The members that have no other row in the list, in the order in which they were added.
     StatusOr<QorvSvIdList> getListIdsOwnedOnlyBy(std::string_view list, RecordId owner) const;
     /// The first owner; `FigureNotFound` when there is none.

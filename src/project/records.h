@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "project/record_array.h"
 #include "storage/field.h"
@@ -15,6 +16,12 @@ using PointNumber = std::uint32_t;
 
 /// Set in a point number that stands for a point known by its name.
 inline constexpr PointNumber kPointNameKeyBit = 1U << 29;
+
+/// A row of a list whose ListOwnerId names no owner, with its two ids as SQL quotes them: 101 and -1, NULL or 'x'.
+struct ListRowOfNoOwner {
+    std::string id;
+    std::string ownerId;
+};
 
 /// What becomes of the drawing point of a survey point that is deleted. One that is kept is no survey point any more.
 enum class DrawingPointFate { Keep, Erase };

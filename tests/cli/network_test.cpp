@@ -157,6 +157,19 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(shots.substr(shots.find('\n'))));
 }
 
+// A station point deleted by mistake is made again from the shot that measured it, with a word of it.
+TEST_F(NetworkCommands, TheUpdateMakesAgainAStationThatIsNotInTheProject) {
+    addShot("10 --angle 90 --horizontal 30");
+    ok("setup add --network Main 10 --backsight 1 --height 1.5");
+    addShot("11 --angle 180 --horizontal 20");
+    ok("point delete 10");
+    const ProgramResult update = velmora("network update Main");
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_THAT(update.err, HasSubstr("names the point 10, which is not in the project"));
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,2030.0000"));
+    EXPECT_THAT(point("11"), HasSubstr("11,1000.0000,2050.0000"));
+}
+
 TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     const std::string shot = addShot("10 --angle 90 --horizontal 50");
     ok("setup add --network Main 10 --backsight 1");

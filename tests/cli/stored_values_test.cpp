@@ -559,8 +559,8 @@ const Case kCases[] = {
      "warned: warning: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
      "project\n"},
     {"a setup on no point", "UPDATE Setup SET Station=777", "network update Main",
-     "refused: velmora: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
-     "project; nothing was computed from it\n"},
+     "warned: warning: the column Station of the Setup row with Id [0-9]+ names the point 777, which is not in the "
+     "project\n"},
     {"a setup on point 0", "UPDATE Setup SET Station=0", "network update Main",
      "refused: velmora: the column Station of the Setup row with Id [0-9]+ is 0, which is no point; nothing was "
      "computed from it\n"},
@@ -569,6 +569,10 @@ const Case kCases[] = {
     {"a shot to point 0", "UPDATE Observation SET Point=0 WHERE SetupId!=0", "network update Main",
      "refused: velmora: the column Point of the Observation row with Id [0-9]+ is 0, which is no point; nothing was "
      "computed from it\n"},
+    {"a member of no group",
+     "UPDATE List SET ListOwnerId=-1 WHERE rowid=(SELECT MIN(rowid) FROM List WHERE ListName='Group')", "group list",
+     "warned: warning: the List row of the member [0-9]+ names the group -1, which is not in the project, so no group "
+     "shows it\n"},
     {"a member stored twice", kMemberTwice, "group show street", ""},
     {"a member stored twice", kMemberTwice, "group list", ""},
     {"a member stored twice", kMemberTwice, "point list --group street", ""},
@@ -736,12 +740,14 @@ struct TableReader {
     std::string_view table;
     const char* row;      ///< The SQL condition that picks the row.
     const char* command;  ///< A command that reads it, run with -C site.
+    /// How a warning may name its row besides "the List row with", if it may: a member is named by its group.
+    const char* alsoNamed = nullptr;
 };
 
 const TableReader kTableReaders[] = {
     {"Point", "Number=101", "point list"},
     {"PointGroup", "Name='street'", "group show street"},
-    {"List", "ListName='Group'", "group show street"},
+    {"List", "ListName='Group'", "group show street", "the group street lists"},
     {"Figure", "Name='KERB1'", "figure show KERB1"},
     {"FigureNode", "NodeNumber=1", "figure show KERB1"},
     {"Network", "Name='Main'", "network list"},
@@ -756,13 +762,17 @@ const TableReader kTableReaders[] = {
     {"NetworkGroup", nullptr, nullptr},
 };
 
+/// The columns that the program writes and no command reads: a value beyond their domains reaches nothing.
+const std::pair<std::string_view, std::string_view> kUnread[] = {{"List", "ProcessOrder"}};
+
 /// Values just beyond each end of `domain`; a real stays within the measures that every real column keeps, so that
 /// the domain is what refuses it.
 std::vector<double> beyond(const ValueDomain& domain) {
-    const double step = domain.kind == ValueDomain::Kind::Whole ? 1 : std::max(1e-3, domain.most - domain.least) / 1e3;
+    const bool isReal = domain.kind == ValueDomain::Kind::Real || domain.kind == ValueDomain::Kind::ByKind;
+    const double step = isReal ? std::max(1e-3, domain.most - domain.least) / 1e3 : 1;
     std::vector<double> values;
     for (const double value : {domain.least - step, domain.most + step})
-        if (domain.kind == ValueDomain::Kind::Whole || std::abs(value) <= 2e12) values.push_back(value);
+        if (!isReal || std::abs(value) <= 2e12) values.push_back(value);
     return values;
 }
 
@@ -773,8 +783,9 @@ TEST_F(StoredValues, AValueBeyondTheDomainOfItsColumnIsRefusedNamingItsRow) {
         ASSERT_NE(reader, std::end(kTableReaders)) << "no reader of the table " << table->name;
         if (!reader->command) continue;
         for (const ColumnDefinition& column : table->columns) {
-            // A key beyond its domain finds no row: the cases of records that point nowhere see to those.
-            if (!column.domain.isNumeric() || column.domain.kind == ValueDomain::Kind::Key) continue;
+            if (!column.domain.isNumeric() ||
+                std::ranges::find(kUnread, std::pair(table->name, column.name)) != std::end(kUnread))
+                continue;
             for (const double value : beyond(column.domain)) {
                 const std::string stored =
                     fmt::format("UPDATE [{}] SET [{}]={} WHERE {}", table->name, column.name, value, reader->row);
@@ -782,6 +793,17 @@ TEST_F(StoredValues, AValueBeyondTheDomainOfItsColumnIsRefusedNamingItsRow) {
                 copy(stored);
                 const std::string before = contents();
                 const ProgramResult result = velmora(fmt::format("-C site {}", reader->command));
+                if (column.domain.kind == ValueDomain::Kind::Key) {
+                    // A key beyond its domain finds no row, or the row of none: the reader refuses it, or warns of
+                    // the row that no record shows.
+                    const std::string row = fmt::format("the {} row", table->name);
+                    EXPECT_THAT(result.err,
+                                testing::AnyOf(testing::HasSubstr(row),
+                                               testing::HasSubstr(reader->alsoNamed ? reader->alsoNamed : row)));
+                    EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("{}", value)));
+                    if (result.exitCode != 0) EXPECT_EQ(contents(), before);
+                    continue;
+                }
                 EXPECT_NE(result.exitCode, 0) << result.out;
                 EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the {} row with ", column.name,
                                                                        table->name)));
