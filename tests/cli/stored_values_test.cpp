@@ -801,7 +801,9 @@ TEST_F(StoredValues, AValueBeyondTheDomainOfItsColumnIsRefusedNamingItsRow) {
                                 testing::AnyOf(testing::HasSubstr(row),
                                                testing::HasSubstr(reader->alsoNamed ? reader->alsoNamed : row)));
                     EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("{}", value)));
-                    if (result.exitCode != 0) EXPECT_EQ(contents(), before);
+                    if (result.exitCode != 0) {
+                        EXPECT_EQ(contents(), before);
+                    }
                     continue;
                 }
                 EXPECT_NE(result.exitCode, 0) << result.out;
