@@ -261,9 +261,10 @@ Listing listingOf(const Path& folder) {
             unchanged ? untilChangesShow(before->st_mtim) : std::chrono::nanoseconds(0);
         wait <= kLongestWait)
         std::this_thread::sleep_for(wait);
-    if (kept != listings.end()) listings.erase(kept);
-    // Judged before the reading begins: a change made while it reads, in the tick of the last one, would not show.
+    // Judged before the reading begins, and before the old listing is let go: a change made while it reads, in the tick
+    // of the last one, would not show.
     const bool settled = before && untilChangesShow(before->st_mtim).count() == 0;
+    if (kept != listings.end()) listings.erase(kept);
     Listing read;
     read.names = readFolder(folder);
     read.beside = namesBesideIn(*read.names);
