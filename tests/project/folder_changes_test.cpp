@@ -52,6 +52,14 @@ protected:
             project.executeStatement("INSERT INTO [Network]([Id],[Revision],[Name]) VALUES(?,1,?)", id++,
                                      std::string(name));
     }
+
+    /// Moves the folder `from` to `to` in work that commits with the one network `to`.
+    void moveCommitted(const char* from, const char* to) {
+        SqlTransaction work = project.beginTransaction();
+        changes().move(from, to);
+        networksAre({to});
+        work.commit();
+    }
 };
 
 struct ChangeCase {
@@ -279,12 +287,7 @@ TEST_F(FolderChangesTest, WhatTheProjectKeepsInANetworksFolderStays) {
         folder.write(Path("Site/Old") / file, "kept");
     project.setNamedValue("DrawingStagedFile Old/plan.drawing", "");
     project.setNamedValue("DrawingStagedFile Old/sub/deep.drawing", "deep.drawing.staged");
-    {
-        SqlTransaction work = project.beginTransaction();
-        changes().move("Old", "North");
-        networksAre({"North"});
-        work.commit();
-    }
+    moveCommitted("Old", "North");
     EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile North/plan.drawing"), "");
     EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile North/sub/deep.drawing"), "deep.drawing.staged");
     EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Old/plan.drawing"), std::nullopt);
@@ -307,12 +310,7 @@ TEST_F(FolderChangesTest, WhatTheProjectKeepsInANetworksFolderStays) {
 TEST_F(FolderChangesTest, AMovedFolderOfAnyNameTakesItsDrawingRecordsAlong) {
     folder.write("Site/Nörd/sub/plan.drawing", "kept");
     project.setNamedValue("DrawingStagedFile Nörd/sub/plan.drawing", "plan.drawing.staged");
-    {
-        SqlTransaction work = project.beginTransaction();
-        changes().move("Nörd", "Süd");
-        networksAre({"Süd"});
-        work.commit();
-    }
+    moveCommitted("Nörd", "Süd");
     EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Süd/sub/plan.drawing"), "plan.drawing.staged");
     EXPECT_EQ(project.getNamedValue<std::string>("DrawingStagedFile Nörd/sub/plan.drawing"), std::nullopt);
     EXPECT_TRUE(fileExists(folder / "Site/Süd/sub/plan.drawing"));
