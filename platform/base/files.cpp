@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -185,20 +187,71 @@ bool isLockedByOther(const Path& path) {
 
 namespace {
 
+/// The names of a folder sorted as `compareNoCase` orders them, those that it holds equal by their bytes. Each name is
+/// folded once, not at each comparison: a large folder has many names.
+FolderNames sortedNoCase(std::vector<std::string> names) {
+    std::vector<std::string> folded;
+    folded.reserve(names.size());
+    std::ranges::transform(names, std::back_inserter(folded), [](const std::string& name) { return foldCase(name); });
+    std::vector<std::uint32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, [&](std::uint32_t a, std::uint32_t b) {
+        const int byCase = folded[a].compare(folded[b]);
+        return byCase != 0 ? byCase < 0 : names[a] < names[b];
+    });
+    auto sorted = std::make_shared<std::vector<std::string>>();
+    sorted->reserve(names.size());
+    for (const std::uint32_t index : order) sorted->push_back(std::move(names[index]));
+    return sorted;
+}
+
 /// The names in a folder as they were read, and the folder's state then.
-struct Listing {
-    dev_t device = 0;
-    ino_t inode = 0;
-    struct timespec modified {};
-    FolderNames names;
-    /// Those of `names` that this program gives beside a file: staged files and temporaries.
-    FolderNames beside;
+class Listing {
+public:
+    /// `state` is the folder's while it was read, if it held throughout; `cost` how long the reading took.
+    Listing(std::vector<std::string> names, const std::optional<struct stat>& state, bool settled,
+            std::chrono::nanoseconds cost)
+        : read_(std::move(names)), settled_(settled), cost_(cost) {
+        if (state) {
+            device_ = state->st_dev;
+            inode_ = state->st_ino;
+            modified_ = state->st_mtim;
+        }
+        auto beside = std::make_shared<std::vector<std::string>>();
+        std::ranges::copy_if(read_, std::back_inserter(*beside),
+                             [](const std::string& name) { return parseNameBeside(name).has_value(); });
+        beside_ = sortedNoCase(std::move(*beside));
+    }
+
+    bool isOf(const struct stat& folder) const { return folder.st_dev == device_ && folder.st_ino == inode_; }
+    bool isOfState(const struct stat& folder) const {
+        return isOf(folder) && folder.st_mtim.tv_sec == modified_.tv_sec && folder.st_mtim.tv_nsec == modified_.tv_nsec;
+    }
     /// Read so long after the folder's last change that any later one shows.
-    bool settled = false;
+    bool isSettled() const { return settled_; }
+    std::chrono::nanoseconds cost() const { return cost_; }
+
+    /// Sorted when first asked for: most who ask want only the names beside.
+    const FolderNames& names() {
+        if (!sorted_) sorted_ = sortedNoCase(std::move(read_));
+        return sorted_;
+    }
+    /// Those of the names that this program gives beside a file: staged files and temporaries.
+    const FolderNames& beside() const { return beside_; }
+
+private:
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    struct timespec modified_ {};
+    std::vector<std::string> read_;
+    FolderNames sorted_;
+    FolderNames beside_;
+    bool settled_ = false;
+    std::chrono::nanoseconds cost_;
 };
 
 /// The listings of this thread that still hold: a writer asks for its project's folder many times over.
-thread_local std::vector<Listing> listings;
+thread_local std::vector<std::shared_ptr<Listing>> listings;
 
 bool isSameState(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -220,61 +273,44 @@ std::chrono::nanoseconds untilChangesShow(const struct timespec& modified) {
     return std::max(margin - age, nanoseconds(0));
 }
 
-FolderNames readFolder(const Path& folder) {
-    auto names = std::make_shared<std::vector<std::string>>();
+std::vector<std::string> readFolder(const Path& folder) {
+    std::vector<std::string> names;
     if (DIR* const entries = ::opendir(folder.c_str())) {
         const ScopeExit close([&] { ::closedir(entries); });
         while (const dirent* const entry = ::readdir(entries))
-            if (std::string_view name = entry->d_name; name != "." && name != "..") names->emplace_back(name);
+            if (std::string_view name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
     }
-    std::ranges::sort(*names, [](const std::string& a, const std::string& b) {
-        const int order = compareNoCase(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
     return names;
-}
-
-FolderNames namesBesideIn(const std::vector<std::string>& names) {
-    auto beside = std::make_shared<std::vector<std::string>>();
-    std::ranges::copy_if(names, std::back_inserter(*beside),
-                         [](const std::string& name) { return parseNameBeside(name).has_value(); });
-    return beside;
 }
 
 /// The listing of `folder`, read anew only when the folder has changed since it was read. Every entry that is made,
 /// removed or renamed in a folder gives it a new time of change, which is what tells.
-Listing listingOf(const Path& folder) {
+std::shared_ptr<Listing> listingOf(const Path& folder) {
     const std::optional<struct stat> before = examine(folder);
-    const auto kept =
-        before ? std::ranges::find_if(listings,
-                                      [&](const Listing& listing) {
-                                          return listing.device == before->st_dev && listing.inode == before->st_ino;
-                                      })
-               : listings.end();
-    const bool unchanged = kept != listings.end() && kept->modified.tv_sec == before->st_mtim.tv_sec &&
-                           kept->modified.tv_nsec == before->st_mtim.tv_nsec;
-    if (unchanged && kept->settled) return *kept;
-    // Asked again so soon after a change that a later one might not show: once the clock has moved on, what is read
-    // holds until the folder changes. A file system of whole seconds is read each time instead.
+    const auto kept = before
+                          ? std::ranges::find_if(listings, [&](const auto& listing) { return listing->isOf(*before); })
+                          : listings.end();
+    const bool unchanged = kept != listings.end() && (*kept)->isOfState(*before);
+    if (unchanged && (*kept)->isSettled()) return *kept;
+    // Asked so soon after a change that a later one might not show. What is read once the clock has moved on holds
+    // until the folder changes, so the reading waits for that when it is asked again, or when waiting costs less than
+    // reading the folder. A file system of whole seconds is read each time instead.
     constexpr std::chrono::milliseconds kLongestWait(20);
-    if (const std::chrono::nanoseconds wait =
-            unchanged ? untilChangesShow(before->st_mtim) : std::chrono::nanoseconds(0);
-        wait <= kLongestWait)
+    if (const std::chrono::nanoseconds wait = before ? untilChangesShow(before->st_mtim) : std::chrono::nanoseconds(0);
+        wait <= kLongestWait && (unchanged || (kept != listings.end() && wait < (*kept)->cost())))
         std::this_thread::sleep_for(wait);
     // Judged before the reading begins, and before the old listing is let go: a change made while it reads, in the tick
     // of the last one, would not show.
     const bool settled = before && untilChangesShow(before->st_mtim).count() == 0;
     if (kept != listings.end()) listings.erase(kept);
-    Listing read;
-    read.names = readFolder(folder);
-    read.beside = namesBesideIn(*read.names);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> names = readFolder(folder);
+    const std::chrono::nanoseconds cost = std::chrono::steady_clock::now() - start;
     // A folder that changed meanwhile is read again next time.
     const std::optional<struct stat> after = examine(folder);
-    if (before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after)) {
-        read.device = before->st_dev;
-        read.inode = before->st_ino;
-        read.modified = before->st_mtim;
-        read.settled = settled;
+    const bool holds = before && after && S_ISDIR(after->st_mode) && isSameState(*before, *after);
+    auto read = std::make_shared<Listing>(std::move(names), holds ? before : std::nullopt, settled, cost);
+    if (holds) {
         constexpr std::size_t kMostListings = 8;
         if (listings.size() == kMostListings) listings.erase(listings.begin());
         listings.push_back(read);
@@ -285,11 +321,11 @@ Listing listingOf(const Path& folder) {
 }  // namespace
 
 FolderNames folderNames(const Path& folder) {
-    return listingOf(folder).names;
+    return listingOf(folder)->names();
 }
 
 FolderNames namesBeside(const Path& folder) {
-    return listingOf(folder).beside;
+    return listingOf(folder)->beside();
 }
 
 Path findIgnoringCase(const Path& path) {

@@ -34,12 +34,6 @@ std::string changeCase(std::string_view text, char (*changeAscii)(char), UChar32
     return fromUtf32(wide);
 }
 
-/// The text with every character in the form that case-blind comparisons use: lower case, and one form for letters
-/// that have several, such as the two small sigmas or the micro sign and the small mu.
-std::string foldCase(std::string_view text) {
-    return changeCase(text, asciiLower, [](UChar32 c) { return u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT); });
-}
-
 /// The characters that steer a terminal or break a line rather than show: the C0 and C1 controls, DEL, the line and
 /// paragraph separators, and the marks that turn the direction of the text after them, which could make a value read
 /// backwards or seem to hold another.
@@ -92,6 +86,10 @@ std::string toUpper(std::string_view text) {
 }
 std::string toLower(std::string_view text) {
     return changeCase(text, asciiLower, u_tolower);
+}
+
+std::string foldCase(std::string_view text) {
+    return changeCase(text, asciiLower, [](UChar32 c) { return u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT); });
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

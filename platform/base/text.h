@@ -26,6 +26,10 @@ std::string_view trimRight(std::string_view text, std::string_view characters = 
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 
+/// The text with every character in the form that case-blind comparisons use: lower case, and one form for letters
+/// that have several, such as the two small sigmas or the micro sign and the small mu. The folded forms of two texts
+/// compare, byte by byte, as `compareNoCase` compares the texts, so that many texts are sorted by folding each once.
+std::string foldCase(std::string_view text);
 /// Negative, zero or positive as `a` sorts before, with or after `b` when both are in lower case. Letters with two
 /// small forms, such as the sigma, count as one.
 int compareNoCase(std::string_view a, std::string_view b);

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/names_beside.h"
+#include "base/text.h"
 #include "support/sanitizers.h"
 #include "support/temp_folder.h"
 
@@ -59,52 +61,66 @@ TEST(Files, AWriteCutShortLeavesTheOldFileAndNoLitter) {
 }
 
 // A folder is read once for the many who ask, and a change of it, also one made at once, is seen by the next to ask;
-// the names are the same through any spelling of the folder.
+// the names are the same through any spelling of the folder. A large folder waits out the tick of its change rather
+// than be read twice, and shows every change all the same.
 TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
-    const test::TempFolder folder;
-    folder.write("a.txt", "a");
-    folder.write("B.txt", "b");
-    // Old enough that the listing is kept.
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
-    const struct {
-        const char* change;
-        std::function<void()> make;
-        std::vector<std::string> names;
-    } cases[] = {
-        {"none", [] {}, {"a.txt", "B.txt"}},
-        {"a file made", [&] { folder.write("c.txt", "c"); }, {"a.txt", "B.txt", "c.txt"}},
-        {"a file renamed",
-         [&] { std::filesystem::rename(folder / "c.txt", folder / "C2.txt"); },
-         {"a.txt", "B.txt", "C2.txt"}},
-        {"a file removed", [&] { std::filesystem::remove(folder / "C2.txt"); }, {"a.txt", "B.txt"}},
-        {"a folder made", [&] { std::filesystem::create_directory(folder / "d"); }, {"a.txt", "B.txt", "d"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        std::filesystem::last_write_time(folder.path(), old);
-        // Read before the change, so that the change must be seen through what was read.
-        static_cast<void>(listFolder(folder.path()));
-        c.make();
-        std::vector<std::string> names;
-        for (const Path& entry : listFolder(folder.path())) names.push_back(entry.filename().string());
-        EXPECT_EQ(names, c.names);
-        EXPECT_EQ(*folderNames(folder.path() / "."), c.names);
-        EXPECT_EQ(findIgnoringCase(folder / "b.TXT"), folder / "B.txt");
-        EXPECT_EQ(findIgnoringCase(folder / "c2.txt"),
-                  c.change == std::string("a file renamed") ? folder / "C2.txt" : folder / "c2.txt");
+    for (const int bulk : {0, 3000}) {
+        SCOPED_TRACE(bulk);
+        const test::TempFolder folder;
+        folder.write("a.txt", "a");
+        folder.write("B.txt", "b");
+        for (int file = 0; file < bulk; ++file) folder.write(fmt::format("x{:05}", file), "");
+        // Old enough that the listing is kept.
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+        const struct {
+            const char* change;
+            std::function<void()> make;
+            std::vector<std::string> names;
+        } cases[] = {
+            {"none", [] {}, {"a.txt", "B.txt"}},
+            {"a file made", [&] { folder.write("c.txt", "c"); }, {"a.txt", "B.txt", "c.txt"}},
+            {"a file renamed",
+             [&] { std::filesystem::rename(folder / "c.txt", folder / "C2.txt"); },
+             {"a.txt", "B.txt", "C2.txt"}},
+            {"a file removed", [&] { std::filesystem::remove(folder / "C2.txt"); }, {"a.txt", "B.txt"}},
+            {"a folder made", [&] { std::filesystem::create_directory(folder / "d"); }, {"a.txt", "B.txt", "d"}},
+        };
+        const auto ownNames = [](const std::vector<std::string>& names) {
+            std::vector<std::string> own;
+            std::ranges::copy_if(names, std::back_inserter(own),
+                                 [](const std::string& name) { return name[0] != 'x'; });
+            return own;
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.change);
+            std::filesystem::last_write_time(folder.path(), old);
+            // Read before the change, so that the change must be seen through what was read.
+            static_cast<void>(listFolder(folder.path()));
+            c.make();
+            std::vector<std::string> names;
+            for (const Path& entry : listFolder(folder.path())) names.push_back(entry.filename().string());
+            EXPECT_EQ(ownNames(names), c.names);
+            EXPECT_EQ(ownNames(*folderNames(folder.path() / ".")), c.names);
+            EXPECT_EQ(findIgnoringCase(folder / "b.TXT"), folder / "B.txt");
+            EXPECT_EQ(findIgnoringCase(folder / "c2.txt"),
+                      c.change == std::string("a file renamed") ? folder / "C2.txt" : folder / "c2.txt");
+        }
     }
 }
 
-// A file may be added while the folder is read, in the tick of its last change, which its time then does not show:
+// A file may be added while a folder is first read, in the tick of its last change, which its time then does not show:
 // what was read then is read again by the next who asks, however long the reading took.
 TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
-    const test::TempFolder folder;
-    for (int file = 0; file < 3000; ++file) folder.write(fmt::format("f{}.txt", file), "");
+    const test::TempFolder parent;
     struct timespec tick {};
     ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
     const auto margin = 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec));
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
+        // A folder of its own, so that no earlier reading of it tells how long one takes.
+        const std::string name = fmt::format("folder{}", attempt);
+        const Path folder = parent / name;
+        for (int file = 0; file < 3000; ++file) parent.write(fmt::format("{}/f{}.txt", name, file), "");
         // The folder changed just less than two ticks ago, so the reading begins too soon to be trusted, and ends
         // after it could have been.
         struct timespec now {};
@@ -114,15 +130,40 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
         const struct timespec times[2] = {{0, UTIME_OMIT},
                                           {seconds.count(), static_cast<long>((changed - seconds).count())}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
-        static_cast<void>(folderNames(folder.path()));
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+        static_cast<void>(folderNames(folder));
         // Added in the same tick: the folder keeps its time.
         const std::string added = fmt::format("added{}.txt", attempt);
-        folder.write(added, "");
-        ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
+        parent.write(Path(name) / added, "");
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
         std::this_thread::sleep_for(margin + std::chrono::milliseconds(5));
-        const FolderNames names = folderNames(folder.path());
+        const FolderNames names = folderNames(folder);
         EXPECT_NE(std::ranges::find(*names, added), names->end());
+    }
+}
+
+// The names stand in the order that finding one ignoring case relies on, whatever their letters, and the names beside
+// a file, asked for first, are the same names in the same order.
+TEST(Files, AFolderIsListedInTheOrderOfItsNamesIgnoringCase) {
+    const test::TempFolder folder;
+    const std::vector<std::string> written = {
+        "b.TXT", "a.txt", "Ä.txt", "ä",     "AÉ",      "aé",     "οδός",          "ΟΔΌΣ",
+        "µm",    "K",     "k",     "\xC3x", "Photo10", "photo9", ".B.TXT.12.tmp", ".a.txt.7.tmp"};
+    for (const std::string& name : written) folder.write(name, "");
+    std::vector<std::string> expected = written;
+    std::ranges::sort(expected, [](const std::string& a, const std::string& b) {
+        const int order = compareNoCase(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<std::string> beside;
+    std::ranges::copy_if(expected, std::back_inserter(beside),
+                         [](const std::string& name) { return parseNameBeside(name).has_value(); });
+    ASSERT_EQ(beside.size(), 2u);
+    EXPECT_EQ(*namesBeside(folder.path()), beside);
+    EXPECT_EQ(*folderNames(folder.path()), expected);
+    for (const std::string& name : written) {
+        const Path found = findIgnoringCase(folder / toUpper(name));
+        EXPECT_TRUE(pathExists(found) && equalsNoCase(found.filename().string(), name)) << name;
     }
 }
 
