@@ -72,6 +72,21 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
         for (int file = 0; file < bulk; ++file) folder.write(fmt::format("x{:05}", file), "");
         // Old enough that the listing is kept.
         const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+        // Gives the folder a time of change just short of two ticks ago: a reading of it can be trusted after a moment
+        // only, far less than reading a large folder takes.
+        const auto stampedAsATickEnds = [&] {
+            struct timespec tick {};
+            struct timespec now {};
+            ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
+            ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+            const auto changed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) -
+                                 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec)) +
+                                 std::chrono::microseconds(100);
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
+            const struct timespec times[2] = {{0, UTIME_OMIT},
+                                              {seconds.count(), static_cast<long>((changed - seconds).count())}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
+        };
         const struct {
             const char* change;
             std::function<void()> make;
@@ -84,6 +99,12 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
              {"a.txt", "B.txt", "C2.txt"}},
             {"a file removed", [&] { std::filesystem::remove(folder / "C2.txt"); }, {"a.txt", "B.txt"}},
             {"a folder made", [&] { std::filesystem::create_directory(folder / "d"); }, {"a.txt", "B.txt", "d"}},
+            {"a file made as a tick ends",
+             [&] {
+                 folder.write("e.txt", "e");
+                 stampedAsATickEnds();
+             },
+             {"a.txt", "B.txt", "d", "e.txt"}},
         };
         const auto ownNames = [](const std::vector<std::string>& names) {
             std::vector<std::string> own;
