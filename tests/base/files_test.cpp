@@ -24,6 +24,24 @@
 namespace qorv {
 namespace {
 
+/// A time of change for a folder just short of two ticks of the clock that stamps folders ago, so that a reading of it
+/// can be trusted once `soon` has passed.
+struct timespec changedTrustedIn(std::chrono::microseconds soon) {
+    struct timespec tick {};
+    struct timespec now {};
+    EXPECT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
+    EXPECT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+    const auto changed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) -
+                         2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec)) + soon;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
+    return {seconds.count(), static_cast<long>((changed - seconds).count())};
+}
+
+void setTimeOfChange(const Path& folder, const struct timespec& changed) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, changed};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
 // A date beyond what 64 bits of nanoseconds hold tells two files apart all the same, and its time is held to them.
 TEST(Files, AStampOfAFarDateComparesItsSecondsAndItsNanoseconds) {
     const test::TempFolder folder;
@@ -72,21 +90,6 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
         for (int file = 0; file < bulk; ++file) folder.write(fmt::format("x{:05}", file), "");
         // Old enough that the listing is kept.
         const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
-        // Gives the folder a time of change just short of two ticks ago: a reading of it can be trusted after a moment
-        // only, far less than reading a large folder takes.
-        const auto stampedAsATickEnds = [&] {
-            struct timespec tick {};
-            struct timespec now {};
-            ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
-            ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
-            const auto changed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) -
-                                 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec)) +
-                                 std::chrono::microseconds(100);
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
-            const struct timespec times[2] = {{0, UTIME_OMIT},
-                                              {seconds.count(), static_cast<long>((changed - seconds).count())}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, folder.path().c_str(), times, 0), 0);
-        };
         const struct {
             const char* change;
             std::function<void()> make;
@@ -102,7 +105,8 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
             {"a file made as a tick ends",
              [&] {
                  folder.write("e.txt", "e");
-                 stampedAsATickEnds();
+                 // A reading can be trusted a moment later only, far sooner than a large folder is read.
+                 setTimeOfChange(folder.path(), changedTrustedIn(std::chrono::microseconds(100)));
              },
              {"a.txt", "B.txt", "d", "e.txt"}},
         };
@@ -144,19 +148,13 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
         for (int file = 0; file < 3000; ++file) parent.write(fmt::format("{}/f{}.txt", name, file), "");
         // The folder changed just less than two ticks ago, so the reading begins too soon to be trusted, and ends
         // after it could have been.
-        struct timespec now {};
-        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
-        const auto changed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) - margin +
-                             std::chrono::microseconds(200);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(changed);
-        const struct timespec times[2] = {{0, UTIME_OMIT},
-                                          {seconds.count(), static_cast<long>((changed - seconds).count())}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+        const struct timespec changed = changedTrustedIn(std::chrono::microseconds(200));
+        setTimeOfChange(folder, changed);
         static_cast<void>(folderNames(folder));
         // Added in the same tick: the folder keeps its time.
         const std::string added = fmt::format("added{}.txt", attempt);
         parent.write(Path(name) / added, "");
-        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+        setTimeOfChange(folder, changed);
         std::this_thread::sleep_for(margin + std::chrono::milliseconds(5));
         const FolderNames names = folderNames(folder);
         EXPECT_NE(std::ranges::find(*names, added), names->end());
