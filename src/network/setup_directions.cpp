@@ -31,6 +31,8 @@ QorvSvSetup::ReferenceReading QorvSvSetup::getReferenceDirection(const QorvSvObs
         directionSets_.face2.emplace();
         for (SvDirectionRecord& reading :
              harvestSetupDirections(*getOwner(), getId(), values_.backsight, {Face1, Face2})) {
+            // A row of a face that another program left without its reading holds no zero to turn from.
+            if (isUnset(reading.data0)) continue;
             if (reading.type.has(Face1)) directionSets_.face1->push_back(reading);
             if (reading.type.has(Face2)) directionSets_.face2->push_back(reading);
         }
