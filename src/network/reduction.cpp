@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "project/equipment_values.h"
 #include "project/util/angles.h"
@@ -248,14 +249,16 @@ Reduction reduceWithoutSetup(const Measurement& shot) {
 const SvDirectionRecord* chooseReferenceDirection(std::span<const SvDirectionRecord> readings,
                                                   std::span<const RecordId> setupShots, RecordId shotId,
                                                   std::int32_t shotOrder) {
-    // Compared without sign, a shot that has no order yet comes after all others.
-    const auto order = static_cast<std::uint32_t>(shotOrder);
+    // Compared without sign, a shot that has no order yet comes after all others. Shots of one order, as another
+    // writer may leave them all, follow one another as they were added; only the shot itself is neither.
+    const auto key = [](std::int32_t order, RecordId id) { return std::pair{static_cast<std::uint32_t>(order), id}; };
+    const auto shotKey = key(shotOrder, shotId);
     const SvDirectionRecord* before = nullptr;
     const SvDirectionRecord* after = nullptr;
     for (const SvDirectionRecord& reading : readings) {
-        const auto readingOrder = static_cast<std::uint32_t>(reading.processOrder);
-        if (readingOrder < order) before = &reading;
-        if (readingOrder > order && !after) after = &reading;
+        const auto readingKey = key(reading.processOrder, reading.id);
+        if (readingKey < shotKey && (!before || key(before->processOrder, before->id) < readingKey)) before = &reading;
+        if (readingKey > shotKey && (!after || readingKey < key(after->processOrder, after->id))) after = &reading;
     }
     if (!before || !after) return before ? before : after;
 

@@ -102,8 +102,8 @@ struct SvDirectionRecord {
 };
 
 /// The backsight reading that serves as zero for a shot: of the last before it and the first after it, the one with
-/// fewer shots between, and the later on a tie. Null when there is neither. `readings` are in process order, and
-/// `setupShots` holds the ids of all shots of the setup, ascending.
+/// fewer shots between, and the later on a tie. Shots are ordered by process order, and those of one order by id.
+/// Null when there is neither. `setupShots` holds the ids of all shots of the setup, ascending.
 const SvDirectionRecord* chooseReferenceDirection(std::span<const SvDirectionRecord> readings,
                                                   std::span<const RecordId> setupShots, RecordId shotId,
                                                   std::int32_t shotOrder);

@@ -1,5 +1,7 @@
 // The backsight readings against which a setup's circle readings are reduced.
 
+#include <algorithm>
+
 #include "network/members.h"
 #include "project/observation_commands.h"
 
@@ -31,6 +33,9 @@ QorvSvSetup::ReferenceReading QorvSvSetup::getReferenceDirection(const QorvSvObs
         directionSets_.face2.emplace();
         for (SvDirectionRecord& reading :
              harvestSetupDirections(*getOwner(), getId(), values_.backsight, {Face1, Face2})) {
+            // A row of a face that another program left without its reading holds no zero to turn from, and a row
+            // that is not among the setup's shots, such as one that names another network, is left out of it.
+            if (isUnset(reading.data0) || !std::ranges::binary_search(*directionSets_.shotIds, reading.id)) continue;
             if (reading.type.has(Face1)) directionSets_.face1->push_back(reading);
             if (reading.type.has(Face2)) directionSets_.face2->push_back(reading);
         }

@@ -191,6 +191,35 @@ TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
     EXPECT_THAT(fails("point list 11"), HasSubstr("no point 11"));
 }
 
+// Backsight and point on face 1, then the point and the backsight on face 2, as another program may leave the rows.
+// Each reading of the point is turned 90° from the backsight's reading that is left to it, on either face.
+TEST_F(NetworkCommands, ACircleReadingIsTurnedFromABacksightReadingOfItsOwnSetup) {
+    ok("network create Other");
+    const std::string left[] = {
+        "UPDATE Observation SET ProcessOrder=0 WHERE SetupId={setup}",
+        "UPDATE Observation SET Data0=-1e20 WHERE Id={backsight}",
+        "UPDATE Observation SET NetworkId=(SELECT Id FROM Network WHERE Name='Other'), Data0=0.87 WHERE Id={backsight}",
+    };
+    int number = 10;
+    for (const std::string& edit : left) {
+        const std::string added = ok("setup add --network Main 1 --backsight 2").substr(sizeof "Added setup");
+        const std::string setup = added.substr(0, added.find(' '));
+        const std::string point = std::to_string(++number);
+        const std::string backsight = addShot("2 --face1 40 --zenith 90 --setup " + setup);
+        addShot(point + " --face1 130 --horizontal 50 --setup " + setup);
+        addShot(point + " --face2 310 --horizontal 50 --setup " + setup);
+        addShot("2 --face2 220 --zenith 270 --setup " + setup);
+        SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format(fmt::runtime(edit), fmt::arg("setup", setup), fmt::arg("backsight", backsight)));
+        ok("network update Main");
+        EXPECT_THAT(this->point(point), HasSubstr(point + ",1000.0000,2050.0000,")) << edit;
+        const std::string shots = ok("shot list --network Main --csv --setup " + setup);
+        for (const std::string_view face : {"face1 130.0000", "face2 310.0000"})
+            EXPECT_THAT(shots, HasSubstr(fmt::format(",{},{},horizontal 50.000,,,1000.0000,2050.0000,", point, face)))
+                << edit;
+    }
+}
+
 TEST_F(NetworkCommands, AChangedPrismIsStoredForThatShotAlone) {
     ok("settings set EDMPrismEccentricityCorrection true");
     ok("shot edit --network Main " + addShot("10 --angle 90 --horizontal 50") + " --prism-constant 0.03");

@@ -128,6 +128,30 @@ TEST_F(Observation, ACircleReadingIsTurnedFromTheBacksightReadOnEitherFace) {
     }
 }
 
+TEST_F(Observation, ABacksightRowOfAFaceWithoutItsReadingIsNoZero) {
+    // Another program may store a face without its reading. The backsight's reading of the other face serves then, as
+    // where no row of that face was stored, or the orientation where the backsight has no reading at all.
+    PointNumber point = 10;
+    for (const bool otherFaceRead : {true, false}) {
+        for (const AngleKind face : {AngleKind::Face1, AngleKind::Face2}) {
+            const bool onFace2 = face == AngleKind::Face2;
+            const auto setup = addSetup(1, 2);
+            QorvSvObservation unread(setup.get());
+            aim(unread, 2, 0, 100, face);
+            unread.setData0(kSvUnsetValue);
+            ASSERT_OK(unread.write());
+            if (otherFaceRead)
+                addShot(*setup, 2, onFace2 ? 30 : 210, 100, onFace2 ? AngleKind::Face1 : AngleKind::Face2);
+            addShot(*setup, ++point, onFace2 ? 300 : 120, 50, face);
+            const Point3d expected =
+                otherFaceRead ? Point3d{1050, 2000, 100}
+                              : Point3d{1000 + 50 * std::sin(degrees(120)), 2000 + 50 * std::cos(degrees(120)), 100};
+            EXPECT_TRUE(isAt(point, expected))
+                << "face " << (onFace2 ? 2 : 1) << (otherFaceRead ? " beside the other" : " alone");
+        }
+    }
+}
+
 TEST_F(Observation, TheOnlyReadingToABacksightDoesNotTurnIt) {
     addKnownPoint(3, {1000, 2200, 100}, CoordinateKind::Sideshot);
     const auto setup = addSetup(1, 3);

@@ -364,5 +364,20 @@ TEST(Reduction, ACircleReadingTakesTheNearestBacksightReadingAndTheLaterOnATie) 
     EXPECT_EQ(chooseReferenceDirection({}, shots, 50, 50), nullptr);
 }
 
+TEST(Reduction, ShotsOfOneProcessOrderChooseTheirBacksightReadingByTheOrderTheyWereAdded) {
+    // Another writer may leave every shot of a setup in one process order, 0 as the column's default or any other.
+    const std::vector<RecordId> shots{1, 2, 50, 51, 52, 53, 54};
+    for (const std::int32_t order : {0, 7, -1}) {
+        const std::vector<SvDirectionRecord> readings{{order, 0.1, 2}, {order, 0.2, 53}};
+        for (const auto& [shot, expected] : {std::pair{1, 0.1}, {50, 0.1}, {51, 0.2}, {52, 0.2}, {54, 0.2}}) {
+            const SvDirectionRecord* chosen = chooseReferenceDirection(readings, shots, shot, order);
+            ASSERT_NE(chosen, nullptr) << order << " " << shot;
+            EXPECT_EQ(chosen->data0, expected) << order << " " << shot;
+        }
+        // A backsight reading is never its own zero.
+        EXPECT_EQ(chooseReferenceDirection(std::span(readings).first(1), shots, 2, order), nullptr) << order;
+    }
+}
+
 }  // namespace
 }  // namespace qorv
