@@ -499,6 +499,24 @@ const Case kCases[] = {
      "shot list --network Main",
      "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+{keys} holds [0-9]+, which names "
      "two kinds of one measurement\\)?\n"},
+    // A value that its row names as no kind of measurement would be shown as one and left out of the reduction.
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=0 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType 0 and Mask 0 do not name as an angle or a northing\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~66 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a distance or an easting\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~384 WHERE SetupId!=0",
+     "fieldbook --network Main -o out.fbk",
+     "refused: velmora: .*the column Data2 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a vertical angle, a vertical distance or an elevation\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~147456 WHERE SetupId!=0",
+     "network check Main",
+     "refused: velmora: .*the column Data3 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a target's height or a rod reading\\)?\n"},
+    {"a control point's coordinates are named by its roles",
+     "UPDATE Observation SET ObservationType=0 WHERE SetupId=0 AND Mask&4", "network update Main", ""},
     {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
      "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+{keys} holds 3, which is none of its "
      "choices\\)?\n"},
