@@ -743,6 +743,39 @@ TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
     }
 }
 
+// A condition compares the number that its value starts with; another writer's value that starts with none would
+// compare as 0, and select what the query does not ask for.
+TEST_F(StoredValues, AQueryValueThatIsNoNumberIsNamedAndDoesNotRun) {
+    const struct {
+        std::string_view property;
+        std::string_view value;
+        std::string_view why;
+    } cases[] = {
+        {"Elevation", "abc", "which is no number"},   {"Elevation", "nan", "which is no number"},
+        {"Elevation", "1e400", "which is no number"}, {"Elevation", "1e300", "which is out of the range -1e12 to 1e12"},
+        {"Number", "x", "which is no whole number"},  {"Number", "4294967296", "which is no whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.property, c.value));
+        copy("");
+        ok("-C site run -", fmt::format("query create High\nquery where High points {} '>=' 5\n", c.property));
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, 'value=\"5', "
+                                       "'value=\"{}') WHERE Name='High'",
+                                       c.value));
+        const std::string part =
+            fmt::format("condition 1 of sub-query 1 of the points holds the value '{}', {}", c.value, c.why);
+        const ProgramResult run = velmora("-C site query run High");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query High: {}\n", part));
+        const ProgramResult shown = velmora("-C site query show High");
+        EXPECT_THAT(shown.err,
+                    testing::HasSubstr(fmt::format("warning: the query High: {}, and it does not run\n", part)));
+        EXPECT_THAT(shown.out, testing::HasSubstr(fmt::format("(the value '{}', {})", c.value, c.why)));
+    }
+}
+
 // Read as equality, a comparator of another version would be shown as a test that the query does not make.
 TEST_F(StoredValues, AConditionOfAnUnknownComparatorIsShownAsItIsStored) {
     copy(
