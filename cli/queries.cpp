@@ -90,8 +90,8 @@ std::string describeUnknownPart(QorvQssHighLevelQuery& query) {
     std::string place;
     if (part->condition != 0) place += fmt::format("condition {} of ", part->condition);
     if (part->subQuery != 0) place += fmt::format("sub-query {} of ", part->subQuery);
-    return fmt::format("{}the {} holds the {} '{}', which this program does not know", place,
-                       toLower(part->featureQuery), part->attribute, quoteForMessage(part->text));
+    return fmt::format("{}the {} holds the {} '{}', {}", place, toLower(part->featureQuery), part->attribute,
+                       quoteForMessage(part->text), part->why.empty() ? "which this program does not know" : part->why);
 }
 
 void nameQuery(QorvQssHighLevelQuery& query, std::string_view name) {
@@ -172,6 +172,8 @@ std::string describe(const QorvQssCondition& condition, const Units& units) {
 
     const std::string value = condition.getValue();
     if (property.valueType() == PropertyType::Text) return fmt::format("{} \"{}\"", test, value);
+    if (unknown && unknown->attribute == "value")
+        return fmt::format("{} (the value '{}', {})", test, quoteForMessage(value), unknown->why);
     return test + ' ' +
            (property.isNumeric() ? formatPropertyValue(leadingDouble(value), property.valueType(), units)
                                  : toLower(property.formatValue(value)));

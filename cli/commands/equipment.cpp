@@ -208,6 +208,7 @@ void showEquipment(Session& session, const Arguments& arguments) {
     for (const ConstantOption& entry : kConstants)
         table.add({entry.label, constantText(equipment, entry.constant, entry.quantity)});
     table.print();
+    if (const std::string why = equipment.findValueNotKept(); !why.empty()) session.console().warn("equipment", why);
 }
 
 void addEquipment(Session& session, const Arguments& arguments) {

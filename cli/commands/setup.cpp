@@ -7,10 +7,18 @@
 #include "cli/session.h"
 #include "points/point.h"
 #include "project/project.h"
+#include "settings/user_settings.h"
 #include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
+
+/// A setup keeps a copy of its equipment's values, and takes none that it could not keep.
+SvEquipmentValues takenValues(const QorvSvEquipmentRecord& record) {
+    if (const std::string why = record.findValueNotKept(); !why.empty())
+        throw Failure("{}; change it with 'velmora equipment edit {}'", why, quoteForMessage(record.getName()));
+    return record.getValues();
+}
 
 /// The values of the equipment that `--equipment` names, as they are now in its database.
 SvEquipmentValues namedEquipment(const Arguments& arguments) {
@@ -23,12 +31,18 @@ SvEquipmentValues namedEquipment(const Arguments& arguments) {
     if (!record.isBound())
         throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
                       arguments.text("--equipment"));
-    return record.getValues();
+    return takenValues(record);
 }
 
 /// A new setup takes its equipment from the network.
 void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
-    if (!arguments.has("--equipment")) return check(network.resetDefaultEquipment(), "read the default equipment");
+    if (!arguments.has("--equipment")) {
+        const QorvSvStatus status = network.resetDefaultEquipment();
+        if (status == QorvSvStatus::EquipmentValueNotKept)
+            takenValues(
+                openEquipmentDatabase()->findRecordByName(QorvSvUserSettings::getCurrent()->getDefaultEquipmentName()));
+        return check(status, "read the default equipment");
+    }
     network.getDefaultEquipment() = namedEquipment(arguments);
 }
 

@@ -35,6 +35,8 @@ inline constexpr ResourceText StatusEquipmentFolderReadOnly{1013,
                                                             "The folder of the equipment databases is read-only."};
 inline constexpr ResourceText StatusEquipmentFileLocked{1017, "The equipment database is in use by another program."};
 inline constexpr ResourceText StatusEquipmentFileReadOnly{1018, "The equipment database is read-only."};
+inline constexpr ResourceText StatusEquipmentValueNotKept{
+    9463, "The default equipment holds a value that a setup cannot keep; showing the equipment names it."};
 inline constexpr ResourceText StatusDatabaseError{1083, "The survey database could not be read or written."};
 inline constexpr ResourceText StatusDatabaseOpenFailed{1085, "The survey database could not be opened."};
 inline constexpr ResourceText StatusCreateFailed{1084, "A file or folder of the survey project could not be created."};

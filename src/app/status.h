@@ -111,6 +111,7 @@ enum class [[nodiscard]] QorvSvStatus : std::int32_t{
     QueryWriteFailed = 102,
     QueryNotFound = 103,
     QueryTooLong = 104,
+    EquipmentValueNotKept = 105,
 };
 
 constexpr bool succeeded(QorvSvStatus status) {

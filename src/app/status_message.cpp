@@ -111,6 +111,7 @@ std::string QorvSv::getStatusMessage(QorvSvStatus status) {
     case QueryWriteFailed: return loadText(Text::StatusQueryWriteFailed);
     case QueryNotFound: return loadText(Text::StatusQueryNotFound);
     case QueryTooLong: return loadText(Text::StatusQueryTooLong);
+    case EquipmentValueNotKept: return loadText(Text::StatusEquipmentValueNotKept);
     }
     return format(Text::StatusUnknown, static_cast<int>(status));
 }

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include <fmt/format.h>
+
 #include "app/checks.h"
+#include "base/resource_text.h"
 #include "settings/user_settings.h"
+#include "storage/schema.h"
+#include "texts/catalog.h"
 
 namespace qorv {
 namespace {
@@ -40,6 +45,14 @@ constexpr ConstantColumn kConstants[] = {
 std::string_view columnOf(double SvEquipmentValues::*member) {
     const auto isIt = [&](const ConstantColumn& column) { return column.member == member; };
     return std::find_if(std::begin(kConstants), std::end(kConstants), isIt)->name;
+}
+
+/// A setup keeps a copy of each value of its instrument in a column of its own: "kPrismConstant" in
+/// "EquipmentPrismConstant", whose domain is the value's.
+const ValueDomain& domainOf(std::string_view column) {
+    static const ValueDomain kAny = Domain::Measure;
+    const ValueDomain* domain = SvDb::findDomain(SvDb::Setup.name, fmt::format("Equipment{}", column.substr(1)));
+    return domain ? *domain : kAny;
 }
 
 }  // namespace
@@ -80,6 +93,26 @@ SvEquipmentValues QorvSvEquipmentRecord::getValues() const {
     values.tiltedPrism = getTiltedPrism();
     values.leftAngles = getLeftAngles();
     return values;
+}
+
+std::string QorvSvEquipmentRecord::findValueNotKept() const {
+    const auto notKept = [&](std::string_view column, std::string_view value, std::string_view why) {
+        return format(Text::CatalogValueNotKept, getName(), getDatabase()->getName(), value, column, why);
+    };
+    for (const ConstantColumn& constant : kConstants) {
+        const double value = get<double>(constant.name);
+        if (const ValueDomain& domain = domainOf(constant.name); !domain.holds(value))
+            return notKept(constant.name, fmt::format("{}", value), domain.outsideText());
+    }
+    const auto checkCode = [&](std::string_view column, auto code) {
+        return isKnownChoice(code) ? std::string()
+                                   : notKept(column, fmt::to_string(toField(code)), "none of its choices");
+    };
+    for (std::string why :
+         {checkCode(kEdm, getEdm()), checkCode(kDistanceUnit, getDistanceUnit()), checkCode(kAngleUnit, getAngleUnit()),
+          checkCode(kVerticalAngleType, getVerticalAngleType())})
+        if (!why.empty()) return why;
+    return {};
 }
 
 const CatalogKind& QorvSvEquipmentMemDb::kind() {
@@ -126,6 +159,7 @@ QorvSvStatus QorvSvEquipmentMemDbCol::readDefaultEquipment(SvEquipmentValues& va
 
     const QorvSvEquipmentRecord record = database->findRecordByName(settings.getDefaultEquipmentName());
     if (!record.isBound()) return QorvSvEquipmentMemDb::kind().status.noSuchRecord;
+    if (!record.findValueNotKept().empty()) return QorvSvStatus::EquipmentValueNotKept;
     values = record.getValues();
     return QorvSvStatus::Ok;
 }

@@ -25,6 +25,9 @@ public:
 
     /// Everything but id and revision.
     Values getValues() const;
+    /// Why a setup cannot take these values, which it keeps in its own columns: a constant outside the domain of its
+    /// column or a code that is none of its choices, as another program may have written them. Empty when it can.
+    std::string findValueNotKept() const;
 
     double getConstant(double Values::*constant) const;
     bool setConstant(double Values::*constant, double value);
@@ -129,7 +132,8 @@ public:
     /// The collection of the user settings; null while the module is not loaded.
     static QorvSvEquipmentMemDbCol* getInstance();
 
-    /// Fills `values` from the user's default equipment in the current database; on failure they hold their defaults.
+    /// Fills `values` from the user's default equipment in the current database; on failure they hold their defaults,
+    /// also when a setup could not keep a value of it (`QorvSvEquipmentRecord::findValueNotKept`).
     /// When the user settings name none, the first equipment of the database becomes the default and is saved as such.
     QorvSvStatus readDefaultEquipment(SvEquipmentValues& values);
 };

@@ -27,6 +27,38 @@ void checkKinds(RecordId id, ObservationTypes type) {
     }
 }
 
+/// What says what each of a shot's four values is: a kind of measurement, or a role of a record of known coordinates.
+/// Another writer's value of neither would be shown as a measurement of some kind and left out of every reduction
+/// without a word. A record of no setup keeps what its roles do not name, as translations and earlier writers do.
+struct ValueKinds {
+    const char* column;
+    double OBSERVATION_RECORD::*value;
+    ObservationTypes kinds;
+    ObservationMask roles;
+    const char* what;
+};
+const ValueKinds kValueKinds[] = {
+    {"Data0", &OBSERVATION_RECORD::data0, kAngleTypes | ObservationType::Northing,
+     ObservationMask{Role::PlanCoordinates, Role::DirectionReference}, "an angle or a northing"},
+    {"Data1", &OBSERVATION_RECORD::data1, kDistanceTypes | ObservationType::Easting | ObservationType::Stadia,
+     ObservationMask{Role::PlanCoordinates}, "a distance or an easting"},
+    {"Data2", &OBSERVATION_RECORD::data2, kVerticalTypes | ObservationType::Elevation, ObservationMask{Role::Elevation},
+     "a vertical angle, a vertical distance or an elevation"},
+    {"Data3", &OBSERVATION_RECORD::data3, kTargetTypes, ObservationMask{}, "a target's height or a rod reading"},
+};
+
+void checkNamedKinds(RecordId id, const OBSERVATION_RECORD& values) {
+    if (values.setupId == 0) return;
+    for (const ValueKinds& slot : kValueKinds) {
+        const double value = values.*slot.value;
+        if (isUnset(value) || values.type.hasAny(slot.kinds) || values.mask.hasAny(slot.roles)) continue;
+        throw QorvMgdException(std::string(SvDb::Observation.name),
+                               fmt::format("the column {} of the Observation row with Id {} holds {}, which its "
+                                           "ObservationType {} and Mask {} do not name as {}",
+                                           slot.column, id, value, values.type.bits(), values.mask.bits(), slot.what));
+    }
+}
+
 /// The domain of each of a shot's four values while it holds one of `kinds`. The values of known coordinates, and a
 /// vertical distance, are any measure, which the column's own domain holds them to.
 struct KindDomain {
@@ -81,6 +113,7 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     mapFlags(column, "ObservationType", values_.type);
     if (column.isReading()) {
         checkKinds(getId(), values_.type);
+        checkNamedKinds(getId(), values_);
         checkDomains(getId(), values_);
     }
     column("CorrectionTemperature", conditions_.temperature);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
+#include "base/text.h"
 #include "texts/queries.h"
 
 namespace qorv {
@@ -10,6 +12,18 @@ namespace {
 constexpr std::string_view kIdentifier = "identifier";
 constexpr std::string_view kComparator = "comparator";
 constexpr std::string_view kValue = "value";
+
+/// Why a stored value starts with no number that a condition on a property of `type` compares with, where it would
+/// compare as 0; empty when it is one. A condition compares the number that its value starts with, and a text as it
+/// stands.
+std::string_view whyNotCompared(QorvQssValueType type, std::string_view value) {
+    const std::string_view number = trim(value);
+    if (type == QorvQssValueType::Integer && !leadingNumber<std::int32_t>(number)) return "which is no whole number";
+    if (!isNumeric(type)) return {};
+    const std::optional<double> real = leadingNumber<double>(number);
+    if (!real) return "which is no number";
+    return std::abs(*real) <= kLargestMeasure ? "" : "which is out of the range -1e12 to 1e12";
+}
 
 }  // namespace
 
@@ -25,8 +39,13 @@ QueryStatus QorvQssCondition::setIdentifier(const QorvQssPropertyIdentifier& ide
 std::optional<UnknownQueryPart> QorvQssCondition::findUnknownPart() const {
     if (auto code = unknownCode(kComparator, QorvQssComparator::NotEndsWith))
         return UnknownQueryPart{.attribute = std::string(kComparator), .text = std::move(*code)};
-    if (const QorvQssPropertyIdentifier identifier = getIdentifier(); !identifier.hasKnownKinds())
+    const QorvQssPropertyIdentifier identifier = getIdentifier();
+    if (!identifier.hasKnownKinds())
         return UnknownQueryPart{.attribute = std::string(kIdentifier), .text = identifier.text()};
+    const std::string value = getValue();
+    if (testsPresence(getComparator()) || value.empty()) return std::nullopt;
+    if (const std::string_view why = whyNotCompared(identifier.valueType(), value); !why.empty())
+        return UnknownQueryPart{.attribute = std::string(kValue), .text = value, .why = why};
     return std::nullopt;
 }
 

@@ -24,6 +24,9 @@ struct UnknownQueryPart {
     std::size_t condition = 0;
     std::string attribute;  ///< As the document names it, such as "comparator".
     std::string text;       ///< As stored.
+    /// Why it is not read, for a value of the wrong kind: "which is no number". Empty for a code that this program
+    /// does not know.
+    std::string_view why;
 };
 
 /// Base of the parts of a query. Each is a view of one element of the query's document and keeps no value of its own:

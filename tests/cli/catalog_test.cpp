@@ -1,8 +1,11 @@
+#include <regex>
+
 #include <fmt/core.h>
 
 #include "base/environment.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "storage/schema.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -166,6 +169,53 @@ TEST_F(CatalogCommands, AConstantThatIsNoNumberIsNamedAndToldToBeWrittenAsZero) 
     EXPECT_EQ(added.err, warning);
     EXPECT_THAT(readFile(file).value_or(""), AllOf(HasSubstr("<kName>Robot</kName>"),
                                                    testing::Not(HasSubstr("<kPrismConstant>abc</kPrismConstant>"))));
+}
+
+// A setup keeps a copy of each number of its instrument in a column of its own. One that another program wrote
+// beyond that column's domain, or a code that is none of its choices, is named by `equipment show`, and no setup takes
+// it, named or by default, until it is changed.
+TEST_F(CatalogCommands, AnInstrumentValueThatASetupCouldNotKeepIsNamedAndNoSetupTakesIt) {
+    ok("project create . --units meter");
+    ok("run -", R"(network create Main
+                   control add --network Main 1 1000 2000
+                   control add --network Main 2 1100 2000
+                   equipment add Robot)");
+    const Path file = catalogFile("Sample.edb_xdef");
+    const std::string text = readFile(file).value_or("");
+    const std::string noSetups = ok("setup list --network Main --csv");
+
+    const std::regex numberColumn(R"re(<ColumnDesc dataType="dt(?:Double|Int32)" name="(k\w+)"/>)re");
+    int checked = 0;
+    for (std::sregex_iterator found(text.begin(), text.end(), numberColumn), end; found != end; ++found) {
+        const std::string column = (*found)[1];
+        if (column == "kId" || column == "kRevision") continue;
+        SCOPED_TRACE(column);
+        const ValueDomain* domain = SvDb::findDomain("Setup", "Equipment" + column.substr(1));
+        ASSERT_NE(domain, nullptr) << "a setup keeps no copy of it";
+        const std::string beyond = domain->kind == ValueDomain::Kind::Real ? fmt::format("{}", domain->most + 1) : "42";
+
+        const auto robot = text.find("<kName>Robot</kName>");
+        const auto start = text.find("<" + column + ">", robot);
+        const auto stop = text.find("</" + column + ">", start);
+        ASSERT_TRUE(robot != std::string::npos && stop != std::string::npos);
+        const std::string field = "<" + column + ">";
+        ASSERT_TRUE(replaceFile(file, text.substr(0, start) + field + beyond + text.substr(stop)));
+
+        const std::string named =
+            fmt::format("the equipment Robot of the database Sample holds {} in {}", beyond, column);
+        EXPECT_THAT(velmora("equipment show Robot").err, HasSubstr(named));
+        EXPECT_THAT(fails("setup add --network Main 1 --backsight 2 --equipment Robot"),
+                    AllOf(HasSubstr(named), HasSubstr("no setup can take it"), HasSubstr("equipment edit Robot")));
+        ok("equipment use Robot");
+        EXPECT_THAT(fails("setup add --network Main 1 --backsight 2"), HasSubstr(named));
+        ok("equipment use Sample");
+        EXPECT_EQ(ok("setup list --network Main --csv"), noSetups);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+
+    ASSERT_TRUE(replaceFile(file, text));
+    EXPECT_THAT(ok("setup add --network Main 1 --backsight 2 --equipment Robot"), HasSubstr("Added setup"));
 }
 
 TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {

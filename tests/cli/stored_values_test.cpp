@@ -499,6 +499,24 @@ const Case kCases[] = {
      "shot list --network Main",
      "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+{keys} holds [0-9]+, which names "
      "two kinds of one measurement\\)?\n"},
+    // A value that its row names as no kind of measurement would be shown as one and left out of the reduction.
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=0 WHERE SetupId!=0", "network update Main",
+     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType 0 and Mask 0 do not name as an angle or a northing\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~66 WHERE SetupId!=0",
+     "shot list --network Main",
+     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a distance or an easting\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~384 WHERE SetupId!=0",
+     "fieldbook --network Main -o out.fbk",
+     "refused: velmora: .*the column Data2 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a vertical angle, a vertical distance or an elevation\\)?\n"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~147456 WHERE SetupId!=0",
+     "network check Main",
+     "refused: velmora: .*the column Data3 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a target's height or a rod reading\\)?\n"},
+    {"a control point's coordinates are named by its roles",
+     "UPDATE Observation SET ObservationType=0 WHERE SetupId=0 AND Mask&4", "network update Main", ""},
     {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
      "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+{keys} holds 3, which is none of its "
      "choices\\)?\n"},
@@ -722,6 +740,39 @@ TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
         EXPECT_THAT(velmora("-C site query show Kerb").err,
                     testing::HasSubstr(fmt::format("warning: the query Kerb: {}, and it does not run\n", part)));
         EXPECT_THAT(ok("-C site query delete Kerb"), testing::HasSubstr("Deleted the query Kerb"));
+    }
+}
+
+// A condition compares the number that its value starts with; another writer's value that starts with none would
+// compare as 0, and select what the query does not ask for.
+TEST_F(StoredValues, AQueryValueThatIsNoNumberIsNamedAndDoesNotRun) {
+    const struct {
+        std::string_view property;
+        std::string_view value;
+        std::string_view why;
+    } cases[] = {
+        {"Elevation", "abc", "which is no number"},   {"Elevation", "nan", "which is no number"},
+        {"Elevation", "1e400", "which is no number"}, {"Elevation", "1e300", "which is out of the range -1e12 to 1e12"},
+        {"Number", "x", "which is no whole number"},  {"Number", "4294967296", "which is no whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.property, c.value));
+        copy("");
+        ok("-C site run -", fmt::format("query create High\nquery where High points {} '>=' 5\n", c.property));
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, 'value=\"5', "
+                                       "'value=\"{}') WHERE Name='High'",
+                                       c.value));
+        const std::string part =
+            fmt::format("condition 1 of sub-query 1 of the points holds the value '{}', {}", c.value, c.why);
+        const ProgramResult run = velmora("-C site query run High");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query High: {}\n", part));
+        const ProgramResult shown = velmora("-C site query show High");
+        EXPECT_THAT(shown.err,
+                    testing::HasSubstr(fmt::format("warning: the query High: {}, and it does not run\n", part)));
+        EXPECT_THAT(shown.out, testing::HasSubstr(fmt::format("(the value '{}', {})", c.value, c.why)));
     }
 }
 

@@ -74,7 +74,24 @@ TEST_F(Execution, NumbersCompareAlikeInColumnsAndProperties) {
                                          {LessOrEqual, "30 OR 1=1", {1, 2, 3}},
                                          {Greater, "60", {7}},
                                          {GreaterOrEqual, "60", {6, 7}}});
-    expectCases({"Number", "Tag"}, {{Equal, "2", {2}}, {Greater, "5", {6, 7}}, {LessOrEqual, "nan", {}}});
+    expectCases({"Number", "Tag"}, {{Equal, "2", {2}}, {Greater, "5", {6, 7}}});
+}
+
+// A value that starts with no number would compare as 0: the query does not run, and names it.
+TEST_F(Execution, AValueThatStartsWithNoNumberStopsTheQuery) {
+    for (const std::string_view name : {"Elevation", "Level", "Number", "Tag"}) {
+        for (const std::string_view value : {"nan", "abc", " "}) {
+            SCOPED_TRACE(fmt::format("{} '{}'", name, value));
+            query.clearCriteria();
+            where(name, LessOrEqual, value);
+            QorvQssQueryResultsMap results;
+            EXPECT_EQ(query.execute(results), QueryStatus::UnknownPart);
+            const std::optional<UnknownQueryPart> part = query.findUnknownPart();
+            ASSERT_TRUE(part);
+            EXPECT_EQ(part->attribute, "value");
+            EXPECT_EQ(part->text, value);
+        }
+    }
 }
 
 TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
