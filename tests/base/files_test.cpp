@@ -142,9 +142,12 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
     const auto margin = 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec));
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
-        // A folder of its own, so that no earlier reading of it tells how long one takes.
+        // A folder of its own, read while it was empty, so that no earlier reading of a folder that held its inode
+        // makes a reading of it seem costly enough to wait for.
         const std::string name = fmt::format("folder{}", attempt);
         const Path folder = parent / name;
+        std::filesystem::create_directory(folder);
+        static_cast<void>(folderNames(folder));
         for (int file = 0; file < 3000; ++file) parent.write(fmt::format("{}/f{}.txt", name, file), "");
         // The folder changed just less than two ticks ago, so the reading begins too soon to be trusted, and ends
         // after it could have been.
