@@ -244,9 +244,11 @@ public:
                 *sorted_, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
             return first != sorted_->end() && equalsNoCase(*first, sought) ? &*first : nullptr;
         }
+        // Folded once: held against each name as it is, most names differ from it in their first letter.
+        const std::string folded = foldCase(sought);
         const std::string* found = nullptr;
         for (const std::string& name : read_)
-            if (equalsNoCase(name, sought) && (!found || name < *found)) found = &name;
+            if ((!found || name < *found) && equalsFolded(name, folded)) found = &name;
         return found;
     }
     /// Those of the names that this program gives beside a file: staged files and temporaries.

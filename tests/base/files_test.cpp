@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -166,9 +167,21 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
 // where several do; and the names beside a file, asked for first, are the same names in the same order.
 TEST(Files, AFolderIsListedInTheOrderOfItsNamesIgnoringCase) {
     const test::TempFolder folder;
-    const std::vector<std::string> written = {
+    std::vector<std::string> written = {
         "b.TXT", "a.txt", "Ä.txt", "ä",      "AÉ",      "aé",     "οδός",   "ΟΔΌΣ",          "µm",
         "K",     "k",     "\xC3x", "pHoto9", "Photo10", "Photo9", "photo9", ".B.TXT.12.tmp", ".a.txt.7.tmp"};
+    // Every spelling of a few words but the small one, written first to last for some words and last to first for the
+    // others: in whatever order the folder is read, for some word the spelling read first is not the one to find.
+    const std::vector<std::string> words = {"abc", "xyz", "kmq", "dfg"};
+    for (std::size_t word = 0; word < words.size(); ++word) {
+        for (int step = 1; step < 8; ++step) {
+            const int capitals = word % 2 == 0 ? step : 8 - step;
+            std::string spelling = words[word];
+            for (std::size_t letter = 0; letter < spelling.size(); ++letter)
+                if (capitals & (1 << letter)) spelling[letter] = static_cast<char>(std::toupper(spelling[letter]));
+            written.push_back(spelling);
+        }
+    }
     for (const std::string& name : written) folder.write(name, "");
     std::vector<std::string> expected = written;
     std::ranges::sort(expected, [](const std::string& a, const std::string& b) {
@@ -180,6 +193,7 @@ TEST(Files, AFolderIsListedInTheOrderOfItsNamesIgnoringCase) {
         for (const std::string& name : written) found.push_back(findIgnoringCase(folder / toUpper(name)).filename());
         found.push_back(findIgnoringCase(folder / "\u212A").filename());
         found.push_back(findIgnoringCase(folder / "PHOTO9").filename());
+        for (const std::string& word : words) found.push_back(findIgnoringCase(folder / word).filename());
         return found;
     };
     const std::vector<std::string> foundAtFirst = findAll();
@@ -196,6 +210,7 @@ TEST(Files, AFolderIsListedInTheOrderOfItsNamesIgnoringCase) {
     }
     EXPECT_EQ(findIgnoringCase(folder / "PHOTO9").filename(), "Photo9");
     EXPECT_EQ(findIgnoringCase(folder / "\u212A").filename(), "K");
+    for (const std::string& word : words) EXPECT_EQ(findIgnoringCase(folder / word).filename(), toUpper(word));
 }
 
 TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {
