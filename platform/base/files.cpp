@@ -231,10 +231,25 @@ public:
     bool isSettled() const { return settled_; }
     std::chrono::nanoseconds cost() const { return cost_; }
 
-    /// Sorted when first asked for: most who ask want only the names beside.
+    /// Sorted when first asked for: most who ask want one name, or only the names beside.
     const FolderNames& names() {
         if (!sorted_) sorted_ = sortedNoCase(std::move(read_));
         return sorted_;
+    }
+    /// The first in the order of `names` of those that equal `sought` ignoring case.
+    const std::string* find(const std::string& sought) const {
+        if (sorted_) {
+            // Those that equal it ignoring case stand together.
+            const auto first = std::ranges::lower_bound(
+                *sorted_, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+            return first != sorted_->end() && equalsNoCase(*first, sought) ? &*first : nullptr;
+        }
+        // Folded once: held against each name as it is, most names differ from it in their first letter.
+        const std::string folded = foldCase(sought);
+        const std::string* found = nullptr;
+        for (const std::string& name : read_)
+            if ((!found || name < *found) && equalsFolded(name, folded)) found = &name;
+        return found;
     }
     /// Those of the names that this program gives beside a file: staged files and temporaries.
     const FolderNames& beside() const { return beside_; }
@@ -330,12 +345,8 @@ FolderNames namesBeside(const Path& folder) {
 
 Path findIgnoringCase(const Path& path) {
     if (pathExists(path)) return path;
-    const FolderNames names = folderNames(folderOf(path));
-    // The names are sorted ignoring case, so those that equal this one ignoring case stand together.
-    const std::string sought = path.filename().string();
-    const auto first = std::ranges::lower_bound(
-        *names, sought, [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
-    if (first != names->end() && equalsNoCase(*first, sought)) return path.parent_path() / *first;
+    const std::shared_ptr<const Listing> listing = listingOf(folderOf(path));
+    if (const std::string* const found = listing->find(path.filename().string())) return path.parent_path() / *found;
     return path;
 }
 

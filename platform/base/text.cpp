@@ -92,6 +92,28 @@ std::string foldCase(std::string_view text) {
     return changeCase(text, asciiLower, [](UChar32 c) { return u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT); });
 }
 
+bool equalsFolded(std::string_view text, std::string_view folded) {
+    std::size_t at = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        if (isAscii(text[offset])) {
+            if (at == folded.size() || folded[at] != asciiLower(text[offset])) return false;
+            ++offset;
+            ++at;
+            continue;
+        }
+        // As `foldCase` folds it: bytes that are no UTF-8 character stand for the replacement character.
+        UChar32 c = 0;
+        U8_NEXT(text.data(), offset, text.size(), c);
+        c = c < 0 ? 0xFFFD : u_foldCase(u_tolower(c), U_FOLD_CASE_DEFAULT);
+        char bytes[U8_MAX_LENGTH];
+        std::size_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, c);
+        if (folded.compare(at, length, bytes, length) != 0) return false;
+        at += length;
+    }
+    return at == folded.size();
+}
+
 int compareNoCase(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {

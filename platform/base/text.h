@@ -30,6 +30,9 @@ std::string toLower(std::string_view text);
 /// that have several, such as the two small sigmas or the micro sign and the small mu. The folded forms of two texts
 /// compare, byte by byte, as `compareNoCase` compares the texts, so that many texts are sorted by folding each once.
 std::string foldCase(std::string_view text);
+/// Whether `foldCase(text)` is `folded`, told character by character without folding all of `text`: where many texts
+/// are held against one, most differ from it in their first letter.
+bool equalsFolded(std::string_view text, std::string_view folded);
 /// Negative, zero or positive as `a` sorts before, with or after `b` when both are in lower case. Letters with two
 /// small forms, such as the sigma, count as one.
 int compareNoCase(std::string_view a, std::string_view b);

@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -164,29 +165,55 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
     }
 }
 
-// The names stand in the order that finding one ignoring case relies on, whatever their letters, and the names beside
-// a file, asked for first, are the same names in the same order.
+// The names stand in the order that finding one ignoring case relies on, whatever their letters; a name is found
+// alike before and after the names were first asked for in that order, the first of those that differ in case only
+// where several do; and the names beside a file, asked for first, are the same names in the same order.
 TEST(Files, AFolderIsListedInTheOrderOfItsNamesIgnoringCase) {
     const test::TempFolder folder;
-    const std::vector<std::string> written = {
-        "b.TXT", "a.txt", "Ä.txt", "ä",     "AÉ",      "aé",     "οδός",          "ΟΔΌΣ",
-        "µm",    "K",     "k",     "\xC3x", "Photo10", "photo9", ".B.TXT.12.tmp", ".a.txt.7.tmp"};
+    std::vector<std::string> written = {
+        "b.TXT", "a.txt", "Ä.txt", "ä",      "AÉ",      "aé",     "οδός",   "ΟΔΌΣ",          "µm",
+        "K",     "k",     "\xC3x", "pHoto9", "Photo10", "Photo9", "photo9", ".B.TXT.12.tmp", ".a.txt.7.tmp"};
+    // Every spelling of a few words but the small one, written first to last for some words and last to first for the
+    // others: in whatever order the folder is read, for some word the spelling read first is not the one to find.
+    const std::vector<std::string> words = {"abc", "xyz", "kmq", "dfg"};
+    for (std::size_t word = 0; word < words.size(); ++word) {
+        for (int step = 1; step < 8; ++step) {
+            const int capitals = word % 2 == 0 ? step : 8 - step;
+            std::string spelling = words[word];
+            for (std::size_t letter = 0; letter < spelling.size(); ++letter)
+                if (capitals & (1 << letter)) spelling[letter] = static_cast<char>(std::toupper(spelling[letter]));
+            written.push_back(spelling);
+        }
+    }
     for (const std::string& name : written) folder.write(name, "");
     std::vector<std::string> expected = written;
     std::ranges::sort(expected, [](const std::string& a, const std::string& b) {
         const int order = compareNoCase(a, b);
         return order != 0 ? order < 0 : a < b;
     });
+    const auto findAll = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : written) found.push_back(findIgnoringCase(folder / toUpper(name)).filename());
+        found.push_back(findIgnoringCase(folder / "\u212A").filename());
+        found.push_back(findIgnoringCase(folder / "PHOTO9").filename());
+        for (const std::string& word : words) found.push_back(findIgnoringCase(folder / word).filename());
+        return found;
+    };
+    const std::vector<std::string> foundAtFirst = findAll();
     std::vector<std::string> beside;
     std::ranges::copy_if(expected, std::back_inserter(beside),
                          [](const std::string& name) { return parseNameBeside(name).has_value(); });
     ASSERT_EQ(beside.size(), 2u);
     EXPECT_EQ(*namesBeside(folder.path()), beside);
     EXPECT_EQ(*folderNames(folder.path()), expected);
+    EXPECT_EQ(findAll(), foundAtFirst);
     for (const std::string& name : written) {
         const Path found = findIgnoringCase(folder / toUpper(name));
         EXPECT_TRUE(pathExists(found) && equalsNoCase(found.filename().string(), name)) << name;
     }
+    EXPECT_EQ(findIgnoringCase(folder / "PHOTO9").filename(), "Photo9");
+    EXPECT_EQ(findIgnoringCase(folder / "\u212A").filename(), "K");
+    for (const std::string& word : words) EXPECT_EQ(findIgnoringCase(folder / word).filename(), toUpper(word));
 }
 
 TEST(Files, ReadOnlyFilesAndBadCopiesLeaveTheTargetAlone) {

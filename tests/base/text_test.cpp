@@ -56,15 +56,19 @@ TEST(Text, AWordEqualsItsOwnCapitalsIgnoringCase) {
 }
 
 // Many names are sorted by folding each once, and then found again by comparing them ignoring case: both must give
-// one order, also where a character is no ASCII one, has several small forms, or is no part of a UTF-8 character.
+// one order and one equality, also where a character is no ASCII one, has several small forms, or is no part of a UTF-8
+// character.
 TEST(Text, FoldedTextsCompareAsTheTextsDoIgnoringCase) {
-    const std::string_view texts[] = {"",      "a.txt", "B.txt", "b.TXT", "b",  "Ä.txt",  "ä",      "aé",     "AÉ",
-                                      "ΟΔΌΣ",  "οδός",  "οδοσ",  "µm",    "μm", "\u212A", "k",      "z",      "\xC3",
-                                      "a\xFF", "A\xFE", "İzmir", "izmir", "ß",  "SS",     "photo9", "Photo10"};
+    const std::string_view texts[] = {
+        "",      "a.txt",         "B.txt",        "b.TXT",   "b",  "Ä.txt",  "ä",      "aé",      "AÉ",
+        "ΟΔΌΣ",  "οδός",          "οδοσ",         "µm",      "μm", "\u212A", "k",      "z",       "\xC3",
+        "a\xFF", "A\xFE",         "İzmir",        "izmir",   "ß",  "SS",     "photo9", "Photo10", "\xE2\x82x",
+        "\xC3x", "\xEF\xBF\xBDx", "\xED\xA0\x80", "K\u212A", "kk"};
     const auto sign = [](int order) { return (order > 0) - (order < 0); };
     for (const std::string_view a : texts) {
         for (const std::string_view b : texts) {
             EXPECT_EQ(sign(foldCase(a).compare(foldCase(b))), sign(compareNoCase(a, b))) << a << " / " << b;
+            EXPECT_EQ(equalsFolded(a, foldCase(b)), equalsNoCase(a, b)) << a << " / " << b;
         }
     }
 }
