@@ -11,6 +11,7 @@
 #include "cli/user_files.h"
 #include "engineering/working_folder.h"
 #include "project/drawing_staging.h"
+#include "project/folder_changes.h"
 #include "project/prepare_for_writing.h"
 #include "project/project_collection.h"
 #include "project/project_files.h"
@@ -76,7 +77,7 @@ void createProject(Session& session, const Arguments& arguments) {
     const ScopeExit close([&] { project.close(); });
     ScopeExit discard([&] {
         project.close();
-        project.deleteDatabaseFiles();
+        static_cast<void>(project.deleteDatabaseFiles());
     });
     check(project.open(), "create the project");
     // The new project has taken the user's settings file without a word; what it may not have meant is told here.
@@ -292,8 +293,15 @@ void deleteProject(Session& session, const Arguments& arguments) {
         throw Failure("there is no project to delete in {}", folder.string());
     if (!project.isEditable() || isReadOnly(folder))
         throw Failure("cannot delete the project {}: it is read-only", project.getName());
-    project.deleteDatabaseFiles();
-    if (fileExists(project.getDatabasePath())) throw Failure("cannot delete {}", project.getDatabasePath().string());
+    project.folderChanges().keepToFolder(lock->identity());
+    const bool deleted = project.deleteDatabaseFiles();
+    if (!openProjectFolder(folder, lock->identity()))
+        throw Failure(
+            "cannot delete the project {}: {} is no longer the folder that this command locked, and what lies there "
+            "now was left alone; a delete in the project's folder where it lies now finishes this one",
+            project.getName(), folder.string());
+    if (!deleted && fileExists(project.getDatabasePath()))
+        throw Failure("cannot delete {}", project.getDatabasePath().string());
     session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
 }
 

@@ -138,18 +138,6 @@ FileHandle openFolderIn(int folder, const std::string& name) {
     return FileHandle(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-/// Nothing, with `errno` set, when `folder` cannot be opened or is not the one that was locked.
-FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked) {
-    FileHandle opened = openFolderIn(AT_FDCWD, folder.string());
-    struct stat found {};
-    if (opened && locked &&
-        (::fstat(opened.get(), &found) != 0 || found.st_dev != locked->device || found.st_ino != locked->inode)) {
-        errno = ESTALE;
-        return FileHandle();
-    }
-    return opened;
-}
-
 /// The entry itself: a link is not followed.
 std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& name) {
     struct stat found {};
@@ -428,6 +416,17 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
 }
 
 }  // namespace
+
+FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked) {
+    FileHandle opened = openFolderIn(AT_FDCWD, folder.string());
+    struct stat found {};
+    if (opened && locked &&
+        (::fstat(opened.get(), &found) != 0 || found.st_dev != locked->device || found.st_ino != locked->inode)) {
+        errno = ESTALE;
+        return FileHandle();
+    }
+    return opened;
+}
 
 FolderChanges::FolderChanges(QorvSvProject& project) : project_(project) {}
 

@@ -1,5 +1,10 @@
 #include "project/project.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "base/text.h"
 #include "network/network.h"
 #include "project/folder_changes.h"
@@ -75,14 +80,14 @@ QorvSvStatus QorvSvProject::readInfoFile() {
     return QorvSvStatus::Ok;
 }
 
-void QorvSvProject::deleteDatabaseFiles() {
-    deleteFolderFile(folder_, kDatabaseFileName);
-    // Without it, the files that went would leave a database that opens as though nothing were missing.
-    if (fileExists(findIgnoringCase(folder_ / kDatabaseFileName))) return;
+bool QorvSvProject::deleteDatabaseFiles() {
+    if (!deleteFromLockedFolder(kDatabaseFileName)) return false;
     // Nothing is left for a rollback to finish, and a new database in its place must not take it for its own.
-    deleteFolderFile(folder_, std::string(kDatabaseFileName) + "-journal");
-    for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName)) deleteFolderFile(folder_, staged.filename());
-    for (const std::string_view name : {kSdxFileName, kInfoFileName}) deleteFolderFile(folder_, name);
+    bool deleted = deleteFromLockedFolder(std::string(kDatabaseFileName) + "-journal");
+    for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName))
+        deleted = deleteFromLockedFolder(staged.filename().string()) && deleted;
+    for (const std::string_view name : {kSdxFileName, kInfoFileName}) deleted = deleteFromLockedFolder(name) && deleted;
+    return deleted;
 }
 
 bool QorvSvProject::hasDatabaseFilesLeft() const {
@@ -95,6 +100,15 @@ bool QorvSvProject::hasDatabaseFilesLeft() const {
 void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {
     // The system would let root delete from a read-only folder.
     if (!isReadOnly(folder)) removeFile(findIgnoringCase(folder / file));
+}
+
+bool QorvSvProject::deleteFromLockedFolder(std::string_view file) {
+    // Through a folder put in the place of the one that was locked, the file of another project would go.
+    const FileHandle folder = openProjectFolder(folder_, folderChanges().lockedFolder());
+    // The system would let root delete from a read-only folder.
+    if (!folder || isReadOnly(folder_)) return false;
+    const std::string name = findIgnoringCase(folder_ / file).filename().string();
+    return ::unlinkat(folder.get(), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 void QorvSvProject::onRefreshEvent(RefreshEvent event) {

@@ -126,7 +126,9 @@ public:
     /// Deletes the database first, and then its journal, the side database with its staged files and the information
     /// file: a delete that was stopped leaves no database that would open without the files that went, only what
     /// every command names as what is left of a project, and a delete finishes. A database that stays keeps them all.
-    void deleteDatabaseFiles();
+    /// Each goes through the project's folder only while that is the folder that its writer locked (`FolderChanges`):
+    /// false when one could not be deleted.
+    bool deleteDatabaseFiles();
     /// Whether the side database, a staged one or the information file lies in the folder without the database, as an
     /// earlier version's delete that was stopped could leave them.
     bool hasDatabaseFilesLeft() const;
@@ -440,6 +442,9 @@ public:
     QorvSvStatus syncExtendedPropertySchema(const std::vector<std::string>& lines, std::vector<std::string>& messages);
 
 private:
+    /// Deletes the file `file` of the project's folder, found in any letter case, as `deleteDatabaseFiles` deletes one;
+    /// false when it lies there still.
+    bool deleteFromLockedFolder(std::string_view file);
     friend class ListRemovalDeferral;
     friend class SideDatabase;
 

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "base/growing_file.h"
 #include "base/messages.h"
 #include "base/resource_text.h"
 #include "base/text.h"
+#include "settings/log_markup.h"
 #include "storage/data_source.h"
 #include "storage/error.h"
 #include "storage/schema.h"
@@ -24,7 +26,8 @@ constexpr std::string_view kDatabaseEvent = "source=\"sdb\">";
 using ReadLog = std::function<bool(std::uint64_t offset, std::size_t count, std::string& into)>;
 
 /// Whether the bytes of the log from `from` to `size` can be what one run logged beyond its last record: they begin a
-/// line, and tell of opening or closing the survey database once at most.
+/// line, each of their lines can be one that the logger wrote (`couldBeLogLine`), and they tell of opening or closing
+/// the survey database once at most.
 bool holdsOneRunAtMost(const ReadLog& read, std::uint64_t from, std::uint64_t size) {
     std::string chunk;
     if (from > 0) {
@@ -34,10 +37,20 @@ bool holdsOneRunAtMost(const ReadLog& read, std::uint64_t from, std::uint64_t si
     }
     constexpr std::size_t kChunk = 1 << 16;
     int databaseEvents = 0;
-    std::string carried;  // The end of the chunk before, which may hold the start of a tag.
+    std::string carried;                   // The end of the chunk before, which may hold the start of a tag.
+    std::optional<std::string> head = "";  // Of the line that the bytes have reached, until its first tag.
     for (std::uint64_t at = from; at < size; at += chunk.size()) {
         if (!read(at, static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at)), chunk) || chunk.empty())
             return false;
+        for (const char c : chunk) {
+            if (c == '\n') {
+                head = "";
+            } else if (head) {
+                *head += c;
+                if (!couldBeLogLine(*head)) return false;
+                if (c == '<') head.reset();
+            }
+        }
         const std::string text = carried + chunk;
         for (auto found = text.find(kDatabaseEvent); found != std::string::npos;
              found = text.find(kDatabaseEvent, found + 1))

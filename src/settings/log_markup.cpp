@@ -41,6 +41,14 @@ std::string escapeXml(std::string_view text) {
     return fromUtf32(escaped);
 }
 
+bool couldBeLogLine(std::string_view head) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (kByteOrderMark.starts_with(head)) return true;
+    if (head.starts_with(kByteOrderMark)) head.remove_prefix(kByteOrderMark.size());
+    const std::size_t tag = head.find_first_not_of(' ');
+    return tag == std::string_view::npos || head[tag] == '<';
+}
+
 std::string missingEndTags(std::istream& log) {
     if (endsWithOutermostEvent(log)) return {};
     log.clear();

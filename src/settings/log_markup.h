@@ -14,4 +14,10 @@ std::string escapeXml(std::string_view text);
 /// could ever be made of that log again. An intact log is recognised by its last line, without reading the rest.
 std::string missingEndTags(std::istream& log);
 
+/// Whether `head`, the beginning of a line of a change log, or all that there is of the line, can be what this program
+/// wrote: texts are escaped, so each line that it writes is blanks and then a tag, and the first line of the log may
+/// begin with the byte-order mark. A file of other text at the log's name is someone else's, and no cut of a stopped
+/// run takes any of it.
+bool couldBeLogLine(std::string_view head);
+
 }  // namespace qorv

@@ -62,8 +62,10 @@ bool isCurrentProjectReadOnly() {
 }
 
 /// A run that was killed while it wrote a line leaves that line half written, and nothing appended after it could be
-/// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that.
-/// Fails when the log cannot be read or cut, and then it is not to be written on.
+/// read. The line is cut back to the end of the last whole one; a log of nothing but the byte-order mark keeps that. A
+/// last line that this program cannot have written (`couldBeLogLine`) is the text of whoever put the file there, and is
+/// ended instead, so that the next event begins a line of its own. Fails when the log cannot be read, cut or ended, and
+/// then it is not to be written on.
 [[nodiscard]] std::error_code cutBrokenLastLine(GrowingFile& log) {
     const std::uint64_t size = log.size().value_or(0);
     if (size == 0) return {};
@@ -82,7 +84,14 @@ bool isCurrentProjectReadOnly() {
         std::string start;
         if (!log.read(0, kByteOrderMark.size(), start) && start == kByteOrderMark) kept = start.size();
     }
-    return kept < size ? log.cutTo(kept) : std::error_code();
+    if (kept == size) return {};
+    // The blanks before a tag are no longer than the nesting is deep.
+    constexpr std::uint64_t kLongestHead = 256;
+    std::string head;
+    if (const std::error_code error =
+            log.read(kept, static_cast<std::size_t>(std::min(size - kept, kLongestHead)), head))
+        return error;
+    return couldBeLogLine(head) ? log.cutTo(kept) : log.append("\r\n");
 }
 
 /// Tells the user once why the log leaves out what this run does.

@@ -654,6 +654,54 @@ TEST_F(NetworkMain, AFolderSwappedForALinkWhileItIsEmptiedLeavesWhereTheLinkLead
     EXPECT_GT(swapped, 2);
 }
 
+// A project's delete reaches only the folder that it locked: one that is renamed away while a file of it is being
+// deleted, and replaced by a link to another project, leaves that project whole, at whichever call it happens; the
+// delete says so, and one in the folder where it lies now finishes it.
+TEST_F(NetworkMain, AProjectsFolderSwappedForALinkWhileItIsDeletedLeavesWhereTheLinkLeadsAlone) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("project create other");
+    const Path other = folder / "other";
+    const Path away = folder / "site.away";
+    // Its files are there still; what a run writes by path once its folder is swapped, as it opens the project, is
+    // not looked at here.
+    const auto files = [&] {
+        std::vector<std::string> found;
+        for (const Path& file : listFolder(other))
+            if (file.filename() != "site.log") found.push_back(file.filename().string());
+        std::ranges::sort(found);
+        return found;
+    };
+    const std::vector<std::string> others = files();
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    const Path trace = folder / "trace";
+    int swapped = 0;
+    for (int when = 1;; ++when) {
+        if (isLink(site)) fs::remove(site);
+        fs::remove_all(site);
+        fs::remove_all(away);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command = underStrace(
+            fmt::format("-o '{}' -e trace=unlink,unlinkat -e inject=unlink,unlinkat:delay_enter=300000:when={}",
+                        trace.string(), when),
+            "-C site project delete --yes");
+        const bool held = holdingBack(command, trace, [&] {
+            if (isLink(site)) return;
+            fs::rename(site, away);
+            fs::create_directory_symlink("other", site);
+            ++swapped;
+        });
+        EXPECT_EQ(files(), others) << "held at call " << when << ": " << readFile(folder / "error").value_or("");
+        const auto projectLeft = [&] {
+            return std::ranges::any_of(std::array{"Survey.sqlite", "Survey.sdxx", "Survey.sqlite.info"},
+                                       [&](const char* file) { return pathExists(away / file); });
+        };
+        if (projectLeft()) ok("-C site.away project delete --yes");
+        EXPECT_FALSE(projectLeft()) << "held at call " << when;
+        if (!held) break;
+    }
+    EXPECT_GT(swapped, 2);
+}
+
 // A rename never replaces what appears at its target while it is under way, an empty folder too: the network's files
 // stay where they are until the next writer finds the name free.
 TEST_F(NetworkMain, AFolderThatAppearsWhereANetworksFolderIsRenamedStays) {

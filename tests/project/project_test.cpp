@@ -188,7 +188,7 @@ TEST_F(Project, FindsAndDeletesItsFilesInAnyCase) {
     EXPECT_EQ(project.getProjectGuid(), guid);
 
     project.close();
-    project.deleteDatabaseFiles();
+    EXPECT_TRUE(project.deleteDatabaseFiles());
     EXPECT_THAT(listFiles(folder / "Site", "info"), IsEmpty());
     EXPECT_OK(project.locateDatabase());
     EXPECT_TRUE(project.isLegacyDatabase());
@@ -199,7 +199,7 @@ TEST_F(Project, OpeningDeletesTheObsoleteDatabaseButNothingInAReadOnlyFolder) {
     folder.write("Site/Survey.mdb", "");
     setReadOnly(folder / "Site", true);
     EXPECT_OK(project.openReadOnly());
-    project.deleteDatabaseFiles();
+    EXPECT_FALSE(project.deleteDatabaseFiles());
     setReadOnly(folder / "Site", false);
     EXPECT_TRUE(fileExists(folder / "Site/Survey.mdb"));
     EXPECT_TRUE(fileExists(project.getDatabasePath()));

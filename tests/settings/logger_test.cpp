@@ -350,6 +350,10 @@ TEST_F(ChangeLog, TheNextWritableOpenCutsOnlyWhatAStoppedRunLoggedBeyondWhatTheD
         {"database put back from a copy", kept + laterRun + laterRun + killed, kept + laterRun + laterRun, true, true},
         {"database put back after one run", kept + laterRun, kept + laterRun, true, true},
         {"log replaced by another", otherLog, otherLog, true, true},
+        // A file of someone else's text at the log's name loses none of it, and is ended where it ends mid-line.
+        {"another's text beyond the record", kept + "notes of my own\r\n", kept + "notes of my own\r\n", true, true},
+        {"another's last line unbroken", kept + "notes of my own", kept + "notes of my own\r\n", true, true},
+        {"another's text with no record", "\xEF\xBB\xBFnotes of my own", "\xEF\xBB\xBFnotes of my own\r\n", false},
     };
     for (const auto& [how, log, afterOpen, isRecorded, warns] : cases) {
         record(isRecorded
