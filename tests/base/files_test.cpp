@@ -137,24 +137,48 @@ TEST(Files, AFolderThatWasListedShowsEveryChangeToTheNextWhoAsks) {
 // A file may be added while a folder is first read, in the tick of its last change, which its time then does not show:
 // what was read then is read again by the next who asks, however long the reading took.
 TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
+    using std::chrono::nanoseconds;
     const test::TempFolder parent;
     struct timespec tick {};
     ASSERT_EQ(::clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
-    const auto margin = 2 * (std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec));
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto margin = 2 * (std::chrono::seconds(tick.tv_sec) + nanoseconds(tick.tv_nsec));
+    const auto sinceEpoch = [](const struct timespec& time) {
+        return std::chrono::seconds(time.tv_sec) + nanoseconds(time.tv_nsec);
+    };
+    const auto now = [&] {
+        struct timespec time {};
+        EXPECT_EQ(::clock_gettime(CLOCK_REALTIME, &time), 0);
+        return sinceEpoch(time);
+    };
+    // Folders read after each folder is filled, so that no reading is kept of a folder that once held its inode, whose
+    // cost might make the next reading wait until the folder can be trusted.
+    std::vector<Path> others;
+    for (int other = 0; other < 8; ++other) {
+        others.push_back(parent / fmt::format("other{}", other));
+        std::filesystem::create_directory(others.back());
+    }
+    // The reading must begin before the folder can be trusted; one that a busy machine began later shows nothing, and
+    // is tried again with a wider margin.
+    std::chrono::microseconds soon(200);
+    int shown = 0;
+    for (int attempt = 0; attempt < 12 && shown < 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        // A folder of its own, read while it was empty, so that no earlier reading of a folder that held its inode
-        // makes a reading of it seem costly enough to wait for.
         const std::string name = fmt::format("folder{}", attempt);
         const Path folder = parent / name;
         std::filesystem::create_directory(folder);
-        static_cast<void>(folderNames(folder));
         for (int file = 0; file < 3000; ++file) parent.write(fmt::format("{}/f{}.txt", name, file), "");
+        for (const Path& other : others) static_cast<void>(folderNames(other));
         // The folder changed just less than two ticks ago, so the reading begins too soon to be trusted, and ends
         // after it could have been.
-        const struct timespec changed = changedTrustedIn(std::chrono::microseconds(200));
+        const struct timespec changed = changedTrustedIn(soon);
         setTimeOfChange(folder, changed);
+        const bool tooLate = now() >= sinceEpoch(changed) + margin;
         static_cast<void>(folderNames(folder));
+        if (tooLate) {
+            soon = std::min(2 * soon, std::chrono::microseconds(20'000));
+            continue;
+        }
+        ++shown;
         // Added in the same tick: the folder keeps its time.
         const std::string added = fmt::format("added{}.txt", attempt);
         parent.write(Path(name) / added, "");
@@ -163,6 +187,7 @@ TEST(Files, AFolderChangedWhileItWasReadSoonAfterAChangeIsReadAgain) {
         const FolderNames names = folderNames(folder);
         EXPECT_NE(std::ranges::find(*names, added), names->end());
     }
+    EXPECT_GT(shown, 0);
 }
 
 // The names stand in the order that finding one ignoring case relies on, whatever their letters; a name is found
