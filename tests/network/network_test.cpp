@@ -119,6 +119,46 @@ TEST_F(Network, ItsFolderIsTheOneThatItsRecordNamesSpeltAsItStands) {
     EXPECT_FALSE(pathExists(site / "Main"));
 }
 
+// The project gives a network's folder the network's name, or that name numbered, in any letter case. A record of any
+// other folder, such as the user's or another network's, is named, and neither a rename nor a delete reaches it.
+TEST_F(Network, ARecordOfAFolderThatTheProjectNeverGivesItIsNamedAndNotFollowed) {
+    const Path site = folder / "Site";
+    addNetwork("South");
+    const std::string records[] = {"Photos", "South",    "Main.0",   "Main.01",   "Main.x",
+                                   "Main.",  "Mainland", "Main.1.1", "../Photos", (site / "Photos").string()};
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        const Path named = site / record;
+        ASSERT_TRUE(createFolders(named) && replaceFile(named / "mine.txt", record));
+        const auto forge = [&](RecordId id) {
+            project.executeStatement("INSERT OR REPLACE INTO [NamedValue] VALUES (?,?)",
+                                     fmt::format("NetworkFolder{}", id), record);
+        };
+        const RecordId id = QorvSvNetwork::findByName(project, "Main")->getId();
+        forge(id);
+        messages.clear();
+        QorvSvNetwork::setCurrentNetwork(id);
+        reopenNetwork();
+        EXPECT_EQ(network().getFolderPath(), site / "Main");
+        EXPECT_THAT(messages, testing::Contains(testing::AllOf(testing::HasSubstr(fmt::format("NetworkFolder{}", id)),
+                                                               testing::HasSubstr(record.substr(0, 20)))));
+        EXPECT_THAT(QorvSvNetwork::folderPathsOf(project), testing::Contains(site / "Main"));
+
+        ASSERT_OK(network().setName("Nord"));
+        ASSERT_OK(network().write());
+        EXPECT_TRUE(folderExists(site / "Nord"));
+        ASSERT_OK(network().setName("Main"));
+        ASSERT_OK(network().write());
+        forge(id);
+        reopenNetwork();
+        ASSERT_OK(network().erase());
+        EXPECT_FALSE(pathExists(site / "Main"));
+        EXPECT_EQ(readFile(named / "mine.txt"), record);
+        EXPECT_TRUE(folderExists(site / "South"));
+        addNetwork("Main");
+    }
+}
+
 TEST_F(Network, ARenameTakesTheFolderAlong) {
     std::ofstream(network().getFolderPath() / "book.txt") << "text";
     for (const char* name : {"North", "NORTH"}) {
