@@ -102,10 +102,13 @@ std::optional<std::string> freeFolderName(const QorvSvProject& project, std::str
     return candidate;
 }
 
-/// A file where the folder belongs is the user's, and the files of the network could never go there.
+/// A file where the folder belongs is the user's, and the files of the network could never go there. One of the
+/// project's own names is never a network's folder, whatever lies there: only a network whose record is gone is led
+/// there by its name.
 bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName) {
     const Path folder = project.getFolder() / folderName;
-    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName);
+    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName) &&
+           !isKeptName(folderName, project.getName());
 }
 
 /// Whether the network named `saved`, whose folder is `own`, keeps it once named `name`: where the names, or the

@@ -159,6 +159,28 @@ TEST_F(Network, ARecordOfAFolderThatTheProjectNeverGivesItIsNamedAndNotFollowed)
     }
 }
 
+// A network named as a file that the project keeps has a numbered folder; should its record be gone, the file that its
+// name leads to is still no folder of the user's in the way.
+TEST_F(Network, ANetworkWhoseRecordIsGoneIsNeverToldToMoveAFileOfTheProjectAway) {
+    const Path site = folder / "Site";
+    for (const char* name : {"Survey.sqlite", "Survey.sdxx", "Site.log"}) {
+        SCOPED_TRACE(name);
+        const RecordId id = addNetwork(name);
+        ASSERT_EQ(network().getFolderPath(), site / (std::string(name) + ".1"));
+        ASSERT_TRUE(replaceFile(network().getFolderPath() / "raw.txt", "raw"));
+        project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", fmt::format("NetworkFolder{}", id));
+        reopenNetwork();
+        EXPECT_EQ(network().folderProblem("Renamed"), "");
+        ASSERT_OK(network().setName("Renamed"));
+        EXPECT_OK(network().write());
+        EXPECT_TRUE(fileExists(site / name));
+        EXPECT_EQ(readFile(site / (std::string(name) + ".1") / "raw.txt"), "raw");
+        ASSERT_OK(network().erase());
+        QorvSvNetwork::setCurrentNetwork(0);
+        fs::remove_all(site / (std::string(name) + ".1"));
+    }
+}
+
 TEST_F(Network, ARenameTakesTheFolderAlong) {
     std::ofstream(network().getFolderPath() / "book.txt") << "text";
     for (const char* name : {"North", "NORTH"}) {
