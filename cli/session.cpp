@@ -58,11 +58,15 @@ Session::Session(Parser& parser, Console& console, const Arguments& options)
       projectFolder_(followedFolder(options.textOr("-C", "."))),
       drawingFile_(namedOrDefaultDrawing(options, projectFolder_)),
       drawingNamed_(options.has("--drawing")) {
-    // The drawing would be saved over that file, and its staged files taken for the drawing's.
+    // The drawing would be saved over that file, and its staged files taken for the drawing's: this project's, or
+    // those of the project whose folder holds the drawing.
     if (drawingNamed_) {
-        if (const std::optional<Path> own = ownFileAt(drawingFile_, projectFolder_))
-            throw Failure("--drawing names {}, one of the files of the project {}; name a drawing of its own",
-                          own->string(), projectNameOf(projectFolder_));
+        for (const Path& folder : {projectFolder_, folderOf(drawingFile_)}) {
+            if (folder != projectFolder_ && !detectProjectDatabase(folder)) continue;
+            if (const std::optional<Path> own = ownFileAt(drawingFile_, folder))
+                throw Failure("--drawing names {}, one of the files of the project {}; name a drawing of its own",
+                              own->string(), projectNameOf(folder));
+        }
     }
     // A record that the module passed over would be missing from the table.
     console_.setTableCheck([this] { throwStorageFailure(); });

@@ -44,5 +44,13 @@ inline constexpr ResourceText FoldersNotChanged{
     "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "
     "changes them."};
 inline constexpr ResourceText FolderNotLocked{2194, "it is no longer the folder that this command locked"};
+inline constexpr ResourceText DrawingRecordRefused{
+    2198,
+    "The project's record of a drawing, \"%1\", names %2, one of the files of a project, which is never a drawing; "
+    "it was not followed, and is forgotten; nothing beside that file was changed."};
+inline constexpr ResourceText NetworkFolderRecordRefused{
+    2197,
+    "The project's record %1 names the folder \"%2\" for the network %3, which is no folder that the project gives "
+    "it; it was not followed, and the network's folder is \"%4\"."};
 
 }  // namespace qorv::Text

@@ -2,17 +2,21 @@
 // Where the network's name was taken, the project remembers the one that the folder got instead.
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "base/messages.h"
 #include "network/members.h"
 #include "project/folder_changes.h"
 #include "project/project_files.h"
 #include "settings/logger.h"
 #include "texts/network.h"
+#include "texts/project.h"
 
 namespace qorv {
 namespace {
@@ -37,11 +41,35 @@ void recordFolderName(QorvSvProject& project, RecordId networkId, std::string_vi
         project.setNamedValue(substituteKey(networkId), folderName);
 }
 
+/// Whether `folder` is a name that the project records for the folder of a network named `name`: the name as cleaned
+/// for a folder, or that numbered "NAME.N", in any letter case, since a rename that changes only the case keeps the
+/// folder as it is spelt.
+bool couldBeFolderOf(std::string_view folder, std::string_view name) {
+    const std::string plain = QorvSvNetwork::replaceInvalidFileNameChars(name);
+    if (equalsNoCase(folder, plain)) return true;
+    const std::size_t dot = folder.rfind('.');
+    if (dot == folder.npos) return false;
+    const std::string_view number = folder.substr(dot + 1);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && end == number.data() + number.size() && value > 0 && number.front() != '0' &&
+           equalsNoCase(folder.substr(0, dot), plain);
+}
+
+/// What the project records of the folder of the network `networkId` named `name`, when that is a folder which the
+/// project never gives it, such as one of the user's: empty when the record is missing or sound.
+std::string foreignFolderRecord(const QorvSvProject& project, RecordId networkId, std::string_view name) {
+    std::string substitute = project.getNamedValue<std::string>(substituteKey(networkId)).value_or("");
+    return substitute.empty() || couldBeFolderOf(substitute, name) ? std::string() : substitute;
+}
+
 /// The one way to find the folder of a network: the name that its record gives, spelt as it stands, whatever lies in
-/// the project's folder under other spellings.
+/// the project's folder under other spellings. A record that names a folder which the network could never have is not
+/// followed, and the network has the folder that its name gives.
 std::string folderNameOf(const QorvSvProject& project, RecordId networkId, std::string_view name) {
     std::string substitute = project.getNamedValue<std::string>(substituteKey(networkId)).value_or("");
-    return substitute.empty() ? QorvSvNetwork::replaceInvalidFileNameChars(name) : substitute;
+    return substitute.empty() || !couldBeFolderOf(substitute, name) ? QorvSvNetwork::replaceInvalidFileNameChars(name)
+                                                                    : substitute;
 }
 
 /// In bytes, as the file system of the project's folder counts them.
@@ -74,10 +102,13 @@ std::optional<std::string> freeFolderName(const QorvSvProject& project, std::str
     return candidate;
 }
 
-/// A file where the folder belongs is the user's, and the files of the network could never go there.
+/// A file where the folder belongs is the user's, and the files of the network could never go there. One of the
+/// project's own names is never a network's folder, whatever lies there: only a network whose record is gone is led
+/// there by its name.
 bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName) {
     const Path folder = project.getFolder() / folderName;
-    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName);
+    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName) &&
+           !isKeptName(folderName, project.getName());
 }
 
 /// Whether the network named `saved`, whose folder is `own`, keeps it once named `name`: where the names, or the
@@ -134,7 +165,14 @@ Path QorvSvNetwork::getFolderPath() const {
 }
 
 void QorvSvNetwork::locateFolder() {
-    folder_ = getOwner()->getFolder() / folderNameOf(*getOwner(), getId(), savedName_);
+    const QorvSvProject& project = *getOwner();
+    const Path located = project.getFolder() / folderNameOf(project, getId(), savedName_);
+    // Told once for each time that the network is read.
+    if (std::exchange(folder_, located) == located) return;
+    if (const std::string foreign = foreignFolderRecord(project, getId(), savedName_); !foreign.empty())
+        reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption),
+                      format(Text::NetworkFolderRecordRefused, substituteKey(getId()), quoteForMessage(foreign),
+                             savedName_, quoteForMessage(folder_.filename().string())));
 }
 
 bool QorvSvNetwork::ownsFolder() const {

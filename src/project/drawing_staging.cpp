@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/guid.h"
+#include "base/messages.h"
 #include "base/names_beside.h"
 #include "base/text.h"
 #include "project/project.h"
@@ -14,6 +15,7 @@
 #include "storage/connection.h"
 #include "storage/error.h"
 #include "storage/schema.h"
+#include "texts/project.h"
 
 namespace qorv {
 namespace {
@@ -110,21 +112,47 @@ StagedFile forWriter(QorvSvProject& project, const Owner& owner, const Path& fil
 
 namespace {
 
-std::vector<Path> drawingsRecordedIn(SqlConnection& connection, const Path& projectFolder) {
+struct DrawingRecord {
+    std::string key;
+    Path file;
+};
+
+/// Every record of a drawing, and where it says that the drawing lies.
+std::vector<DrawingRecord> drawingRecordsIn(SqlConnection& connection, const Path& projectFolder) {
     std::vector<std::string> keys;
     const std::string family = std::string(kDefaultDrawingKey) + " ";
     if (!connection.tableExists(SvDb::NamedValue.name)) return {};
     keys = connection.prepare("SELECT [Name] FROM [NamedValue] WHERE [Name]=? OR substr([Name],1,?)=?")
                .queryColumn<std::string>(kDefaultDrawingKey, static_cast<int>(family.size()), family);
     const Path folder = canonicalFolder(projectFolder);
-    std::vector<Path> drawings;
+    std::vector<DrawingRecord> records;
     for (const std::string& key : keys) {
         if (key == kDefaultDrawingKey) {
-            drawings.push_back(findIgnoringCase(projectFolder / kDefaultDrawingName));
+            records.push_back({key, findIgnoringCase(projectFolder / kDefaultDrawingName)});
         } else if (const Path named = key.substr(family.size()); !named.empty()) {
-            drawings.push_back((named.is_absolute() ? named : folder / named).lexically_normal());
+            records.push_back({key, (named.is_absolute() ? named : folder / named).lexically_normal()});
         }
     }
+    return records;
+}
+
+/// Whether `file` is one that the project in its folder keeps there, such as its side file, which no command saves a
+/// drawing over: what lies beside it under staged names is that project's, and a record of a drawing there is not
+/// the program's.
+bool isFileOfAProject(const Path& file) {
+    const Path folder = folderOf(file);
+    const std::optional<ProjectFiles> project = detectProjectDatabase(folder);
+    if (!project) return false;
+    const std::string name = file.filename().string();
+    return std::ranges::any_of(keptFilesOf(*project, plainFolderPath(folder).filename().string()),
+                               [&](const Path& kept) { return equalsNoCase(kept.filename().string(), name); });
+}
+
+/// The drawings that the records name, passing over those that name a file of a project.
+std::vector<Path> drawingsRecordedIn(SqlConnection& connection, const Path& projectFolder) {
+    std::vector<Path> drawings;
+    for (DrawingRecord& record : drawingRecordsIn(connection, projectFolder))
+        if (!isFileOfAProject(record.file)) drawings.push_back(std::move(record.file));
     return drawings;
 }
 
@@ -197,7 +225,19 @@ std::vector<StagedFile> drawingsForWriting(QorvSvProject& project, const Path& d
         return {drawingOf(project.getFolder(), drawing, {})};
     }
     const Owner owner = ownerOf(project);
-    std::vector<Path> files = recordedDrawings(project);
+    std::vector<Path> files;
+    for (DrawingRecord& record : drawingRecordsIn(*project.getConnection(), project.getFolder())) {
+        if (!isFileOfAProject(record.file)) {
+            files.push_back(std::move(record.file));
+        } else {
+            reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption),
+                          format(Text::DrawingRecordRefused, quoteForMessage(record.key, record.key.size()),
+                                 quoteForMessage(record.file.string(), record.file.native().size())));
+            static_cast<void>(
+                guardStorage([&] { project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", record.key); }));
+            static_cast<void>(takeStorageFailure());
+        }
+    }
     const std::vector<Path> begun = drawingsStagedBy(project.getFolder(), owner);
     files.insert(files.end(), begun.begin(), begun.end());
     if (!drawing.empty()) files.push_back(drawing);

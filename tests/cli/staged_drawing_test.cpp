@@ -424,6 +424,40 @@ TEST_F(StagedDrawing, ARecordUnderABinaryNameStillNamesTheCommittedDrawing) {
     EXPECT_THAT(ok("-C p drawing style list"), HasSubstr("Second"));
 }
 
+// No drawing is saved over a file that a project keeps, so a record of a drawing there is none of this program's: a
+// writer names it and forgets it, and leaves what lies beside that file under a staged name, such as another project's
+// committed change of its side file.
+TEST_F(StagedDrawing, ARecordOfADrawingAtAFileOfAProjectIsNamedAndNothingBesideItIsTouched) {
+    ok("project create p");
+    ok("project create other");
+    const struct {
+        std::string key, file;
+    } records[] = {
+        {fs::absolute(folder / "other/Survey.sdxx").string(), "other/Survey.sdxx"},
+        {fs::absolute(folder / "other/SURVEY.SQLITE").string(), "other/Survey.sqlite"},
+        {"../other/Survey.sqlite.info", "other/Survey.sqlite.info"},
+        {fs::absolute(folder / "other/other.log").string(), "other/other.log"},
+        {"Survey.sqlite", "p/Survey.sqlite"},
+    };
+    for (const auto& [key, file] : records) {
+        SCOPED_TRACE(key);
+        const Path beside = folder.write(file + ".0B0F5A52-6D0C-4B7E-9C1B-3F2A8E7D4C10.staged", "committed");
+        SqlConnection(folder / "p/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .prepare("INSERT INTO NamedValue VALUES (?,'')")
+            .execute("DrawingStagedFile " + key);
+        const test::ProgramResult written = velmora("-C p point add 1 10 20");
+        EXPECT_EQ(written.exitCode, 0);
+        EXPECT_THAT(written.err, HasSubstr("record of a drawing, \"DrawingStagedFile " + key + "\""));
+        EXPECT_EQ(readFile(beside), "committed");
+        EXPECT_THAT(velmora("-C p point delete 1").err, Not(HasSubstr("DrawingStagedFile")));
+        fs::remove(beside);
+        if (file.starts_with("other/")) {
+            EXPECT_THAT(fails("-C p --drawing " + file + " drawing insert"),
+                        HasSubstr("--drawing names " + file + ", one of the files of the project other"));
+        }
+    }
+}
+
 TEST_F(StagedDrawing, TheFirstDrawingStoppedAfterItsCommitIsTheDrawing) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     firstDrawingStaged();

@@ -119,6 +119,68 @@ TEST_F(Network, ItsFolderIsTheOneThatItsRecordNamesSpeltAsItStands) {
     EXPECT_FALSE(pathExists(site / "Main"));
 }
 
+// The project gives a network's folder the network's name, or that name numbered, in any letter case. A record of any
+// other folder, such as the user's or another network's, is named, and neither a rename nor a delete reaches it.
+TEST_F(Network, ARecordOfAFolderThatTheProjectNeverGivesItIsNamedAndNotFollowed) {
+    const Path site = folder / "Site";
+    addNetwork("South");
+    const std::string records[] = {"Photos", "South",    "Main.0",   "Main.01",   "Main.x",
+                                   "Main.",  "Mainland", "Main.1.1", "../Photos", (site / "Photos").string()};
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        const Path named = site / record;
+        ASSERT_TRUE(createFolders(named) && replaceFile(named / "mine.txt", record));
+        const auto forge = [&](RecordId id) {
+            project.executeStatement("INSERT OR REPLACE INTO [NamedValue] VALUES (?,?)",
+                                     fmt::format("NetworkFolder{}", id), record);
+        };
+        const RecordId id = QorvSvNetwork::findByName(project, "Main")->getId();
+        forge(id);
+        messages.clear();
+        QorvSvNetwork::setCurrentNetwork(id);
+        reopenNetwork();
+        EXPECT_EQ(network().getFolderPath(), site / "Main");
+        EXPECT_THAT(messages, testing::Contains(testing::AllOf(testing::HasSubstr(fmt::format("NetworkFolder{}", id)),
+                                                               testing::HasSubstr(record.substr(0, 20)))));
+        EXPECT_THAT(QorvSvNetwork::folderPathsOf(project), testing::Contains(site / "Main"));
+
+        ASSERT_OK(network().setName("Nord"));
+        ASSERT_OK(network().write());
+        EXPECT_TRUE(folderExists(site / "Nord"));
+        ASSERT_OK(network().setName("Main"));
+        ASSERT_OK(network().write());
+        forge(id);
+        reopenNetwork();
+        ASSERT_OK(network().erase());
+        EXPECT_FALSE(pathExists(site / "Main"));
+        EXPECT_EQ(readFile(named / "mine.txt"), record);
+        EXPECT_TRUE(folderExists(site / "South"));
+        addNetwork("Main");
+    }
+}
+
+// A network named as a file that the project keeps has a numbered folder; should its record be gone, the file that its
+// name leads to is still no folder of the user's in the way.
+TEST_F(Network, ANetworkWhoseRecordIsGoneIsNeverToldToMoveAFileOfTheProjectAway) {
+    const Path site = folder / "Site";
+    for (const char* name : {"Survey.sqlite", "Survey.sdxx", "Site.log"}) {
+        SCOPED_TRACE(name);
+        const RecordId id = addNetwork(name);
+        ASSERT_EQ(network().getFolderPath(), site / (std::string(name) + ".1"));
+        ASSERT_TRUE(replaceFile(network().getFolderPath() / "raw.txt", "raw"));
+        project.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", fmt::format("NetworkFolder{}", id));
+        reopenNetwork();
+        EXPECT_EQ(network().folderProblem("Renamed"), "");
+        ASSERT_OK(network().setName("Renamed"));
+        EXPECT_OK(network().write());
+        EXPECT_TRUE(fileExists(site / name));
+        EXPECT_EQ(readFile(site / (std::string(name) + ".1") / "raw.txt"), "raw");
+        ASSERT_OK(network().erase());
+        QorvSvNetwork::setCurrentNetwork(0);
+        fs::remove_all(site / (std::string(name) + ".1"));
+    }
+}
+
 TEST_F(Network, ARenameTakesTheFolderAlong) {
     std::ofstream(network().getFolderPath() / "book.txt") << "text";
     for (const char* name : {"North", "NORTH"}) {
