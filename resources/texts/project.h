@@ -50,7 +50,7 @@ inline constexpr ResourceText DrawingRecordRefused{
     "it was not followed, and is forgotten; nothing beside that file was changed."};
 inline constexpr ResourceText NetworkFolderRecordRefused{
     2197,
-    "The project's record %1 names the folder \"%2\" for the network %3, which is no folder that the project gives "
+    "The project's record \"%1\" names the folder \"%2\" for the network %3, which is no folder that the project gives "
     "it; it was not followed, and the network's folder is \"%4\"."};
 
 }  // namespace qorv::Text
