@@ -938,6 +938,42 @@ TEST_F(StoredValues, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
               (std::vector<std::string>{"10 2147483645", "11 2147483647"}));
 }
 
+// The next id and the next process order come from the largest stored value, which its column's domain checks as any
+// reader of the row would.
+TEST_F(StoredValues, TheNextIdOrProcessOrderIsTakenOnlyFromAValueThatItsColumnHolds) {
+    folder.write("more.csv", "201,1030,1010,10,TREE\n202,1040,1020,10,TREE\n");
+    const auto more = fmt::format("import '{}' --format PNEZD", (folder / "more.csv").string());
+    const struct {
+        const char* stored;
+        std::string command;
+        const char* refusal;  ///< A regular expression.
+    } cases[] = {
+        {"UPDATE Point SET ProcessOrder=3000000000 WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds 3000000000, which is out of the range of a "
+         "signed number of 32 bits, -2147483648 to 2147483647"},
+        {"UPDATE Point SET ProcessOrder=1e300 WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds 1e\\+300, which is too large a number"},
+        {"UPDATE Point SET ProcessOrder='abc' WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds \"abc\", which is not a number"},
+        {"UPDATE Point SET ProcessOrder='9x' WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds \"9x\", which is not a number"},
+        {"UPDATE Point SET Id=5000000000 WHERE Number=102", "point add 9001 1 2 3",
+         "the column Id of the Point row holds 5000000000, which is out of the range of an id of a record, 0 to "
+         "4294967295"},
+        {"UPDATE List SET Id=1e300 WHERE ListName='Group'", "point add 9001 1 2 3",
+         "the column Id of the List row holds 1e\\+300, which is too large a number"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        copy(test.stored);
+        const std::string before = contents();
+        const ProgramResult result = velmora("-C site " + test.command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, testing::ContainsRegex(test.refusal));
+        EXPECT_EQ(contents(), before);
+    }
+}
+
 // Project settings that cannot be taken: what the commands say, and what they leave stored.
 
 struct SettingCase {
