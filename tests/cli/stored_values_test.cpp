@@ -938,6 +938,36 @@ TEST_F(StoredValues, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
               (std::vector<std::string>{"10 2147483645", "11 2147483647"}));
 }
 
+// SQL compares a stored value as it stands, and orders a text or bytes after every number: a condition of a query
+// would take or pass over a value that every reader refuses, and the query would seem to have run.
+TEST_F(StoredValues, AQueryOverAValueThatItsColumnCouldNotHoldIsRefusedNamingItsRow) {
+    const struct {
+        const char* column;
+        const char* stored;
+        const char* condition;  ///< Of `query where`, which passes the stored value over.
+    } cases[] = {
+        {"Elevation", "UPDATE Point SET Elevation='abc' WHERE Number=102", "points Elevation '<' 100"},
+        {"Elevation", "UPDATE Point SET Elevation=1e300 WHERE Number=102", "points Elevation '<' 100"},
+        {"Elevation", "UPDATE Point SET Elevation=x'00' WHERE Number=102", "points Elevation '<' 100"},
+        {"Northing", "UPDATE Point SET Northing=-2e12 WHERE Number=102", "points Northing '>' 0"},
+        {"Easting", "UPDATE Point SET Easting='9x' WHERE Number=102", "points Easting = 1000"},
+        {"FirstPtX", "UPDATE Figure SET FirstPtX='abc' WHERE Name='KERB1'", "figures FirstPtX '<' 1e9"},
+        {"PointCount", "UPDATE Figure SET PointCount=-1 WHERE Name='KERB1'", "figures PointCount '>' 0"},
+        {"PointCount", "UPDATE Figure SET PointCount=2.5 WHERE Name='KERB1'", "figures PointCount '>' 5"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        copy("");
+        ok("-C site query create Q");
+        ok(fmt::format("-C site query where Q {}", test.condition));
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        const ProgramResult result = velmora("-C site query run Q");
+        EXPECT_EQ(result.exitCode, 1) << result.out;
+        EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the ", test.column)));
+        EXPECT_THAT(result.err, testing::ContainsRegex(" row with Id [0-9]+ holds "));
+    }
+}
+
 // The next id and the next process order come from the largest stored value, which its column's domain checks as any
 // reader of the row would.
 TEST_F(StoredValues, TheNextIdOrProcessOrderIsTakenOnlyFromAValueThatItsColumnHolds) {
