@@ -122,8 +122,9 @@ QueryStatus selectCheckedIds(const QorvSvProject& project, std::string_view tabl
     if (!column) return QueryStatus::DatabaseError;
 
     // SQL orders a text or bytes after every number, and so beyond the domain's upper bound; an integer column holds a
-    // real only when it is not whole.
-    const bool isReal = identifier.isNumeric();
+    // real only when it is not whole. The column's own domain says which it is: a query file may give the property
+    // another type, which changes how the value is compared but not what the column holds.
+    const bool isReal = domain->kind == ValueDomain::Kind::Real || domain->kind == ValueDomain::Kind::ByKind;
     const double least = isReal ? std::max(domain->least, -kLargestMeasure) : domain->least;
     const double most = isReal ? std::min(domain->most, kLargestMeasure) : domain->most;
     const std::string stray =

@@ -97,6 +97,13 @@ TEST_F(Execution, AValueThatStartsWithNoNumberStopsTheQuery) {
     }
 }
 
+// A query file may give a column another type than this program does: the condition compares the stored value by it,
+// and a real that is not whole is no stray value of an integer.
+TEST_F(Execution, AColumnThatItsConditionTypesOtherwiseIsComparedAsItIsStored) {
+    addPoint(8, {0, 0, 25.5});
+    expectCases({"0:0:13:Elevation:Elevation"}, {{Less, "30", {1, 2, 8}}, {Greater, "60", {7}}});
+}
+
 TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
     addPoint(8, {0, 0, 0});
     expectCases({"Tag"}, {{HasNoValue, "", {8}}, {HasValue, "", {1, 2, 3, 4, 5, 6, 7}}, {Less, "2", {1}}});
