@@ -31,6 +31,9 @@ std::optional<double> parseReal(std::string_view text) {
     return error == std::errc() && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
 }
 
+/// Where a statement computes a column, from stored values or from none: no domain is known for what it gives.
+constexpr ValueDomain kComputed{ValueDomain::Kind::Text, 0, 0, "a value that the statement computes"};
+
 std::string realText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "minus infinity" : "infinity";
@@ -237,6 +240,7 @@ std::string measureRangeText() {
 }
 
 double SqlStatement::getDouble(int position) const {
+    if (domainAt(position) == &kComputed) refuseComputedReal(position);
     if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
         const double value = sqlite3_value_double(stored);
         if (isKeptMeasure(value)) {
@@ -251,16 +255,14 @@ double SqlStatement::getDouble(int position) const {
 // value beyond the measures that the program keeps would overflow what is computed from it.
 double SqlStatement::convertedDouble(int position) const {
     const auto withinMeasures = [&](double value) {
-        if (!isKeptMeasure(value) && std::isfinite(value) && isStoredColumn(position))
+        if (!isKeptMeasure(value) && std::isfinite(value))
             refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
         requireInDomain(position, value);
         return value;
     };
     switch (sqlite3_column_type(handle_, position)) {
     case SQLITE_INTEGER: return withinMeasures(static_cast<double>(sqlite3_column_int64(handle_, position)));
-    case SQLITE_NULL:
-        if (!isStoredColumn(position)) return 0;  // an aggregate of no rows
-        refuseKind(position, "holds no value, where a number is needed");
+    case SQLITE_NULL: refuseKind(position, "holds no value, where a number is needed");
     case SQLITE_FLOAT: {
         const double value = sqlite3_column_double(handle_, position);
         if (std::isfinite(value)) return withinMeasures(value);
@@ -290,8 +292,18 @@ void SqlStatement::checkDomains() const {
     for (int column = 0; column < count; ++column) {
         const char* table = sqlite3_column_table_name(handle_, column);
         const char* name = sqlite3_column_origin_name(handle_, column);
-        if (table && name) domains_[column] = SvDb::findDomain(table, name);
+        domains_[column] = table && name ? SvDb::findDomain(table, name) : &kComputed;
     }
+}
+
+// A real is a measure, and every measure that the program keeps has the domain of its column. SQL that computes one
+// from stored values (IFNULL, COALESCE, MIN, MAX, SUM, AVG, arithmetic, CASE, CAST) would hand it over unchecked; the
+// engine gives a sub-select alone the column that it reads.
+void SqlStatement::refuseComputedReal(int position) const {
+    throw QorvMgdException(sqlite3_sql(handle_),
+                           fmt::format("the column {} is computed by the statement, so no domain checks the number "
+                                       "that it gives; a number is read from the stored column itself",
+                                       columnName(position)));
 }
 
 void SqlStatement::refuseOutside(int position, double value, const ValueDomain& domain) const {

@@ -46,7 +46,9 @@ public:
     }
 
     /// An integer that does not fit `T` throws rather than wrapping. A boolean stored in a column is 0, or 1 or -1 for
-    /// true, and any other value throws; one that an expression gives is any value but 0. A set of flags is read as
+    /// true, and any other value throws; one that an expression gives is any value but 0. A real is read only from a
+    /// stored column, whose domain checks it; a whole number that the statement computes is a count, an id or a flag
+    /// of its own, with no domain, so a stored value is never read through an expression. A set of flags is read as
     /// `getBits` reads its word. A GUID stored in a column that is not one throws. An enumeration for which
     /// `isKnownChoice(value)` is declared beside it throws for a value that is none of its choices.
     template <class T>
@@ -120,13 +122,16 @@ private:
     bool getFlag(int position) const;
     /// Throws when the stored value lies outside [low, high], naming the table, the column and the row.
     std::int64_t getIntegerIn(int position, std::int64_t low, std::uint64_t high) const;
-    /// A finite real, a whole number or the text of either; other values throw as `getInteger` does.
+    /// A finite real, a whole number or the text of either, read from a stored column, which its domain checks; other
+    /// values throw as `getInteger` does. A column that the statement computes throws whatever it holds: a measure
+    /// is read from its column and computed on in the program.
     double getDouble(int position) const;
     double convertedDouble(int position) const;
     /// Whether the value comes from a column of a table, not from an expression.
     bool isStoredColumn(int position) const;
-    /// The domain of the stored column at `position`, or null. Found once for each column of the statement, and
-    /// looked at again once a run, when the engine may have compiled it again for a changed schema.
+    /// The domain of the stored column at `position`; null for a column without one, and a domain that holds
+    /// anything for a column that the statement computes. Found once for each column of the statement, and looked at
+    /// again once a run, when the engine may have compiled it again for a changed schema.
     const ValueDomain* domainAt(int position) const {
         if (!domainsChecked_) checkDomains();
         const auto at = static_cast<std::size_t>(position);
@@ -139,6 +144,7 @@ private:
             refuseOutside(position, value, *domain);
     }
     [[noreturn]] void refuseOutside(int position, double value, const ValueDomain& domain) const;
+    [[noreturn]] void refuseComputedReal(int position) const;
     [[noreturn]] void refuseKind(int position, std::string_view what) const;
     [[noreturn]] void refuseChoice(int position) const;
     std::string_view getText(int position) const;

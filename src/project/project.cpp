@@ -156,14 +156,16 @@ RecordId QorvSvProject::newObjectId() {
 }
 
 std::int64_t QorvSvProject::getNextColumnValue(std::string_view table, std::string_view column) const {
-    const auto next = guardStorage([&]() -> StatusOr<std::int64_t> {
-        if (!isOpen() || !tableExists(table)) return 0;
-        // Added in 64 bits, so that the largest value of 32 bits has a next one.
-        const std::string sql =
-            fmt::format("SELECT MAX({})+1 FROM {}", quoteIdentifier(column), quoteIdentifier(table));
-        return queryValue<std::int64_t>(sql).value_or(0);
-    });
-    return next.value;
+    if (!isOpen() || !tableExists(table)) return 0;
+    // The largest stored value is read from its row, so that one beyond the column's domain, or no number at all, is
+    // refused naming the row: MAX() alone would pass it on, and SQL orders a text after every number. The row is
+    // sought from the last one written, which holds it as a rule. Added in 64 bits, so that the largest value of 32
+    // bits has a next one.
+    const std::string sql =
+        fmt::format("SELECT {0}{2} FROM {1} WHERE {0}=(SELECT MAX({0}) FROM {1}) ORDER BY rowid DESC LIMIT 1",
+                    quoteIdentifier(column), quoteIdentifier(table), equalsNoCase(column, "Id") ? "" : ",[Id]");
+    const std::optional<std::int64_t> largest = queryValue<std::int64_t>(sql);
+    return largest ? *largest + 1 : 0;
 }
 
 QorvSvObjectCache_Base* QorvSvProject::findCache(const TableDefinition& table) const {

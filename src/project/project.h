@@ -216,7 +216,8 @@ public:
     /// An id that no table has, nor had since the project was opened. 0 when it is not writable. Throws once the
     /// largest id of 32 bits is in use.
     RecordId newObjectId();
-    /// One more than the largest value in the column; 0 for an empty table.
+    /// One more than the largest value in the column; 0 for an empty table. Throws, naming its row, when the largest
+    /// is no value that the column holds, as every reader of the row would.
     std::int64_t getNextColumnValue(std::string_view table, std::string_view column) const;
     QorvSvProjectProcessManager& getProcessManager() const { return *processManager_; }
 

@@ -1,5 +1,6 @@
 #include "query/query_sql.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "project/flag_sql.h"
 #include "project/project.h"
 #include "query/condition.h"
+#include "storage/schema.h"
 
 namespace qorv {
 namespace {
@@ -104,6 +106,41 @@ QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std:
     const QorvSvStatus status = guardStorage([&] {
         for (SqlReader row = project.executeQuery(fmt::format("SELECT [Id] FROM [{}]{}", table, clauses)); row.next();)
             ids.add(row.get<RecordId>(0));
+    });
+    return succeeded(status) ? QueryStatus::Ok : QueryStatus::DatabaseError;
+}
+
+QueryStatus selectCheckedIds(const QorvSvProject& project, std::string_view table,
+                             const QorvQssPropertyIdentifier& identifier, std::string_view condition,
+                             QorvSvIdList& ids) {
+    const std::string where = fmt::format(" WHERE ({})", condition);
+    const QorvQssValueType type = identifier.valueType();
+    const ValueDomain* domain = SvDb::findDomain(table, identifier.columnName());
+    if (type == QorvQssValueType::Text || type == QorvQssValueType::Boolean || !domain || !domain->isNumeric())
+        return selectIds(project, table, where, ids);
+    const std::optional<std::string> column = buildColumnSql(table, identifier);
+    if (!column) return QueryStatus::DatabaseError;
+
+    // SQL orders a text or bytes after every number, and so beyond the domain's upper bound; an integer column holds a
+    // real only when it is not whole. The column's own domain says which it is: a query file may give the property
+    // another type, which changes how the value is compared but not what the column holds.
+    const bool isReal = domain->kind == ValueDomain::Kind::Real || domain->kind == ValueDomain::Kind::ByKind;
+    const double least = isReal ? std::max(domain->least, -kLargestMeasure) : domain->least;
+    const double most = isReal ? std::min(domain->most, kLargestMeasure) : domain->most;
+    const std::string stray =
+        isReal
+            ? fmt::format("({0} NOT BETWEEN {1:.17g} AND {2:.17g} AND {0}<>{3:.17g})", *column, least, most, kUnsetReal)
+            : fmt::format("({0} NOT BETWEEN {1:.17g} AND {2:.17g} OR {0}<>CAST({0} AS INTEGER))", *column, least, most);
+    const QorvSvStatus status = guardStorage([&] {
+        const std::string sql = fmt::format("SELECT [Id],{} FROM [{}]{} OR {}", *column, table, where, stray);
+        for (SqlReader row = project.executeQuery(sql); row.next();) {
+            // Reading the value refuses one that the column could not hold, naming its row.
+            if (isReal)
+                static_cast<void>(row.get<double>(1));
+            else
+                static_cast<void>(row.get<std::int64_t>(1));
+            ids.add(row.get<RecordId>(0));
+        }
     });
     return succeeded(status) ? QueryStatus::Ok : QueryStatus::DatabaseError;
 }

@@ -36,6 +36,13 @@ std::optional<std::string> buildGroupSql(const ConditionGroup& group, std::strin
 /// of `table` holds anything but 0, 1 or -1 there: the SQL of the group would take such a value as one of them.
 QueryStatus refuseStrayFlags(const QorvSvProject& project, std::string_view table, const ConditionGroup& group);
 
+/// Appends the ids of the rows of `table` that `condition`, SQL on the column of `identifier`, selects. A stored number
+/// there that its column could not hold is refused, naming its row, whether the condition would take it or not: SQL
+/// would compare it as it stands, or a text or bytes as greater than any number.
+QueryStatus selectCheckedIds(const QorvSvProject& project, std::string_view table,
+                             const QorvQssPropertyIdentifier& identifier, std::string_view condition,
+                             QorvSvIdList& ids);
+
 /// Appends the ids of the rows of `table` that `clauses` (" WHERE …", " ORDER BY …") select.
 QueryStatus selectIds(const QorvSvProject& project, std::string_view table, std::string_view clauses,
                       QorvSvIdList& ids);

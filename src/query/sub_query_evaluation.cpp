@@ -36,7 +36,7 @@ QueryStatus QorvQssSubQuery::selectGroupIds(const ConditionGroup& group, std::st
     if (!sql) return QueryStatus::DatabaseError;
     if (sql->empty()) return QueryStatus::Ok;
     if (const QueryStatus status = refuseStrayFlags(*project(), table, group); failed(status)) return status;
-    return selectIds(*project(), table, " WHERE (" + *sql + ')', ids);
+    return selectCheckedIds(*project(), table, group.identifier, *sql, ids);
 }
 
 QorvSvIdList QorvQssSubQuery::evaluateGroupInMemory(const ConditionGroup& group, QorvSvSdxObjectKind kind,

@@ -1,3 +1,7 @@
+#include <string_view>
+
+#include <fmt/format.h>
+
 #include "geometry/extents.h"
 #include "points/coord_sys_converter.h"
 #include "points/point.h"
@@ -29,16 +33,22 @@ Point3d readPosition(const QorvSvProject& project, RecordId id) {
     return row.next() ? positionAt(row, 0) : kNullPoint3d;
 }
 
+/// The elevation of the figure's first node, or of its last; unset when it has no node.
+double readEndElevation(const QorvSvProject& project, RecordId figure, std::string_view order) {
+    return project
+        .queryValue<double>(
+            fmt::format("SELECT [Z],[Id] FROM [FigureNode] WHERE [FigureId]=? ORDER BY [NodeNumber] {} LIMIT 1", order),
+            figure)
+        .value_or(kSvUnsetValue);
+}
+
+/// Of the stored figure, in plan from its record and in height from its end nodes; unset when there is none.
 std::pair<Point3d, Point3d> readFigureEnds(const QorvSvProject& project, RecordId id) {
     SqlReader row = project.executeQuery(
-        "SELECT [FirstPtX],[FirstPtY],"
-        "IFNULL((SELECT [Z] FROM [FigureNode] WHERE [FigureId]=?1 ORDER BY [NodeNumber] LIMIT 1),?2),"
-        "[LastPtX],[LastPtY],"
-        "IFNULL((SELECT [Z] FROM [FigureNode] WHERE [FigureId]=?1 ORDER BY [NodeNumber] DESC LIMIT 1),?2) "
-        "FROM [Figure] WHERE [Id]=?1",
-        id, kSvUnsetValue);
+        "SELECT [FirstPtX],[FirstPtY],[LastPtX],[LastPtY],[Id],[Name] FROM [Figure] WHERE [Id]=?", id);
     if (!row.next()) return {kNullPoint3d, kNullPoint3d};
-    return {positionAt(row, 0), positionAt(row, 3)};
+    return {{row.get<double>(0), row.get<double>(1), readEndElevation(project, id, "ASC")},
+            {row.get<double>(2), row.get<double>(3), readEndElevation(project, id, "DESC")}};
 }
 
 /// Runs `work` on one state of the database, which is then locked once instead of for each row.

@@ -938,6 +938,72 @@ TEST_F(StoredValues, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
               (std::vector<std::string>{"10 2147483645", "11 2147483647"}));
 }
 
+// SQL compares a stored value as it stands, and orders a text or bytes after every number: a condition of a query
+// would take or pass over a value that every reader refuses, and the query would seem to have run.
+TEST_F(StoredValues, AQueryOverAValueThatItsColumnCouldNotHoldIsRefusedNamingItsRow) {
+    const struct {
+        const char* column;
+        const char* stored;
+        const char* condition;  ///< Of `query where`, which passes the stored value over.
+    } cases[] = {
+        {"Elevation", "UPDATE Point SET Elevation='abc' WHERE Number=102", "points Elevation '<' 100"},
+        {"Elevation", "UPDATE Point SET Elevation=1e300 WHERE Number=102", "points Elevation '<' 100"},
+        {"Elevation", "UPDATE Point SET Elevation=x'00' WHERE Number=102", "points Elevation '<' 100"},
+        {"Northing", "UPDATE Point SET Northing=-2e12 WHERE Number=102", "points Northing '>' 0"},
+        {"Easting", "UPDATE Point SET Easting='9x' WHERE Number=102", "points Easting = 1000"},
+        {"FirstPtX", "UPDATE Figure SET FirstPtX='abc' WHERE Name='KERB1'", "figures FirstPtX '<' 1e9"},
+        {"PointCount", "UPDATE Figure SET PointCount=-1 WHERE Name='KERB1'", "figures PointCount '>' 0"},
+        {"PointCount", "UPDATE Figure SET PointCount=2.5 WHERE Name='KERB1'", "figures PointCount '>' 5"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        copy("");
+        ok("-C site query create Q");
+        ok(fmt::format("-C site query where Q {}", test.condition));
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        const ProgramResult result = velmora("-C site query run Q");
+        EXPECT_EQ(result.exitCode, 1) << result.out;
+        EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the ", test.column)));
+        EXPECT_THAT(result.err, testing::ContainsRegex(" row with Id [0-9]+ holds "));
+    }
+}
+
+// The next id and the next process order come from the largest stored value, which its column's domain checks as any
+// reader of the row would.
+TEST_F(StoredValues, TheNextIdOrProcessOrderIsTakenOnlyFromAValueThatItsColumnHolds) {
+    folder.write("more.csv", "201,1030,1010,10,TREE\n202,1040,1020,10,TREE\n");
+    const auto more = fmt::format("import '{}' --format PNEZD", (folder / "more.csv").string());
+    const struct {
+        const char* stored;
+        std::string command;
+        const char* refusal;  ///< A regular expression.
+    } cases[] = {
+        {"UPDATE Point SET ProcessOrder=3000000000 WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds 3000000000, which is out of the range of a "
+         "signed number of 32 bits, -2147483648 to 2147483647"},
+        {"UPDATE Point SET ProcessOrder=1e300 WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds 1e\\+300, which is too large a number"},
+        {"UPDATE Point SET ProcessOrder='abc' WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds \"abc\", which is not a number"},
+        {"UPDATE Point SET ProcessOrder='9x' WHERE Number=102", more,
+         "the column ProcessOrder of the Point row with Id [0-9]+ holds \"9x\", which is not a number"},
+        {"UPDATE Point SET Id=5000000000 WHERE Number=102", "point add 9001 1 2 3",
+         "the column Id of the Point row holds 5000000000, which is out of the range of an id of a record, 0 to "
+         "4294967295"},
+        {"UPDATE List SET Id=1e300 WHERE ListName='Group'", "point add 9001 1 2 3",
+         "the column Id of the List row holds 1e\\+300, which is too large a number"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        copy(test.stored);
+        const std::string before = contents();
+        const ProgramResult result = velmora("-C site " + test.command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, testing::ContainsRegex(test.refusal));
+        EXPECT_EQ(contents(), before);
+    }
+}
+
 // Project settings that cannot be taken: what the commands say, and what they leave stored.
 
 struct SettingCase {

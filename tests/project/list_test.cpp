@@ -135,13 +135,8 @@ TEST_F(Queries, IdsAndOrdersStopAtTheTopOfTheirRangeWithoutWrapping) {
         std::optional<std::int32_t> first;  ///< None when refused.
     };
     const Orders orders[] = {
-        {2'147'483'644, 2, 2'147'483'646},
-        {2'147'483'644, 3, std::nullopt},
-        {2'147'483'645, 1, 2'147'483'647},
-        {2'147'483'646, 1, std::nullopt},
-        {2'147'483'647, 1, std::nullopt},
-        // Another writer's value beyond the range of the column counts as its largest.
-        {4'294'967'295, 1, std::nullopt},
+        {2'147'483'644, 2, 2'147'483'646}, {2'147'483'644, 3, std::nullopt}, {2'147'483'645, 1, 2'147'483'647},
+        {2'147'483'646, 1, std::nullopt},  {2'147'483'647, 1, std::nullopt},
     };
     for (const Orders& test : orders) {
         SCOPED_TRACE(fmt::format("{} + {}", test.largest, test.run));
@@ -157,6 +152,12 @@ TEST_F(Queries, IdsAndOrdersStopAtTheTopOfTheirRangeWithoutWrapping) {
             EXPECT_EQ(counter.getCurrent(), before);
         }
     }
+    // Another writer's value beyond the range of the column is refused by its row, as every reader of it refuses it.
+    run("DELETE FROM List; INSERT INTO List VALUES (1,1,'Group',4294967295)");
+    reopen();
+    EXPECT_THAT([&] { static_cast<void>(project.getProcessManager().getCounter(SvDb::List).nextRun(1)); },
+                testing::ThrowsMessage<QorvMgdException>(
+                    testing::HasSubstr("the column ProcessOrder of the List row with Id 1 holds 4294967295")));
 }
 
 TEST_F(Queries, FindTheirRowsInTheirOrder) {

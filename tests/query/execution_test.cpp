@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "drawing/database.h"
 #include "engineering/working_folder.h"
 #include "figures/figure.h"
@@ -5,6 +7,7 @@
 #include "land/surface_query_provider.h"
 #include "linework/feature.h"
 #include "project/project_collection.h"
+#include "project/storage_guard.h"
 #include "project/util/unset.h"
 #include "query/project_opener.h"
 #include "query_fixture.h"
@@ -92,6 +95,13 @@ TEST_F(Execution, AValueThatStartsWithNoNumberStopsTheQuery) {
             EXPECT_EQ(part->text, value);
         }
     }
+}
+
+// A query file may give a column another type than this program does: the condition compares the stored value by it,
+// and a real that is not whole is no stray value of an integer.
+TEST_F(Execution, AColumnThatItsConditionTypesOtherwiseIsComparedAsItIsStored) {
+    addPoint(8, {0, 0, 25.5});
+    expectCases({"0:0:13:Elevation:Elevation"}, {{Less, "30", {1, 2, 8}}, {Greater, "60", {7}}});
 }
 
 TEST_F(Execution, AMissingValueSatisfiesOnlyHasNoValue) {
@@ -267,6 +277,32 @@ TEST_F(Surface, AFigureWidensTheExtentsByItsEndsAlone) {
                                                          &drawing));
     EXPECT_EQ(ofFigure.min(), ofEnds.min());
     EXPECT_EQ(ofFigure.max(), ofEnds.max());
+}
+
+// The elevation of an end is that of the figure's first or last node, read from its column as every reader reads it.
+TEST_F(Surface, AnEndElevationBeyondWhatTheProgramKeepsIsRefusedNamingItsNode) {
+    QorvSvLwFeature line("WALL", 0);
+    for (const Point3d position : {Point3d{1, 2, 3}, Point3d{40, 50, 60}}) line.vertices().emplace_back(position, 0);
+    QorvSvFigure figure(&project);
+    figure.setName(line.name());
+    ASSERT_OK(figure.setFromChain(line));
+
+    Database drawing;
+    for (const char* end : {"MIN", "MAX"}) {
+        for (const char* hostile : {"1e300", "-2e12", "'abc'", "x'00'"}) {
+            SCOPED_TRACE(fmt::format("{} {}", end, hostile));
+            project.executeStatement(fmt::format("UPDATE FigureNode SET Z={} WHERE NodeNumber=(SELECT {}(NodeNumber) "
+                                                 "FROM FigureNode WHERE FigureId=?1) AND FigureId=?1",
+                                                 hostile, end),
+                                     figure.getId());
+            static_cast<void>(takeStorageFailure());
+            Extents extents;
+            EXPECT_FALSE(QorvQssQueryHelpers::computeQueryExtents(&project, {}, {figure.getId()}, extents, &drawing));
+            EXPECT_THAT(takeStorageFailure(), testing::HasSubstr("the column Z of the FigureNode row with Id"));
+            EXPECT_TRUE(extents.isEmpty());
+            project.executeStatement("UPDATE FigureNode SET Z=3 WHERE FigureId=?", figure.getId());
+        }
+    }
 }
 
 }  // namespace

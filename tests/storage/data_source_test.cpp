@@ -315,5 +315,40 @@ TEST_F(Storage, ANamedValueStoredUnderABinaryNameIsFoundByEveryReader) {
     EXPECT_EQ(readNamedValue<std::string>(*db.getConnection(), "Key"), "value");
 }
 
+// A number that SQL computes from stored values has no column, and so no domain that could refuse it: every stored
+// value that another writer may have left beyond its column's domain is refused, naming the column, however it is read.
+TEST_F(Storage, ANumberIsReadFromItsStoredColumnAndNeverThroughAnExpression) {
+    db.executeStatement("INSERT INTO Point (Id,Number,Elevation) VALUES (1,1,10), (2,2,20)");
+    constexpr std::string_view kComputed = "is computed by the statement";
+    const std::pair<const char*, std::string_view> readings[] = {
+        {"Elevation,Id", "the column Elevation of the Point row with Id 2"},
+        // The engine gives a sub-select alone the column that it reads.
+        {"(SELECT Elevation FROM Point WHERE Id=2)", "the column Elevation of the Point row"},
+        {"IFNULL((SELECT Elevation FROM Point WHERE Id=2),0)", kComputed},
+        {"COALESCE(Elevation,0)", kComputed},
+        {"MIN(Elevation)", kComputed},
+        {"MAX(Elevation)", kComputed},
+        {"SUM(Elevation)", kComputed},
+        {"AVG(Elevation)", kComputed},
+        {"Elevation+0", kComputed},
+        {"CASE WHEN Id=2 THEN Elevation END", kComputed},
+        {"CAST(Elevation AS REAL)", kComputed},
+    };
+    for (const char* hostile : {"1e300", "-1e13", "'abc'", "x'00'"}) {
+        SCOPED_TRACE(hostile);
+        db.executeStatement(fmt::format("UPDATE Point SET Elevation={} WHERE Id=2", hostile));
+        for (const auto& [columns, refusal] : readings) {
+            SCOPED_TRACE(columns);
+            const auto read = [&] {
+                static_cast<void>(db.queryColumn<double>(fmt::format("SELECT {} FROM Point ORDER BY Id", columns)));
+            };
+            EXPECT_THAT(read, testing::ThrowsMessage<QorvMgdException>(HasSubstr(std::string(refusal))));
+        }
+    }
+    // What a statement counts or finds is its own.
+    EXPECT_EQ(db.queryValue<std::int64_t>("SELECT COUNT(*) FROM Point"), 2);
+    EXPECT_EQ(db.queryValue<bool>("SELECT EXISTS(SELECT 1 FROM Point WHERE Id=2)"), true);
+}
+
 }  // namespace
 }  // namespace qorv::test
