@@ -320,7 +320,10 @@ TEST_F(Storage, ANamedValueStoredUnderABinaryNameIsFoundByEveryReader) {
 TEST_F(Storage, ANumberIsReadFromItsStoredColumnAndNeverThroughAnExpression) {
     db.executeStatement("INSERT INTO Point (Id,Number,Elevation) VALUES (1,1,10), (2,2,20)");
     constexpr std::string_view kComputed = "is computed by the statement";
-    const std::pair<const char*, std::string_view> readings[] = {
+    const struct {
+        const char* columns;
+        std::string_view refusal;
+    } readings[] = {
         {"Elevation,Id", "the column Elevation of the Point row with Id 2"},
         // The engine gives a sub-select alone the column that it reads.
         {"(SELECT Elevation FROM Point WHERE Id=2)", "the column Elevation of the Point row"},
@@ -337,12 +340,13 @@ TEST_F(Storage, ANumberIsReadFromItsStoredColumnAndNeverThroughAnExpression) {
     for (const char* hostile : {"1e300", "-1e13", "'abc'", "x'00'"}) {
         SCOPED_TRACE(hostile);
         db.executeStatement(fmt::format("UPDATE Point SET Elevation={} WHERE Id=2", hostile));
-        for (const auto& [columns, refusal] : readings) {
-            SCOPED_TRACE(columns);
+        for (const auto& reading : readings) {
+            SCOPED_TRACE(reading.columns);
             const auto read = [&] {
-                static_cast<void>(db.queryColumn<double>(fmt::format("SELECT {} FROM Point ORDER BY Id", columns)));
+                static_cast<void>(
+                    db.queryColumn<double>(fmt::format("SELECT {} FROM Point ORDER BY Id", reading.columns)));
             };
-            EXPECT_THAT(read, testing::ThrowsMessage<QorvMgdException>(HasSubstr(std::string(refusal))));
+            EXPECT_THAT(read, testing::ThrowsMessage<QorvMgdException>(HasSubstr(std::string(reading.refusal))));
         }
     }
     // What a statement counts or finds is its own.
