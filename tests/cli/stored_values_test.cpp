@@ -67,6 +67,19 @@ protected:
             SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(sql);
     }
 
+    /// Checks that the stored query `name` does not run, for the reason `part`, and that showing it warns of the same;
+    /// what the show printed.
+    ProgramResult expectQueryRefused(std::string_view name, std::string_view part) const {
+        const ProgramResult run = velmora(fmt::format("-C site query run {}", name));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query {}: {}\n", name, part));
+        ProgramResult shown = velmora(fmt::format("-C site query show {}", name));
+        EXPECT_THAT(shown.err,
+                    testing::HasSubstr(fmt::format("warning: the query {}: {}, and it does not run\n", name, part)));
+        return shown;
+    }
+
     /// The stored value of a project setting as SQL writes it, such as 3 or 'abc'.
     std::string storedSetting(std::string_view name) const {
         SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
@@ -732,13 +745,7 @@ TEST_F(StoredValues, AQueryOfAnUnknownPartIsNamedAndDoesNotRun) {
         SCOPED_TRACE(c.to);
         copy(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, '{}', '{}') WHERE Name='Kerb'",
                          c.from, c.to));
-        const std::string part = fmt::format("{}, which this program does not know", c.part);
-        const ProgramResult run = velmora("-C site query run Kerb");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query Kerb: {}\n", part));
-        EXPECT_THAT(velmora("-C site query show Kerb").err,
-                    testing::HasSubstr(fmt::format("warning: the query Kerb: {}, and it does not run\n", part)));
+        expectQueryRefused("Kerb", fmt::format("{}, which this program does not know", c.part));
         EXPECT_THAT(ok("-C site query delete Kerb"), testing::HasSubstr("Deleted the query Kerb"));
     }
 }
@@ -763,15 +770,8 @@ TEST_F(StoredValues, AQueryValueThatIsNoNumberIsNamedAndDoesNotRun) {
             .executeScript(fmt::format("UPDATE MetaQuery SET MetaQueryXML=replace(MetaQueryXML, 'value=\"5', "
                                        "'value=\"{}') WHERE Name='High'",
                                        c.value));
-        const std::string part =
-            fmt::format("condition 1 of sub-query 1 of the points holds the value '{}', {}", c.value, c.why);
-        const ProgramResult run = velmora("-C site query run High");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, fmt::format("velmora: cannot run the query High: {}\n", part));
-        const ProgramResult shown = velmora("-C site query show High");
-        EXPECT_THAT(shown.err,
-                    testing::HasSubstr(fmt::format("warning: the query High: {}, and it does not run\n", part)));
+        const ProgramResult shown = expectQueryRefused(
+            "High", fmt::format("condition 1 of sub-query 1 of the points holds the value '{}', {}", c.value, c.why));
         EXPECT_THAT(shown.out, testing::HasSubstr(fmt::format("(the value '{}', {})", c.value, c.why)));
     }
 }
@@ -941,29 +941,30 @@ TEST_F(StoredValues, NoRecordIsAddedPastTheLargestIdOrProcessOrder) {
 // SQL compares a stored value as it stands, and orders a text or bytes after every number: a condition of a query
 // would take or pass over a value that every reader refuses, and the query would seem to have run.
 TEST_F(StoredValues, AQueryOverAValueThatItsColumnCouldNotHoldIsRefusedNamingItsRow) {
+    // A stored value of the point 102, or of the figure KERB1, and a condition of `query where` on its column that
+    // passes the value over.
     const struct {
+        bool ofFigure;
         const char* column;
         const char* stored;
-        const char* condition;  ///< Of `query where`, which passes the stored value over.
+        const char* test;
     } cases[] = {
-        {"Elevation", "UPDATE Point SET Elevation='abc' WHERE Number=102", "points Elevation '<' 100"},
-        {"Elevation", "UPDATE Point SET Elevation=1e300 WHERE Number=102", "points Elevation '<' 100"},
-        {"Elevation", "UPDATE Point SET Elevation=x'00' WHERE Number=102", "points Elevation '<' 100"},
-        {"Northing", "UPDATE Point SET Northing=-2e12 WHERE Number=102", "points Northing '>' 0"},
-        {"Easting", "UPDATE Point SET Easting='9x' WHERE Number=102", "points Easting = 1000"},
-        {"FirstPtX", "UPDATE Figure SET FirstPtX='abc' WHERE Name='KERB1'", "figures FirstPtX '<' 1e9"},
-        {"PointCount", "UPDATE Figure SET PointCount=-1 WHERE Name='KERB1'", "figures PointCount '>' 0"},
-        {"PointCount", "UPDATE Figure SET PointCount=2.5 WHERE Name='KERB1'", "figures PointCount '>' 5"},
+        {false, "Elevation", "'abc'", "'<' 100"}, {false, "Elevation", "1e300", "'<' 100"},
+        {false, "Elevation", "x'00'", "'<' 100"}, {false, "Northing", "-2e12", "'>' 0"},
+        {false, "Easting", "'9x'", "= 1000"},     {true, "FirstPtX", "'abc'", "'<' 1e9"},
+        {true, "PointCount", "-1", "'>' 0"},      {true, "PointCount", "2.5", "'>' 5"},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.stored);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.column, c.stored));
         copy("");
         ok("-C site query create Q");
-        ok(fmt::format("-C site query where Q {}", test.condition));
-        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        ok(fmt::format("-C site query where Q {} {} {}", c.ofFigure ? "figures" : "points", c.column, c.test));
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE {} SET {}={} WHERE {}", c.ofFigure ? "Figure" : "Point", c.column,
+                                       c.stored, c.ofFigure ? "Name='KERB1'" : "Number=102"));
         const ProgramResult result = velmora("-C site query run Q");
         EXPECT_EQ(result.exitCode, 1) << result.out;
-        EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the ", test.column)));
+        EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the ", c.column)));
         EXPECT_THAT(result.err, testing::ContainsRegex(" row with Id [0-9]+ holds "));
     }
 }
