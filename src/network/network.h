@@ -127,8 +127,11 @@ public:
     std::string folderProblem(std::string_view name) const;
 
     /// Where the files of its instruments lie, whether or not the folder exists: it is made, renamed and removed as
-    /// the work that changes the network commits (`FolderChanges`).
+    /// the work that changes the network commits (`FolderChanges`), and while a rename of it waits, it is the folder
+    /// that is to be renamed.
     Path getFolderPath() const;
+    /// The folder that its record names, which `getFolderPath` is once the recorded changes are carried out.
+    Path getRecordedFolderPath() const { return folder_; }
     /// A name that can only mean an entry of the project's folder.
     static std::string replaceInvalidFileNameChars(std::string_view name);
     /// `path`, or the first of "path.1", "path.2"... that does not exist.

@@ -161,7 +161,12 @@ std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project, boo
 }
 
 Path QorvSvNetwork::getFolderPath() const {
-    return folder_;
+    const QorvSvProject* project = getOwner();
+    if (!project || folder_.empty()) return folder_;
+    Path holder = folder_;
+    static_cast<void>(guardStorage(
+        [&] { holder = project->getFolder() / project->folderChanges().holderNow(folder_.filename().string()); }));
+    return holder;
 }
 
 void QorvSvNetwork::locateFolder() {
@@ -177,8 +182,8 @@ void QorvSvNetwork::locateFolder() {
 
 bool QorvSvNetwork::ownsFolder() const {
     const std::string name = folder_.filename().string();
-    return getOwner()->folderChanges().holds(name) && !isLink(folder_) && !isKeptName(name, getOwner()->getName()) &&
-           !isClaimedByOther(*this, folder_);
+    return getOwner()->folderChanges().holds(name) && !isLink(getFolderPath()) &&
+           !isKeptName(name, getOwner()->getName()) && !isClaimedByOther(*this, folder_);
 }
 
 std::string QorvSvNetwork::folderProblem(std::string_view name) const {

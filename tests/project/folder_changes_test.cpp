@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/names_beside.h"
 #include "storage/connection.h"
@@ -43,6 +44,22 @@ protected:
     }
 
     std::optional<std::string> record() const { return project.getNamedValue<std::string>("FolderChanges"); }
+
+    /// As a record names the folder `name` of the project's folder.
+    std::string folderIdentity(const char* name) const {
+        struct stat found {};
+        EXPECT_EQ(::stat((folder / "Site" / name).c_str(), &found), 0) << name;
+        return fmt::format("{}:{}", found.st_dev, found.st_ino);
+    }
+
+    /// As a removal lists the file `file` of the project's folder.
+    std::string listedAs(const char* file) const {
+        struct stat found {};
+        EXPECT_EQ(::stat((folder / "Site" / file).c_str(), &found), 0) << file;
+        return fmt::format("{}:{}:{}:{}", found.st_ino, found.st_size,
+                           found.st_mtim.tv_sec * 1'000'000'000LL + found.st_mtim.tv_nsec,
+                           Path(file).filename().string());
+    }
 
     /// Networks of the names given, and no other, as the work that recorded the changes leaves them.
     void networksAre(std::initializer_list<const char*> names) {
@@ -186,7 +203,8 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North", )"
                                                 R"(which another folder or file holds already. It keeps its name )"
                                                 R"(until one of the two is moved away)")));
-    EXPECT_EQ(record(), "move/Old/North|move/North/Later");
+    const std::string old = folderIdentity("Old");
+    EXPECT_EQ(record(), fmt::format("move@{0}/Old/North|move@{0}/North/Later", old));
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
     fs::remove(folder / "Site/North");
@@ -266,7 +284,8 @@ TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRe
         EXPECT_TRUE(changes().remove("Old"));
         committed = record().value();
     }
-    EXPECT_EQ(committed, "remove/Old/raw1.txt/raw3.txt");
+    EXPECT_EQ(committed, fmt::format("remove@{}/Old/{}/{}", folderIdentity("Old"), listedAs("Old/raw1.txt"),
+                                     listedAs("Old/raw3.txt")));
     fs::remove(folder / "Site/Old/raw1.txt");
     folder.write("Site/Old/mine.txt", "the user's");
     project.setNamedValue("FolderChanges", committed);
@@ -274,6 +293,97 @@ TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRe
     EXPECT_EQ(folders(), "Kept: locked.txt photos raw2.txt\nOld: mine.txt\n");
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(network's own files: "mine.txt".)")));
     EXPECT_EQ(record(), std::nullopt);
+}
+
+/// What becomes of a folder or a file between the work that recorded a change of it and the writer that carries it
+/// out: another folder or file that takes its name is not the one that the change took.
+struct TakenSince {
+    const char* name;
+    std::function<void(FolderChanges&)> change;
+    std::initializer_list<const char*> networks;
+    std::function<void(test::TempFolder&)> since;
+    const char* after;
+    const char* warning;
+};
+
+void PrintTo(const TakenSince& taken, std::ostream* out) {
+    *out << taken.name;
+}
+
+const TakenSince kTakenSince[] = {
+    {"RemovedFolderReplaced",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old", folder / "Site/Away");
+         folder.write("Site/Old/raw1.txt", "the user's");
+     },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\nOld: raw1.txt\n",
+     R"(, was not carried out: "Old" is not the folder that it took, and what lies there stays as it is.)"},
+    {"RemovedFileWrittenAgain",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) { folder.write("Site/Old/raw1.txt", "the user's new work"); },
+     "Kept: locked.txt photos raw2.txt\nOld: raw1.txt\n",
+     R"(The folder "Old" of a deleted network stays in the project's folder, with what it holds besides the )"
+     R"(network's own files: "raw1.txt".)"},
+    {"RemovedFileMadeAnew",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old/raw1.txt", folder / "Site/Kept/raw1.txt");
+         folder.write("Site/Old/raw1.txt", "raw");
+         fs::last_write_time(folder / "Site/Old/raw1.txt", fs::last_write_time(folder / "Site/Kept/raw1.txt"));
+     },
+     "Kept: locked.txt photos raw1.txt raw2.txt\nOld: raw1.txt\n",
+     R"(network's own files: "raw1.txt".)"},
+    {"MovedFolderReplaced",
+     [](FolderChanges& changes) { changes.move("Old", "North"); },
+     {"North"},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old", folder / "Site/Away");
+         fs::create_directory(folder / "Site/Old");
+     },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\nOld:\n",
+     R"(, was not carried out: "Old" is not the folder that it took, and what lies there stays as it is.)"},
+};
+
+class FolderTakenSince : public FolderChangesTest, public testing::WithParamInterface<TakenSince> {};
+
+TEST_P(FolderTakenSince, StaysAsItIsAndIsNamed) {
+    std::string committed;
+    {
+        SqlTransaction work = project.beginTransaction();
+        GetParam().change(changes());
+        committed = record().value();
+    }
+    networksAre(GetParam().networks);
+    GetParam().since(folder);
+    project.setNamedValue("FolderChanges", committed);
+    reopen();
+    EXPECT_EQ(folders(), GetParam().after);
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(GetParam().warning)));
+    EXPECT_EQ(record(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FolderTakenSince, testing::ValuesIn(kTakenSince), testing::PrintToStringParamName());
+
+// What an earlier version recorded names folders and files by their names alone, which another may have taken since.
+TEST_F(FolderChangesTest, AChangeOfAnEarlierVersionIsNamedAndLeftUndone) {
+    networksAre({"North"});
+    const std::string before = folders();
+    for (const char* change : {"move/Kept/North", "remove/Kept/raw2.txt", "remove/Kept/"}) {
+        messages.clear();
+        project.setNamedValue("FolderChanges", change);
+        reopen();
+        EXPECT_EQ(folders(), before) << change;
+        EXPECT_THAT(messages, ElementsAre(fmt::format(
+                                  "The project's record of a change of a network's folder, \"{}\", does not say "
+                                  "which folder it takes, as an earlier version wrote it; it was not carried out, "
+                                  "and the folder \"Kept\" stays as it is.",
+                                  change)));
+        EXPECT_EQ(record(), std::nullopt);
+    }
 }
 
 // A drawing that the project records, whatever it staged beside a file, and the files of a project stay; a folder
