@@ -806,6 +806,58 @@ TEST_F(NetworkMain, WhileARenameWaitsTheNetworksFolderIsTheOneThatHoldsItsFiles)
     EXPECT_EQ(foldersWithFiles(site), "Main.away: plan.drawing raw1.txt\nNorth: job1.raw\n");
 }
 
+/// The project's record of the changes of networks' folders that wait.
+std::optional<std::string> folderRecord(const Path& site) {
+    SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    return database.prepare("SELECT Value FROM NamedValue WHERE Name='FolderChanges'").queryValue<std::string>();
+}
+
+// A change of a folder stays recorded until the disk has synced it, so that a power cut cannot lose it and its record.
+TEST_F(NetworkMain, AFolderChangeThatTheDiskDoesNotSyncStaysRecorded) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string command = fmt::format(
+        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
+        "trace=fsync -e inject=fsync:error=EIO '{}' -C site run - >/dev/null 2>error <<'EOF'\n"
+        "network edit Main --name North\nnetwork create South\nEOF",
+        folder.path().string(), test::programPath().string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::HasSubstr("could not be changed: input/output error"));
+    EXPECT_THAT(folderRecord(site), testing::Optional(testing::StartsWith("move@")));
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(folderRecord(site), std::nullopt);
+    EXPECT_EQ(foldersWithFiles(site), "North: raw1.txt\nSouth:\n");
+}
+
+// A failure to read what the carrying out of a record needs leaves the record to a later writer, and says so.
+TEST_F(NetworkMain, ARecordThatCannotBeCarriedOutForAFailedReadIsNamed) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site network create South");
+    fs::remove(site / "South");
+    SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .prepare("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'make/South')")
+        .execute();
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    int named = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command = fmt::format(
+            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o trace -e "
+            "trace=pread64 -e inject=pread64:error=EIO:when={} '{}' -C site point add 1 10 20 >/dev/null 2>error",
+            folder.path().string(), when, test::programPath().string());
+        const int status = std::system(command.c_str());
+        const std::string error = readFile(folder / "error").value_or("");
+        if (readFile(folder / "trace").value_or("").find("EIO (Input/output error) (INJECTED)") == std::string::npos)
+            break;
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) continue;
+        if (folderExists(site / "South")) continue;
+        EXPECT_THAT(error, testing::HasSubstr(R"(The folders of networks in ")")) << "at call " << when;
+        ++named;
+    }
+    EXPECT_GT(named, 0) << "no failed read left the record";
+}
+
 /// Work whose old state holds a change that a run with the job's options, killed after its commit, left staged beside
 /// a drawing that `next` made. The report is what runs once the command was killed, and must succeed.
 constexpr Job kStagedJobs[] = {
