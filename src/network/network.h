@@ -139,6 +139,18 @@ public:
     /// The folder of each network of `project`, where it lies or would be made; none is made. A failed read of the
     /// database is kept for `takeStorageFailure`, and clears `complete`.
     static std::vector<Path> folderPathsOf(const QorvSvProject& project, bool* complete = nullptr);
+    /// A network and the name of its folder, as its record gives it, spelt so.
+    struct FolderOwner {
+        RecordId network = 0;
+        std::string folder;
+    };
+    /// Whose folder is which, in `project`: the one account that the networks and the record of folder changes go
+    /// by. Nothing when the networks cannot be read; the failure is kept for `takeStorageFailure`.
+    static std::optional<std::vector<FolderOwner>> folderOwnersOf(const QorvSvProject& project);
+    /// Whether a network of `owners` other than `except` has the folder `name`, in any letter case, since a file system
+    /// that ignores case leads there too.
+    static bool isOwnedByAny(const std::vector<FolderOwner>& owners, std::string_view name,
+                             std::optional<RecordId> except = std::nullopt);
 
     // The row. A missing one gives `NetworkNotFound`.
 

@@ -200,6 +200,23 @@ std::optional<std::string> holderBefore(const std::vector<Change>& changes, std:
     return name;
 }
 
+/// Folds the move `change`, of a folder that a make of `changes` from `first` on makes, into that make, which this run
+/// has not tried yet: the folder is made under the new name. False, with nothing changed, where a change in between
+/// names either folder.
+bool foldIntoMake(std::vector<Change>& changes, std::size_t first, const Change& change) {
+    const auto names = [&](const std::string& name) {
+        return !name.empty() && (equalsNoCase(name, change.from) || equalsNoCase(name, change.to));
+    };
+    for (std::size_t made = changes.size(); made-- > first;) {
+        if (changes[made].kind == Kind::Make && equalsNoCase(changes[made].to, change.from)) {
+            changes[made].to = change.to;
+            return true;
+        }
+        if (names(changes[made].from) || names(changes[made].to)) return false;
+    }
+    return false;
+}
+
 void warn(const std::string& text) {
     reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption), text);
 }
@@ -514,30 +531,25 @@ bool namesAny(const Change& change, const std::vector<Change>& others) {
     return false;
 }
 
-bool containsNoCase(const std::vector<std::string>& names, std::string_view name) {
-    return std::ranges::any_of(names, [&](const std::string& other) { return equalsNoCase(other, name); });
-}
-
 /// Which of `changes` the program could have recorded, as the committed networks of `project` have their folders now:
 /// read from the last change back, a folder made or moved to is one that a network has once the later changes are
-/// made, spelt as its record names it, and a folder moved or removed is one that none has in any letter case, since a
-/// file system that ignores case leads there too. A change must say what it takes. Nothing when the networks cannot
-/// be read.
+/// made, spelt as its record names it, and a folder moved or removed is one that none has. A change must say what it
+/// takes. Nothing when the networks cannot be read.
 std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project, const std::vector<Change>& changes) {
-    bool complete = true;
-    std::vector<std::string> owned;
-    for (const Path& folder : QorvSvNetwork::folderPathsOf(project, &complete)) owned.push_back(folder.filename());
-    if (!complete) return std::nullopt;
+    using Owner = QorvSvNetwork::FolderOwner;
+    std::optional<std::vector<Owner>> owners = QorvSvNetwork::folderOwnersOf(project);
+    if (!owners) return std::nullopt;
     std::vector<bool> recordable(changes.size());
     for (std::size_t next = changes.size(); next-- > 0;) {
         const Change& change = changes[next];
-        const bool sourceFree = change.kind == Kind::Make || !containsNoCase(owned, change.from);
-        const bool targetOwned = change.kind == Kind::Remove || std::ranges::find(owned, change.to) != owned.end();
+        const bool sourceFree = change.kind == Kind::Make || !QorvSvNetwork::isOwnedByAny(*owners, change.from);
+        const bool targetOwned =
+            change.kind == Kind::Remove || std::ranges::find(*owners, change.to, &Owner::folder) != owners->end();
         const bool saysWhat = !isOfEarlierForm(change) && (change.kind != Kind::Remove || change.files);
         recordable[next] = sourceFree && targetOwned && saysWhat;
         if (!recordable[next]) continue;
-        std::erase(owned, change.to);
-        if (change.kind != Kind::Make) owned.push_back(change.from);
+        std::erase_if(*owners, [&](const Owner& owner) { return owner.folder == change.to; });
+        if (change.kind != Kind::Make) owners->push_back({0, change.from});
     }
     return recordable;
 }
@@ -700,13 +712,14 @@ bool FolderChanges::record(Change change) {
         (change.kind == Kind::Move && !isFolderName(change.to)))
         return true;
     std::vector<Change> changes = recorded();
+    const bool inWork = settlesWithWork_ && *settlesWithWork_;
+    if (!inWork) waiting_ = changes.size();
     if (change.kind != Kind::Make) {
         const Found found = identify(change, changes);
         if (found != Found::Folder) return found == Found::Nothing;
     }
-    const bool inWork = settlesWithWork_ && *settlesWithWork_;
-    if (!inWork) waiting_ = changes.size();
-    changes.push_back(change);
+    if (change.kind != Kind::Move || !change.madeBefore || !foldIntoMake(changes, waiting_, change))
+        changes.push_back(change);
     project_.setNamedValue(kRecordKey, encode(changes));
     if (inWork) return true;
     settlesWithWork_ = std::make_shared<bool>(true);
