@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <iterator>
 #include <limits>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -15,12 +12,12 @@
 
 #include "base/files.h"
 #include "base/messages.h"
-#include "base/names_beside.h"
 #include "base/text.h"
 #include "network/network.h"
 #include "project/drawing_staging.h"
+#include "project/folder_change_record.h"
+#include "project/folder_entries.h"
 #include "project/project.h"
-#include "project/project_files.h"
 #include "storage/connection.h"
 #include "storage/error.h"
 #include "texts/project.h"
@@ -31,191 +28,13 @@ namespace {
 using Kind = FolderChanges::Kind;
 using Change = FolderChanges::Change;
 using ListedFile = FolderChanges::ListedFile;
+using namespace folder_entries;
+using namespace folder_record;
 
 constexpr std::string_view kRecordKey = "FolderChanges";
 
-// The record is "make/NAME", "move@FOLDER/FROM/TO" or "remove@FOLDER/NAME/FILE/FILE..." for each change, joined by
-// "|": neither character is ever part of the name of a network's folder, and a file whose name holds "|" is never
-// taken. FOLDER is "DEVICE:INODE" of the folder that the change takes, or "made" for one that an earlier change makes;
-// each FILE is "INODE:SIZE:MODIFIED:NAME". A removal that lists no file ends in "/". Earlier versions wrote
-// "move/FROM/TO", "remove/NAME/NAME..." and "remove/NAME", which are read, and never carried out.
-constexpr char kBetweenChanges = '|';
-constexpr char kBetweenParts = '/';
-constexpr char kIdentified = '@';
-constexpr char kBetweenNumbers = ':';
-constexpr std::string_view kMadeBefore = "made";
-
 /// Of what a folder keeps, a warning names this many, and counts the rest.
 constexpr std::size_t kMostNamed = 20;
-
-constexpr std::pair<Kind, std::string_view> kKindNames[] = {
-    {Kind::Make, "make"}, {Kind::Move, "move"}, {Kind::Remove, "remove"}};
-
-/// A name that can only mean a folder of a network directly in the project's folder, and not the one that the project
-/// keeps for itself. What the survey database holds must lead nowhere else. (The project's own files are files, which
-/// no change touches.)
-bool isFolderName(std::string_view name) {
-    return isPlainName(name) && name.find(kBetweenChanges) == name.npos && !equalsNoCase(name, kSnapshotFolderName);
-}
-
-bool isListedName(std::string_view name) {
-    return isPlainName(name) && name.find(kBetweenChanges) == name.npos;
-}
-
-/// A change as an earlier version recorded it, which does not say what it takes.
-bool isOfEarlierForm(const Change& change) {
-    return change.kind != Kind::Make && !change.folder && !change.madeBefore;
-}
-
-std::string encode(const Change& change) {
-    std::string text;
-    for (const auto& [kind, word] : kKindNames)
-        if (kind == change.kind) text = word;
-    if (change.folder)
-        text += fmt::format("{}{}{}{}", kIdentified, change.folder->device, kBetweenNumbers, change.folder->inode);
-    if (change.madeBefore) text += kIdentified + std::string(kMadeBefore);
-    for (const std::string& name : {change.from, change.to})
-        if (!name.empty()) text += kBetweenParts + name;
-    if (change.files) {
-        if (change.files->empty()) text += kBetweenParts;
-        for (const ListedFile& file : *change.files) {
-            text += kBetweenParts;
-            if (!isOfEarlierForm(change))
-                text += fmt::format("{1}{0}{2}{0}{3}{0}", kBetweenNumbers, file.inode, file.size, file.modified);
-            text += file.name;
-        }
-    }
-    return text;
-}
-
-std::string encode(const std::vector<Change>& changes) {
-    std::string text;
-    for (const Change& change : changes) text += (text.empty() ? "" : std::string(1, kBetweenChanges)) + encode(change);
-    return text;
-}
-
-template <typename Number>
-std::optional<Number> numberIn(std::string_view text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-/// The first part of an entry: the kind, and what it says of the folder that the change takes.
-std::optional<Change> headingOf(std::string_view part) {
-    const std::size_t mark = part.find(kIdentified);
-    const std::string_view word = part.substr(0, mark);
-    for (const auto& [kind, name] : kKindNames) {
-        if (word != name) continue;
-        Change change{kind, {}, {}, std::nullopt, false, std::nullopt};
-        if (mark == part.npos) return change;
-        const std::string_view folder = part.substr(mark + 1);
-        if (kind == Kind::Make) return std::nullopt;
-        if (folder == kMadeBefore) {
-            change.madeBefore = true;
-            return change;
-        }
-        const std::size_t between = folder.find(kBetweenNumbers);
-        if (between == folder.npos) return std::nullopt;
-        const auto device = numberIn<std::uint64_t>(folder.substr(0, between));
-        const auto inode = numberIn<std::uint64_t>(folder.substr(between + 1));
-        if (!device || !inode) return std::nullopt;
-        change.folder = FileIdentity{*device, *inode};
-        return change;
-    }
-    return std::nullopt;
-}
-
-/// "INODE:SIZE:MODIFIED:NAME"; a name may hold the separator.
-std::optional<ListedFile> listedFileOf(std::string_view part) {
-    std::optional<std::int64_t> numbers[3];
-    for (std::optional<std::int64_t>& number : numbers) {
-        const std::size_t between = part.find(kBetweenNumbers);
-        if (between == part.npos) return std::nullopt;
-        number = numberIn<std::int64_t>(part.substr(0, between));
-        part.remove_prefix(between + 1);
-        if (!number) return std::nullopt;
-    }
-    if (!isListedName(part) || *numbers[0] < 0) return std::nullopt;
-    return ListedFile{std::string(part), static_cast<std::uint64_t>(*numbers[0]), *numbers[1], *numbers[2]};
-}
-
-struct Decoded {
-    std::vector<Change> changes;
-    /// The entries that name no change at all.
-    std::vector<std::string> unreadable;
-};
-
-std::optional<Change> changeOf(std::string_view entry) {
-    const std::vector<std::string_view> parts = split(entry, kBetweenParts);
-    std::optional<Change> change = headingOf(parts[0]);
-    if (!change) return std::nullopt;
-    const Kind kind = change->kind;
-    const bool listing = kind == Kind::Remove && parts.size() >= 3;
-    if (!listing && parts.size() != (kind == Kind::Move ? 3u : 2u)) return std::nullopt;
-    if (!isFolderName(parts[1]) || (kind == Kind::Move && !isFolderName(parts[2]))) return std::nullopt;
-    if (kind != Kind::Make) change->from = parts[1];
-    if (kind != Kind::Remove) change->to = parts.back();
-    if (kind == Kind::Remove && !isOfEarlierForm(*change) && !listing) return std::nullopt;
-    if (!listing) return change;
-    change->files.emplace();
-    // "NAME/" lists none.
-    if (parts.size() == 3 && parts[2].empty()) return change;
-    for (std::size_t file = 2; file < parts.size(); ++file) {
-        if (isOfEarlierForm(*change)) {
-            if (isListedName(parts[file])) change->files->push_back({std::string(parts[file])});
-        } else if (std::optional<ListedFile> listed = listedFileOf(parts[file])) {
-            change->files->push_back(std::move(*listed));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return change;
-}
-
-Decoded decode(std::string_view text) {
-    Decoded decoded;
-    if (text.empty()) return decoded;
-    for (const std::string_view entry : split(text, kBetweenChanges)) {
-        if (std::optional<Change> change = changeOf(entry)) {
-            decoded.changes.push_back(std::move(*change));
-        } else {
-            decoded.unreadable.emplace_back(entry);
-        }
-    }
-    return decoded;
-}
-
-/// Where the folder that `name` names once the first `end` of `changes` are carried out lies before any is: nothing
-/// when one of them makes it.
-std::optional<std::string> holderBefore(const std::vector<Change>& changes, std::size_t end, std::string name) {
-    for (std::size_t next = std::min(end, changes.size()); next-- > 0;) {
-        const Change& change = changes[next];
-        if (change.kind == Kind::Remove && equalsNoCase(change.from, name)) break;
-        if (!equalsNoCase(change.to, name)) continue;
-        if (change.kind == Kind::Make) return std::nullopt;
-        name = change.from;
-    }
-    return name;
-}
-
-/// Folds the move `change`, of a folder that a make of `changes` from `first` on makes, into that make, which this run
-/// has not tried yet: the folder is made under the new name. False, with nothing changed, where a change in between
-/// names either folder.
-bool foldIntoMake(std::vector<Change>& changes, std::size_t first, const Change& change) {
-    const auto names = [&](const std::string& name) {
-        return !name.empty() && (equalsNoCase(name, change.from) || equalsNoCase(name, change.to));
-    };
-    for (std::size_t made = changes.size(); made-- > first;) {
-        if (changes[made].kind == Kind::Make && equalsNoCase(changes[made].to, change.from)) {
-            changes[made].to = change.to;
-            return true;
-        }
-        if (names(changes[made].from) || names(changes[made].to)) return false;
-    }
-    return false;
-}
 
 void warn(const std::string& text) {
     reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption), text);
@@ -233,121 +52,9 @@ std::string inQuotes(std::string_view name) {
     return fmt::format("\"{}\"", quoteForMessage(name));
 }
 
-// The folders are reached through descriptors: the project's folder opened where its name leads without following a
-// link, and each network's folder opened from it likewise.
-
-FileHandle openFolderIn(int folder, const std::string& name) {
-    return FileHandle(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-/// The entry itself: a link is not followed.
-std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& name) {
-    struct stat found {};
-    if (::fstatat(folder.get(), name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return found;
-}
-
-FileIdentity identityOf(const struct stat& found) {
-    return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
-}
-
-std::optional<FileIdentity> identityOf(const FileHandle& opened) {
-    struct stat found {};
-    if (::fstat(opened.get(), &found) != 0) return std::nullopt;
-    return identityOf(found);
-}
-
-ListedFile listedAs(const std::string& name, const struct stat& found) {
-    constexpr std::int64_t kNanoseconds = 1'000'000'000;
-    return {name, static_cast<std::uint64_t>(found.st_ino), static_cast<std::int64_t>(found.st_size),
-            static_cast<std::int64_t>(found.st_mtim.tv_sec) * kNanoseconds + found.st_mtim.tv_nsec};
-}
-
-/// Whether `found` is still the file that the removal listed as `file`: one that was written since is the user's.
-bool isStill(const ListedFile& file, const struct stat& found) {
-    const ListedFile now = listedAs(file.name, found);
-    return now.inode == file.inode && now.size == file.size && now.modified == file.modified;
-}
-
-const ListedFile* listedIn(const Change& removal, std::string_view entry) {
-    const auto found = std::ranges::lower_bound(*removal.files, entry, {}, &ListedFile::name);
-    return found != removal.files->end() && found->name == entry ? &*found : nullptr;
-}
-
-/// Judged by the mode bits, so that it holds for root too, and by what this user may do.
-bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), access, AT_SYMLINK_NOFOLLOW) != 0;
-}
-
-/// The same of the folder `opened` itself.
-bool isReadOnly(const FileHandle& opened, const struct stat& found) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(opened.get(), "", W_OK | X_OK, AT_EMPTY_PATH) != 0;
-}
-
-/// The names of the entries of the open `folder`, unsorted.
-std::vector<std::string> entriesOf(const FileHandle& folder) {
-    std::vector<std::string> names;
-    const int listed = ::dup(folder.get());
-    if (listed < 0) return names;
-    DIR* const entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(entries);
-    return names;
-}
-
 /// The project's folder as the open `project` names it, for a warning.
 std::string projectFolderName(const QorvSvProject& project) {
     return quoteForMessage(project.getFolder().string());
-}
-
-/// What the project keeps in a network's folder, which no removal takes.
-struct KeptHere {
-    /// The drawings that it records there, and the files that the run works in.
-    std::vector<std::string> files;
-    /// The name of a project whose database lies there, which names its log and report; empty when none does.
-    std::string project;
-};
-
-/// What the open `project` keeps in the open `folder`, named `name`, whose entries are `entries`. (The project's own
-/// names and whatever a program staged beside a file are kept by their names.)
-KeptHere keptIn(QorvSvProject& project, const FileHandle& folder, const std::string& name,
-                const std::vector<std::string>& entries) {
-    KeptHere kept;
-    const std::optional<FileIdentity> identity = identityOf(folder);
-    std::vector<Path> files = recordedDrawings(project);
-    std::ranges::copy(project.folderChanges().keptFiles(), std::back_inserter(files));
-    for (const Path& file : files)
-        if (identity && !file.empty() && fileIdentity(folderOf(file)) == identity)
-            kept.files.push_back(file.filename().string());
-    for (const std::string& entry : entries) {
-        struct stat found {};
-        // A project is named after its folder.
-        if ((equalsNoCase(entry, kDatabaseFileName) || equalsNoCase(entry, kLegacySdbxFileName)) &&
-            ::fstatat(folder.get(), entry.c_str(), &found, 0) == 0 && S_ISREG(found.st_mode))
-            kept.project = name;
-    }
-    return kept;
-}
-
-/// Whether the entry `name` is kept: under a name that every project keeps for itself, or one of a project that lies
-/// there, as one staged beside a file, or as one of `kept`.
-bool isKeptByAProject(std::string_view name, const KeptHere& kept) {
-    return isKeptName(name, kept.project) || parseNameBeside(name) ||
-           std::ranges::any_of(kept.files, [&](const std::string& file) { return equalsNoCase(file, name); });
-}
-
-/// What a removal may take of the entry `entry` of a network's open `folder`, which is `found`: a plain file that may
-/// be written and that the project does not keep there.
-bool mayTake(const FileHandle& folder, const std::string& entry, const struct stat& found, const KeptHere& kept) {
-    return S_ISREG(found.st_mode) && isListedName(entry) && !isKeptByAProject(entry, kept) &&
-           !isReadOnlyIn(folder, entry, found, W_OK);
 }
 
 void warnNotItsFolder(const Change& change, const std::string& name) {
@@ -522,13 +229,6 @@ void identifyMade(std::vector<Change>& changes, std::size_t made, const FileHand
             return;
         }
     }
-}
-
-bool namesAny(const Change& change, const std::vector<Change>& others) {
-    for (const Change& other : others)
-        for (const std::string* name : {&other.from, &other.to})
-            if (!name->empty() && (equalsNoCase(*name, change.from) || equalsNoCase(*name, change.to))) return true;
-    return false;
 }
 
 /// Which of `changes` the program could have recorded, as the committed networks of `project` have their folders now:

@@ -757,10 +757,8 @@ TEST_F(NetworkMain, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
 // stays, and the warning names it.
 TEST_F(NetworkMain, AWaitingRemovalLeavesAFileThatTheUserWroteSince) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const std::string command = fmt::format(
-        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
-        "trace=unlinkat -e inject=unlinkat:error=EPERM '{}' -C site network delete Main >/dev/null 2>error",
-        folder.path().string(), test::programPath().string());
+    const std::string command =
+        underStrace("-o /dev/null -e trace=unlinkat -e inject=unlinkat:error=EPERM", "-C site network delete Main");
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr("could not be removed"));
     // As long as the old, so that its size tells nothing.
@@ -776,10 +774,8 @@ TEST_F(NetworkMain, AWaitingRemovalLeavesAFileThatTheUserWroteSince) {
 TEST_F(NetworkMain, WhileARenameWaitsTheNetworksFolderIsTheOneThatHoldsItsFiles) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("-C site --drawing site/Main/plan.drawing drawing insert");
-    const std::string command = fmt::format(
-        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
-        "trace=renameat2 -e inject=renameat2:error=EIO '{}' -C site network edit Main --name North >/dev/null 2>error",
-        folder.path().string(), test::programPath().string());
+    const std::string command = underStrace("-o /dev/null -e trace=renameat2 -e inject=renameat2:error=EIO",
+                                            "-C site network edit Main --name North");
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr("could not be renamed"));
 
@@ -815,11 +811,9 @@ std::optional<std::string> folderRecord(const Path& site) {
 // A change of a folder stays recorded until the disk has synced it, so that a power cut cannot lose it and its record.
 TEST_F(NetworkMain, AFolderChangeThatTheDiskDoesNotSyncStaysRecorded) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    const std::string command = fmt::format(
-        "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o /dev/null -e "
-        "trace=fsync -e inject=fsync:error=EIO '{}' -C site run - >/dev/null 2>error <<'EOF'\n"
-        "network edit Main --name North\nnetwork create South\nEOF",
-        folder.path().string(), test::programPath().string());
+    std::ofstream(folder / "change.run") << "network edit Main --name North\nnetwork create South\n";
+    const std::string command =
+        underStrace("-o /dev/null -e trace=fsync -e inject=fsync:error=EIO", "-C site run change.run");
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_THAT(readFile(folder / "error").value_or(""),
                 testing::HasSubstr("could not be changed: input/output error"));
@@ -842,10 +836,9 @@ TEST_F(NetworkMain, ARecordThatCannotBeCarriedOutForAFailedReadIsNamed) {
     for (int when = 1;; ++when) {
         fs::remove_all(site);
         fs::copy(folder / "old", site, fs::copy_options::recursive);
-        const std::string command = fmt::format(
-            "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 strace -f -o trace -e "
-            "trace=pread64 -e inject=pread64:error=EIO:when={} '{}' -C site point add 1 10 20 >/dev/null 2>error",
-            folder.path().string(), when, test::programPath().string());
+        const std::string command =
+            underStrace(fmt::format("-o trace -e trace=pread64 -e inject=pread64:error=EIO:when={}", when),
+                        "-C site point add 1 10 20");
         const int status = std::system(command.c_str());
         const std::string error = readFile(folder / "error").value_or("");
         if (readFile(folder / "trace").value_or("").find("EIO (Input/output error) (INJECTED)") == std::string::npos)

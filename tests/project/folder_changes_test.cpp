@@ -70,6 +70,13 @@ protected:
                                      std::string(name));
     }
 
+    /// What `change` records, in work that is rolled back.
+    std::string recordOf(const std::function<void(FolderChanges&)>& change) {
+        SqlTransaction work = project.beginTransaction();
+        change(changes());
+        return record().value();
+    }
+
     /// Moves the folder `from` to `to` in work that commits with the one network `to`.
     void moveCommitted(const char* from, const char* to) {
         SqlTransaction work = project.beginTransaction();
@@ -157,12 +164,7 @@ TEST_P(FolderChange, IsCarriedOutOnlyOnceTheWorkIsCommitted) {
 
 // As a run that was stopped between the commit and the change leaves it, however often the change had been made.
 TEST_P(FolderChange, WhatAStoppedRunCommittedIsCarriedOutByTheNextWriter) {
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        GetParam().change(changes());
-        committed = record().value();
-    }
+    const std::string committed = recordOf(GetParam().change);
     networksAre(GetParam().networks);
     for (int done = 0; done < 2; ++done) {
         project.setNamedValue("FolderChanges", committed);
@@ -278,12 +280,7 @@ TEST_F(FolderChangesTest, ARemovalOfAnEarlierVersionLeavesTheFolderWhole) {
 // A run stopped after the removal took the files leaves its record; what the user puts in the folder since stays.
 TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRecorded) {
     folder.write("Site/Old/raw3.txt", "raw");
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        EXPECT_TRUE(changes().remove("Old"));
-        committed = record().value();
-    }
+    const std::string committed = recordOf([](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); });
     EXPECT_EQ(committed, fmt::format("remove@{}/Old/{}/{}", folderIdentity("Old"), listedAs("Old/raw1.txt"),
                                      listedAs("Old/raw3.txt")));
     fs::remove(folder / "Site/Old/raw1.txt");
@@ -351,12 +348,7 @@ const TakenSince kTakenSince[] = {
 class FolderTakenSince : public FolderChangesTest, public testing::WithParamInterface<TakenSince> {};
 
 TEST_P(FolderTakenSince, StaysAsItIsAndIsNamed) {
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        GetParam().change(changes());
-        committed = record().value();
-    }
+    const std::string committed = recordOf(GetParam().change);
     networksAre(GetParam().networks);
     GetParam().since(folder);
     project.setNamedValue("FolderChanges", committed);
@@ -428,12 +420,7 @@ TEST_F(FolderChangesTest, AMovedFolderOfAnyNameTakesItsDrawingRecordsAlong) {
 
 // As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
 TEST_F(FolderChangesTest, AReadOnlyFolderStaysWhole) {
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        EXPECT_TRUE(changes().remove("Old"));
-        committed = record().value();
-    }
+    const std::string committed = recordOf([](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); });
     ASSERT_TRUE(setReadOnly(folder / "Site/Old", true));
     {
         SqlTransaction work = project.beginTransaction();
