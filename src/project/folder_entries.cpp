@@ -71,7 +71,8 @@ bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struc
 }
 
 bool isReadOnly(const FileHandle& opened, const struct stat& found) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(opened.get(), "", W_OK | X_OK, AT_EMPTY_PATH) != 0;
+    // "." of a folder is the folder itself, and names nothing that could be swapped.
+    return !(found.st_mode & S_IWUSR) || ::faccessat(opened.get(), ".", W_OK | X_OK, 0) != 0;
 }
 
 std::vector<std::string> entriesOf(const FileHandle& folder) {

@@ -34,7 +34,7 @@ const FolderChanges::ListedFile* listedIn(const FolderChanges::Change& removal, 
 /// Whether the entry `name` of `folder`, which is `found`, is read-only: judged by the mode bits, so that it holds for
 /// root too, and by whether this user may `access` it.
 bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access);
-/// The same of the folder `opened` itself, which is `found`.
+/// The same of the open folder `opened` itself, which is `found`.
 bool isReadOnly(const FileHandle& opened, const struct stat& found);
 
 /// What the project keeps in a network's folder, which no removal takes.
