@@ -52,6 +52,10 @@ inline constexpr ResourceText FolderChangeNotItsFolder{
     2461,
     "The project's record of a change of a network's folder, \"%1\", was not carried out: \"%2\" is not the folder "
     "that it took, and what lies there stays as it is."};
+inline constexpr ResourceText FolderChangeGone{
+    2465,
+    "The project's record of a change of a network's folder, \"%1\", was not carried out: the folder \"%2\" that it "
+    "renames is no longer there."};
 inline constexpr ResourceText FolderRecordUnreadable{2462, "their record could not be read (%1)"};
 inline constexpr ResourceText FolderNetworksUnreadable{2463, "the networks could not be read"};
 inline constexpr ResourceText FolderRecordNotWritten{2464, "what is left of their record could not be written (%1)"};

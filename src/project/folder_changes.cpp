@@ -105,7 +105,11 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
         return false;
     } else if (!isTaken(openFolderIn(folder.get(), to))) {
         // Moved or removed by hand, or another in its place: what lies there now is left as it is.
-        warnNotItsFolder(change, from);
+        if (source || unopened != ENOENT) {
+            warnNotItsFolder(change, from);
+        } else {
+            warn(format(Text::FolderChangeGone, quoteForMessage(encode(change)), quoteForMessage(from)));
+        }
         return true;
     }
     try {

@@ -343,6 +343,12 @@ const TakenSince kTakenSince[] = {
      },
      "Away: raw1.txt\nKept: locked.txt photos raw2.txt\nOld:\n",
      R"(, was not carried out: "Old" is not the folder that it took, and what lies there stays as it is.)"},
+    {"MovedFolderMovedAway",
+     [](FolderChanges& changes) { changes.move("Old", "North"); },
+     {"North"},
+     [](test::TempFolder& folder) { fs::rename(folder / "Site/Old", folder / "Site/Away"); },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\n",
+     R"(, was not carried out: the folder "Old" that it renames is no longer there.)"},
 };
 
 class FolderTakenSince : public FolderChangesTest, public testing::WithParamInterface<TakenSince> {};
