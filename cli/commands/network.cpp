@@ -26,9 +26,22 @@ void rename(QorvSvNetwork& network, std::string_view name) {
 
 /// What a command that made or renamed a network says: the folder too, when it is not named after the network.
 std::string namedWithFolder(const QorvSvNetwork& network) {
-    const std::string folder = network.getFolderPath().filename().string();
+    const std::string folder = network.getRecordedFolderPath().filename().string();
     if (folder == QorvSvNetwork::replaceInvalidFileNameChars(network.getName())) return network.getName();
     return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
+}
+
+/// While a rename of its folder waits, the files lie where they were.
+void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
+    const Path folder = network.getFolderPath();
+    const Path recorded = network.getRecordedFolderPath();
+    if (folder == recorded) return;
+    session.console().warn(
+        "Network",
+        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits; the next "
+                    "command that changes the project renames it",
+                    network.getName(), quoteForMessage(folder.filename().string()),
+                    quoteForMessage(recorded.filename().string())));
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {
@@ -50,6 +63,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
                    network->getAutomaticUpdate() ? "automatic" : "manual",
                    network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription(),
                    network->getFolderPath().filename().string()});
+        warnOfWaitingFolder(session, *network);
         warnOfStrayShots(session, *network);
     }
     warnOfRowsOfNoNetwork(session, session.project());
