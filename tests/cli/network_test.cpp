@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sstream>
 
 #include <fmt/core.h>
 
@@ -254,6 +255,48 @@ TEST_F(NetworkCommands, CheckGivesTheMeansAndFailsOnAToleranceError) {
     EXPECT_THAT(result.out, HasSubstr("Shot " + stray + " from 1 to 10: the distance differs by 0.400"));
     ok("shot delete --network Main " + stray);
     ok("network check Main");
+}
+
+// The check shows, for each point of a setup, the mean that the update puts the point at, of the shots that the update
+// takes: with IncludeToleranceErrorsInCalculations off, not of a shot beyond its tolerance, which it marks.
+TEST_F(NetworkCommands, TheCheckShowsTheMeanThatTheUpdateComputes) {
+    struct Case {
+        std::string_view include;
+        std::string_view shots;
+        std::string_view mark;
+    };
+    const Case cases[] = {{"true", " 3 ", ""}, {"false", " 2 of 3 ", "; it is left out of the mean"}};
+    ok("settings set UseDistanceDifference true");
+    addShot("10 --angle 90 --horizontal 50 --target 1.5");
+    const std::string stray = addShot("10 --angle 90.0010 --horizontal 50.4 --target 1.5");
+    addShot("10 --angle 90.0020 --horizontal 50.02 --target 1.5");
+    for (const Case& each : cases) {
+        ok(fmt::format("settings set IncludeToleranceErrorsInCalculations {}", each.include));
+        const ProgramResult check = velmora("network check Main");
+        ok("network update Main");
+        // Under the headings "10,N,E,…": where the update put it, as the check is to show it.
+        std::istringstream placed(point("10").substr(sizeof "number,northing,easting,elevation,description,name"));
+        std::string number, northing, easting;
+        std::getline(std::getline(std::getline(placed, number, ','), northing, ','), easting, ',');
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_THAT(check.out,
+                    HasSubstr(fmt::format("Shot {} from 1 to 10: the distance differs by 0.400{}\n", stray, each.mark)))
+            << each.include;
+        EXPECT_THAT(check.out, testing::ContainsRegex(fmt::format("{} .* {} +{} ", each.shots, northing, easting)))
+            << each.include;
+    }
+}
+
+TEST_F(NetworkCommands, TheCheckNamesTheFacesOfABacksightThatDisagree) {
+    ok("run -", R"(settings set UseAngularDifference true
+                   settings set AngularDifference 0.0010)");
+    addShot("2 --face1 10.0000 --zenith 90.0000");
+    const std::string face2 = addShot("2 --face2 190.0040 --zenith 270.0000");
+    const ProgramResult check = velmora("network check Main");
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight, on face 2: the angle differs by "
+                                                 "0.0040 from its reading on face 1\n",
+                                                 face2)));
 }
 
 TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
