@@ -130,11 +130,12 @@ public:
 
     // Where its shots put their points.
 
-    /// What the setup's shots to one point give it. The means are of the shots that the point map takes, each unset
-    /// where none of them gives it; the position is the map's, null where the map leaves the point out.
+    /// What the setup's shots to one point give it. The means are of the shots that no tolerance leaves out, each
+    /// unset where none of them gives it; the position is the point map's, of those of them that place the point, and
+    /// null where the map leaves the point out.
     struct PointMean {
         unsigned shots = 0;  ///< All the setup's shots to the point.
-        unsigned taken = 0;  ///< Those in the means.
+        unsigned taken = 0;  ///< Those that no tolerance leaves out.
         double angle = kSvUnsetValue;
         double azimuth = kSvUnsetValue;
         double horizontalDistance = kSvUnsetValue;
