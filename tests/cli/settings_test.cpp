@@ -12,6 +12,7 @@
 #include "base/scope.h"
 #include "base/text.h"
 #include "settings/project_setting_table.h"
+#include "settings/weather_units.h"
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -692,6 +693,17 @@ TEST(SettingsDocument, GivesEachSettingItsLine) {
     const std::string table = document.substr(document.find("\n## Each setting\n"));
     for (const ProjectSetting& setting : projectSettingTable())
         EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
+// A surveyor who converts constants by hand meets the factors that the program converts the weather with.
+TEST_F(SettingsCommands, TheDocumentsAndTheHelpGiveThePressureFactorsOfTheProgram) {
+    const std::string hectopascals = fmt::format("{:.6f}", scaleOf(QorvSvPressureUnit::Millibars).factor);
+    const std::string inches = fmt::format("{:.6f}", scaleOf(QorvSvPressureUnit::InchesOfMercury).factor);
+    const std::string document = readFile(test::sourcePath("docs/commands/equipment.md")).value();
+    EXPECT_THAT(document, HasSubstr(fmt::format("1 mmHg is\n{} inHg (29.92 / 760) and {} hPa (1013.2 / 760)", inches,
+                                                hectopascals)));
+    EXPECT_THAT(document, HasSubstr("C multiplied by the same " + hectopascals));
+    EXPECT_THAT(ok("equipment add --help"), HasSubstr("a C for hPa times " + hectopascals + ")"));
 }
 
 }  // namespace
