@@ -56,6 +56,8 @@ public:
     QorvSvStatus openDatabase(std::string_view name, CatalogRef<MemDb>& reference);
     /// Opens the database that the user settings name.
     QorvSvStatus openCurrentDatabase(CatalogRef<MemDb>& reference);
+    /// Why the last open found the file damaged, naming the record and field or what the file lacks; else empty.
+    const std::string& getLoadFailure() const { return loadFailure_; }
 
     /// Stops sharing the open databases. References that are still held stay valid.
     void closeAll() { open_.clear(); }
@@ -66,6 +68,7 @@ private:
     std::map<std::string, CatalogItem, LessNoCase> items_;
     std::map<Path, std::weak_ptr<CatalogFile<MemDb>>> open_;
     Path folder_;
+    std::string loadFailure_;
 };
 
 }  // namespace qorv
