@@ -127,7 +127,7 @@ std::string CatalogTable::takeUnreadNumbers(const std::vector<QorvSvMemoryDbXmlF
                       fmt::format("record id from 1 to {}", std::numeric_limits<std::int32_t>::max()));
     };
     for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& number : unread)
-        if (number.column == kIdColumn) return notAnId(number.record, number.text);
+        if (number.column == kIdColumn) return notAnId(number.record, fieldTextForMessage(number.text));
     for (std::size_t row = 0; row < records().size(); ++row)
         if (const auto id = records()[row]->get<std::int32_t>(kIdColumn); id && *id < 1)
             return notAnId(row, fmt::to_string(*id));

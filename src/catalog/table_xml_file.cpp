@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -144,7 +145,8 @@ Problem readRecord(XmlElement row, QorvSvMemoryDbTable& table,
         bool read = true;
         if (!record->getFieldData(column).setValue(parseField(column.getDataType(), text, read))) {
             const std::string_view type = column.getDataType() == dtGuid ? "GUID in braces" : "value of a known type";
-            return format(Text::CatalogFieldNotRead, recordLabel(table, index), column.getName(), text, type);
+            return format(Text::CatalogFieldNotRead, recordLabel(table, index), column.getName(),
+                          fieldTextForMessage(text), type);
         }
         if (!read) unread.push_back({index, column.getName(), text});
     }
@@ -181,6 +183,10 @@ std::string recordLabel(const QorvSvMemoryDbTable& table, std::size_t index) {
     return name && !name->empty() ? fmt::format("{} ({})", index + 1, *name) : fmt::to_string(index + 1);
 }
 
+std::string fieldTextForMessage(std::string_view text) {
+    return trim(text).empty() ? fmt::format("\"{}\"", quoteForMessage(text)) : quoteForMessage(text);
+}
+
 bool QorvSvMemoryDbXmlFileSource::load(QorvSvMemoryDbTable& table) {
     table.clear();
     unread_.clear();
@@ -197,10 +203,13 @@ bool QorvSvMemoryDbXmlFileSource::load(QorvSvMemoryDbTable& table) {
 }
 
 void QorvSvMemoryDbXmlFileSource::warnOfUnreadNumbers(const QorvSvMemoryDbTable& table) const {
-    for (const UnreadNumber& number : unread_)
-        reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption),
-                      format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
-                             number.column, number.text));
+    // A catalogue is read again whenever its last user lets it go, and one warning of each field is enough.
+    static std::set<std::string> told;
+    for (const UnreadNumber& number : unread_) {
+        std::string warning = format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
+                                     number.column, fieldTextForMessage(number.text));
+        if (told.insert(warning).second) reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption), warning);
+    }
 }
 
 bool QorvSvMemoryDbXmlFileSource::save(const QorvSvMemoryDbTable& table) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/table_source.h"
@@ -42,5 +43,8 @@ private:
 
 /// How a message names the record at `index` of a table: its position from 1, with its name where it has one.
 std::string recordLabel(const QorvSvMemoryDbTable& table, std::size_t index);
+/// How a message shows the text of a field: in quotes when it is blank, cut short and with control characters shown
+/// as codes, as `quoteForMessage` does.
+std::string fieldTextForMessage(std::string_view text);
 
 }  // namespace qorv

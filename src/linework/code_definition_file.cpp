@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/checks.h"
+#include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/table_xml_file.h"
 #include "texts/linework.h"
@@ -156,8 +157,8 @@ std::string QorvSvLwCodeDefinitionF2F_XDef::findFault() const {
     for (const Column& column : kColumns) {
         const Field value = column.get(*this);
         if (column.rule && !column.rule->admits(value))
-            return format(Text::CodeSetFieldRefused, filePath_.string(), name(), std::get<std::string>(value),
-                          column.name, loadText(*column.rule->takes));
+            return format(Text::CodeSetFieldRefused, filePath_.string(), name(),
+                          quoteForMessage(std::get<std::string>(value)), column.name, loadText(*column.rule->takes));
     }
     return {};
 }

@@ -99,13 +99,16 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
         std::string_view text;
         QorvSvMemoryDbField value;
         bool named;
+        std::string_view shown = {};  ///< In the warning, where it is not the text.
     } cases[] = {
         {"dtDouble", " +0.25\n", 0.25, false},
         {"dtDouble", "0.25 m", 0.0, true},
         {"dtDouble", "1,5", 0.0, true},
         {"dtDouble", "5abc", 0.0, true},
         {"dtDouble", "0x10", 0.0, true},
-        {"dtDouble", "", 0.0, true},
+        {"dtDouble", "", 0.0, true, "\"\""},
+        {"dtDouble", "1234567890123456789012345678901234567890 m", 0.0, true,
+         "1234567890123456789012345678901234567890\u2026"},
         {"dtDouble", "nan", 0.0, true},
         {"dtDouble", "-inf", 0.0, true},
         {"dtDouble", "1e400", 0.0, true},
@@ -136,7 +139,7 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
             EXPECT_EQ(messages.texts, std::vector<std::string>{fmt::format(
                                           "{}, record 2 (Total): kValue holds {}, which is no number that it can hold; "
                                           "0 is used in its place, and the next change to the file writes 0 there.",
-                                          file.string(), c.text)});
+                                          file.string(), c.shown.empty() ? c.text : c.shown)});
         else
             EXPECT_TRUE(messages.texts.empty());
     }

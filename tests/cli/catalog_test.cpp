@@ -231,13 +231,14 @@ TEST_F(CatalogCommands, AnInstrumentNumberThatIsNotWhollyANumberIsNamedAndNoSetu
     ASSERT_THAT(text, HasSubstr("<kEdmPpm>5</kEdmPpm>"));
     for (const std::string typed : {"1,5", "5abc", "0x10", ""}) {
         SCOPED_TRACE(typed);
+        const std::string shown = typed.empty() ? "\"\"" : typed;
         ASSERT_TRUE(replaceFile(file, replaceAll(text, "<kEdmPpm>5</kEdmPpm>", "<kEdmPpm>" + typed + "</kEdmPpm>")));
-        const test::ProgramResult shown = velmora("equipment show Sample --csv");
-        EXPECT_THAT(shown.out, HasSubstr("Standard error: EDM ppm,0\n"));
-        EXPECT_THAT(shown.err, HasSubstr(file.string() + ", record 1 (Sample): kEdmPpm holds " + typed + ", "));
-        const std::string refused = "the equipment Sample of the database Sample holds " + typed +
+        const test::ProgramResult result = velmora("equipment show Sample --csv");
+        EXPECT_THAT(result.out, HasSubstr("Standard error: EDM ppm,0\n"));
+        EXPECT_THAT(result.err, HasSubstr(file.string() + ", record 1 (Sample): kEdmPpm holds " + shown + ", "));
+        const std::string refused = "the equipment Sample of the database Sample holds " + shown +
                                     " in kEdmPpm, which is no number, so that no setup can take it";
-        EXPECT_THAT(shown.err, HasSubstr(refused));
+        EXPECT_THAT(result.err, HasSubstr(refused));
         for (const char* add : {"setup add --network Main 1 --backsight 2",
                                 "setup add --network Main 1 --backsight 2 --equipment Sample"})
             EXPECT_THAT(fails(add), HasSubstr(refused)) << add;
