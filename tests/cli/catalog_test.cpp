@@ -17,6 +17,13 @@ using testing::HasSubstr;
 class CatalogCommands : public test::ProgramTest {
 protected:
     static Path catalogFile(const char* name) { return userDataFolder() / "Survey" / name; }
+
+    /// A project here with the network Main, whose points 1 and 2 a setup can stand on and sight.
+    void makeNetwork() const {
+        ok("project create . --units meter");
+        ok("run -",
+           "network create Main\ncontrol add --network Main 1 1000 2000\ncontrol add --network Main 2 1100 2000");
+    }
 };
 
 TEST_F(CatalogCommands, FirstUseMakesTheDefaults) {
@@ -223,8 +230,7 @@ TEST_F(CatalogCommands, AnInstrumentValueThatASetupCouldNotKeepIsNamedAndNoSetup
 // A decimal comma, a unit or a hexadecimal form is no number to read a part of: no setup takes a value that the file
 // does not wholly give, until the next change to the database writes 0 in its place, as the warning says.
 TEST_F(CatalogCommands, AnInstrumentNumberThatIsNotWhollyANumberIsNamedAndNoSetupTakesIt) {
-    ok("project create . --units meter");
-    ok("run -", "network create Main\ncontrol add --network Main 1 1000 2000\ncontrol add --network Main 2 1100 2000");
+    makeNetwork();
     const std::string noSetups = ok("setup list --network Main --csv");
     const Path file = catalogFile("Sample.edb_xdef");
     const std::string text = readFile(file).value_or("");
@@ -252,8 +258,7 @@ TEST_F(CatalogCommands, AnInstrumentNumberThatIsNotWhollyANumberIsNamedAndNoSetu
 // A row is known by its id, and a file whose row has none, or lacks a field, is read by no command: each names the
 // file, the record and the field, and a new setup takes nothing from it.
 TEST_F(CatalogCommands, ADatabaseWithARecordThatCannotBeReadIsNamedByEveryCommandThatNeedsIt) {
-    ok("project create . --units meter");
-    ok("run -", "network create Main\ncontrol add --network Main 1 1000 2000\ncontrol add --network Main 2 1100 2000");
+    makeNetwork();
     const Path file = catalogFile("Sample.edb_xdef");
     const std::string text = readFile(file).value_or("");
     const struct {

@@ -56,6 +56,7 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
          "the code set Sample holds \"99999\" in kDelimiter, where it takes one character"},
         {"Sample.f2f_xdef", "<kDelimiter> </kDelimiter>", "<kDelimiter></kDelimiter>",
          "the code set Sample holds \"\" in kDelimiter, where it takes one character"},
+        {"Sample.f2f_xdef", "<kEnd>E</kEnd>", "", "the file is damaged: record 1 has no field kEnd"},
         {"Sample.fdb_xdef", "<kLayer>KERBS</kLayer>", "", "record 1 (KERB) has no field kLayer"},
         {"Sample.fdb_xdef", "<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ",
          "line 1: a document type declaration is not allowed"},
