@@ -47,7 +47,7 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     if (status == kind.status.fileError || status == kind.status.noSuchRecord || status == kind.status.noSuchFile)
         requireAFile(catalogFilePath(kind.folder(), name, kind.extension), action);
     if (status == kind.status.fileError) {
-        const std::string& failure = Catalog::Collection::getInstance()->getLoadFailure();
+        const std::string& failure = Catalog::Collection::getInstance()->getLoadFailure().reason;
         throw Failure("cannot {}: the file is damaged or is no {}{}", action, Catalog::kNoun,
                       failure.empty() ? "" : ": " + failure);
     }

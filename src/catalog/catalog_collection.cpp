@@ -50,7 +50,7 @@ std::vector<std::string> CatalogCollection<MemDb>::getCatalogNames() {
 template <class MemDb>
 QorvSvStatus CatalogCollection<MemDb>::openDatabase(std::string_view name, CatalogRef<MemDb>& reference) {
     const CatalogKind& kind = MemDb::kind();
-    loadFailure_.clear();
+    loadFailure_ = {};
     if (name.empty()) return kind.status.emptyName;
     if (!isPlainName(name)) return kind.status.badFileName;
     const Path file = catalogFilePath(kind.folder(), name, kind.extension);
@@ -60,7 +60,7 @@ QorvSvStatus CatalogCollection<MemDb>::openDatabase(std::string_view name, Catal
     if (!database) database = std::make_shared<CatalogFile<MemDb>>(name);
     if (!database->isLoaded()) {
         const QorvSvStatus status = database->load();
-        loadFailure_ = database->getLoadFailure();
+        loadFailure_ = {file, database->getLoadFailure()};
         if (status != QorvSvStatus::Ok) return status;
     }
 

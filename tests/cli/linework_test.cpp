@@ -36,7 +36,8 @@ TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
 }
 
 // A code set with a value that its option refuses, or a prefix database that cannot be read, would replace the figures
-// with others, or with none: linework refuses, naming the file, record and field, and every figure stays as it was.
+// with others, or with none: linework refuses, naming the file, record and field, and every figure stays as it was. So
+// does every other command that would make a figure without the defaults of its prefix.
 TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesTheFiguresAsTheyWere) {
     ok("project create site --units meter");
     ok("prefix add KERB --layer KERBS");
@@ -69,9 +70,13 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
         ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
         for (const char* command : {"-C site linework", "-C site import --linework day.csv"})
             EXPECT_THAT(fails(command), AllOf(HasSubstr(c.file), HasSubstr(c.said))) << command;
-        EXPECT_EQ(figures(), before);
         if (std::string_view(c.file) == "Sample.f2f_xdef")
             EXPECT_THAT(velmora("codeset show").err, HasSubstr(file.string() + ": " + c.said));
+        else  // a figure of any making takes the defaults of its prefix
+            for (const char* command : {"-C site figure add KERB9 3 4", "-C site figure offset KERB1 2 KERB9",
+                                        "-C site figure continue KERB2 9"})
+                EXPECT_THAT(fails(command), HasSubstr(file.string() + ": " + c.said)) << command;
+        EXPECT_EQ(figures(), before);
         ASSERT_TRUE(replaceFile(file, text));
     }
     EXPECT_THAT(ok("-C site linework"), HasSubstr("Made 47 figures from 124 points, in place of 47 earlier figures"));
