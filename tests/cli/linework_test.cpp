@@ -70,12 +70,14 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
         ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
         for (const char* command : {"-C site linework", "-C site import --linework day.csv"})
             EXPECT_THAT(fails(command), AllOf(HasSubstr(c.file), HasSubstr(c.said))) << command;
-        if (std::string_view(c.file) == "Sample.f2f_xdef")
+        if (std::string_view(c.file) == "Sample.f2f_xdef") {
             EXPECT_THAT(velmora("codeset show").err, HasSubstr(file.string() + ": " + c.said));
-        else  // a figure of any making takes the defaults of its prefix
+        } else {
+            // A figure of any making takes the defaults of its prefix.
             for (const char* command : {"-C site figure add KERB9 3 4", "-C site figure offset KERB1 2 KERB9",
                                         "-C site figure continue KERB2 9"})
                 EXPECT_THAT(fails(command), HasSubstr(file.string() + ": " + c.said)) << command;
+        }
         EXPECT_EQ(figures(), before);
         ASSERT_TRUE(replaceFile(file, text));
     }

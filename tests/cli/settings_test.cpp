@@ -281,9 +281,10 @@ TEST_F(SettingsCommands, AnUnreadableProfileWritesNothingWhereTheUserStands) {
                 stand.string(), kind == Kind::Unreadable ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "",
                 test::programPath().string(), command, folder.path().string());
             EXPECT_EQ(std::system(run.c_str()), 0);
-            if (std::string_view(command) == "equipment list")
+            if (std::string_view(command) == "equipment list") {
                 EXPECT_THAT(readFile(folder / "out").value_or(""),
                             testing::AllOf(HasSubstr("Rover"), testing::Not(HasSubstr("Stranger"))));
+            }
             fs::remove(folder / "out");
         }
         EXPECT_EQ(everything(), before);
