@@ -146,10 +146,10 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
         loadFailure_ = source.failure();
         return LwStatus::FileError;
     }
-    source.warnOfUnreadNumbers(table_);
     if (table_.getClassGuid() != kClassGuid) return LwStatus::ForeignFile;
     if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return LwStatus::ForeignFile;
     if (const LwStatus status = upgrade(table_); status != LwStatus::Ok) return status;
+    source.warnOfUnreadNumbers(table_);
     return readRecord(table_);
 }
 
