@@ -17,9 +17,12 @@ std::string asClause(std::string_view sentence) {
 
 std::string statusReason(QorvSvStatus status) {
     const bool ofTheDisk = isStorageFailureOfTheDisk();
+    const bool ofAStoredValue = isStorageFailureOfAStoredValue();
     const std::string cause = takeStorageFailure();
     const std::string clause = asClause(QorvSv::getStatusMessage(status));
     if (cause.empty()) return clause;
+    // The status says what the operation met, such as a record that it did not find, where the row was found.
+    if (ofAStoredValue) return cause;
     return ofTheDisk ? fmt::format("{} ({})", cause, clause) : fmt::format("{} ({})", clause, cause);
 }
 

@@ -54,7 +54,8 @@ public:
 std::string asClause(std::string_view sentence);
 
 /// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
-/// there was one since the last was taken. A full or failing disk comes first, and the message in brackets after it.
+/// there was one since the last was taken. A full or failing disk comes first, and the message in brackets after it; a
+/// stored value that its reader refused is the whole reason.
 std::string statusReason(QorvSvStatus status);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.

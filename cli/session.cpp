@@ -266,9 +266,13 @@ void Session::runLine(std::vector<std::string> words) {
 }
 
 void Session::throwStorageFailure() const {
-    if (const std::string failure = takeStorageFailure(); !failure.empty()) throwDatabaseFailure(failure);
+    const bool ofAStoredValue = isStorageFailureOfAStoredValue();
+    if (const std::string failure = takeStorageFailure(); !failure.empty()) {
+        if (ofAStoredValue) throwStoredValueRefused(failure);
+        throwDatabaseFailure(failure);
+    }
     if (const ProjectSetting* setting = unreadableSetting())
-        throwDatabaseFailure(unreadableSettingText(openProject_->project(), *setting));
+        throwStoredValueRefused(unreadableSettingText(openProject_->project(), *setting));
 }
 
 void Session::keepUnreadableSettings(std::span<const std::string_view> needed) {
@@ -277,7 +281,7 @@ void Session::keepUnreadableSettings(std::span<const std::string_view> needed) {
     for (const std::string_view name : needed)
         if (const ProjectSetting* setting = findProjectSetting(name);
             !project.getSettings()->getUnreadableReason(*setting).empty())
-            throwDatabaseFailure(unreadableSettingText(project, *setting));
+            throwStoredValueRefused(unreadableSettingText(project, *setting));
 }
 
 const ProjectSetting* Session::unreadableSetting() const {
@@ -285,6 +289,13 @@ const ProjectSetting* Session::unreadableSetting() const {
     if (!openProject_ || keepsUnreadableSettings_) return nullptr;
     const QorvSvProjectSettings* settings = openProject_->project().getSettings();
     return settings ? settings->getFirstUnreadable() : nullptr;
+}
+
+void Session::throwStoredValueRefused(std::string_view refusal) const {
+    if (openProject_ && openProject_->access() == OpenProject::Access::Write)
+        throw Failure("a value stored in the survey database is out of its domain, so the command changed nothing: {}",
+                      refusal);
+    throw Failure("a value stored in the survey database is out of its domain: {}", refusal);
 }
 
 void Session::throwDatabaseFailure(std::string_view failure) const {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "storage/disk_reads.h"
 #include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -43,8 +45,15 @@ std::string realText(double value) {
 }  // namespace
 
 void throwSqlError(sqlite3* database, std::string_view source) {
-    throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database),
-                                 static_cast<SqlError>(sqlite3_errcode(database)));
+    const int code = sqlite3_errcode(database);
+    // The engine takes a read that the disk failed for a damaged file, and would have it restored from a backup.
+    if (const std::optional<int> failedRead = failedDiskRead();
+        failedRead && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
+        throw QorvMgdSQLiteException(std::string(source),
+                                     fmt::format("the disk failed a read of the file: {}",
+                                                 toLower(std::make_error_code(std::errc(*failedRead)).message())),
+                                     SqlError::DiskFailed);
+    throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database), static_cast<SqlError>(code));
 }
 
 std::string quoteIdentifier(std::string_view name) {
@@ -191,12 +200,12 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
         const std::string stored = real == kInfinity    ? "infinity"
                                    : real == -kInfinity ? "minus infinity"
                                                         : fmt::format("the real {}", real);
-        throw QorvMgdException(sqlite3_sql(handle_),
-                               fmt::format("{} holds {}, where a whole number from {} to {} belongs",
-                                           describeValue(position), stored, low, high));
+        throw QorvMgdStoredValueRefused(sqlite3_sql(handle_),
+                                        fmt::format("{} holds {}, where a whole number from {} to {} belongs",
+                                                    describeValue(position), stored, low, high));
     }
-    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
-                                                             describeValue(position), value, low, high));
+    throw QorvMgdStoredValueRefused(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
+                                                                      describeValue(position), value, low, high));
 }
 
 // A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name;
@@ -315,7 +324,7 @@ bool SqlStatement::isStoredColumn(int position) const {
 }
 
 void SqlStatement::refuseKind(int position, std::string_view what) const {
-    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} {}", describeValue(position), what));
+    throw QorvMgdStoredValueRefused(sqlite3_sql(handle_), fmt::format("{} {}", describeValue(position), what));
 }
 
 std::string_view SqlStatement::getText(int position) const {

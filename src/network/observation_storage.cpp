@@ -20,10 +20,11 @@ using Role = ObservationRole;
 void checkKinds(RecordId id, ObservationTypes type) {
     for (const ObservationTypes group : {kAngleTypes, kDistanceTypes, kVerticalTypes, kTargetTypes}) {
         if (std::popcount((type & group).bits()) <= 1) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
-                                           "which names two kinds of one measurement",
-                                           id, type.bits()));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
+                        "which names two kinds of one measurement",
+                        id, type.bits()));
     }
 }
 
@@ -52,10 +53,11 @@ void checkNamedKinds(RecordId id, const OBSERVATION_RECORD& values) {
     for (const ValueKinds& slot : kValueKinds) {
         const double value = values.*slot.value;
         if (isUnset(value) || values.type.hasAny(slot.kinds) || values.mask.hasAny(slot.roles)) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column {} of the Observation row with Id {} holds {}, which its "
-                                           "ObservationType {} and Mask {} do not name as {}",
-                                           slot.column, id, value, values.type.bits(), values.mask.bits(), slot.what));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column {} of the Observation row with Id {} holds {}, which its "
+                        "ObservationType {} and Mask {} do not name as {}",
+                        slot.column, id, value, values.type.bits(), values.mask.bits(), slot.what));
     }
 }
 
@@ -80,9 +82,10 @@ void checkDomains(RecordId id, const OBSERVATION_RECORD& values) {
     for (const KindDomain& kind : kKindDomains) {
         const double value = values.*kind.value;
         if (!values.type.hasAny(kind.kinds) || kind.domain.holds(value)) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}",
-                                           kind.column, id, value, kind.domain.outsideText()));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}", kind.column, id, value,
+                        kind.domain.outsideText()));
     }
 }
 

@@ -11,12 +11,17 @@
 namespace qorv {
 namespace {
 
-std::string firstFailure;
-bool firstFailureIsOfTheDisk = false;
+enum class FailureKind { Other, Disk, StoredValue };
 
-bool isOfTheDisk(const QorvMgdException& failure) {
+std::string firstFailure;
+FailureKind firstFailureKind = FailureKind::Other;
+
+FailureKind kindOf(const QorvMgdException& failure) {
+    if (dynamic_cast<const QorvMgdStoredValueRefused*>(&failure)) return FailureKind::StoredValue;
     const auto* engine = dynamic_cast<const QorvMgdSQLiteException*>(&failure);
-    return engine && (engine->getCode() == SqlError::DiskFull || engine->getCode() == SqlError::DiskFailed);
+    const bool ofTheDisk =
+        engine && (engine->getCode() == SqlError::DiskFull || engine->getCode() == SqlError::DiskFailed);
+    return ofTheDisk ? FailureKind::Disk : FailureKind::Other;
 }
 
 }  // namespace
@@ -24,7 +29,7 @@ bool isOfTheDisk(const QorvMgdException& failure) {
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
     if (firstFailure.empty()) {
         firstFailure = failure.what();
-        firstFailureIsOfTheDisk = isOfTheDisk(failure);
+        firstFailureKind = kindOf(failure);
     }
     if (QorvSvProject* project = QorvSvProjectCol::getCurrentProject())
         project->logMessage(LogSource::Database,
@@ -33,12 +38,16 @@ QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
 }
 
 std::string takeStorageFailure() {
-    firstFailureIsOfTheDisk = false;
+    firstFailureKind = FailureKind::Other;
     return std::exchange(firstFailure, {});
 }
 
 bool isStorageFailureOfTheDisk() {
-    return firstFailureIsOfTheDisk;
+    return firstFailureKind == FailureKind::Disk;
+}
+
+bool isStorageFailureOfAStoredValue() {
+    return firstFailureKind == FailureKind::StoredValue;
 }
 
 }  // namespace qorv

@@ -17,6 +17,9 @@ std::string takeStorageFailure();
 /// Whether the failure that `takeStorageFailure` would give is the disk's, full or failing: a cause that says more
 /// than what the operation could then not do.
 bool isStorageFailureOfTheDisk();
+/// Whether that failure is a stored value that its reader refuses (`QorvMgdStoredValueRefused`): the row was found and
+/// nothing failed, and the failure names the value in place of the status of the operation that met it.
+bool isStorageFailureOfAStoredValue();
 
 /// Runs `work`, and answers a failure of the storage layer with `DatabaseError`. `work` returns a status, a
 /// `StatusOr`, or nothing, which counts as `Ok`.

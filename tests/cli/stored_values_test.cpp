@@ -178,7 +178,8 @@ const Case kCases[] = {
      "UPDATE Observation SET FlagAtmosphericConditionsCorrection=1"},
     {"switch beyond 16 bits", "UPDATE Observation SET FlagCurvatureAndRefraction=65536 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column FlagCurvatureAndRefraction of the "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column FlagCurvatureAndRefraction of the "
      "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range -32768 to 65535\n"},
 
     // Words of 32 flag bits, with bit 31 stored signed.
@@ -194,99 +195,121 @@ const Case kCases[] = {
     {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
      "UPDATE FigureNode SET CodesEx=4294967295,FlagsEx=2147483648"},
     {"a flag word beyond 32 bits", "UPDATE Figure SET TypeFlags=-2147483649", "figure show KERB1",
-     "refused: velmora: the survey database could not be read: the column TypeFlags of the Figure row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column TypeFlags of the Figure row with Id "
      "[0-9]+{keys} holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
     {"a flag word beyond 32 bits", "UPDATE Observation SET ObservationType=4294967296 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column ObservationType of the Observation row "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column ObservationType of the Observation row "
      "with Id [0-9]+{keys} holds 4294967296, which is out of the range -2147483648 to 4294967295\n"},
 
     // Unsigned numbers of 32 bits: ids, numbers and revisions.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "point show 101",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
-     "refused: velmora: cannot open the project site: the survey database could not be read or written \\(the "
-     "column Number of the Point row with Id [0-9]+{keys} holds -4, which is out of the range 0 to 4294967295\\)\n"},
+     "refused: velmora: cannot open the project site: the column Number of the Point row with Id [0-9]+{keys} holds "
+     "-4, which is out of the range 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=102", "point list --csv",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
-     "refused: velmora: the survey database could not be read: the column Revision of the PointGroup row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the PointGroup row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"ImportEvent.Revision", "UPDATE ImportEvent SET Revision=4294967296", "event list",
-     "refused: velmora: cannot read the import events: the survey database could not be read or written \\(the "
-     "column Revision of the ImportEvent row with Id [0-9]+{keys} holds 4294967296, which is out of the range 0 to "
-     "4294967295\\)\n"},
+     "refused: velmora: cannot read the import events: the column Revision of the ImportEvent row with Id "
+     "[0-9]+{keys} holds 4294967296, which is out of the range 0 to 4294967295\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Setup row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     // A check only reads.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Setup row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Observation row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Observation row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     // A lookup that found nothing because a row could not be read.
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=0 AND Point=1",
      "control delete --network Main 1",
-     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Id of the Observation row "
      "holds -5, which is out of the range 0 to 4294967295\n"},
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=1 AND Point=2",
      "control direction --network Main 1 2 --delete",
-     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Id of the Observation row "
      "holds -5, which is out of the range 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=1", "setup add --network Main 1 --backsight 2",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Point row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Revision of the Point row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Revision of the Setup row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     // A file that only reads is not written from what could not be read, and says so.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "fieldbook --network Main -o main.fbk",
      "refused: velmora: cannot write main.fbk: the column Revision of the Setup row with Id [0-9]+{keys} holds -1, "
      "which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Traverse row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Revision of the "
      "Traverse row with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
-     "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Network row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
-     "refused: velmora: the survey database could not be read: the column Revision of the MetaQuery row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the MetaQuery row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
     {"Observation.ProcessOrder", "UPDATE Observation SET ProcessOrder=2147483648 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column ProcessOrder of the Observation row with "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column ProcessOrder of the Observation row with "
      "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with settings set AngleUnit VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with settings set DistanceUnit "
      "VALUE\n"},
     // Told by the range that the setting takes, not by its type's.
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-1 WHERE Name='AutoPointNumber'", "point next",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with settings set "
      "AutoPointNumber VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=4294967296 WHERE Name='AutoPointNumber'", "settings get AutoPointNumber",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with settings set "
      "AutoPointNumber VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-2147483649 WHERE Name='NetworkAdjustmentType'",
      "settings get NetworkAdjustmentType",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with settings set "
      "NetworkAdjustmentType VALUE\n"},
 
@@ -435,6 +458,13 @@ const Case kCases[] = {
     {"Point.IsFakePoint", "UPDATE Point SET IsFakePoint=2 WHERE Number=101", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column IsFakePoint of the Point row with Id [0-9]+{keys} holds 2, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
+    // A value that a command computes on is told as a stored value out of its domain, not as a record not found.
+    {"Figure.LastAz", "UPDATE Figure SET LastAz=7.5", "drawing insert",
+     "refused: velmora: cannot insert the figures: the column LastAz of the Figure row with Id [0-9]+{keys} holds 7.5, "
+     "which is out of the range of an angle, .* radians\n"},
+    {"Traverse.InitialStation", "UPDATE Traverse SET InitialStation=-5", "drawing insert networks",
+     "refused: velmora: cannot insert a traverse of Main: the column InitialStation of the Traverse row with Id "
+     "[0-9]+{keys} holds -5, which is out of the range 0 to 4294967295\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=2", "figure show KERB1",
      "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+{keys} holds 2, which is no flag: 0 is off, 1 "
      "or -1 on\\)?\n"},
@@ -570,7 +600,8 @@ const Case kCases[] = {
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "group show kerb",
      "warned: warning: the group kerb lists a point of record id [0-9]+, which is not in the project\n"},
     {"a group member that cannot be read", "UPDATE Point SET Revision=-1 WHERE Number=101", "group show kerb",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
      "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
@@ -608,8 +639,8 @@ const Case kCases[] = {
     {"a member stored twice", kMemberTwice, "group list", ""},
     {"a member stored twice", kMemberTwice, "point list --group street", ""},
     {"a member that is no number", "UPDATE List SET Id='abc' WHERE ListName='Group'", "group show street",
-     "refused: velmora: cannot read the group street: .*the column Id of the List row with ListOwnerId [0-9]+ holds "
-     "\"abc\", which is not a number\\)\n"},
+     "refused: velmora: cannot read the group street: the column Id of the List row with ListOwnerId [0-9]+ holds "
+     "\"abc\", which is not a number\n"},
     {"a shot of no setup",
      "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
      "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
@@ -1043,12 +1074,12 @@ const SettingCase kSettingCases[] = {
 
     // A command that needs a setting that cannot be read says how to mend it, and changes nothing.
     {kText.data(), "point list",
-     "velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
+     "velmora: a value stored in the survey database is out of its domain: the column Value of the NamedValue row "
+     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
      "LinearPrecision='abc'"},
     {kTooLarge.data(), "point add 9001 10 20",
-     "velmora: the survey database failed, and the command was undone: the column Value of the NamedValue row with "
-     "Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
+     "velmora: a value stored in the survey database is out of its domain, so the command changed nothing: the "
+     "column Value of the NamedValue row with Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
      "settings set LinearPrecision VALUE\n",
      "LinearPrecision=99999999999 Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='AngleUnit'", "settings set AngularDifference 10",
