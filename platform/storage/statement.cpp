@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -42,7 +43,19 @@ std::string realText(double value) {
     return fmt::format("{}", value);
 }
 
+thread_local bool storedValuesChecked = true;
+
 }  // namespace
+
+StoredValuesAsTheyAre::StoredValuesAsTheyAre() : outer_(std::exchange(storedValuesChecked, false)) {}
+
+StoredValuesAsTheyAre::~StoredValuesAsTheyAre() {
+    storedValuesChecked = outer_;
+}
+
+bool areStoredValuesChecked() {
+    return storedValuesChecked;
+}
 
 void throwSqlError(sqlite3* database, std::string_view source) {
     const int code = sqlite3_errcode(database);
@@ -181,7 +194,7 @@ std::int64_t SqlStatement::convertedInteger(int position) const {
 // compares it with 1. The data-access library of other writers stores a true boolean as -1.
 bool SqlStatement::getFlag(int position) const {
     const std::int64_t value = getInteger(position);
-    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position))
+    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position) && areStoredValuesChecked())
         refuseKind(position, fmt::format("holds {}, which is no flag: 0 is off, 1 or -1 on", value));
     return value != 0;
 }
@@ -193,6 +206,11 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
         requireInDomain(position, static_cast<double>(value));
         return value;
     }
+    // A record that is only deleted keeps the nearest value that its member holds; a key that its member cannot
+    // hold would find another row.
+    const ValueDomain* domain = domainAt(position);
+    if (!areStoredValuesChecked() && domain && domain->kind != ValueDomain::Kind::Key)
+        return value < low ? low : static_cast<std::int64_t>(high);
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);

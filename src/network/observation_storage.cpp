@@ -8,6 +8,7 @@
 #include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/schema.h"
+#include "storage/statement.h"
 #include "texts/network.h"
 
 namespace qorv {
@@ -114,7 +115,7 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column("Std3", values_.std3);
     mapFlags(column, "Mask", values_.mask);
     mapFlags(column, "ObservationType", values_.type);
-    if (column.isReading()) {
+    if (column.isReading() && areStoredValuesChecked()) {
         checkKinds(getId(), values_.type);
         checkNamedKinds(getId(), values_);
         checkDomains(getId(), values_);

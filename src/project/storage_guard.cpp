@@ -13,6 +13,9 @@ namespace {
 
 enum class FailureKind { Other, Disk, StoredValue };
 
+bool leavingOut = false;
+std::vector<std::string> leftOut;
+
 std::string firstFailure;
 FailureKind firstFailureKind = FailureKind::Other;
 
@@ -48,6 +51,26 @@ bool isStorageFailureOfTheDisk() {
 
 bool isStorageFailureOfAStoredValue() {
     return firstFailureKind == FailureKind::StoredValue;
+}
+
+UnreadableRecordsLeftOut::UnreadableRecordsLeftOut() : outer_(std::exchange(leavingOut, true)) {}
+
+UnreadableRecordsLeftOut::~UnreadableRecordsLeftOut() {
+    leavingOut = outer_;
+}
+
+QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal) {
+    if (!leavingOut) return reportStorageFailure(refusal);
+    leftOut.emplace_back(refusal.what());
+    return QorvSvStatus::DatabaseError;
+}
+
+bool leavesOutUnreadableRecords() {
+    return leavingOut;
+}
+
+std::vector<std::string> takeLeftOutRecords() {
+    return std::exchange(leftOut, {});
 }
 
 }  // namespace qorv
