@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <type_traits>
 
 #include <sqlite3.h>
 
@@ -31,95 +32,53 @@ int readWatched(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
     return result;
 }
 
-int closeWatched(sqlite3_file* file) {
-    return real(file)->pMethods->xClose(real(file));
-}
-int writeWatched(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    return real(file)->pMethods->xWrite(real(file), data, amount, offset);
-}
-int truncateWatched(sqlite3_file* file, sqlite3_int64 size) {
-    return real(file)->pMethods->xTruncate(real(file), size);
-}
-int syncWatched(sqlite3_file* file, int flags) {
-    return real(file)->pMethods->xSync(real(file), flags);
-}
-int fileSizeWatched(sqlite3_file* file, sqlite3_int64* size) {
-    return real(file)->pMethods->xFileSize(real(file), size);
-}
-int lockWatched(sqlite3_file* file, int level) {
-    return real(file)->pMethods->xLock(real(file), level);
-}
-int unlockWatched(sqlite3_file* file, int level) {
-    return real(file)->pMethods->xUnlock(real(file), level);
-}
-int checkReservedLockWatched(sqlite3_file* file, int* reserved) {
-    return real(file)->pMethods->xCheckReservedLock(real(file), reserved);
-}
-int fileControlWatched(sqlite3_file* file, int operation, void* argument) {
-    return real(file)->pMethods->xFileControl(real(file), operation, argument);
-}
-int sectorSizeWatched(sqlite3_file* file) {
-    return real(file)->pMethods->xSectorSize(real(file));
-}
-int deviceCharacteristicsWatched(sqlite3_file* file) {
-    return real(file)->pMethods->xDeviceCharacteristics(real(file));
-}
-int shmMapWatched(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
-    return real(file)->pMethods->xShmMap(real(file), region, size, extend, memory);
-}
-int shmLockWatched(sqlite3_file* file, int offset, int count, int flags) {
-    return real(file)->pMethods->xShmLock(real(file), offset, count, flags);
-}
-void shmBarrierWatched(sqlite3_file* file) {
-    real(file)->pMethods->xShmBarrier(real(file));
-}
-int shmUnmapWatched(sqlite3_file* file, int deleteFlag) {
-    return real(file)->pMethods->xShmUnmap(real(file), deleteFlag);
-}
-int fetchWatched(sqlite3_file* file, sqlite3_int64 offset, int amount, void** pages) {
-    return real(file)->pMethods->xFetch(real(file), offset, amount, pages);
-}
-int unfetchWatched(sqlite3_file* file, sqlite3_int64 offset, void* pages) {
-    return real(file)->pMethods->xUnfetch(real(file), offset, pages);
-}
+/// The method `Method` of the system's file under `file`.
+template <class>
+struct Forwarded;
+template <class Result, class... Args>
+struct Forwarded<Result (*)(sqlite3_file*, Args...)> {
+    template <Result (*sqlite3_io_methods::*Method)(sqlite3_file*, Args...)>
+    static Result call(sqlite3_file* file, Args... args) {
+        return (real(file)->pMethods->*Method)(real(file), args...);
+    }
+};
+template <auto Method>
+constexpr auto forwarded =
+    &Forwarded<std::remove_cvref_t<decltype(sqlite3_io_methods{}.*Method)>>::template call<Method>;
 
 /// For the system's files, which offer every method of the third version, or those of the first.
 constexpr sqlite3_io_methods kWatchedMethods{
     3,
-    closeWatched,
+    forwarded<&sqlite3_io_methods::xClose>,
     readWatched,
-    writeWatched,
-    truncateWatched,
-    syncWatched,
-    fileSizeWatched,
-    lockWatched,
-    unlockWatched,
-    checkReservedLockWatched,
-    fileControlWatched,
-    sectorSizeWatched,
-    deviceCharacteristicsWatched,
-    shmMapWatched,
-    shmLockWatched,
-    shmBarrierWatched,
-    shmUnmapWatched,
-    fetchWatched,
-    unfetchWatched,
+    forwarded<&sqlite3_io_methods::xWrite>,
+    forwarded<&sqlite3_io_methods::xTruncate>,
+    forwarded<&sqlite3_io_methods::xSync>,
+    forwarded<&sqlite3_io_methods::xFileSize>,
+    forwarded<&sqlite3_io_methods::xLock>,
+    forwarded<&sqlite3_io_methods::xUnlock>,
+    forwarded<&sqlite3_io_methods::xCheckReservedLock>,
+    forwarded<&sqlite3_io_methods::xFileControl>,
+    forwarded<&sqlite3_io_methods::xSectorSize>,
+    forwarded<&sqlite3_io_methods::xDeviceCharacteristics>,
+    forwarded<&sqlite3_io_methods::xShmMap>,
+    forwarded<&sqlite3_io_methods::xShmLock>,
+    forwarded<&sqlite3_io_methods::xShmBarrier>,
+    forwarded<&sqlite3_io_methods::xShmUnmap>,
+    forwarded<&sqlite3_io_methods::xFetch>,
+    forwarded<&sqlite3_io_methods::xUnfetch>,
 };
-constexpr sqlite3_io_methods kWatchedFirstMethods{
-    1,
-    closeWatched,
-    readWatched,
-    writeWatched,
-    truncateWatched,
-    syncWatched,
-    fileSizeWatched,
-    lockWatched,
-    unlockWatched,
-    checkReservedLockWatched,
-    fileControlWatched,
-    sectorSizeWatched,
-    deviceCharacteristicsWatched,
-};
+constexpr sqlite3_io_methods firstVersionOf(sqlite3_io_methods methods) {
+    methods.iVersion = 1;
+    methods.xShmMap = nullptr;
+    methods.xShmLock = nullptr;
+    methods.xShmBarrier = nullptr;
+    methods.xShmUnmap = nullptr;
+    methods.xFetch = nullptr;
+    methods.xUnfetch = nullptr;
+    return methods;
+}
+constexpr sqlite3_io_methods kWatchedFirstMethods = firstVersionOf(kWatchedMethods);
 
 int openWatched(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* watched = reinterpret_cast<WatchedFile*>(file);
