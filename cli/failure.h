@@ -59,7 +59,7 @@ std::string catalogFailure(QorvSvStatus status);
 
 /// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
 /// there was one since the last was taken, or else by that of a catalogue's file. A full or failing disk comes first,
-/// and the message in brackets after it.
+/// and the message in brackets after it; a stored value that its reader refused is the whole reason.
 std::string statusReason(QorvSvStatus status);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.

@@ -162,7 +162,10 @@ void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure
     check(status, "read the figures");
     for (const RecordId id : ids) {
         QorvSvFigure figure(&project);
-        if (!figure.loadById(id)) throw NotFound("cannot read the figure id:{}", id);
+        if (!figure.loadById(id)) {
+            if (leavesOutUnreadableRecords()) continue;
+            throw NotFound("cannot read the figure id:{}", id);
+        }
         visit(figure);
     }
 }

@@ -22,7 +22,8 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
 /// A `Failure` also when the name is that of several.
 Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word);
 
-/// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache.
+/// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache. A
+/// figure that a listing leaves out (`UnreadableRecordsLeftOut`) is not visited.
 void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit);
 
 struct FigureSize {

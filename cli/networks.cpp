@@ -10,6 +10,7 @@
 #include "points/point.h"
 #include "points/point_cache.h"
 #include "project/project.h"
+#include "project/storage_guard.h"
 
 namespace qorv::cli {
 
@@ -52,13 +53,15 @@ Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
 
 Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id) {
     Ref<QorvSvSetup> setup = network.getSetup(id);
-    if (!setup) throw NotFound("cannot read the setup {} of {}", id, network.getName());
+    if (!setup && !leavesOutUnreadableRecords())
+        throw NotFound("cannot read the setup {} of {}", id, network.getName());
     return setup;
 }
 
 Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id) {
     Ref<QorvSvObservation> observation = network.getObservation(id);
-    if (!observation) throw NotFound("cannot read the observation {} of {}", id, network.getName());
+    if (!observation && !leavesOutUnreadableRecords())
+        throw NotFound("cannot read the observation {} of {}", id, network.getName());
     return observation;
 }
 

@@ -127,9 +127,10 @@ FoundProject::FoundProject(const Path& folder)
         if (getLastError() == SqlError::Busy) failInUse(folder);
         requireNoUnfinishedChange(folder);
         // Opening may have to roll back what a stopped writer left, which takes room on the disk.
-        if (getLastError() == SqlError::DiskFull || getLastError() == SqlError::DiskFailed)
-            throw Failure("cannot open {}: {}; make room on the disk, or see to it, and try again", file,
-                          getLastErrorText());
+        if (getLastError() == SqlError::DiskFull)
+            throw Failure("cannot open {}: {}; make room on the disk, and try again", file, getLastErrorText());
+        if (getLastError() == SqlError::DiskFailed)
+            throw Failure("cannot open {}: {}; see to the disk, and try again", file, getLastErrorText());
         throw Failure("cannot open {}: {}; restore it from a backup", file, getLastErrorText());
     }
     DatabaseHeader header;
@@ -137,8 +138,11 @@ FoundProject::FoundProject(const Path& folder)
     closeDatabase();
     // A header value that no survey database holds, such as a version beyond 32 bits.
     if (!headerRead) requireNoUnfinishedChange(folder);
-    if (!headerRead)
-        throw Failure("cannot read the version of {}: {}; restore it from a backup", file, takeStorageFailure());
+    if (!headerRead) {
+        const bool ofTheDisk = isStorageFailureOfTheDisk();
+        throw Failure("cannot read the version of {}: {}; {}", file, takeStorageFailure(),
+                      ofTheDisk ? "see to the disk, and try again" : "restore it from a backup");
+    }
     const bool hasHeader = header != DatabaseHeader();
     if (!hasHeader && isUnfinishedDatabaseFile(getDatabasePath()))
         throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
@@ -253,8 +257,9 @@ void OpenProject::saveAndClose(FileCommit& files) {
               // Closing writes what is pending in memory, and abandons an open transaction.
               if (undone_) run_.emplace(project_.getConnection());
           }),
-          fmt::format("save {}, so the changes to the project {} were not kept",
-                      project_.getDatabaseFilePath().string(), project_.getName()));
+          access_ == Access::Write ? fmt::format("save {}, so the changes to the project {} were not kept",
+                                                 project_.getDatabaseFilePath().string(), project_.getName())
+                                   : fmt::format("end the reading of {}", project_.getDatabaseFilePath().string()));
     project_.close();
 }
 

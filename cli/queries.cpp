@@ -20,6 +20,9 @@ constexpr std::array<std::string_view, 14> kComparatorWords{
     "begins", "not-begins", "set", "unset", "ends", "not-ends"};
 
 std::string reasonOf(QueryStatus status) {
+    // What the database said of a failure, such as a full disk while the query was stored, is its cause.
+    if (status != QueryStatus::DatabaseError)
+        if (const std::string cause = takeStorageFailure(); !cause.empty()) return cause;
     switch (status) {
     case QueryStatus::TooLong: return "it has too many conditions, or too long a text, to be stored";
     case QueryStatus::NotWritable: return "the project is read-only";

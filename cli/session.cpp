@@ -13,8 +13,10 @@
 #include "project/folder_changes.h"
 #include "project/prepare_for_writing.h"
 #include "project/project_files.h"
+#include "project/storage_guard.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
+#include "storage/statement.h"
 
 namespace qorv::cli {
 namespace {
@@ -266,9 +268,13 @@ void Session::runLine(std::vector<std::string> words) {
 }
 
 void Session::throwStorageFailure() const {
-    if (const std::string failure = takeStorageFailure(); !failure.empty()) throwDatabaseFailure(failure);
+    const bool ofAStoredValue = isStorageFailureOfAStoredValue();
+    if (const std::string failure = takeStorageFailure(); !failure.empty()) {
+        if (ofAStoredValue) throwStoredValueRefused(failure);
+        throwDatabaseFailure(failure);
+    }
     if (const ProjectSetting* setting = unreadableSetting())
-        throwDatabaseFailure(unreadableSettingText(openProject_->project(), *setting));
+        throwStoredValueRefused(unreadableSettingText(openProject_->project(), *setting));
 }
 
 void Session::keepUnreadableSettings(std::span<const std::string_view> needed) {
@@ -277,7 +283,7 @@ void Session::keepUnreadableSettings(std::span<const std::string_view> needed) {
     for (const std::string_view name : needed)
         if (const ProjectSetting* setting = findProjectSetting(name);
             !project.getSettings()->getUnreadableReason(*setting).empty())
-            throwDatabaseFailure(unreadableSettingText(project, *setting));
+            throwStoredValueRefused(unreadableSettingText(project, *setting));
 }
 
 const ProjectSetting* Session::unreadableSetting() const {
@@ -285,6 +291,13 @@ const ProjectSetting* Session::unreadableSetting() const {
     if (!openProject_ || keepsUnreadableSettings_) return nullptr;
     const QorvSvProjectSettings* settings = openProject_->project().getSettings();
     return settings ? settings->getFirstUnreadable() : nullptr;
+}
+
+void Session::throwStoredValueRefused(std::string_view refusal) const {
+    if (openProject_ && openProject_->access() == OpenProject::Access::Write)
+        throw Failure("a value stored in the survey database is out of its domain, so the command changed nothing: {}",
+                      refusal);
+    throw Failure("a value stored in the survey database is out of its domain: {}", refusal);
 }
 
 void Session::throwDatabaseFailure(std::string_view failure) const {
@@ -296,6 +309,16 @@ void Session::throwDatabaseFailure(std::string_view failure) const {
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
     keepsUnreadableSettings_ = false;
+    // What is deleted is not computed on: a value out of its domain does not keep a record from being deleted. A
+    // listing shows the records that can be read, and names those that cannot.
+    std::optional<StoredValuesAsTheyAre> asStored;
+    if (invocation.command->name() == "delete") asStored.emplace();
+    std::optional<UnreadableRecordsLeftOut> leavingOut;
+    if (invocation.command->name() == "list") leavingOut.emplace();
+    const ScopeExit warnOfLeftOut([&] {
+        for (const std::string& refusal : takeLeftOutRecords())
+            console_.warn("unreadable records", fmt::format("{}; the listing leaves it out", refusal));
+    });
     try {
         if (openDrawing_) openDrawing_->beginCommand();
         invocation.command->action()(*this, invocation.arguments);

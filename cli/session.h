@@ -103,6 +103,8 @@ private:
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
+    /// That a stored value stopped the command: nothing failed, and a writer kept nothing of it.
+    [[noreturn]] void throwStoredValueRefused(std::string_view refusal) const;
 
     Parser& parser_;
     Console& console_;

@@ -75,12 +75,16 @@ void listControl(Session& session, const Arguments& arguments) {
     const Units units = session.units();
     Table table(session.console(), arguments, {"Point", "Northing", "Easting", "Elevation", "To", "Azimuth"});
     for (const RecordId id : network->getNetworkObservationIdMasksA()) {
-        const OBSERVATION_RECORD record = listedObservation(*network, id)->values();
+        const Ref<QorvSvObservation> control = listedObservation(*network, id);
+        if (!control) continue;
+        const OBSERVATION_RECORD& record = control->values();
         table.add({project.formatPointNumber(record.point), units.formatCoordinate(record.data0),
                    units.formatCoordinate(record.data1), units.formatElevation(record.data2), "", ""});
     }
     for (const RecordId id : network->getDirectionReferenceIds()) {
-        const OBSERVATION_RECORD record = listedObservation(*network, id)->values();
+        const Ref<QorvSvObservation> direction = listedObservation(*network, id);
+        if (!direction) continue;
+        const OBSERVATION_RECORD& record = direction->values();
         table.add({project.formatPointNumber(record.stationPoint), "", "", "", project.formatPointNumber(record.point),
                    units.formatAzimuth(record.data0)});
     }

@@ -12,6 +12,7 @@
 #include "points/import_scope.h"
 #include "points/point_resolution.h"
 #include "project/project.h"
+#include "project/storage_guard.h"
 #include "project/util/angle_units.h"
 
 namespace qorv::cli {
@@ -51,7 +52,10 @@ void listPoints(Session& session, const Arguments& arguments) {
     for (const RecordId id : all) {
         const bool wanted = std::ranges::all_of(filters, [id](const QorvSvIdList& ids) { return ids.contains(id); });
         if (!wanted) continue;
-        if (!point.loadById(id)) throw NotFound("cannot read the point with the id {}", id);
+        if (!point.loadById(id)) {
+            if (leavesOutUnreadableRecords()) continue;
+            throw NotFound("cannot read the point with the id {}", id);
+        }
         table.add(pointRow(point, units));
     }
     if (group) {

@@ -122,6 +122,7 @@ void listSetups(Session& session, const Arguments& arguments) {
                 {"Id", "Station", "Backsight", "Azimuth", "Orientation", "Height", "Shots", "Equipment"});
     for (const RecordId id : network->getSetupIds()) {
         const Ref<QorvSvSetup> setup = listedSetup(*network, id);
+        if (!setup) continue;
         table.add({std::to_string(id), project.formatPointNumber(setup->getStation()),
                    project.formatPointNumber(setup->getBacksight()), units.formatAzimuth(setup->getAzimuth()),
                    units.formatAngle(setup->getOrientation()), units.formatLength(setup->getTheodolite()),

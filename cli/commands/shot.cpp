@@ -340,8 +340,11 @@ void listShots(Session& session, const Arguments& arguments) {
                 {"Id", "Station", "Point", "Angle", "Distance", "Vertical", "Target", "Northing", "Easting",
                  "Elevation", "Keeps"});
     for (const RecordId setupId : setups) {
-        for (const RecordId id : listedSetup(*network, setupId)->getObservationIds()) {
+        const Ref<QorvSvSetup> setup = listedSetup(*network, setupId);
+        if (!setup) continue;
+        for (const RecordId id : setup->getObservationIds()) {
             const Ref<QorvSvObservation> shot = listedObservation(*network, id);
+            if (!shot) continue;
             const Point3d position = shot->reduceObservation().position;
             const OBSERVATION_RECORD& values = shot->values();
             table.add({std::to_string(id), project.formatPointNumber(values.stationPoint),

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "base/files.h"
+#include "storage/disk_reads.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
 #include "storage/statement_pool.h"
@@ -48,8 +49,9 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     const bool fileIsWritable = !isReadOnly(file);
     const int flags = (fileIsWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     try {
+        forgetFailedDiskReads();
         // With a folder in front, no name is mistaken for a URI or for a database in memory.
-        if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, watchedFileLayer()) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
         waitMs_ = busyTimeoutMs();

@@ -43,6 +43,14 @@ private:
     SqlError code_;
 };
 
+/// A stored value that its reader refuses: one outside the domain of its column, none of its choices, or no value of
+/// the column's kind. The row was found and the database did not fail; `what()` names the table, the column and the
+/// row.
+class QorvMgdStoredValueRefused : public QorvMgdException {
+public:
+    using QorvMgdException::QorvMgdException;
+};
+
 /// A value that the program computed for a real column, and that lies beyond what the survey database keeps
 /// (`isKeptMeasure`). The writer of the record names it.
 class QorvMgdMeasureOverflow : public QorvMgdException {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +13,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "storage/disk_reads.h"
 #include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -40,11 +43,30 @@ std::string realText(double value) {
     return fmt::format("{}", value);
 }
 
+thread_local bool storedValuesChecked = true;
+
 }  // namespace
 
+StoredValuesAsTheyAre::StoredValuesAsTheyAre() : outer_(std::exchange(storedValuesChecked, false)) {}
+
+StoredValuesAsTheyAre::~StoredValuesAsTheyAre() {
+    storedValuesChecked = outer_;
+}
+
+bool areStoredValuesChecked() {
+    return storedValuesChecked;
+}
+
 void throwSqlError(sqlite3* database, std::string_view source) {
-    throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database),
-                                 static_cast<SqlError>(sqlite3_errcode(database)));
+    const int code = sqlite3_errcode(database);
+    // The engine takes a read that the disk failed for a damaged file, and would have it restored from a backup.
+    if (const std::optional<int> failedRead = failedDiskRead();
+        failedRead && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
+        throw QorvMgdSQLiteException(std::string(source),
+                                     fmt::format("the disk failed a read of the file: {}",
+                                                 toLower(std::make_error_code(std::errc(*failedRead)).message())),
+                                     SqlError::DiskFailed);
+    throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database), static_cast<SqlError>(code));
 }
 
 std::string quoteIdentifier(std::string_view name) {
@@ -172,7 +194,7 @@ std::int64_t SqlStatement::convertedInteger(int position) const {
 // compares it with 1. The data-access library of other writers stores a true boolean as -1.
 bool SqlStatement::getFlag(int position) const {
     const std::int64_t value = getInteger(position);
-    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position))
+    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position) && areStoredValuesChecked())
         refuseKind(position, fmt::format("holds {}, which is no flag: 0 is off, 1 or -1 on", value));
     return value != 0;
 }
@@ -184,6 +206,11 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
         requireInDomain(position, static_cast<double>(value));
         return value;
     }
+    // A record that is only deleted keeps the nearest value that its member holds; a key that its member cannot
+    // hold would find another row.
+    const ValueDomain* domain = domainAt(position);
+    if (!areStoredValuesChecked() && domain && domain->kind != ValueDomain::Kind::Key)
+        return value < low ? low : static_cast<std::int64_t>(high);
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);
@@ -191,12 +218,12 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
         const std::string stored = real == kInfinity    ? "infinity"
                                    : real == -kInfinity ? "minus infinity"
                                                         : fmt::format("the real {}", real);
-        throw QorvMgdException(sqlite3_sql(handle_),
-                               fmt::format("{} holds {}, where a whole number from {} to {} belongs",
-                                           describeValue(position), stored, low, high));
+        throw QorvMgdStoredValueRefused(sqlite3_sql(handle_),
+                                        fmt::format("{} holds {}, where a whole number from {} to {} belongs",
+                                                    describeValue(position), stored, low, high));
     }
-    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
-                                                             describeValue(position), value, low, high));
+    throw QorvMgdStoredValueRefused(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
+                                                                      describeValue(position), value, low, high));
 }
 
 // A row is known by its Id, and by its number and its name when it has them; in a table of named values, by its name;
@@ -315,7 +342,7 @@ bool SqlStatement::isStoredColumn(int position) const {
 }
 
 void SqlStatement::refuseKind(int position, std::string_view what) const {
-    throw QorvMgdException(sqlite3_sql(handle_), fmt::format("{} {}", describeValue(position), what));
+    throw QorvMgdStoredValueRefused(sqlite3_sql(handle_), fmt::format("{} {}", describeValue(position), what));
 }
 
 std::string_view SqlStatement::getText(int position) const {

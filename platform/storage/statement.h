@@ -18,6 +18,22 @@ struct sqlite3_stmt;
 
 namespace qorv {
 
+/// While one lives, on its thread, a value outside the domain of its column or none of its choices is read as it is
+/// stored, and a whole number that its type cannot hold as the nearest that it can: for records that are only deleted,
+/// which nothing computes on, so that an odd value never keeps one. A value that is no value of its column's kind, such
+/// as a text that is no number, and a key that its type cannot hold, throw all the same.
+class StoredValuesAsTheyAre : Pinned {
+public:
+    StoredValuesAsTheyAre();
+    ~StoredValuesAsTheyAre();
+
+private:
+    bool outer_;
+};
+
+/// False while a `StoredValuesAsTheyAre` lives on this thread.
+bool areStoredValuesChecked();
+
 /// One compiled statement. `SqlCommand` and `SqlReader` are the way to use it. Positions count from 0.
 ///
 /// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags. A
@@ -58,7 +74,7 @@ public:
         else if constexpr (std::is_enum_v<T>) {
             const auto value = static_cast<T>(get<std::underlying_type_t<T>>(position));
             if constexpr (requires { isKnownChoice(value); })
-                if (!isKnownChoice(value)) refuseChoice(position);
+                if (!isKnownChoice(value) && areStoredValuesChecked()) refuseChoice(position);
             return value;
         } else if constexpr (std::is_integral_v<T>)
             return static_cast<T>(getIntegerIn(position, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
@@ -140,7 +156,7 @@ private:
     void checkDomains() const;
     /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
     void requireInDomain(int position, double value) const {
-        if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value))
+        if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value) && areStoredValuesChecked())
             refuseOutside(position, value, *domain);
     }
     [[noreturn]] void refuseOutside(int position, double value, const ValueDomain& domain) const;

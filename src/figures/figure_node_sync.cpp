@@ -46,7 +46,7 @@ QorvSvFigureNodeArray QorvSvFigure::readStoredNodes() {
 
 QorvSvStatus QorvSvFigure::loadNodes() {
     if (!getOwner()) return QorvSvStatus::DatabaseError;
-    return guardStorage([&] {
+    return guardRecordRead([&] {
         nodes_ = readStoredNodes();
         rebuildPolylineFromNodes();
     });

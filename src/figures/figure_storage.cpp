@@ -53,7 +53,7 @@ void QorvSvFigure::mapColumns(ColumnMap& column) {
 
 QorvSvStatus QorvSvFigure::readFromRecord(const SqlReader& row) {
     // The nodes come first, so that whoever hears of a changed revision sees the new shape.
-    const QorvSvStatus status = guardStorage([&] {
+    const QorvSvStatus status = guardRecordRead([&] {
         setId(row.get<RecordId>("Id"));
         return loadNodes();
     });

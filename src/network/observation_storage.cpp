@@ -8,6 +8,7 @@
 #include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/schema.h"
+#include "storage/statement.h"
 #include "texts/network.h"
 
 namespace qorv {
@@ -20,10 +21,11 @@ using Role = ObservationRole;
 void checkKinds(RecordId id, ObservationTypes type) {
     for (const ObservationTypes group : {kAngleTypes, kDistanceTypes, kVerticalTypes, kTargetTypes}) {
         if (std::popcount((type & group).bits()) <= 1) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
-                                           "which names two kinds of one measurement",
-                                           id, type.bits()));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column ObservationType of the Observation row with Id {} holds {}, "
+                        "which names two kinds of one measurement",
+                        id, type.bits()));
     }
 }
 
@@ -52,10 +54,11 @@ void checkNamedKinds(RecordId id, const OBSERVATION_RECORD& values) {
     for (const ValueKinds& slot : kValueKinds) {
         const double value = values.*slot.value;
         if (isUnset(value) || values.type.hasAny(slot.kinds) || values.mask.hasAny(slot.roles)) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column {} of the Observation row with Id {} holds {}, which its "
-                                           "ObservationType {} and Mask {} do not name as {}",
-                                           slot.column, id, value, values.type.bits(), values.mask.bits(), slot.what));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column {} of the Observation row with Id {} holds {}, which its "
+                        "ObservationType {} and Mask {} do not name as {}",
+                        slot.column, id, value, values.type.bits(), values.mask.bits(), slot.what));
     }
 }
 
@@ -80,9 +83,10 @@ void checkDomains(RecordId id, const OBSERVATION_RECORD& values) {
     for (const KindDomain& kind : kKindDomains) {
         const double value = values.*kind.value;
         if (!values.type.hasAny(kind.kinds) || kind.domain.holds(value)) continue;
-        throw QorvMgdException(std::string(SvDb::Observation.name),
-                               fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}",
-                                           kind.column, id, value, kind.domain.outsideText()));
+        throw QorvMgdStoredValueRefused(
+            std::string(SvDb::Observation.name),
+            fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}", kind.column, id, value,
+                        kind.domain.outsideText()));
     }
 }
 
@@ -111,7 +115,7 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     column("Std3", values_.std3);
     mapFlags(column, "Mask", values_.mask);
     mapFlags(column, "ObservationType", values_.type);
-    if (column.isReading()) {
+    if (column.isReading() && areStoredValuesChecked()) {
         checkKinds(getId(), values_.type);
         checkNamedKinds(getId(), values_);
         checkDomains(getId(), values_);

@@ -1,3 +1,5 @@
+#include <type_traits>
+
 #include <fmt/core.h>
 
 #include "network/members.h"
@@ -43,11 +45,23 @@ void forEachEquipmentColumn(Equipment& equipment, Map&& map) {
     map("EquipmentVerticalAngleType", equipment.verticalAngleType);
 }
 
-/// False when the row lacks one of the equipment columns. A table from before them lacks them all.
+/// False when the row lacks one of the equipment columns. A table from before them lacks them all. The units of the
+/// equipment say only what its values are shown in, and a code that names no unit shows as none, so any is read.
 bool mapEquipment(ColumnMap& column, SvEquipmentValues& equipment) {
     bool complete = true;
-    forEachEquipmentColumn(equipment,
-                           [&](const char* name, auto& value) { complete = column.optional(name, value) && complete; });
+    forEachEquipmentColumn(equipment, [&](const char* name, auto& value) {
+        using Value = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, QorvSvDistanceUnit> || std::is_same_v<Value, QorvSvAngleUnit>) {
+            if (column.isReading()) {
+                std::underlying_type_t<Value> code{};
+                const bool found = column.optional(name, code);
+                if (found) value = static_cast<Value>(code);
+                complete = found && complete;
+                return;
+            }
+        }
+        complete = column.optional(name, value) && complete;
+    });
     return complete;
 }
 

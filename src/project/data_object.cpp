@@ -37,7 +37,7 @@ QorvSvStatus QorvSvDataObject::reload() {
 }
 
 QorvSvStatus QorvSvDataObject::readFromRecord(const SqlReader& row) {
-    return guardStorage([&] {
+    return guardRecordRead([&] {
         ColumnMap column = row.columns();
         mapColumns(column);
         readIdAndRevision(row);

@@ -6,6 +6,7 @@
 
 #include "project/project.h"
 #include "project/record_cache.h"
+#include "project/storage_guard.h"
 
 // How a kind of record gives the project its cache and its array:
 //
@@ -37,6 +38,7 @@ StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& arr
     std::unordered_map<RecordId, Ref<Record>> former;
     for (const Ref<Record>& record : array.records.takeAll()) former.emplace(record->getId(), record);
     bool grown = false;
+    bool complete = true;
     array.loaded = true;
     const QorvSvStatus status = guardStorage([&] {
         for (SqlReader row = executeQuery(sql); row.next();) {
@@ -47,7 +49,12 @@ StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& arr
             }
             const Ref<Record> record = makeRef<Concrete>(this);
             record->setId(id);
-            if (const QorvSvStatus read = record->readFromRecord(row); failed(read)) return read;
+            if (const QorvSvStatus read = record->readFromRecord(row); failed(read)) {
+                if (!leavesOutUnreadableRecords()) return read;
+                // Read again when it is next asked for, so that nothing but the listing goes on without it.
+                complete = false;
+                continue;
+            }
             array.records.add(record);
             grown = true;
         }
@@ -57,6 +64,7 @@ StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& arr
         array = {};
         return status;
     }
+    array.loaded = complete;
 
     const bool changed = grown || !former.empty();
     former.clear();

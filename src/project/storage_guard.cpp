@@ -11,12 +11,20 @@
 namespace qorv {
 namespace {
 
-std::string firstFailure;
-bool firstFailureIsOfTheDisk = false;
+enum class FailureKind { Other, Disk, StoredValue };
 
-bool isOfTheDisk(const QorvMgdException& failure) {
+bool leavingOut = false;
+std::vector<std::string> leftOut;
+
+std::string firstFailure;
+FailureKind firstFailureKind = FailureKind::Other;
+
+FailureKind kindOf(const QorvMgdException& failure) {
+    if (dynamic_cast<const QorvMgdStoredValueRefused*>(&failure)) return FailureKind::StoredValue;
     const auto* engine = dynamic_cast<const QorvMgdSQLiteException*>(&failure);
-    return engine && (engine->getCode() == SqlError::DiskFull || engine->getCode() == SqlError::DiskFailed);
+    const bool ofTheDisk =
+        engine && (engine->getCode() == SqlError::DiskFull || engine->getCode() == SqlError::DiskFailed);
+    return ofTheDisk ? FailureKind::Disk : FailureKind::Other;
 }
 
 }  // namespace
@@ -24,7 +32,7 @@ bool isOfTheDisk(const QorvMgdException& failure) {
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
     if (firstFailure.empty()) {
         firstFailure = failure.what();
-        firstFailureIsOfTheDisk = isOfTheDisk(failure);
+        firstFailureKind = kindOf(failure);
     }
     if (QorvSvProject* project = QorvSvProjectCol::getCurrentProject())
         project->logMessage(LogSource::Database,
@@ -33,12 +41,36 @@ QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
 }
 
 std::string takeStorageFailure() {
-    firstFailureIsOfTheDisk = false;
+    firstFailureKind = FailureKind::Other;
     return std::exchange(firstFailure, {});
 }
 
 bool isStorageFailureOfTheDisk() {
-    return firstFailureIsOfTheDisk;
+    return firstFailureKind == FailureKind::Disk;
+}
+
+bool isStorageFailureOfAStoredValue() {
+    return firstFailureKind == FailureKind::StoredValue;
+}
+
+UnreadableRecordsLeftOut::UnreadableRecordsLeftOut() : outer_(std::exchange(leavingOut, true)) {}
+
+UnreadableRecordsLeftOut::~UnreadableRecordsLeftOut() {
+    leavingOut = outer_;
+}
+
+QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal) {
+    if (!leavingOut) return reportStorageFailure(refusal);
+    leftOut.emplace_back(refusal.what());
+    return QorvSvStatus::DatabaseError;
+}
+
+bool leavesOutUnreadableRecords() {
+    return leavingOut;
+}
+
+std::vector<std::string> takeLeftOutRecords() {
+    return std::exchange(leftOut, {});
 }
 
 }  // namespace qorv

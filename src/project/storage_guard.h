@@ -2,8 +2,10 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/status.h"
+#include "base/scope.h"
 #include "storage/error.h"
 
 namespace qorv {
@@ -17,6 +19,31 @@ std::string takeStorageFailure();
 /// Whether the failure that `takeStorageFailure` would give is the disk's, full or failing: a cause that says more
 /// than what the operation could then not do.
 bool isStorageFailureOfTheDisk();
+/// Whether that failure is a stored value that its reader refuses (`QorvMgdStoredValueRefused`): the row was found and
+/// nothing failed, and the failure names the value in place of the status of the operation that met it.
+bool isStorageFailureOfAStoredValue();
+
+/// While one lives, a record that holds a value that its reader refuses is left out of a listing: its refusal is kept
+/// for `takeLeftOutRecords` in place of a failure (`reportUnreadableRecord`), and the read of the record fails as for
+/// one that is not there, so that the listing goes on with the others. Any other failure is reported as ever.
+class UnreadableRecordsLeftOut : Pinned {
+public:
+    UnreadableRecordsLeftOut();
+    ~UnreadableRecordsLeftOut();
+
+private:
+    bool outer_;
+};
+
+/// What the reader of a record does with a stored value that it refuses: reports it as `reportStorageFailure` does, or
+/// leaves the record out while an `UnreadableRecordsLeftOut` lives.
+QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal);
+
+/// Whether an `UnreadableRecordsLeftOut` lives: then a record that was not read is left out of the listing.
+bool leavesOutUnreadableRecords();
+
+/// The refusals of the records left out since the last call, in the order they were met.
+std::vector<std::string> takeLeftOutRecords();
 
 /// Runs `work`, and answers a failure of the storage layer with `DatabaseError`. `work` returns a status, a
 /// `StatusOr`, or nothing, which counts as `Ok`.
@@ -32,6 +59,24 @@ auto guardStorage(Work&& work) {
         }
     } catch (const QorvMgdException& failure) {
         return std::conditional_t<std::is_void_v<Outcome>, QorvSvStatus, Outcome>(reportStorageFailure(failure));
+    }
+}
+
+/// As `guardStorage`, for the reading of a record: a stored value that its reader refuses goes to
+/// `reportUnreadableRecord`, so that a listing may leave the record out.
+template <class Work>
+QorvSvStatus guardRecordRead(Work&& work) {
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+            work();
+            return QorvSvStatus::Ok;
+        } else {
+            return work();
+        }
+    } catch (const QorvMgdStoredValueRefused& refusal) {
+        return reportUnreadableRecord(refusal);
+    } catch (const QorvMgdException& failure) {
+        return reportStorageFailure(failure);
     }
 }
 

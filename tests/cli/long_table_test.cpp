@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,6 +45,7 @@ protected:
     }
 
     void copy(const std::string& sql = {}) const {
+        fs::remove_all(folder / "site");
         fs::copy(made_->path() / "site", folder / "site", fs::copy_options::recursive);
         if (!sql.empty())
             SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(sql);
@@ -93,14 +95,21 @@ TEST_F(LongTable, WithoutATemporaryFolderOfItsOwnTheTableIsHeldInMemory) {
     EXPECT_EQ(result.out, listed);
 }
 
-TEST_F(LongTable, ARowThatCannotBeReadLeavesTheWholeTableUnprinted) {
-    copy(fmt::format("UPDATE Point SET Revision=-1 WHERE Number={}", kPoints));
+TEST_F(LongTable, ARowThatCannotBeReadIsNamedAndLeftOutOfTheTable) {
     for (const char* command : {"-C site point list", "-C site point list --csv"}) {
         SCOPED_TRACE(command);
+        copy();
+        const std::string whole = ok(command);
+        copy(fmt::format("UPDATE Point SET Revision=-1 WHERE Number={}", kPoints));
         const ProgramResult result = velmora(command);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_THAT(result.err, testing::HasSubstr("the column Revision of the Point row"));
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_THAT(result.err, testing::MatchesRegex(fmt::format("warning: the column Revision of the Point row with "
+                                                                  "Id [0-9]+ and Number {} holds -1, .*; the listing "
+                                                                  "leaves it out\n",
+                                                                  kPoints)));
+        // Every other row.
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n') + 1,
+                  std::count(whole.begin(), whole.end(), '\n'));
     }
 }
 

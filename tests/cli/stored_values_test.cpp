@@ -178,8 +178,9 @@ const Case kCases[] = {
      "UPDATE Observation SET FlagAtmosphericConditionsCorrection=1"},
     {"switch beyond 16 bits", "UPDATE Observation SET FlagCurvatureAndRefraction=65536 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column FlagCurvatureAndRefraction of the "
-     "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range -32768 to 65535\n"},
+     "warned: (warning: "
+     "the column FlagCurvatureAndRefraction of the "
+     "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range -32768 to 65535; the listing leaves it out\n)+"},
 
     // Words of 32 flag bits, with bit 31 stored signed.
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType-2147483648",
@@ -194,99 +195,119 @@ const Case kCases[] = {
     {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
      "UPDATE FigureNode SET CodesEx=4294967295,FlagsEx=2147483648"},
     {"a flag word beyond 32 bits", "UPDATE Figure SET TypeFlags=-2147483649", "figure show KERB1",
-     "refused: velmora: the survey database could not be read: the column TypeFlags of the Figure row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column TypeFlags of the Figure row with Id "
      "[0-9]+{keys} holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
     {"a flag word beyond 32 bits", "UPDATE Observation SET ObservationType=4294967296 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column ObservationType of the Observation row "
-     "with Id [0-9]+{keys} holds 4294967296, which is out of the range -2147483648 to 4294967295\n"},
+     "warned: (warning: "
+     "the column ObservationType of the Observation row "
+     "with Id [0-9]+{keys} holds 4294967296, which is out of the range -2147483648 to 4294967295; the listing leaves it out\n)+"},
 
     // Unsigned numbers of 32 bits: ids, numbers and revisions.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "point show 101",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
-     "refused: velmora: cannot open the project site: the survey database could not be read or written \\(the "
-     "column Number of the Point row with Id [0-9]+{keys} holds -4, which is out of the range 0 to 4294967295\\)\n"},
+     "refused: velmora: cannot open the project site: the column Number of the Point row with Id [0-9]+{keys} holds "
+     "-4, which is out of the range 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=102", "point list --csv",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295\n"},
+     "warned: (warning: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
+     "holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
     {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
-     "refused: velmora: the survey database could not be read: the column Revision of the PointGroup row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the PointGroup row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"ImportEvent.Revision", "UPDATE ImportEvent SET Revision=4294967296", "event list",
-     "refused: velmora: cannot read the import events: the survey database could not be read or written \\(the "
-     "column Revision of the ImportEvent row with Id [0-9]+{keys} holds 4294967296, which is out of the range 0 to "
-     "4294967295\\)\n"},
+     "warned: (warning: the column Revision of the ImportEvent row with Id "
+     "[0-9]+{keys} holds 4294967296, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295\n"},
+     "warned: (warning: "
+     "the column Revision of the Setup row with Id [0-9]+{keys} "
+     "holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
     // A check only reads.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Setup row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Setup row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "warned: (warning: "
+     "the column Revision of the Observation row with Id "
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Observation row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "warned: (warning: "
+     "the column Revision of the Observation row with Id "
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
     // A lookup that found nothing because a row could not be read.
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=0 AND Point=1",
      "control delete --network Main 1",
-     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Id of the Observation row "
      "holds -5, which is out of the range 0 to 4294967295\n"},
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=1 AND Point=2",
      "control direction --network Main 1 2 --delete",
-     "refused: velmora: the survey database failed, and the command was undone: the column Id of the Observation row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Id of the Observation row "
      "holds -5, which is out of the range 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=1", "setup add --network Main 1 --backsight 2",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Point row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Revision of the Point row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the Setup row "
+     "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
+     "the column Revision of the Setup row "
      "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     // A file that only reads is not written from what could not be read, and says so.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "fieldbook --network Main -o main.fbk",
      "refused: velmora: cannot write main.fbk: the column Revision of the Setup row with Id [0-9]+{keys} holds -1, "
      "which is out of the range 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
-     "refused: velmora: the survey database could not be read: the column Revision of the Traverse row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
-    {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T",
-     "refused: velmora: the survey database failed, and the command was undone: the column Revision of the "
-     "Traverse row with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "warned: (warning: "
+     "the column Revision of the Traverse row with Id "
+     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+    // What is only deleted is not computed on.
+    {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T", ""},
     {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
-     "refused: velmora: the survey database could not be read: the column Revision of the Network row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Network row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
     {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
-     "refused: velmora: the survey database could not be read: the column Revision of the MetaQuery row with Id "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the MetaQuery row with Id "
      "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
     {"Observation.ProcessOrder", "UPDATE Observation SET ProcessOrder=2147483648 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: the survey database could not be read: the column ProcessOrder of the Observation row with "
-     "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647\n"},
+     "warned: (warning: "
+     "the column ProcessOrder of the Observation row with "
+     "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647; the listing leaves it out\n)+"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with settings set AngleUnit VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with settings set DistanceUnit "
      "VALUE\n"},
     // Told by the range that the setting takes, not by its type's.
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-1 WHERE Name='AutoPointNumber'", "point next",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with settings set "
      "AutoPointNumber VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=4294967296 WHERE Name='AutoPointNumber'", "settings get AutoPointNumber",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with settings set "
      "AutoPointNumber VALUE\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-2147483649 WHERE Name='NetworkAdjustmentType'",
      "settings get NetworkAdjustmentType",
-     "refused: velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Value of the NamedValue row with Name "
      "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with settings set "
      "NetworkAdjustmentType VALUE\n"},
 
@@ -295,8 +316,8 @@ const Case kCases[] = {
      "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+{keys} holds infinity, which is not a "
      "finite number\\)?\n"},
     {"an infinity in a coordinate", "UPDATE Point SET Easting=-9e999 WHERE Number=101", "point list --csv",
-     "refused: velmora: .*the column Easting of the Point row with Id [0-9]+{keys} holds minus infinity, which is not a "
-     "finite number\\)?\n"},
+     "warned: (warning: the column Easting of the Point row with Id [0-9]+{keys} holds minus infinity, which is not a "
+     "finite number; the listing leaves it out\n)+"},
     // A shot's value beyond what its kind of measurement holds reaches no point.
     {"a temperature below absolute zero", "UPDATE Observation SET CorrectionTemperature=-273.14 WHERE SetupId!=0",
      "network update Main",
@@ -309,8 +330,8 @@ const Case kCases[] = {
      "refused: velmora: .*the column ScaleFactor of the Observation row with Id [0-9]+ holds 0, which is out of the "
      "range of a scale factor, 0.5 to 1.5\\)?\n"},
     {"a negative distance", "UPDATE Observation SET Data1=-50 WHERE SetupId!=0", "shot list --network Main",
-     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds -50, which is out of the range "
-     "of a distance, 0 to 1e12 metres\\)?\n"},
+     "warned: (warning: the column Data1 of the Observation row with Id [0-9]+ holds -50, which is out of the range "
+     "of a distance, 0 to 1e12 metres; the listing leaves it out\n)+"},
     {"a zenith of more than a turn", "UPDATE Observation SET Data2=7 WHERE SetupId!=0", "fieldbook --network Main -o out.fbk",
      "refused: velmora: .*the column Data2 of the Observation row with Id [0-9]+ holds 7, which is out of the range of "
      "an angle, -6.283185307 to 6.283185307 radians\\)?\n"},
@@ -323,40 +344,40 @@ const Case kCases[] = {
     {"a control point's coordinates are no angle", "UPDATE Observation SET Data0=100000, Data1=-50 WHERE SetupId=0 AND Mask&4",
      "network update Main", ""},
     {"an instrument height of a million metres", "UPDATE Setup SET Theodolite=1e6", "setup list --network Main",
-     "refused: velmora: .*the column Theodolite of the Setup row with Id [0-9]+ holds 1000000, which is out of the "
-     "range of a height of an instrument or a target, -1000 to 1000 metres\\)?\n"},
+     "warned: (warning: the column Theodolite of the Setup row with Id [0-9]+ holds 1000000, which is out of the "
+     "range of a height of an instrument or a target, -1000 to 1000 metres; the listing leaves it out\n)+"},
 
     // A real beyond what the program computes within, through each command that would print or reduce it.
     {"a coordinate beyond the measures", "UPDATE Point SET Easting=1e308 WHERE Number=101", "linework",
      "refused: velmora: .*the column Easting of the Point row with Id [0-9]+ and Number 101 holds 1e\\+308, which is "
      "out of the range -1e12 to 1e12\\)?\n"},
     {"a coordinate beyond the measures", "UPDATE Point SET Northing=-2e12 WHERE Number=101", "point list",
-     "refused: velmora: .*the column Northing of the Point row with Id [0-9]+ and Number 101 holds -2000000000000, "
-     "which is out of the range -1e12 to 1e12\\)?\n"},
+     "warned: (warning: the column Northing of the Point row with Id [0-9]+ and Number 101 holds -2000000000000, "
+     "which is out of the range -1e12 to 1e12; the listing leaves it out\n)+"},
     {"a node beyond the measures", "UPDATE FigureNode SET X=1e308", "figure list",
-     "refused: velmora: .*the column X of the FigureNode row with Id [0-9]+ holds 1e\\+308, which is out of the "
-     "range -1e12 to 1e12\\)?\n"},
+     "warned: (warning: the column X of the FigureNode row with Id [0-9]+ holds 1e\\+308, which is out of the "
+     "range -1e12 to 1e12; the listing leaves it out\n)+"},
     {"a bulge beyond the measures", "UPDATE FigureNode SET Bulge=1e300", "figure show KERB1",
      "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 1e\\+300, which is out of the "
      "range -1e12 to 1e12\\)?\n"},
     {"a figure beyond the measures", "UPDATE Figure SET LastDist=1e300", "figure list",
-     "refused: velmora: .*the column LastDist of the Figure row with Id [0-9]+ and Name KERB1 holds 1e\\+300, which "
-     "is out of the range -1e12 to 1e12\\)?\n"},
+     "warned: (warning: the column LastDist of the Figure row with Id [0-9]+ and Name KERB1 holds 1e\\+300, which "
+     "is out of the range -1e12 to 1e12; the listing leaves it out\n)+"},
     {"a distance beyond the measures", "UPDATE Observation SET Data1=1e308 WHERE SetupId!=0", "network update Main",
      "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds 1e\\+308, which is out of "
      "the range -1e12 to 1e12\\)?\n"},
     {"a station beyond the measures", "UPDATE Setup SET Easting=5e15", "setup list --network Main",
-     "refused: velmora: .*the column Easting of the Setup row with Id [0-9]+ holds 5000000000000000, which is out of "
-     "the range -1e12 to 1e12\\)?\n"},
+     "warned: (warning: the column Easting of the Setup row with Id [0-9]+ holds 5000000000000000, which is out of "
+     "the range -1e12 to 1e12; the listing leaves it out\n)+"},
     {"a fraction in a whole number", "UPDATE Point SET Number=2.9 WHERE Number=102", "point list",
-     "refused: velmora: .*the column Number of the Point row with Id [0-9]+{keys} holds 2.9, which is not a whole "
-     "number\\)?\n"},
+     "refused: velmora: cannot open the project site: the column Number of the Point row with Id [0-9]+{keys} holds "
+     "2.9, which is not a whole number\n"},
     {"a text in a whole number", "UPDATE Setup SET Station='abc'", "network update Main",
      "refused: velmora: .*the column Station of the Setup row with Id [0-9]+{keys} holds \"abc\", which is not a "
      "number\\)?\n"},
     {"a blob in a real", "UPDATE Observation SET Data0=x'00ff' WHERE SetupId!=0", "shot list --network Main",
-     "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+{keys} holds binary data, which is not a "
-     "number\\)?\n"},
+     "warned: (warning: the column Data0 of the Observation row with Id [0-9]+{keys} holds binary data, which is not a "
+     "number; the listing leaves it out\n)+"},
     {"a text in a real of a point that a query finds", "UPDATE Point SET Elevation='abc' WHERE Number=1",
      "query run Control",
      "refused: velmora: .*the column Elevation of the Point row with Id [0-9]+ and Number 1 holds \"abc\", which is "
@@ -374,8 +395,8 @@ const Case kCases[] = {
     {"no value in a whole number",
      "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
      "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
-     "refused: velmora: .*the column InitialStation of the Traverse row with Id [0-9]+{keys} holds no value, where a whole "
-     "number is needed\\)?\n"},
+     "warned: (warning: the column InitialStation of the Traverse row with Id [0-9]+{keys} holds no value, where a whole "
+     "number is needed; the listing leaves it out\n)+"},
     {"a whole number stored as text", "UPDATE NamedValue SET Value='5' WHERE Name='LinearPrecision'",
      "point list --csv", "UPDATE NamedValue SET Value=5 WHERE Name='LinearPrecision'"},
     {"a whole number stored as a real", "UPDATE NamedValue SET Value=5.0 WHERE Name='LinearPrecision'",
@@ -396,8 +417,8 @@ const Case kCases[] = {
      "refused: velmora: .*the column EquipmentPrismConstant of the Setup row with Id [0-9]+{keys} holds infinity, which is "
      "not a finite number\\)?\n"},
     {"Setup.EquipmentEdmPpm", "UPDATE Setup SET EquipmentEdmPpm='abc'", "setup list --network Main",
-     "refused: velmora: .*the column EquipmentEdmPpm of the Setup row with Id [0-9]+{keys} holds \"abc\", which is not a "
-     "number\\)?\n"},
+     "warned: (warning: the column EquipmentEdmPpm of the Setup row with Id [0-9]+{keys} holds \"abc\", which is not a "
+     "number; the listing leaves it out\n)+"},
     {"Setup.EquipmentCenterStd", "UPDATE Setup SET EquipmentCenterStd=x'00ff'",
      "shot add --network Main 11 --angle 10 --slope 5",
      "refused: velmora: .*the column EquipmentCenterStd of the Setup row with Id [0-9]+{keys} holds binary data, which is "
@@ -412,8 +433,8 @@ const Case kCases[] = {
     // Flags: 0 for off, 1 or -1 for on, which no condition of a command may hide.
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-5 WHERE Name='street'",
      "group list",
-     "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds -5, which is no "
-     "flag: 0 is off, 1 or -1 on\\)?\n"},
+     "warned: (warning: the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds -5, which is no "
+     "flag: 0 is off, 1 or -1 on; the listing leaves it out\n)+"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=1.5 WHERE Name='street'",
      "group show street",
      "refused: velmora: .*the column ImportEventPrimary of the PointGroup row with Id [0-9]+{keys} holds 1.5, which is not "
@@ -435,12 +456,19 @@ const Case kCases[] = {
     {"Point.IsFakePoint", "UPDATE Point SET IsFakePoint=2 WHERE Number=101", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column IsFakePoint of the Point row with Id [0-9]+{keys} holds 2, which is no flag: 0 is "
      "off, 1 or -1 on\\)?\n"},
+    // A value that a command computes on is told as a stored value out of its domain, not as a record not found.
+    {"Figure.LastAz", "UPDATE Figure SET LastAz=7.5", "drawing insert",
+     "refused: velmora: cannot insert the figures: the column LastAz of the Figure row with Id [0-9]+{keys} holds 7.5, "
+     "which is out of the range of an angle, .* radians\n"},
+    {"Traverse.InitialStation", "UPDATE Traverse SET InitialStation=-5", "drawing insert networks",
+     "refused: velmora: cannot insert a traverse of Main: the column InitialStation of the Traverse row with Id "
+     "[0-9]+{keys} holds -5, which is out of the range 0 to 4294967295\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=2", "figure show KERB1",
      "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+{keys} holds 2, which is no flag: 0 is off, 1 "
      "or -1 on\\)?\n"},
     {"Network.AutomaticUpdate", "UPDATE Network SET AutomaticUpdate=-5", "network list",
-     "refused: velmora: .*the column AutomaticUpdate of the Network row with Id [0-9]+{keys} holds -5, which is no flag: 0 "
-     "is off, 1 or -1 on\\)?\n"},
+     "warned: (warning: the column AutomaticUpdate of the Network row with Id [0-9]+{keys} holds -5, which is no flag: 0 "
+     "is off, 1 or -1 on; the listing leaves it out\n)+"},
     {"Figure.Closed", "UPDATE Figure SET Closed=-1", "figure show KERB1", "UPDATE Figure SET Closed=1"},
     {"PointGroup.ImportEventPrimary", "UPDATE PointGroup SET ImportEventPrimary=-1 WHERE ImportEventPrimary=1",
      "linework", ""},
@@ -510,16 +538,16 @@ const Case kCases[] = {
      "choices\\)?\n"},
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType|4 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: .*the column ObservationType of the Observation row with Id [0-9]+{keys} holds [0-9]+, which names "
-     "two kinds of one measurement\\)?\n"},
+     "warned: (warning: the column ObservationType of the Observation row with Id [0-9]+{keys} holds [0-9]+, which names "
+     "two kinds of one measurement; the listing leaves it out\n)+"},
     // A value that its row names as no kind of measurement would be shown as one and left out of the reduction.
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=0 WHERE SetupId!=0", "network update Main",
      "refused: velmora: .*the column Data0 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
      "ObservationType 0 and Mask 0 do not name as an angle or a northing\\)?\n"},
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~66 WHERE SetupId!=0",
      "shot list --network Main",
-     "refused: velmora: .*the column Data1 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
-     "ObservationType [0-9]+ and Mask 0 do not name as a distance or an easting\\)?\n"},
+     "warned: (warning: the column Data1 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
+     "ObservationType [0-9]+ and Mask 0 do not name as a distance or an easting; the listing leaves it out\n)+"},
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType&~384 WHERE SetupId!=0",
      "fieldbook --network Main -o out.fbk",
      "refused: velmora: .*the column Data2 of the Observation row with Id [0-9]+ holds [0-9.]+, which its "
@@ -531,8 +559,8 @@ const Case kCases[] = {
     {"a control point's coordinates are named by its roles",
      "UPDATE Observation SET ObservationType=0 WHERE SetupId=0 AND Mask&4", "network update Main", ""},
     {"ImportEvent.ImportType", "UPDATE ImportEvent SET ImportType=3", "event list",
-     "refused: velmora: .*the column ImportType of the ImportEvent row with Id [0-9]+{keys} holds 3, which is none of its "
-     "choices\\)?\n"},
+     "warned: (warning: the column ImportType of the ImportEvent row with Id [0-9]+{keys} holds 3, which is none of its "
+     "choices; the listing leaves it out\n)+"},
 
     // A record that cannot be read is not written either.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "project translate --base 0,0 --by 1,1",
@@ -570,7 +598,8 @@ const Case kCases[] = {
     {"a group member that is gone", "DELETE FROM Point WHERE Number=101", "group show kerb",
      "warned: warning: the group kerb lists a point of record id [0-9]+, which is not in the project\n"},
     {"a group member that cannot be read", "UPDATE Point SET Revision=-1 WHERE Number=101", "group show kerb",
-     "refused: velmora: the survey database could not be read: the column Revision of the Point row with Id [0-9]+{keys} "
+     "refused: velmora: a value stored in the survey database is out of its domain: "
+     "the column Revision of the Point row with Id [0-9]+{keys} "
      "holds -1, which is out of the range 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
      "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
@@ -608,8 +637,8 @@ const Case kCases[] = {
     {"a member stored twice", kMemberTwice, "group list", ""},
     {"a member stored twice", kMemberTwice, "point list --group street", ""},
     {"a member that is no number", "UPDATE List SET Id='abc' WHERE ListName='Group'", "group show street",
-     "refused: velmora: cannot read the group street: .*the column Id of the List row with ListOwnerId [0-9]+ holds "
-     "\"abc\", which is not a number\\)\n"},
+     "refused: velmora: cannot read the group street: the column Id of the List row with ListOwnerId [0-9]+ holds "
+     "\"abc\", which is not a number\n"},
     {"a shot of no setup",
      "CREATE TABLE Kept AS SELECT * FROM Observation; DROP TABLE Observation; ALTER TABLE Kept RENAME TO "
      "Observation; UPDATE Observation SET SetupId=NULL WHERE Point=10", "shot list --network Main",
@@ -714,7 +743,8 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
         }
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kWarned)) {
             EXPECT_EQ(result.exitCode, 0) << result.err;
-            EXPECT_THAT(result.err, MatchesRegex(std::string(outcome.substr(kWarned.size()))));
+            EXPECT_THAT(result.err, MatchesRegex(replaceAll(outcome.substr(kWarned.size()), "{keys}",
+                                                            "( and (Number [0-9]+|Name [^ ]+))?")));
             continue;
         }
         EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -816,6 +846,10 @@ const TableReader kTableReaders[] = {
 /// The columns that the program writes and no command reads: a value beyond their domains reaches nothing.
 const std::pair<std::string_view, std::string_view> kUnread[] = {{"List", "ProcessOrder"}};
 
+/// The columns that a listing reads of every row at once, before it reads any record: beyond their domains they stop
+/// it.
+const std::pair<std::string_view, std::string_view> kReadOfAll[] = {{"Point", "Number"}, {"Setup", "Station"}};
+
 /// Values just beyond each end of `domain`; a real stays within the measures that every real column keeps, so that
 /// the domain is what refuses it.
 std::vector<double> beyond(const ValueDomain& domain) {
@@ -857,13 +891,66 @@ TEST_F(StoredValues, AValueBeyondTheDomainOfItsColumnIsRefusedNamingItsRow) {
                     }
                     continue;
                 }
-                EXPECT_NE(result.exitCode, 0) << result.out;
                 EXPECT_THAT(result.err, testing::HasSubstr(fmt::format("the column {} of the {} row with ", column.name,
                                                                        table->name)));
                 EXPECT_EQ(contents(), before);
+                // A listing shows the other records, and names the one that it leaves out.
+                if (std::string_view(reader->command).find(" list") != std::string_view::npos &&
+                    std::ranges::find(kReadOfAll, std::pair(table->name, column.name)) == std::end(kReadOfAll)) {
+                    EXPECT_EQ(result.exitCode, 0) << result.err;
+                    EXPECT_THAT(result.err, testing::HasSubstr("; the listing leaves it out\n"));
+                    continue;
+                }
+                EXPECT_NE(result.exitCode, 0) << result.out;
             }
         }
     }
+}
+
+// One odd value stops only what computes on it: a listing shows the other records and names the odd one, and a record
+// that cannot be read can still be deleted.
+TEST_F(StoredValues, OneOddValueStopsOnlyWhatItReaches) {
+    const struct {
+        const char* stored;
+        const char* listing;
+        const char* listed;  ///< What the listing still shows.
+        const char* deleting;
+        const char* gone;  ///< What the listing shows no more once it is deleted.
+    } cases[] = {
+        {"UPDATE Figure SET LastAz=7.5 WHERE Id=900", "figure list", "KERB1 ", "figure delete id:900", "kerb1"},
+        {"UPDATE Point SET Revision=-1 WHERE Number=102", "point list", "   103 ", "point delete 102", "   102 "},
+        {"UPDATE PointGroup SET Revision=-1 WHERE Name='street'", "group list", "kerb ", "group delete street",
+         "street"},
+        {"UPDATE MetaQuery SET Revision=-1 WHERE Name='Near'", "query list", "Kerb", "query delete Near", "Near"},
+        {"UPDATE Traverse SET InitialStation=-5", "traverse list --network Main", "Name",
+         "traverse delete --network "
+         "Main T",
+         "T "},
+        {"UPDATE Network SET AutomaticUpdate=-5", "network list", "Name", "network delete Main", "Main"},
+        {"UPDATE Setup SET Orientation=99", "setup list --network Main", "Id", "network delete Main", nullptr},
+        {"UPDATE Observation SET Data1=-50 WHERE SetupId!=0", "shot list --network Main", "Id", "network delete Main",
+         nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        copy(fmt::format("{}; {}", kTwoFigures, test.stored));
+        const ProgramResult listed = velmora(fmt::format("-C site {}", test.listing));
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_THAT(listed.out, testing::HasSubstr(test.listed));
+        EXPECT_THAT(listed.err, MatchesRegex("warning: the column [A-Za-z0-9]+ of the [A-Za-z]+ row with Id [0-9]+.* "
+                                             "holds .*; the listing leaves it out\n"));
+        ok(fmt::format("-C site {}", test.deleting));
+        if (!test.gone) continue;
+        const ProgramResult after = velmora(fmt::format("-C site {}", test.listing));
+        EXPECT_EQ(after.err, "");
+        EXPECT_THAT(after.out, testing::Not(testing::HasSubstr(test.gone)));
+    }
+
+    // The units of a setup's equipment say only what it is shown in: a code of none is no fault of the setup.
+    copy("UPDATE Setup SET EquipmentDistanceUnit=0, EquipmentAngleUnit=9");
+    EXPECT_THAT(ok("-C site project translate --base 0,0 --by 1,1"), testing::HasSubstr("Translated"));
+    EXPECT_THAT(ok("-C site setup list --network Main"), testing::HasSubstr("Sample"));
+    ok("-C site network update Main");
 }
 
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
@@ -1043,12 +1130,12 @@ const SettingCase kSettingCases[] = {
 
     // A command that needs a setting that cannot be read says how to mend it, and changes nothing.
     {kText.data(), "point list",
-     "velmora: the survey database could not be read: the column Value of the NamedValue row with Name "
-     "LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
+     "velmora: a value stored in the survey database is out of its domain: the column Value of the NamedValue row "
+     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
      "LinearPrecision='abc'"},
     {kTooLarge.data(), "point add 9001 10 20",
-     "velmora: the survey database failed, and the command was undone: the column Value of the NamedValue row with "
-     "Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
+     "velmora: a value stored in the survey database is out of its domain, so the command changed nothing: the "
+     "column Value of the NamedValue row with Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
      "settings set LinearPrecision VALUE\n",
      "LinearPrecision=99999999999 Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='AngleUnit'", "settings set AngularDifference 10",

@@ -1,0 +1,115 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "base/files.h"
+#include "support/program.h"
+
+// What the user hears when the disk fails a read or a write of the survey database.
+
+namespace qorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::AnyOf;
+using testing::HasSubstr;
+using testing::Not;
+
+class DiskFailure : public ProgramTest {
+protected:
+    void SetUp() override {
+        if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+        ok("project create site --units meter");
+        ok("-C site run -",
+           "point add 1 1000 1000\npoint add 2 1020 1040\nfigure add A 1 2\nfigure add B 2 1\n"
+           "query create Q1\n");
+        fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+        database = fs::canonical(folder / "site/Survey.sqlite");
+    }
+
+    /// Runs `arguments` on a fresh copy of the project, with `fault` injected into the calls `operation` of its survey
+    /// database and journal, at call `when`: its exit code, with what it said in `said`.
+    int attempt(std::string_view operation, int when, std::string_view fault, std::string_view arguments) {
+        fs::remove_all(folder / "site");
+        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
+        const std::string options =
+            fmt::format("-o /dev/null -P '{0}' -P '{0}-journal' -e trace={1} -e inject={1}:error={2}:when={3}",
+                        database.string(), operation, fault, when);
+        const int status = std::system(underStrace(options, arguments).c_str());
+        said = readFile(folder / "error").value_or("");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// How many calls `operation` of the survey database and its journal `arguments` makes.
+    int callsOf(std::string_view operation, std::string_view arguments) {
+        const std::string traced = (folder / "trace").string();
+        const std::string options = fmt::format("-o '{}' -P '{}' -P '{}-journal' -e trace={}", traced,
+                                                database.string(), database.string(), operation);
+        fs::remove_all(folder / "site");
+        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
+        EXPECT_EQ(std::system(underStrace(options, arguments).c_str()), 0);
+        std::ifstream lines(traced);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(std::string(operation) + "(") != line.npos;
+        return count;
+    }
+
+    Path database;
+    std::string said;
+};
+
+// The engine takes a failed read for a damaged file: a backup put back on that word would lose the newest work.
+TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
+    for (const char* command : {"-C site figure list", "-C site point list", "-C site query list"}) {
+        const int reads = callsOf("pread64", command);
+        ASSERT_GT(reads, 3) << command;
+        for (int when = 1; when <= reads; ++when) {
+            const int exitCode = attempt("pread64", when, "EIO", command);
+            const std::string at = fmt::format("{}, a failed read at call {}: {}", command, when, said);
+            EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
+            EXPECT_THAT(said, Not(AnyOf(HasSubstr("malformed"), HasSubstr("backup"), HasSubstr("were not kept"),
+                                        HasSubstr("make room"))))
+                << at;
+            if (exitCode == 1)
+                EXPECT_THAT(said, HasSubstr("the disk failed a read of the file: input/output error")) << at;
+        }
+    }
+}
+
+// A truly damaged file is still told as damaged, with the backup to restore.
+TEST_F(DiskFailure, ADamagedFileIsStillToldAsDamaged) {
+    {
+        std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0);
+        file << "no database at all, but the same size";
+    }
+    EXPECT_THAT(fails("-C site figure list"),
+                AllOf(HasSubstr("restore it from a backup"), Not(HasSubstr("disk failed"))));
+}
+
+// Storing the rows of a query, a full or failing disk is the cause, never a damaged query or a stray character.
+TEST_F(DiskFailure, AFailedWriteOfAQueryIsToldAsTheDisks) {
+    const std::string command = "-C site query create Q2 --description second";
+    for (const char* operation : {"pwrite64", "fdatasync"}) {
+        const int calls = callsOf(operation, command);
+        ASSERT_GT(calls, 0) << operation;
+        for (int when = 1; when <= calls; ++when) {
+            for (const char* fault : {"ENOSPC", "EIO"}) {
+                const int exitCode = attempt(operation, when, fault, command);
+                const std::string at = fmt::format("{} failing with {} at call {}: {}", operation, fault, when, said);
+                EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
+                EXPECT_THAT(said, Not(AnyOf(HasSubstr("damaged"), HasSubstr("control character")))) << at;
+                if (exitCode == 1)
+                    EXPECT_THAT(said, AnyOf(HasSubstr("disk is full"), HasSubstr("disk I/O error"))) << at;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qorv::test
