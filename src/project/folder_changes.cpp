@@ -5,7 +5,6 @@
 #include <iterator>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include "base/files.h"
 #include "base/messages.h"
 #include "base/names_beside.h"
+#include "base/open_folder.h"
 #include "base/text.h"
 #include "network/network.h"
 #include "project/drawing_staging.h"
@@ -134,46 +134,12 @@ std::string inQuotes(std::string_view name) {
 // The folders are reached through descriptors: the project's folder opened where its name leads without following a
 // link, and each network's folder opened from it likewise.
 
-FileHandle openFolderIn(int folder, const std::string& name) {
-    return FileHandle(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-/// The entry itself: a link is not followed.
-std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& name) {
-    struct stat found {};
-    if (::fstatat(folder.get(), name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return found;
-}
-
 bool isSameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-/// Judged by the mode bits, so that it holds for root too, and by what this user may do.
-bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), access, 0) != 0;
-}
-
-/// The names of the entries of the open `folder`, unsorted.
-std::vector<std::string> entriesOf(const FileHandle& folder) {
-    std::vector<std::string> names;
-    const int listed = ::dup(folder.get());
-    if (listed < 0) return names;
-    DIR* const entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(entries);
-    return names;
-}
-
 bool isFolderReadOnly(const FileHandle& projectFolder, const std::string& name) {
-    const FileHandle folder = openFolderIn(projectFolder.get(), name);
+    const FileHandle folder = openFolderIn(projectFolder, name);
     struct stat found {};
     return folder && ::fstat(folder.get(), &found) == 0 && isReadOnlyIn(projectFolder, name, found, W_OK | X_OK);
 }
@@ -216,18 +182,6 @@ bool makeFolder(const FileHandle& folder, const std::string& name) {
     return false;
 }
 
-/// Never replaces what lies at `to`, even an empty folder that appears there meanwhile.
-bool renameWithoutReplacing(const FileHandle& folder, const std::string& from, const std::string& to) {
-    if (::renameat2(folder.get(), from.c_str(), folder.get(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: the look is as close to the rename as it can be.
-    if (entryIn(folder, to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(folder.get(), from.c_str(), folder.get(), to.c_str()) == 0;
-}
-
 bool moveFolder(const FileHandle& folder, const std::string& from, const std::string& to) {
     // Done already, or removed by hand; a link stays where it is.
     if (const auto found = entryIn(folder, from); !found || !S_ISDIR(found->st_mode)) return true;
@@ -245,7 +199,7 @@ bool moveFolder(const FileHandle& folder, const std::string& from, const std::st
 /// there as it committed.
 bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const Change& change) {
     const std::string& name = change.from;
-    const FileHandle folder = openFolderIn(projectFolder.get(), name);
+    const FileHandle folder = openFolderIn(projectFolder, name);
     struct stat opened {};
     // Gone already, or a link or a file in its place, which is left alone.
     if (!folder || ::fstat(folder.get(), &opened) != 0) {
@@ -259,7 +213,7 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
     }
     // The record lists them in order; one that is out of order is not found, and stays.
     const std::vector<std::string>& taken = *change.files;
-    const std::vector<std::string> entries = entriesOf(folder);
+    const std::vector<std::string> entries = entriesOf(folder).value_or(std::vector<std::string>());
     std::vector<std::string> keptByProject;
     try {
         keptByProject = keptByProjectIn(project, project.getFolder() / name, entries);
@@ -354,10 +308,10 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
                        std::size_t tried = 0) {
     std::optional<std::string> record = committedRecord(connection);
     if (!record || !connection.isWritable()) return;
-    const FileHandle folder = openProjectFolder(project.getFolder(), locked);
+    const FileHandle folder = openFolder(project.getFolder(), locked);
     if (!folder) {
-        const std::string reason = errno == ESTALE ? loadText(Text::FolderNotLocked) : reasonOf(lastError());
-        warn(format(Text::FoldersNotChanged, quoteForMessage(project.getFolder().string()), reason));
+        warn(format(Text::FoldersNotChanged, quoteForMessage(project.getFolder().string()),
+                    folderFailureReason(lastError())));
         return;
     }
     const Decoded decoded = decode(*record);
@@ -417,17 +371,6 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
 
 }  // namespace
 
-FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked) {
-    FileHandle opened = openFolderIn(AT_FDCWD, folder.string());
-    struct stat found {};
-    if (opened && locked &&
-        (::fstat(opened.get(), &found) != 0 || found.st_dev != locked->device || found.st_ino != locked->inode)) {
-        errno = ESTALE;
-        return FileHandle();
-    }
-    return opened;
-}
-
 FolderChanges::FolderChanges(QorvSvProject& project) : project_(project) {}
 
 FolderChanges::~FolderChanges() = default;
@@ -444,10 +387,10 @@ void FolderChanges::move(std::string_view from, std::string_view to) {
 bool FolderChanges::remove(std::string_view name) {
     Change change{Kind::Remove, std::string(name), {}, std::vector<std::string>()};
     if (!isFolderName(name)) return true;
-    if (const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_)) {
+    if (const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_)) {
         if (isFolderReadOnly(projectFolder, change.from)) return false;
-        if (const FileHandle folder = openFolderIn(projectFolder.get(), change.from)) {
-            const std::vector<std::string> entries = entriesOf(folder);
+        if (const FileHandle folder = openFolderIn(projectFolder, change.from)) {
+            const std::vector<std::string> entries = entriesOf(folder).value_or(std::vector<std::string>());
             const std::vector<std::string> kept =
                 keptByProjectIn(project_, project_.getFolder() / change.from, entries);
             for (const std::string& entry : entries) {
@@ -504,12 +447,12 @@ bool FolderChanges::holds(std::string_view name) const {
 }
 
 bool FolderChanges::holdsMoreThan(const Change& removal) const {
-    const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_);
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
     if (!projectFolder) return true;
-    const FileHandle folder = openFolderIn(projectFolder.get(), removal.from);
+    const FileHandle folder = openFolderIn(projectFolder, removal.from);
     if (!folder) return false;
     if (isFolderReadOnly(projectFolder, removal.from)) return true;
-    for (const std::string& entry : entriesOf(folder))
+    for (const std::string& entry : entriesOf(folder).value_or(std::vector<std::string>()))
         if (!removal.files || !std::ranges::binary_search(*removal.files, entry)) return true;
     return false;
 }

@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "base/names_beside.h"
+#include "base/resource_text.h"
 #include "base/text.h"
 #include "storage/data_source.h"
+#include "texts/project.h"
 
 namespace qorv {
 
@@ -116,6 +118,11 @@ std::optional<FileTime> getFileTimes(const Path& file) {
     const std::optional<FileStamp> stamp = fileStamp(file);
     if (!stamp) return std::nullopt;
     return FileTime{stamp->nanosecondsSince1970()};
+}
+
+std::string folderFailureReason(const std::error_code& error) {
+    if (error.value() == ESTALE && error.category() == std::generic_category()) return loadText(Text::FolderNotLocked);
+    return toLower(error.message());
 }
 
 std::string formatLastError(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/files.h"
@@ -71,6 +72,11 @@ bool isSamePath(const Path& a, const Path& b);
 
 /// When the file was last written.
 std::optional<FileTime> getFileTimes(const Path& file);
+
+/// Why a change in the project's folder failed with the system's `error`, in words that follow a colon: ESTALE, which
+/// `openFolder` gives for a folder that is not the one expected, as "it is no longer the folder that this command
+/// locked", and any other as the system tells it.
+std::string folderFailureReason(const std::error_code& error);
 
 /// `text` with the number and the message of this thread's last system error.
 std::string formatLastError(std::string_view text);
