@@ -44,8 +44,7 @@ bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struc
 }
 
 std::optional<std::vector<std::string>> entriesOf(const FileHandle& folder) {
-    // A listing of its own, which leaves the position of `folder` as it was.
-    const int listed = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listed = ::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
     if (listed < 0) return std::nullopt;
     DIR* const entries = ::fdopendir(listed);
     if (!entries) {
@@ -54,6 +53,8 @@ std::optional<std::vector<std::string>> entriesOf(const FileHandle& folder) {
         errno = error;
         return std::nullopt;
     }
+    // The duplicate shares the position of `folder`, where an earlier listing of it ended.
+    ::rewinddir(entries);
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(entries)) {
