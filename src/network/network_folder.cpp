@@ -177,7 +177,10 @@ void QorvSvNetwork::locateFolder() {
 
 bool QorvSvNetwork::ownsFolder() const {
     const std::string name = folder_.filename().string();
-    return getOwner()->folderChanges().holds(name) && !isLink(folder_) && !isKeptName(name, getOwner()->getName()) &&
+    // A name that the project keeps after its own, such as its report's, is the network's where the project's folder
+    // got that name after the network got its folder, so that deleting or renaming the network frees the name; one
+    // that every project keeps never is.
+    return getOwner()->folderChanges().holds(name) && !isLink(folder_) && !isKeptName(name, {}) &&
            !isClaimedByOther(*this, folder_);
 }
 

@@ -74,7 +74,11 @@ bool isKeptName(std::string_view entry, std::string_view name) {
         return false;
     // A temporary is ".NAME.PID.tmp", and a staged file "NAME.OWNER.TOKEN.staged".
     const std::string_view file = entry.starts_with('.') ? entry.substr(1) : entry;
-    if (startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName)) return true;
+    return startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName) ||
+           isNamedAfterProject(entry, name);
+}
+
+bool isNamedAfterProject(std::string_view entry, std::string_view name) {
     return std::ranges::any_of(kLogFiles, [&](std::string_view logFile) {
         const std::string kept = std::string(name).append(logFile);
         return equalsNoCase(entry, kept) || isNameBeside(entry, kept, LetterCase::Ignored);

@@ -50,6 +50,11 @@ std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name);
 /// No folder of a network takes such a name. None ends in a dot and a number.
 bool isKeptName(std::string_view entry, std::string_view name);
 
+/// Whether `entry` is a name that the project `name` keeps after its own name: its change log, its report and the
+/// report's data, or a file staged or half written beside one of those, ignoring letter case. A network's folder lies
+/// at one only where the project's folder got another name after the network was made.
+bool isNamedAfterProject(std::string_view entry, std::string_view name);
+
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
 

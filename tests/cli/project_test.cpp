@@ -227,9 +227,10 @@ TEST_F(ProjectCommands, ADeleteThatCannotDeleteAFileSaysWhichAndWhy) {
         EXPECT_NE(std::system(command.c_str()), 0);
         EXPECT_THAT(readFile(folder / "error").value_or(""), HasSubstr(c.says));
         EXPECT_TRUE(fileExists(folder / "site" / c.file));
-        if (fileExists(database))
+        if (fileExists(database)) {
             for (const char* file : {"Survey.sdxx", "Survey.sqlite.info"})
                 EXPECT_TRUE(fileExists(folder / "site" / file));
+        }
         ok("-C site project delete --yes");
         ok("project create site");
     }
@@ -256,7 +257,9 @@ TEST_F(ProjectCommands, ADeleteWhoseFolderCannotBeOpenedTellsTheSystemsError) {
         const bool left = pathExists(folder / "site/Survey.sqlite") || pathExists(folder / "site/Survey.sdxx") ||
                           pathExists(folder / "site/Survey.sqlite.info");
         EXPECT_EQ(WEXITSTATUS(status) != 0, left) << error;
-        if (left) EXPECT_THAT(error, HasSubstr("input/output error"));
+        if (left) {
+            EXPECT_THAT(error, HasSubstr("input/output error"));
+        }
         EXPECT_THAT(error, Not(HasSubstr("no longer the folder")));
         if (left) ok("-C site project delete --yes");
     }
