@@ -105,6 +105,9 @@ private:
     /// Fails when a file that the project keeps there is not an ordinary file, or when a link that leads nowhere or a
     /// folder stands where its database belongs.
     Path committingProjectFolder() const;
+    /// The folders that a command that renames or deletes networks may find where the project keeps a file after its
+    /// own name: before the project is open any, and then those of its networks.
+    FolderLetBe foldersLetBe() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
@@ -115,9 +118,6 @@ private:
     Path projectFolder_;
     Path drawingFile_;
     bool drawingNamed_;
-    /// The folders that the command may find where the project keeps a file after its own name: those of networks.
-    FolderLetBe foldersLetBe() const;
-
     /// True while a command that renames or deletes a network runs.
     bool changesNetworks_ = false;
     std::unique_ptr<OpenProject> openProject_;

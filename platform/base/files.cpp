@@ -611,7 +611,8 @@ void removeAbandonedTemporaries(const Path& file) {
     // The kept listing only names the candidates: what goes is what its name marks as a temporary of a writer that
     // has ended, which no other ever writes.
     const std::string name = file.filename().string();
-    for (const std::string& entry : *namesBeside(folderOf(file)))
+    const FolderNames names = namesBeside(folderOf(file));
+    for (const std::string& entry : *names)
         if (isAbandonedTemporary(entry, name)) ::unlink((folderOf(file) / entry).c_str());
 }
 
