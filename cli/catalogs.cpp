@@ -47,7 +47,9 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     if (status == kind.status.fileError || status == kind.status.noSuchRecord || status == kind.status.noSuchFile)
         requireAFile(catalogFilePath(kind.folder(), name, kind.extension), action);
     if (status == kind.status.fileError) {
-        throw Failure("cannot {}: the file is damaged or is no {}", action, Catalog::kNoun);
+        const std::string& failure = Catalog::Collection::getInstance()->getLoadFailure().reason;
+        throw Failure("cannot {}: the file is damaged or is no {}{}", action, Catalog::kNoun,
+                      failure.empty() ? "" : ": " + failure);
     }
     check(status, action);
     return database;
@@ -144,7 +146,21 @@ QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
     QorvSvLwCodeDefinitionF2F_XDef codeSet;
     const LwStatus status = codeSet.loadFile(file);
     if (status == LwStatus::FileError || status == LwStatus::NotFound) requireAFile(file, "read the code set");
+    if (status == LwStatus::FileError && !codeSet.getLoadFailure().empty())
+        throw Failure("cannot read {}: the file is damaged: {}", file.native(), codeSet.getLoadFailure());
     checkCodeSet(status, "read " + file.native());
+    return codeSet;
+}
+
+QorvSvLwCodeDefinitionF2F_XDef loadCodeSetForLinework(const std::string& name) {
+    QorvSvLwCodeDefinitionF2F_XDef codeSet = loadCodeSet(name);
+    if (const std::string fault = codeSet.findFault(); !fault.empty())
+        throw Failure("{}; 'velmora codeset edit {}' changes it", fault, quoteForMessage(codeSet.name()));
+    // Without a database of prefixes linework makes figures without them; one that is there but cannot be read would
+    // lose the layers and breaklines of the figures that it replaces.
+    const CatalogKind& prefixes = QorvSvFigurePrefixMemDb::kind();
+    if (pathExists(catalogFilePath(prefixes.folder(), prefixes.currentName(), prefixes.extension)))
+        static_cast<void>(openPrefixDatabase());
     return codeSet;
 }
 

@@ -42,6 +42,8 @@ typename MemDb::Record findCatalogRecord(MemDb& database, std::string_view what,
 /// The file that the code set has, or would have.
 Path codeSetPath(const std::string& name);
 QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name = {});
+/// The code set, refused when linework could not run with it as it is, or with the current prefix database.
+QorvSvLwCodeDefinitionF2F_XDef loadCodeSetForLinework(const std::string& name = {});
 void checkCodeSet(LwStatus status, std::string_view action);
 
 /// Prints the names of a catalogue and marks the current one.

@@ -6,6 +6,8 @@
 
 #include "app/services.h"
 #include "base/text.h"
+#include "catalog/equipment.h"
+#include "catalog/figure_prefix.h"
 #include "project/storage_guard.h"
 
 namespace qorv::cli {
@@ -15,9 +17,27 @@ std::string asClause(std::string_view sentence) {
     return toLower(characters(text, 0, 1)) + std::string(characters(text, 1));
 }
 
+namespace {
+
+template <class Collection>
+std::string loadFailureOf(const Collection* collection) {
+    if (!collection || collection->getLoadFailure().reason.empty()) return {};
+    const CatalogLoadFailure& failure = collection->getLoadFailure();
+    return fmt::format("{}: {}", failure.file.string(), failure.reason);
+}
+
+}  // namespace
+
+std::string catalogFailure(QorvSvStatus status) {
+    if (status == QorvSvStatus::PrefixFileFailed) return loadFailureOf(QorvSvFigurePrefixMemDbCol::getInstance());
+    if (status == QorvSvStatus::EquipmentFileFailed) return loadFailureOf(QorvSvEquipmentMemDbCol::getInstance());
+    return {};
+}
+
 std::string statusReason(QorvSvStatus status) {
     const bool ofTheDisk = isStorageFailureOfTheDisk();
-    const std::string cause = takeStorageFailure();
+    std::string cause = takeStorageFailure();
+    if (cause.empty()) cause = catalogFailure(status);
     const std::string clause = asClause(QorvSv::getStatusMessage(status));
     if (cause.empty()) return clause;
     return ofTheDisk ? fmt::format("{} ({})", cause, clause) : fmt::format("{} ({})", clause, cause);

@@ -53,8 +53,13 @@ public:
 /// A sentence of the module as a part of a message: in lower case at first, without its full stop.
 std::string asClause(std::string_view sentence);
 
+/// What made the last read of the user's prefix or equipment database fail, which `status` names by failing as one of
+/// them does: the file, then the record and field or what the file lacks. Empty when that read went well.
+std::string catalogFailure(QorvSvStatus status);
+
 /// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
-/// there was one since the last was taken. A full or failing disk comes first, and the message in brackets after it.
+/// there was one since the last was taken, or else by that of a catalogue's file. A full or failing disk comes first,
+/// and the message in brackets after it.
 std::string statusReason(QorvSvStatus status);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.

@@ -196,6 +196,9 @@ Table::Row figureRow(const QorvSvFigure& figure, const Units& units) {
 Failure figureNotSaved(std::string_view name) {
     if (const std::string cause = takeStorageFailure(); !cause.empty())
         return Failure("cannot save the figure {}: {}", name, cause);
+    // A figure takes the defaults of its prefix.
+    if (const std::string cause = catalogFailure(QorvSvStatus::PrefixFileFailed); !cause.empty())
+        return Failure("cannot save the figure {}: {}", name, cause);
     return Failure("cannot save the figure {}", name);
 }
 

@@ -67,6 +67,8 @@ Host::Host() {
         return 0;
     });
     setDrawingHooks();
+    // First use fills the user's folder; a profile that is there and cannot be read is no first use.
+    if (!QorvSvUserSettings::getCurrent()->isLoaded()) return;
     createContentFile("Sample Change Report.xsl");
     createContentFile(kDefinitionsHeaderFile);
     createDefaultCatalogs();

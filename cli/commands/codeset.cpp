@@ -45,7 +45,7 @@ void applyOptions(QorvSvLwCodeDefinition& codeSet, const Arguments& arguments) {
     for (const KeywordOption& entry : kKeywords)
         if (arguments.has(entry.option))
             codeSet.setKeyword(entry.keyword, std::string(trim(arguments.text(entry.option))));
-    if (arguments.has("--delimiter") && characterCount(codeSet.delimiter()) != 1)
+    if (arguments.has("--delimiter") && !QorvSvLwCodeDefinition::isDelimiter(codeSet.delimiter()))
         throw UsageError("--delimiter must be one character");
 }
 
@@ -57,6 +57,7 @@ void listCodeSets(Session& session, const Arguments& arguments) {
 
 void showCodeSet(Session& session, const Arguments& arguments) {
     const CodeSetFile codeSet = loadCodeSet(arguments.text("NAME"));
+    if (const std::string fault = codeSet.findFault(); !fault.empty()) session.console().warn("code sets", fault);
     Table table(session.console(), arguments, {"Property", "Value"});
     table.add({"Name", codeSet.name()});
     table.add({"Description", codeSet.description()});

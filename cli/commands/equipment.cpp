@@ -50,7 +50,7 @@ constexpr ConstantOption kConstants[] = {
      "85.3015 and 274.3015 give i = 15\", so -0.0015"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
      Domain::RefractiveConstant,
-     "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.33322), for "
+     "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.333158), for "
      "shots entered while AtmosphericConditionsCorrection is on"},
     {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index",
      Domain::RefractiveConstant, "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},

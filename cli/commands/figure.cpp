@@ -206,7 +206,7 @@ void offsetFigure(Session& session, const Arguments& arguments) {
     const double distance = Units(*project.getSettings()).length(arguments, "DISTANCE");
     QorvSvFigure parallel(&project);
     parallel.setName(newFigureName(project, arguments.text("NEW")));
-    parallel.applyPrefixDefaults();
+    check(parallel.applyPrefixDefaults(), "take the defaults of the prefix of " + parallel.name());
     const auto take = [&](const BulgePath& path) {
         // A figure closes by a straight leg of its own, so a parallel that closes so need not repeat its first vertex.
         if (!path.isClosed() || path.vertices().empty() || isArcBulge(path.vertices().back().bulge))

@@ -137,7 +137,7 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     Console& console = session.console();
     QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings());
     settings.setFileList({std::filesystem::absolute(file).lexically_normal()});
-    const auto codes = arguments.has("--linework") ? std::optional(loadCodeSet()) : std::nullopt;
+    const auto codes = arguments.has("--linework") ? std::optional(loadCodeSetForLinework()) : std::nullopt;
     // The event records the format of the user settings.
     QorvSvUserSettings::getCurrent()->setPointFileFormat(settings.getPointFileFormat());
 

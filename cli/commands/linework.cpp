@@ -13,7 +13,7 @@ namespace {
 void processLinework(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProject();
     const auto event = arguments.has("--event") ? findEvent(project, arguments.text("--event")) : nullptr;
-    const auto codes = loadCodeSet(arguments.text("--code-set"));
+    const auto codes = loadCodeSetForLinework(arguments.text("--code-set"));
     allowCancel();
     runLinework(session, event.get(), codes, "too late to cancel: the new figures are being kept");
 }

@@ -5,7 +5,6 @@
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
-#include "network/means.h"
 #include "network/observation.h"
 #include "network/setup.h"
 #include "project/project.h"
@@ -26,9 +25,22 @@ void rename(QorvSvNetwork& network, std::string_view name) {
 
 /// What a command that made or renamed a network says: the folder too, when it is not named after the network.
 std::string namedWithFolder(const QorvSvNetwork& network) {
-    const std::string folder = network.getFolderPath().filename().string();
+    const std::string folder = network.getRecordedFolderPath().filename().string();
     if (folder == QorvSvNetwork::replaceInvalidFileNameChars(network.getName())) return network.getName();
     return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
+}
+
+/// While a rename of its folder waits, the files lie where they were.
+void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
+    const Path folder = network.getFolderPath();
+    const Path recorded = network.getRecordedFolderPath();
+    if (folder == recorded) return;
+    session.console().warn(
+        "Network",
+        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits; the next "
+                    "command that changes the project renames it",
+                    network.getName(), quoteForMessage(folder.filename().string()),
+                    quoteForMessage(recorded.filename().string())));
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {
@@ -50,6 +62,7 @@ void listNetworks(Session& session, const Arguments& arguments) {
                    network->getAutomaticUpdate() ? "automatic" : "manual",
                    network->getNeedsUpdate() ? "needs update" : "up to date", network->getDescription(),
                    network->getFolderPath().filename().string()});
+        warnOfWaitingFolder(session, *network);
         warnOfStrayShots(session, *network);
     }
     warnOfRowsOfNoNetwork(session, session.project());
@@ -85,62 +98,98 @@ void updateNetwork(Session& session, const Arguments& arguments) {
                           counted(network->getSetupIds().size(), "setup"));
 }
 
-/// Lists what the shots of a network repeat: their means, and those that differ too much from the earlier ones.
+/// Lists what the shots of a network repeat: those that differ too much from the earlier ones, and, setup by setup,
+/// the means of those that `network update` takes where it puts their point.
 class RepetitionReport {
 public:
-    RepetitionReport(Session& session, QorvSvNetwork& network)
-        : session_(session), network_(network), project_(*network.getOwner()), units_(session.units()) {}
+    RepetitionReport(Session& session, const Arguments& arguments, QorvSvProject& project)
+        : session_(session),
+          project_(project),
+          units_(session.units()),
+          means_(session.console(), arguments,
+                 {"Setup", "Station", "Backsight", "Point", "Shots", "Angle", "Azimuth", "Distance", "Rise", "Northing",
+                  "Easting", "Elevation"}) {}
 
-    void add(QorvSvObservation& shot) {
-        ++repetitions_[{shot.getStationPoint(), shot.getBacksightPoint(), shot.getPoint()}];
-        const ToleranceResults& results = shot.getTolerances();
-        const auto report = [&](const Deviation& deviation, std::string_view what, const std::string& amount) {
-            if (!deviation.isError) return;
-            ++errors_;
-            session_.console().print("Shot {} from {} to {}: the {} differs by {}", shot.getId(),
-                                     label(shot.getStationPoint()), label(shot.getPoint()), what, amount);
-        };
-        report(results.angle, "angle", units_.formatAngle(results.angle.value));
-        report(results.distance, "distance", units_.formatLength(results.distance.value));
-        report(results.elevation, "elevation", units_.formatElevation(results.elevation.value));
-        report(results.coordinates, "position", units_.formatLength(results.coordinates.value));
+    void add(QorvSvSetup& setup) {
+        for (const auto& shot : *checked(setup.loadObservations(Reload::Yes), "read the shots")) addShot(setup, *shot);
+        addMeans(setup);
     }
 
     std::uint64_t errors() const { return errors_; }
 
-    void printMeans(const Arguments& arguments) const {
-        Table table(session_.console(), arguments,
-                    {"Station", "Backsight", "Point", "Shots", "Angle", "Azimuth", "Distance", "Rise"});
-        for (const auto& [sight, count] : repetitions_) {
-            if (count == 1) continue;
-            const SvObservationMean mean = checked(
-                AverageObservations(network_, sight.station, sight.backsight, sight.point), "average the shots");
-            table.add({label(sight.station), label(sight.backsight), label(sight.point), std::to_string(count),
-                       mean.angleCount ? units_.formatAngle(mean.angle) : "",
-                       mean.azimuthCount ? units_.formatAzimuth(mean.azimuth) : "",
-                       mean.horizontalDistanceCount ? units_.formatLength(mean.horizontalDistance) : "",
-                       mean.heightDifferenceCount ? units_.formatElevation(mean.heightDifference) : ""});
-        }
-        table.print();
-    }
+    void printMeans() { means_.print(); }
 
 private:
-    struct Sight {
-        PointNumber station;
-        PointNumber backsight;
-        PointNumber point;
+    void addShot(QorvSvSetup& setup, QorvSvObservation& shot) {
+        const ObservationTypes face =
+            shot.getObservationType() & ObservationTypes{ObservationType::Face1, ObservationType::Face2};
+        FacesRead& facesBefore = facesRead_[shot.getPoint()];
+        const ToleranceResults& results = shot.getTolerances();
+        // The angle and the distance are compared with the earlier shots of the point, the elevation and the position
+        // with its first measurement.
+        const auto report = [&](const Deviation& deviation, std::string_view what, const std::string& amount,
+                                bool againstEarlierShots) {
+            if (!deviation.isError) return;
+            ++errors_;
+            session_.console().print("Shot {} from {} to {}: the {} differs by {}{}{}", shot.getId(),
+                                     label(shot.getStationPoint()), describeSight(setup, shot, face), what, amount,
+                                     againstEarlierShots ? describeFaces(facesBefore) : "",
+                                     setup.isLeftOutByTolerance(shot) ? "; it is left out of the mean" : "");
+        };
+        report(results.angle, "angle", units_.formatAngle(results.angle.value), true);
+        report(results.distance, "distance", units_.formatLength(results.distance.value), true);
+        report(results.elevation, "elevation", units_.formatElevation(results.elevation.value), false);
+        report(results.coordinates, "position", units_.formatLength(results.coordinates.value), false);
+        if (face.has(ObservationType::Face1)) ++facesBefore.face1;
+        if (face.has(ObservationType::Face2)) ++facesBefore.face2;
+    }
 
-        // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is the compiler's own.
-        auto operator<=>(const Sight&) const = default;
+    void addMeans(QorvSvSetup& setup) {
+        for (const auto& [number, mean] :
+             setup.averageShots().value_or(std::map<PointNumber, QorvSvSetup::PointMean>{})) {
+            if (mean.shots < 2) continue;
+            means_.add({std::to_string(setup.getId()), label(setup.getStation()), label(setup.getBacksight()),
+                        label(number),
+                        mean.taken == mean.shots ? std::to_string(mean.shots)
+                                                 : fmt::format("{} of {}", mean.taken, mean.shots),
+                        units_.formatAngle(mean.angle), units_.formatAzimuth(mean.azimuth),
+                        units_.formatLength(mean.horizontalDistance), units_.formatElevation(mean.heightDifference),
+                        units_.formatCoordinate(mean.position.y), units_.formatCoordinate(mean.position.x),
+                        units_.formatElevation(mean.position.z)});
+        }
+        facesRead_.clear();
+    }
+
+    /// The point, and whether it is the backsight and on which face it was read.
+    std::string describeSight(const QorvSvSetup& setup, const QorvSvObservation& shot, ObservationTypes face) const {
+        std::string sight = label(shot.getPoint());
+        if (shot.getPoint() == setup.getBacksight()) sight += ", the backsight,";
+        if (face.has(ObservationType::Face1)) sight += " on face 1";
+        if (face.has(ObservationType::Face2)) sight += " on face 2";
+        return sight;
+    }
+
+    /// How many circle readings of a point a setup has taken on each face.
+    struct FacesRead {
+        unsigned face1 = 0;
+        unsigned face2 = 0;
     };
+
+    static std::string describeFaces(const FacesRead& faces) {
+        if (faces.face1 > 0 && faces.face2 > 0) return " from its readings on both faces";
+        const unsigned count = faces.face1 + faces.face2;
+        if (count == 0) return "";
+        return fmt::format(" from its {} on face {}", count == 1 ? "reading" : "readings", faces.face1 > 0 ? 1 : 2);
+    }
 
     std::string label(PointNumber number) const { return project_.formatPointNumber(number); }
 
     Session& session_;
-    QorvSvNetwork& network_;
     QorvSvProject& project_;
     Units units_;
-    std::map<Sight, unsigned> repetitions_;
+    Table means_;
+    /// Of the current setup so far.
+    std::map<PointNumber, FacesRead> facesRead_;
     std::uint64_t errors_ = 0;
 };
 
@@ -149,13 +198,9 @@ void checkNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
     warnOfRowsOfNoPoint(session, *network);
-    RepetitionReport report(session, *network);
-    for (const RecordId setupId : network->getSetupIds()) {
-        for (const auto& shot :
-             *checked(listedSetup(*network, setupId)->loadObservations(Reload::Yes), "read the shots"))
-            report.add(*shot);
-    }
-    report.printMeans(arguments);
+    RepetitionReport report(session, arguments, project);
+    for (const RecordId setupId : network->getSetupIds()) report.add(*listedSetup(*network, setupId));
+    report.printMeans();
     if (report.errors() > 0)
         throw Failure("{} has {}", network->getName(), counted(report.errors(), "tolerance error"));
 

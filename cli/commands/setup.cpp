@@ -38,9 +38,12 @@ SvEquipmentValues namedEquipment(const Arguments& arguments) {
 void chooseEquipment(QorvSvNetwork& network, const Arguments& arguments) {
     if (!arguments.has("--equipment")) {
         const QorvSvStatus status = network.resetDefaultEquipment();
-        if (status == QorvSvStatus::EquipmentValueNotKept)
-            takenValues(
-                openEquipmentDatabase()->findRecordByName(QorvSvUserSettings::getCurrent()->getDefaultEquipmentName()));
+        if (status != QorvSvStatus::Ok) {
+            // Opening the database again names the file and what is wrong with it, or the instrument's value.
+            const auto database = openEquipmentDatabase();
+            if (status == QorvSvStatus::EquipmentValueNotKept)
+                takenValues(database->findRecordByName(QorvSvUserSettings::getCurrent()->getDefaultEquipmentName()));
+        }
         return check(status, "read the default equipment");
     }
     network.getDefaultEquipment() = namedEquipment(arguments);

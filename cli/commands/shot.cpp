@@ -5,6 +5,7 @@
 #include "cli/records.h"
 #include "cli/session.h"
 #include "network/observation.h"
+#include "network/reduction.h"
 #include "network/setup.h"
 #include "points/point.h"
 #include "points/point_cache.h"
@@ -181,6 +182,26 @@ std::string describeReplacedDescription(QorvSvProject& project, const QorvSvObse
     return fmt::format("; the description of point {}, {}, is now {}", label, quoteForMessage(*before), now);
 }
 
+/// A zenith in the form of the other face is taken as the face option says, and lands twice the index error off.
+void warnOfZenithOfOtherFace(Session& session, const QorvSvObservation& shot, std::string_view label,
+                             const Units& units) {
+    using enum ObservationType;
+    const ObservationTypes type = shot.getObservationType();
+    if (!type.has(VerticalAngle) || !type.hasAny({Face1, Face2})) return;
+    const SvEquipmentValues& equipment = shot.getEquipmentRecord();
+    const std::optional<ObservationType> read = faceOfVerticalAngle(shot.getData2(), equipment);
+    if (!read || type.has(*read)) return;
+    const std::string_view zero = equipment.verticalAngleType == VerticalAngleType::Horizon ? "horizon"
+                                  : equipment.verticalAngleType == VerticalAngleType::Nadir ? "nadir"
+                                                                                            : "zenith";
+    const int face = type.has(Face2) ? 2 : 1;
+    session.console().warn(
+        "Shot", fmt::format("shot {} to {} is read on face {}, but a vertical circle counted from the {} reads its "
+                            "zenith {} on face {}; the point is computed as face {} reads it: type a zenith as the "
+                            "circle reads it",
+                            shot.getId(), label, face, zero, units.formatAngle(shot.getData2()), 3 - face, face));
+}
+
 void addShot(Session& session, const Arguments& arguments) {
     QorvSvProject& project = session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments);
@@ -202,6 +223,7 @@ void addShot(Session& session, const Arguments& arguments) {
     check(shot.write(), "add the shot");
     requireWholeWeather(shot, arguments);
     requirePointForDescription(project, shot, arguments, label);
+    warnOfZenithOfOtherFace(session, shot, label, units);
     session.console().say("Added shot {} to {}: {}{}{}", shot.getId(), label, describePosition(shot, units),
                           describeReplacedDescription(project, shot, before),
                           describeMovedPoint(project, *network, shot, pointAsFound, units));
@@ -264,6 +286,7 @@ void editShot(Session& session, const Arguments& arguments) {
     check(shot->write(), "change the shot");
     requireWholeWeather(*shot, arguments);
     requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
+    warnOfZenithOfOtherFace(session, *shot, project.formatPointNumber(shot->getPoint()), units);
     session.console().say("Changed shot {}: {}{}{}", shot->getId(), describePosition(*shot, units),
                           describeReplacedDescription(project, *shot, before),
                           describeMovedPoint(project, *network, *shot, pointAsFound, units));

@@ -40,7 +40,7 @@ std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& 
 }
 
 bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), access, 0) != 0;
+    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), access, AT_SYMLINK_NOFOLLOW) != 0;
 }
 
 std::optional<std::vector<std::string>> entriesOf(const FileHandle& folder) {

@@ -14,4 +14,12 @@ inline constexpr ResourceText CatalogNumberNotRead{
 inline constexpr ResourceText CatalogValueNotKept{
     9462, "the equipment %1 of the database %2 holds %3 in %4, which is %5, so that no setup can take it"};
 
+// Why a table file was refused; each follows the file's name.
+inline constexpr ResourceText CatalogFieldMissing{9470, "record %1 has no field %2"};
+inline constexpr ResourceText CatalogFieldNotRead{9471, "record %1: %2 holds %3, which is no %4"};
+inline constexpr ResourceText CatalogPartMissing{9472, "it has no %1"};
+inline constexpr ResourceText CatalogColumnRepeated{9473, "the column %1 is declared twice"};
+inline constexpr ResourceText CatalogXmlRefused{9474, "line %1: %2"};
+inline constexpr ResourceText CatalogOtherKind{9475, "it holds a table of the class %1"};
+
 }  // namespace qorv::Text

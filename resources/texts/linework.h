@@ -44,5 +44,8 @@ inline constexpr ResourceText LwOffsetExceedsRadius{
     1397, "The offset is wider than the radius of the arc; the chord is used."};
 inline constexpr ResourceText LwOffsetVariesOnArc{1404, "The offset changes along an arc; the chord is used."};
 inline constexpr ResourceText LwOffsetLegHasNoLength{1403, "Two neighbouring points of the offset figure coincide."};
+inline constexpr ResourceText CodeSetFieldRefused{
+    9476, "%1: the code set %2 holds \"%3\" in %4, where it takes %5, so that linework cannot run with it"};
+inline constexpr ResourceText CodeSetDelimiterTakes{9477, "one character"};
 
 }  // namespace qorv::Text

@@ -44,6 +44,21 @@ inline constexpr ResourceText FoldersNotChanged{
     "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "
     "changes them."};
 inline constexpr ResourceText FolderNotLocked{2194, "it is no longer the folder that this command locked"};
+inline constexpr ResourceText FolderChangeOfEarlierForm{
+    2460,
+    "The project's record of a change of a network's folder, \"%1\", does not say which folder it takes, as an "
+    "earlier version wrote it; it was not carried out, and the folder \"%2\" stays as it is."};
+inline constexpr ResourceText FolderChangeNotItsFolder{
+    2461,
+    "The project's record of a change of a network's folder, \"%1\", was not carried out: \"%2\" is not the folder "
+    "that it took, and what lies there stays as it is."};
+inline constexpr ResourceText FolderChangeGone{
+    2465,
+    "The project's record of a change of a network's folder, \"%1\", was not carried out: the folder \"%2\" that it "
+    "renames is no longer there."};
+inline constexpr ResourceText FolderRecordUnreadable{2462, "their record could not be read (%1)"};
+inline constexpr ResourceText FolderNetworksUnreadable{2463, "the networks could not be read"};
+inline constexpr ResourceText FolderRecordNotWritten{2464, "what is left of their record could not be written (%1)"};
 inline constexpr ResourceText DrawingRecordRefused{
     2198,
     "The project's record of a drawing, \"%1\", names %2, one of the files of a project, which is never a drawing; "

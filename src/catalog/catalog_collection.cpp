@@ -50,6 +50,7 @@ std::vector<std::string> CatalogCollection<MemDb>::getCatalogNames() {
 template <class MemDb>
 QorvSvStatus CatalogCollection<MemDb>::openDatabase(std::string_view name, CatalogRef<MemDb>& reference) {
     const CatalogKind& kind = MemDb::kind();
+    loadFailure_ = {};
     if (name.empty()) return kind.status.emptyName;
     if (!isPlainName(name)) return kind.status.badFileName;
     const Path file = catalogFilePath(kind.folder(), name, kind.extension);
@@ -57,8 +58,11 @@ QorvSvStatus CatalogCollection<MemDb>::openDatabase(std::string_view name, Catal
 
     std::shared_ptr<CatalogFile<MemDb>> database = open_[file].lock();
     if (!database) database = std::make_shared<CatalogFile<MemDb>>(name);
-    if (!database->isLoaded())
-        if (const QorvSvStatus status = database->load(); status != QorvSvStatus::Ok) return status;
+    if (!database->isLoaded()) {
+        const QorvSvStatus status = database->load();
+        loadFailure_ = {file, database->getLoadFailure()};
+        if (status != QorvSvStatus::Ok) return status;
+    }
 
     open_[file] = database;
     reference.database_ = std::move(database);

@@ -15,6 +15,12 @@
 
 namespace qorv {
 
+/// Why a database file that is there could not be read.
+struct CatalogLoadFailure {
+    Path file;
+    std::string reason;  ///< The record and field, or what the file lacks; empty after a read.
+};
+
 /// One database file of a catalogue folder.
 struct CatalogItem {
     std::string name;
@@ -56,6 +62,8 @@ public:
     QorvSvStatus openDatabase(std::string_view name, CatalogRef<MemDb>& reference);
     /// Opens the database that the user settings name.
     QorvSvStatus openCurrentDatabase(CatalogRef<MemDb>& reference);
+    /// Why the last open found its file damaged; an empty reason when it did not.
+    const CatalogLoadFailure& getLoadFailure() const { return loadFailure_; }
 
     /// Stops sharing the open databases. References that are still held stay valid.
     void closeAll() { open_.clear(); }
@@ -66,6 +74,7 @@ private:
     std::map<std::string, CatalogItem, LessNoCase> items_;
     std::map<Path, std::weak_ptr<CatalogFile<MemDb>>> open_;
     Path folder_;
+    CatalogLoadFailure loadFailure_;
 };
 
 }  // namespace qorv

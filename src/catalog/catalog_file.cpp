@@ -1,11 +1,13 @@
 #include "catalog/catalog_file.h"
 
 #include "app/checks.h"
+#include "base/resource_text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/equipment.h"
 #include "catalog/figure_prefix.h"
 #include "catalog/table_xml_file.h"
 #include "project/util/file_utils.h"
+#include "texts/catalog.h"
 
 namespace qorv {
 
@@ -51,8 +53,18 @@ QorvSvStatus CatalogFile<MemDb>::loadFrom(const Path& path) {
     if (!pathExists(path)) return kind.status.noSuchRecord;
     if (isFileLocked(path)) return kind.status.fileInUse;
 
-    loaded_ = QorvSvMemoryDbXmlFileSource(path).load(*this) && this->getClassGuid() == kind.classGuid;
-    if (loaded_) return QorvSvStatus::Ok;
+    QorvSvMemoryDbXmlFileSource source(path);
+    loaded_ = source.load(*this);
+    loadFailure_ = source.failure();
+    if (loaded_ && this->getClassGuid() != kind.classGuid)
+        loadFailure_ = format(Text::CatalogOtherKind, this->getClassName());
+    else if (loaded_)
+        loadFailure_ = this->takeUnreadNumbers(source.unreadNumbers());
+    loaded_ = loaded_ && loadFailure_.empty();
+    if (loaded_) {
+        source.warnOfUnreadNumbers(*this);
+        return QorvSvStatus::Ok;
+    }
     this->clear();
     return kind.status.fileError;
 }

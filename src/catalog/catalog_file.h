@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/status.h"
@@ -37,6 +38,9 @@ public:
 
     /// True from a load until the next `save`.
     bool isLoaded() const { return loaded_; }
+    /// Why the last load found the file damaged, naming the record and field or what the file lacks; empty after a
+    /// load that read it.
+    const std::string& getLoadFailure() const { return loadFailure_; }
 
 private:
     std::unique_ptr<QorvSvMemoryDbSourceTransaction> createTransaction() override;
@@ -48,6 +52,7 @@ private:
 
     Path path_;
     bool loaded_ = false;
+    std::string loadFailure_;
 };
 
 }  // namespace qorv

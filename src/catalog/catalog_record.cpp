@@ -41,6 +41,10 @@ QorvSvMemoryDbField CatalogRecord::value(std::string_view column) const {
     return field.getDataType() == dataTypeOf(fallback) ? field.value() : fallback;
 }
 
+const std::string* CatalogRecord::getUnreadText(std::string_view column) const {
+    return table_ && recordId_ != 0 ? table_->findUnreadText(recordId_, column) : nullptr;
+}
+
 bool CatalogRecord::set(std::string_view column, QorvSvMemoryDbField value) {
     const QorvSvMemoryDbRecordPtr row = getRecordForEdit();
     if (!row) return false;

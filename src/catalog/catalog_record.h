@@ -38,6 +38,10 @@ public:
     /// Discards the edits.
     QorvSvStatus reload();
 
+    /// What the field held in the file where that was no value of its type; the record reads 0 there meanwhile. Null
+    /// where it was read.
+    const std::string* getUnreadText(std::string_view column) const;
+
     /// Takes every value but id and revision from `other`.
     void copyValuesFrom(const CatalogRecord& other);
 

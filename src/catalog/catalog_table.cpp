@@ -1,10 +1,15 @@
 #include "catalog/catalog_table.h"
 
 #include <algorithm>
+#include <limits>
 
+#include <fmt/format.h>
+
+#include "base/resource_text.h"
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/catalog_record.h"
+#include "texts/catalog.h"
 
 namespace qorv {
 namespace {
@@ -115,7 +120,31 @@ QorvSvStatus CatalogTable::deleteRecord(CatalogRecord& record) {
     return QorvSvStatus::Ok;
 }
 
+std::string CatalogTable::takeUnreadNumbers(const std::vector<QorvSvMemoryDbXmlFileSource::UnreadNumber>& unread) {
+    unreadTexts_.clear();
+    const auto notAnId = [&](std::size_t row, std::string_view text) {
+        return format(Text::CatalogFieldNotRead, recordLabel(*this, row), kIdColumn, text,
+                      fmt::format("record id from 1 to {}", std::numeric_limits<std::int32_t>::max()));
+    };
+    for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& number : unread)
+        if (number.column == kIdColumn) return notAnId(number.record, fieldTextForMessage(number.text));
+    for (std::size_t row = 0; row < records().size(); ++row)
+        if (const auto id = records()[row]->get<std::int32_t>(kIdColumn); id && *id < 1)
+            return notAnId(row, fmt::to_string(*id));
+
+    for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& number : unread)
+        unreadTexts_[{idOf(*records()[number.record]), number.column}] = number.text;
+    return {};
+}
+
+const std::string* CatalogTable::findUnreadText(std::uint32_t id, std::string_view column) const {
+    const auto found = unreadTexts_.find(std::pair(id, std::string(column)));
+    return found == unreadTexts_.end() ? nullptr : &found->second;
+}
+
 void CatalogTable::announceChange() {
+    // Every change is followed by a write of the whole table, which puts 0 where a number was not read.
+    unreadTexts_.clear();
     fire(CatalogEvent::Changed);
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/status.h"
 #include "base/refresh.h"
 #include "catalog/catalog_kind.h"
 #include "catalog/table_source.h"
+#include "catalog/table_xml_file.h"
 
 namespace qorv {
 
@@ -40,6 +44,10 @@ public:
     /// Takes the record's row out of the table, in memory only.
     QorvSvStatus deleteRecord(CatalogRecord& record);
 
+    /// What the field of the row `id` held in its file where that was no value of the column's type; null where it was
+    /// read. The row holds 0 meanwhile, and the next change writes the table whole, with 0 there.
+    const std::string* findUnreadText(std::uint32_t id, std::string_view column) const;
+
 protected:
     /// A row of initial values with the next id. It joins the table when a record made over it is saved.
     QorvSvMemoryDbRecordPtr newRow();
@@ -48,6 +56,10 @@ protected:
     bool hasRowNamed(std::string_view name, std::uint32_t excludedId) const;
 
     static std::string nameOf(const QorvSvMemoryDbRecord& row);
+
+    /// Takes over what a load of the table could not read. Why the table cannot be used, naming the record and field,
+    /// when a row has no id from 1 up: a row that cannot be told apart from a new one, or from another, is refused.
+    std::string takeUnreadNumbers(const std::vector<QorvSvMemoryDbXmlFileSource::UnreadNumber>& unread);
 
     std::string name_;
 
@@ -60,6 +72,7 @@ private:
 
     const CatalogKind& kind_;
     std::uint32_t lastReservedId_ = 0;
+    std::map<std::pair<std::uint32_t, std::string>, std::string, std::less<>> unreadTexts_;
 };
 
 /// A catalogue table `Derived` whose rows are seen through views of type `RecordType`.

@@ -7,6 +7,7 @@
 
 #include "app/checks.h"
 #include "base/resource_text.h"
+#include "catalog/table_xml_file.h"
 #include "settings/user_settings.h"
 #include "storage/schema.h"
 #include "texts/catalog.h"
@@ -99,6 +100,10 @@ std::string QorvSvEquipmentRecord::findValueNotKept() const {
     const auto notKept = [&](std::string_view column, std::string_view value, std::string_view why) {
         return format(Text::CatalogValueNotKept, getName(), getDatabase()->getName(), value, column, why);
     };
+    for (const CatalogColumn& column : QorvSvEquipmentMemDb::kind().columns)
+        if (const std::string* text = getUnreadText(column.name))
+            return notKept(column.name, fieldTextForMessage(*text),
+                           std::holds_alternative<bool>(column.initial) ? "neither 0 nor 1" : "no number");
     for (const ConstantColumn& constant : kConstants) {
         const double value = get<double>(constant.name);
         if (const ValueDomain& domain = domainOf(constant.name); !domain.holds(value))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -43,35 +44,26 @@ std::optional<Guid> parseGuid(std::string_view text) {
     return text.starts_with('{') ? Guid::parse(text) : std::nullopt;
 }
 
-/// A number of a field that is no number of its column's type, which the table holds as 0 of that type.
-struct UnreadNumber {
-    QorvSvMemoryDbRecordPtr record;
-    std::string column;
-    std::string text;
-};
-
 template <class Number>
-QorvSvMemoryDbField numberField(std::optional<Number> number, const std::string& text, bool& read) {
-    // A field left blank is a number not given, not one given wrongly.
-    read = number.has_value() || trim(text).empty();
+QorvSvMemoryDbField numberField(std::optional<Number> number, bool& read) {
+    read = number.has_value();
     return number.value_or(Number{});
 }
 
-/// The null value when the text does not convert. `read` is false when a number field holds a text that starts with no
-/// number of its type, or with one that the type cannot hold.
+/// The null value when the text does not convert. `read` is false when a number field holds anything but one number
+/// of its type, blank included; white space round it is allowed.
 QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& text, bool& read) {
     read = true;
     switch (type) {
     case dtString: return text;
-    case dtInt32: return numberField(leadingNumber<std::int32_t>(text), text, read);
-    case dtInt16: {
-        std::optional<std::int16_t> number;
-        if (const auto wide = leadingNumber<std::int32_t>(text); wide && std::in_range<std::int16_t>(*wide))
-            number = static_cast<std::int16_t>(*wide);
-        return numberField(number, text, read);
+    case dtInt32: return numberField(parseInteger<std::int32_t>(text), read);
+    case dtInt16: return numberField(parseInteger<std::int16_t>(text), read);
+    case dtDouble: return numberField(parseDouble(text), read);
+    case dtBoolean: {
+        const auto number = parseInteger<std::int32_t>(text);
+        read = number == 0 || number == 1;
+        return number == 1;
     }
-    case dtDouble: return numberField(leadingNumber<double>(text), text, read);
-    case dtBoolean: return std::get<std::int32_t>(numberField(leadingNumber<std::int32_t>(text), text, read)) != 0;
     case dtGuid:
         if (const auto guid = parseGuid(text)) return *guid;
         break;
@@ -110,85 +102,114 @@ XmlDocument toDocument(const QorvSvMemoryDbTable& table) {
     return document;
 }
 
-bool readProperties(XmlElement root, QorvSvMemoryDbTable& table) {
+/// Each gives why the file is no table, or nothing.
+using Problem = std::string;
+
+Problem readProperties(XmlElement root, QorvSvMemoryDbTable& table) {
     const XmlElement properties = root.child("Properties");
     const XmlElement name = properties.child("TableName");
     const XmlElement description = properties.child("TableDescription");
     const auto classGuid = parseGuid(root.attribute("classGuid"));
     const auto tableGuid = parseGuid(properties.child("TableGuid").text());
-    if (!name || !description || !classGuid || !tableGuid) return false;
+    if (!properties) return format(Text::CatalogPartMissing, "Properties");
+    if (!name) return format(Text::CatalogPartMissing, "TableName");
+    if (!description) return format(Text::CatalogPartMissing, "TableDescription");
+    if (!classGuid) return format(Text::CatalogPartMissing, "classGuid in braces");
+    if (!tableGuid) return format(Text::CatalogPartMissing, "TableGuid in braces");
 
     table.setClassName(root.attribute("className"));
     table.setClassGuid(*classGuid);
     table.setTableName(name.text());
     table.setTableDescription(description.text());
     table.setTableGuid(*tableGuid);
-    return true;
+    return {};
 }
 
-bool readColumns(XmlElement layout, QorvSvMemoryDbTable& table) {
-    if (!layout) return false;
+Problem readColumns(XmlElement layout, QorvSvMemoryDbTable& table) {
+    if (!layout) return format(Text::CatalogPartMissing, "RecordDesc");
     table.setRevision(static_cast<std::uint32_t>(leadingInteger(layout.attribute("revision"))));
     for (const XmlElement column : layout.children("ColumnDesc"))
-        if (!table.addColumn({column.attribute("name"), typeNamed(column.attribute("dataType"))})) return false;
-    return true;
+        if (!table.addColumn({column.attribute("name"), typeNamed(column.attribute("dataType"))}))
+            return format(Text::CatalogColumnRepeated, column.attribute("name"));
+    return {};
 }
 
-bool readRecord(XmlElement row, const QorvSvMemoryDbRecordPtr& record, std::vector<UnreadNumber>& unread) {
+Problem readRecord(XmlElement row, QorvSvMemoryDbTable& table,
+                   std::vector<QorvSvMemoryDbXmlFileSource::UnreadNumber>& unread) {
+    const std::size_t index = table.records().size();
+    const QorvSvMemoryDbRecordPtr record = table.addRecord();
     for (const QorvSvMemoryDbColumnDesc& column : record->getRecordDesc()->columns()) {
         const XmlElement field = row.child(column.getName());
-        if (!field) return false;
+        if (!field) return format(Text::CatalogFieldMissing, recordLabel(table, index), column.getName());
         const std::string text = field.text();
         bool read = true;
-        if (!record->getFieldData(column).setValue(parseField(column.getDataType(), text, read))) return false;
-        if (!read) unread.push_back({record, column.getName(), text});
+        if (!record->getFieldData(column).setValue(parseField(column.getDataType(), text, read))) {
+            const std::string_view type = column.getDataType() == dtGuid ? "GUID in braces" : "value of a known type";
+            return format(Text::CatalogFieldNotRead, recordLabel(table, index), column.getName(),
+                          fieldTextForMessage(text), type);
+        }
+        if (!read) unread.push_back({index, column.getName(), text});
     }
-    return true;
+    return {};
 }
 
-bool readTable(XmlElement root, QorvSvMemoryDbTable& table, std::vector<UnreadNumber>& unread) {
-    if (root.name() != "tableRoot") return false;
-    if (!readProperties(root, table) || !readColumns(root.child("RecordDesc"), table)) return false;
+Problem readTable(XmlElement root, QorvSvMemoryDbTable& table,
+                  std::vector<QorvSvMemoryDbXmlFileSource::UnreadNumber>& unread) {
+    if (root.name() != "tableRoot") return format(Text::CatalogPartMissing, "tableRoot");
+    if (Problem problem = readProperties(root, table); !problem.empty()) return problem;
+    if (Problem problem = readColumns(root.child("RecordDesc"), table); !problem.empty()) return problem;
     for (const XmlElement rows : root.children("Table"))
         for (const XmlElement row : rows.children("Record"))
-            if (!readRecord(row, table.addRecord(), unread)) return false;
-    return true;
+            if (Problem problem = readRecord(row, table, unread); !problem.empty()) return problem;
+    return {};
 }
 
-bool readTable(const Path& file, QorvSvMemoryDbTable& table, std::vector<UnreadNumber>& unread) {
+Problem readTable(const Path& file, QorvSvMemoryDbTable& table,
+                  std::vector<QorvSvMemoryDbXmlFileSource::UnreadNumber>& unread) {
     try {
         return readTable(XmlDocument::load(file).root(), table, unread);
-    } catch (const XmlError&) {
-        return false;
+    } catch (const XmlError& error) {
+        if (error.kind() == XmlError::Kind::Parse) return format(Text::CatalogXmlRefused, error.detail(), error.what());
+        return error.what();
     }
-}
-
-/// A record as a surveyor finds it: by its name where it has one, such as an instrument's.
-std::string recordLabel(const QorvSvMemoryDbTable& table, const QorvSvMemoryDbRecordPtr& record) {
-    const auto& records = table.records();
-    const auto position = std::find(records.begin(), records.end(), record) - records.begin() + 1;
-    const auto column = record->getColumnIndex(kNameColumn);
-    const auto* name = column ? std::get_if<std::string>(&record->fields()[*column]) : nullptr;
-    return name && !name->empty() ? fmt::format("{} ({})", position, *name) : fmt::to_string(position);
 }
 
 }  // namespace
 
+std::string recordLabel(const QorvSvMemoryDbTable& table, std::size_t index) {
+    const QorvSvMemoryDbRecord& record = *table.records().at(index);
+    const auto column = record.getColumnIndex(kNameColumn);
+    const auto* name = column ? std::get_if<std::string>(&record.fields()[*column]) : nullptr;
+    return name && !name->empty() ? fmt::format("{} ({})", index + 1, *name) : fmt::to_string(index + 1);
+}
+
+std::string fieldTextForMessage(std::string_view text) {
+    return trim(text).empty() ? fmt::format("\"{}\"", quoteForMessage(text)) : quoteForMessage(text);
+}
+
 bool QorvSvMemoryDbXmlFileSource::load(QorvSvMemoryDbTable& table) {
     table.clear();
+    unread_.clear();
+    failure_.clear();
     if (isFileLocked(path_)) return false;
     table.setReadOnly(isReadOnlyFilePath(path_));
-    std::vector<UnreadNumber> unread;
-    const bool loaded = readTable(path_, table, unread);
-    if (!loaded) {
+    failure_ = readTable(path_, table, unread_);
+    if (!failure_.empty()) {
         table.clear();
+        unread_.clear();
         return false;
     }
-    for (const UnreadNumber& number : unread)
-        reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption),
-                      format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
-                             number.column, number.text));
     return true;
+}
+
+void QorvSvMemoryDbXmlFileSource::warnOfUnreadNumbers(const QorvSvMemoryDbTable& table) const {
+    // A catalogue is read again whenever its last user lets it go, and one warning of each field is enough.
+    static std::set<std::string> told;
+    for (const UnreadNumber& number : unread_) {
+        std::string warning = format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
+                                     number.column, fieldTextForMessage(number.text));
+        if (told.insert(warning).second) reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption), warning);
+    }
 }
 
 bool QorvSvMemoryDbXmlFileSource::save(const QorvSvMemoryDbTable& table) {

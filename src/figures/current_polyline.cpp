@@ -38,8 +38,8 @@ bool saveAsNewFigure(QorvSvProject& project, svPLINE& polyline, FillElevations f
     const auto figure = makeRef<QorvSvFigure>(&project);
     figure->setNetworkId(QorvSvNetwork::getCurrentNetworkId());
     figure->setPolyline(polyline);
-    figure->applyPrefixDefaults();
     const QorvSvStatus status = project.transact([&] {
+        if (const QorvSvStatus defaulted = figure->applyPrefixDefaults(); failed(defaulted)) return defaulted;
         const QorvSvStatus filled =
             fill == FillElevations::Yes ? figure->fillMissingElevations(ZeroIsUnset::Yes) : QorvSvStatus::Ok;
         return failed(filled) ? filled : figure->save(UpdateDrawing::No);
@@ -232,8 +232,8 @@ bool removeCurrentPolylineClosingVertex() {
 }
 
 void applyPolylineLayerDefault(svPLINE& polyline) {
-    const FigureDefaults defaults = polyline.name.empty() ? FigureDefaults() : figureDefaultsFor(polyline.name);
-    polyline.layer = defaults.prefixDatabaseOpened ? defaults.layer : "0";
+    const auto defaults = polyline.name.empty() ? FigureDefaults() : figureDefaultsFor(polyline.name);
+    polyline.layer = defaults && defaults->prefixDatabaseOpened ? defaults->layer : "0";
 }
 
 std::unique_ptr<svPLINE> copyFigurePolylineById(RecordId figureId) {

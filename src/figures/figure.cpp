@@ -2,6 +2,7 @@
 
 #include "base/guid.h"
 #include "base/text.h"
+#include "catalog/figure_prefix.h"
 #include "figures/prefix_defaults.h"
 #include "project/project.h"
 #include "project/project_collection.h"
@@ -53,13 +54,15 @@ void QorvSvFigure::setSite(std::string_view site) {
     change(fields_.site, trim(site));
 }
 
-void QorvSvFigure::applyPrefixDefaults() {
-    const FigureDefaults defaults = figureDefaultsFor(name());
-    setLayer(defaults.layer);
-    setStyle(defaults.style);
-    setSite(defaults.site);
-    setBreakline(defaults.breakline);
-    setLotLine(defaults.lotLine);
+QorvSvStatus QorvSvFigure::applyPrefixDefaults() {
+    const std::optional<FigureDefaults> defaults = figureDefaultsFor(name());
+    if (!defaults) return QorvSvFigurePrefixMemDb::kind().status.fileError;
+    setLayer(defaults->layer);
+    setStyle(defaults->style);
+    setSite(defaults->site);
+    setBreakline(defaults->breakline);
+    setLotLine(defaults->lotLine);
+    return QorvSvStatus::Ok;
 }
 
 void QorvSvFigure::setReversed(bool reversed) {

@@ -89,7 +89,8 @@ public:
     bool isLotLine() const { return fields_.lotLine; }
     void setLotLine(bool lotLine) { change(fields_.lotLine, lotLine); }
     /// Sets the layer, style, site and both flags from the user's defaults, or from the prefix that matches the name.
-    void applyPrefixDefaults();
+    /// Changes nothing when the user's prefix database is there but cannot be read.
+    [[nodiscard]] QorvSvStatus applyPrefixDefaults();
 
     /// These two setters do not mark the figure dirty.
     RecordId networkId() const { return fields_.networkId; }

@@ -46,8 +46,8 @@ void appendCurve(QorvSvFigure& figure, const BulgePath& curve) {
 
 bool saveContinuedFigure(svPLINE& polyline) {
     QorvSvFigure& figure = *QorvSvProjectCol::getCurrentProject()->findFigureById(polyline.figureId);
-    figure.applyPrefixDefaults();
-    QorvSvStatus status = figure.fillMissingElevations(ZeroIsUnset::Yes);
+    QorvSvStatus status = figure.applyPrefixDefaults();
+    if (succeeded(status)) status = figure.fillMissingElevations(ZeroIsUnset::Yes);
     if (succeeded(status)) status = figure.commit();
     if (failed(status)) QorvSv::printCommandLine(QorvSv::getStatusMessage(status));
     polyline = figure.polyline();

@@ -5,17 +5,21 @@
 
 namespace qorv {
 
-FigureDefaults figureDefaultsFor(std::string_view figureName) {
+std::optional<FigureDefaults> figureDefaultsFor(std::string_view figureName) {
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
-    if (!user) return {};
+    if (!user) return FigureDefaults();
 
     QorvSvFigurePrefixMemDbCol* databases = QorvSvUserSettings::getFigurePrefixDbCollection();
     QorvSvFigurePrefixMemDbRef database;
-    const bool opened = databases && succeeded(databases->openCurrentDatabase(database));
+    const QorvSvStatus status = databases ? databases->openCurrentDatabase(database) : QorvSvStatus::PrefixFileNotFound;
+    const CatalogStatuses& fails = QorvSvFigurePrefixMemDb::kind().status;
+    if (status == fails.fileError || status == fails.fileInUse) return std::nullopt;
+    const bool opened = succeeded(status);
     if (QorvSvFigurePrefixRecord prefix; opened && succeeded(database->matchPrefix(figureName, prefix)))
-        return {prefix.getLayer(),     prefix.getStyle(),   prefix.getSite(),
-                prefix.getBreakline(), prefix.getLotLine(), opened};
-    return {user->getDefaultFigureLayer(), user->getDefaultFigureStyle(), user->getFiguresSite(), false, false, opened};
+        return FigureDefaults{prefix.getLayer(),     prefix.getStyle(),   prefix.getSite(),
+                              prefix.getBreakline(), prefix.getLotLine(), opened};
+    return FigureDefaults{
+        user->getDefaultFigureLayer(), user->getDefaultFigureStyle(), user->getFiguresSite(), false, false, opened};
 }
 
 }  // namespace qorv

@@ -89,8 +89,8 @@ QorvSvStatus QorvSvProject::saveModifiedFigures() {
         for (const Ref<QorvSvFigure>& figure : figures) {
             QorvSv::setProgressPos(++done);
             if (!figure->isDirty()) continue;
-            figure->applyPrefixDefaults();
-            QorvSvStatus saved = figure->fillMissingElevations(ZeroIsUnset::Yes);
+            QorvSvStatus saved = figure->applyPrefixDefaults();
+            if (succeeded(saved)) saved = figure->fillMissingElevations(ZeroIsUnset::Yes);
             if (succeeded(saved)) saved = figure->save(UpdateDrawing::No);
             if (succeeded(firstFailure)) firstFailure = saved;
         }

@@ -1,5 +1,6 @@
 #include "linework/code_definition.h"
 
+#include "base/text.h"
 #include "texts/code_set.h"
 
 namespace qorv {
@@ -21,6 +22,10 @@ QorvSvLwCodeDefinition::QorvSvLwCodeDefinition() : fieldCodeEscape_(loadText(Tex
     setEndCurveKeyword(loadText(Text::KeywordEndCurve));
     setCircleKeyword(loadText(Text::KeywordCircle));
     setPointOnCurveKeyword(loadText(Text::KeywordPointOnCurve));
+}
+
+bool QorvSvLwCodeDefinition::isDelimiter(std::string_view text) {
+    return characterCount(text) == 1;
 }
 
 }  // namespace qorv

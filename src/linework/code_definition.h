@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace qorv {
@@ -57,6 +58,8 @@ public:
 
     /// Separates the words of a description.
     const std::string& delimiter() const { return delimiter_; }
+    /// Whether a code set may be given `text` as its delimiter: one character.
+    static bool isDelimiter(std::string_view text);
     void setDelimiter(std::string text) { delimiter_ = std::move(text); }
 
     /// Switches between codes and comment within a description.

@@ -1,11 +1,14 @@
 #include "linework/code_definition_file.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "app/checks.h"
+#include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/table_xml_file.h"
+#include "texts/linework.h"
 
 namespace qorv {
 namespace {
@@ -20,25 +23,35 @@ constexpr std::uint32_t kRevision = 3;
 constexpr std::string_view kStartInCommentMode = "kStartInCommentMode";
 constexpr std::string_view kAllowAutoBegin = "kAllowAutoBegin";
 
+/// What the option of a field takes, where it takes less than any value of the field's type.
+struct Rule {
+    bool (*admits)(const Field&);
+    const ResourceText* takes;
+};
+
 /// A column of the file and the value of the code set that it holds.
 struct Column {
     std::string_view name;
     Field (*get)(const CodeSet&);
     void (*set)(CodeSet&, const Field&);
+    std::optional<Rule> rule;
 };
 
 template <auto Getter, auto Setter>
-constexpr Column column(std::string_view name) {
+constexpr Column column(std::string_view name, std::optional<Rule> rule = std::nullopt) {
     using Value = std::remove_cvref_t<decltype((std::declval<CodeSet>().*Getter)())>;
     return {name, [](const CodeSet& codeSet) -> Field { return (codeSet.*Getter)(); },
-            [](CodeSet& codeSet, const Field& value) { (codeSet.*Setter)(std::get<Value>(value)); }};
+            [](CodeSet& codeSet, const Field& value) { (codeSet.*Setter)(std::get<Value>(value)); }, rule};
 }
+
+constexpr Rule kOneCharacter{[](const Field& text) { return CodeSet::isDelimiter(std::get<std::string>(text)); },
+                             &Text::CodeSetDelimiterTakes};
 
 constexpr Column kColumns[] = {
     column<&CodeSet::description, &CodeSet::setDescription>("kDesc"),
     column<&CodeSet::useLwDesignator, &CodeSet::setUseLwDesignator>("kUseLwDesignator"),
     column<&CodeSet::lwDesignator, &CodeSet::setLwDesignator>("kLwDesignator"),
-    column<&CodeSet::delimiter, &CodeSet::setDelimiter>("kDelimiter"),
+    column<&CodeSet::delimiter, &CodeSet::setDelimiter>("kDelimiter", kOneCharacter),
     column<&CodeSet::fieldCodeEscape, &CodeSet::setFieldCodeEscape>("kFieldCodeEsc"),
     column<&CodeSet::startInCommentMode, &CodeSet::setStartInCommentMode>(kStartInCommentMode),
     column<&CodeSet::allowAutoBegin, &CodeSet::setAllowAutoBegin>(kAllowAutoBegin),
@@ -126,12 +139,28 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
 }
 
 LwStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
+    loadFailure_.clear();
     if (isFileLocked(filePath_)) return LwStatus::FileLocked;
-    if (!QorvSvMemoryDbXmlFileSource(filePath_).load(table_)) return LwStatus::FileError;
+    QorvSvMemoryDbXmlFileSource source(filePath_);
+    if (!source.load(table_)) {
+        loadFailure_ = source.failure();
+        return LwStatus::FileError;
+    }
     if (table_.getClassGuid() != kClassGuid) return LwStatus::ForeignFile;
     if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return LwStatus::ForeignFile;
     if (const LwStatus status = upgrade(table_); status != LwStatus::Ok) return status;
+    source.warnOfUnreadNumbers(table_);
     return readRecord(table_);
+}
+
+std::string QorvSvLwCodeDefinitionF2F_XDef::findFault() const {
+    for (const Column& column : kColumns) {
+        const Field value = column.get(*this);
+        if (column.rule && !column.rule->admits(value))
+            return format(Text::CodeSetFieldRefused, filePath_.string(), name(),
+                          quoteForMessage(std::get<std::string>(value)), column.name, loadText(*column.rule->takes));
+    }
+    return {};
 }
 
 LwStatus QorvSvLwCodeDefinitionF2F_XDef::save() {

@@ -30,6 +30,12 @@ public:
     /// Binds to the file and reads it, upgrading an older revision in memory.
     /// After a failure the values are as they were, and `save` refuses to write over the file.
     LwStatus loadFile(const Path& path);
+    /// Why the last `loadFile` found the file damaged, naming the record and field or what the file lacks.
+    const std::string& getLoadFailure() const { return loadFailure_; }
+    /// Why linework cannot run with the code set: a value that its option refuses, as a file may hold it, named with
+    /// the file. Empty when there is none.
+    std::string findFault() const;
+
     /// Columns that a newer revision added to the loaded file are kept.
     LwStatus save();
     LwStatus saveAs(const Path& path);
@@ -53,6 +59,7 @@ private:
     Path filePath_;
     bool isNewFile_ = false;
     QorvSvMemoryDbTable table_;
+    std::string loadFailure_;
 };
 
 }  // namespace qorv

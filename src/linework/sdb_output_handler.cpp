@@ -19,10 +19,10 @@ bool QorvSvLwSdbOutputHandler::writeFeature(const QorvSvLwFeature& feature, Qorv
     figure.setGenerated(true);
     figure.setImportEventId(feature.importEventId());
     figure.setNetworkId(networkOf(feature.importEventId()));
-    figure.applyPrefixDefaults();
+    QorvSvStatus status = figure.applyPrefixDefaults();
     figure.buildFromFeature(feature, FeatureOrigin::FieldCodes);
 
-    QorvSvStatus status = figure.commit();
+    if (succeeded(status)) status = figure.commit();
     const bool saved = succeeded(status);
     if (saved) {
         figureIds_.push_back(figure.getId());

@@ -127,8 +127,11 @@ public:
     std::string folderProblem(std::string_view name) const;
 
     /// Where the files of its instruments lie, whether or not the folder exists: it is made, renamed and removed as
-    /// the work that changes the network commits (`FolderChanges`).
+    /// the work that changes the network commits (`FolderChanges`), and while a rename of it waits, it is the folder
+    /// that is to be renamed.
     Path getFolderPath() const;
+    /// The folder that its record names, which `getFolderPath` is once the recorded changes are carried out.
+    Path getRecordedFolderPath() const { return folder_; }
     /// A name that can only mean an entry of the project's folder.
     static std::string replaceInvalidFileNameChars(std::string_view name);
     /// `path`, or the first of "path.1", "path.2"... that does not exist.
@@ -136,6 +139,18 @@ public:
     /// The folder of each network of `project`, where it lies or would be made; none is made. A failed read of the
     /// database is kept for `takeStorageFailure`, and clears `complete`.
     static std::vector<Path> folderPathsOf(const QorvSvProject& project, bool* complete = nullptr);
+    /// A network and the name of its folder, as its record gives it, spelt so.
+    struct FolderOwner {
+        RecordId network = 0;
+        std::string folder;
+    };
+    /// Whose folder is which, in `project`: the one account that the networks and the record of folder changes go
+    /// by. Nothing when the networks cannot be read; the failure is kept for `takeStorageFailure`.
+    static std::optional<std::vector<FolderOwner>> folderOwnersOf(const QorvSvProject& project);
+    /// Whether a network of `owners` other than `except` has the folder `name`, in any letter case, since a file system
+    /// that ignores case leads there too.
+    static bool isOwnedByAny(const std::vector<FolderOwner>& owners, std::string_view name,
+                             std::optional<RecordId> except = std::nullopt);
 
     // The row. A missing one gives `NetworkNotFound`.
 

@@ -118,19 +118,6 @@ bool keepsFolder(std::string_view saved, std::string_view name, const std::strin
            equalsNoCase(QorvSvNetwork::replaceInvalidFileNameChars(trim(name)), own);
 }
 
-/// True when `folder` is also that of another network, or when that cannot be told.
-bool isClaimedByOther(const QorvSvNetwork& network, const Path& folder) {
-    const QorvSvProject& project = *network.getOwner();
-    bool claimed = false;
-    const QorvSvStatus status = guardStorage([&] {
-        SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network] WHERE [Id]<>?", network.getId());
-        while (!claimed && row.next())
-            claimed = equalsNoCase(folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)),
-                                   folder.filename().string());
-    });
-    return claimed || failed(status);
-}
-
 }  // namespace
 
 std::string QorvSvNetwork::replaceInvalidFileNameChars(std::string_view name) {
@@ -148,20 +135,41 @@ Path QorvSvNetwork::makeUniquePath(const Path& path) {
     return candidate;
 }
 
-std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project, bool* complete) {
-    std::vector<Path> folders;
+std::optional<std::vector<QorvSvNetwork::FolderOwner>> QorvSvNetwork::folderOwnersOf(const QorvSvProject& project) {
+    std::vector<FolderOwner> owners;
     const QorvSvStatus status = guardStorage([&] {
         SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network]");
-        while (row.next())
-            folders.push_back(project.getFolder() /
-                              folderNameOf(project, row.get<RecordId>(0), row.get<std::string>(1)));
+        while (row.next()) {
+            const RecordId id = row.get<RecordId>(0);
+            owners.push_back({id, folderNameOf(project, id, row.get<std::string>(1))});
+        }
     });
-    if (complete) *complete = succeeded(status);
+    if (failed(status)) return std::nullopt;
+    return owners;
+}
+
+bool QorvSvNetwork::isOwnedByAny(const std::vector<FolderOwner>& owners, std::string_view name,
+                                 std::optional<RecordId> except) {
+    return std::ranges::any_of(
+        owners, [&](const FolderOwner& owner) { return owner.network != except && equalsNoCase(owner.folder, name); });
+}
+
+std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project, bool* complete) {
+    const std::optional<std::vector<FolderOwner>> owners = folderOwnersOf(project);
+    if (complete) *complete = owners.has_value();
+    std::vector<Path> folders;
+    for (const FolderOwner& owner : owners.value_or(std::vector<FolderOwner>()))
+        folders.push_back(project.getFolder() / owner.folder);
     return folders;
 }
 
 Path QorvSvNetwork::getFolderPath() const {
-    return folder_;
+    const QorvSvProject* project = getOwner();
+    if (!project || folder_.empty()) return folder_;
+    Path holder = folder_;
+    static_cast<void>(guardStorage(
+        [&] { holder = project->getFolder() / project->folderChanges().holderNow(folder_.filename().string()); }));
+    return holder;
 }
 
 void QorvSvNetwork::locateFolder() {
@@ -176,12 +184,15 @@ void QorvSvNetwork::locateFolder() {
 }
 
 bool QorvSvNetwork::ownsFolder() const {
+    const QorvSvProject& project = *getOwner();
     const std::string name = folder_.filename().string();
     // A name that the project keeps after its own, such as its report's, is the network's where the project's folder
     // got that name after the network got its folder, so that deleting or renaming the network frees the name; one
     // that every project keeps never is.
-    return getOwner()->folderChanges().holds(name) && !isLink(folder_) && !isKeptName(name, {}) &&
-           !isClaimedByOther(*this, folder_);
+    if (!project.folderChanges().holds(name) || isLink(getFolderPath()) || isKeptName(name, {})) return false;
+    // Not when it is another network's too, or when that cannot be told.
+    const std::optional<std::vector<FolderOwner>> owners = folderOwnersOf(project);
+    return owners && !isOwnedByAny(*owners, name, getId());
 }
 
 std::string QorvSvNetwork::folderProblem(std::string_view name) const {

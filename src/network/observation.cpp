@@ -322,6 +322,13 @@ bool QorvSvObservation::isReducible() const {
 }
 
 const Reduction& QorvSvObservation::reduceObservation() {
+    reduction_ = reduce(CircleZero::BacksightReading);
+    // Without a setup nothing is placed, and the computed coordinates stay those of the record.
+    if (setup_ && settingsOf(getOwner())) computed_ = reduction_.position;
+    return reduction_;
+}
+
+Reduction QorvSvObservation::reduce(CircleZero zero) const {
     Measurement shot{.type = values_.type,
                      .angle = values_.data0,
                      .distance = values_.data1,
@@ -333,9 +340,9 @@ const Reduction& QorvSvObservation::reduceObservation() {
                      .prismOffset = conditions_.prismOffset,
                      .prismConstant = conditions_.prismConstant};
     const QorvSvProjectSettings* settings = settingsOf(getOwner());
-    if (!setup_ || !settings) return reduction_ = reduceWithoutSetup(shot);
+    if (!setup_ || !settings) return reduceWithoutSetup(shot);
 
-    if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2})) {
+    if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2}) && zero == CircleZero::BacksightReading) {
         const auto [direction, zenith, onOtherFace] = setup_->getReferenceDirection(
             *this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
         shot.referenceDirection = direction;
@@ -351,9 +358,7 @@ const Reduction& QorvSvObservation::reduceObservation() {
                                   .scaleFactor = settings->getScaleFactorCorrection(),
                                   .refractionCoefficient = settings->getRefractionCoefficient(),
                                   .spheroidRadius = settings->getSpheroidRadius()};
-    reduction_ = reduce(shot, setup_->values(), setup_->getEquipmentRecord(), corrections);
-    computed_ = reduction_.position;
-    return reduction_;
+    return qorv::reduce(shot, setup_->values(), setup_->getEquipmentRecord(), corrections);
 }
 
 std::optional<OBSERVATION_RECORD> getNetworkObservationValues(RecordId id) {

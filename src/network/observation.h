@@ -159,6 +159,11 @@ public:
     bool isReducible() const;
     /// With the setup and the settings as they are now.
     const Reduction& reduceObservation();
+    /// What a circle reading is turned from: the setup's reading of its backsight that the reduction chooses, or the
+    /// setup's orientation (0 where it has none), as for a shot without a backsight reading.
+    enum class CircleZero { BacksightReading, Orientation };
+    /// `reduceObservation` that changes nothing.
+    Reduction reduce(CircleZero zero = CircleZero::BacksightReading) const;
     /// As of the last reduction.
     const Reduction& getReduction() const { return reduction_; }
     /// The reduced position; for what is not reducible, that of the record or else of the stored point.
@@ -255,6 +260,10 @@ private:
     QorvSvStatus propagateCoordinates(KeepNeedsUpdate keep);
     QorvSvStatus propagateShot(KeepNeedsUpdate keep);
 
+    /// What the tolerance check compares with the other shots of the point: the reduction, but for a circle reading
+    /// of the backsight, which is turned from the orientation. Turned from a reading of the backsight, its own or one
+    /// of the same face, the backsight's readings would always agree, however far apart the instrument read them.
+    Reduction reduceForComparison();
     void compareWithEarlierShots(const QorvSvProjectSettings& settings);
     void compareWithReferencePosition(const QorvSvProjectSettings& settings);
     Point3d findReferencePosition();

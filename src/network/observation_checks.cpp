@@ -31,18 +31,25 @@ void QorvSvObservation::checkObservationTolerances() {
     }
 }
 
+Reduction QorvSvObservation::reduceForComparison() {
+    const Reduction& reduced = reduceObservation();
+    const bool isBacksightReading = values_.point == setup_->getBacksight() &&
+                                    values_.type.hasAny({ObservationType::Face1, ObservationType::Face2});
+    return isBacksightReading ? reduce(CircleZero::Orientation) : reduced;
+}
+
 void QorvSvObservation::compareWithEarlierShots(const QorvSvProjectSettings& settings) {
     AgreedValue azimuth(AgreedValue::Quantity::Azimuth, settings.getAngularDifference());
     AgreedValue distance(AgreedValue::Quantity::Length, settings.getDistanceDifference());
     for (const RecordId id : setup_->getObservationIds(values_.point)) {
         if (id == getId()) break;
         if (const Ref<QorvSvObservation> earlier = network_->getObservation(id)) {
-            const Reduction& reduced = earlier->reduceObservation();
+            const Reduction reduced = earlier->reduceForComparison();
             azimuth.add(reduced.azimuth);
             distance.add(reduced.horizontalDistance);
         }
     }
-    const Reduction& mine = reduceObservation();
+    const Reduction mine = reduceForComparison();
     if (settings.getUseAngularDifference()) tolerances_.angle = azimuth.compare(mine.azimuth);
     if (settings.getUseDistanceDifference()) tolerances_.distance = distance.compare(mine.horizontalDistance);
 }

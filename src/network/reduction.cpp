@@ -233,6 +233,15 @@ double zenithAsRead(const Measurement& reading, const SvEquipmentValues& equipme
     return kHalfPi - std::asin(reading.vertical / reading.distance);
 }
 
+std::optional<ObservationType> faceOfVerticalAngle(double vertical, const SvEquipmentValues& equipment) {
+    // A plumb line read in degrees or grads comes back from radians a rounding away from it.
+    constexpr double kLeastSine = 1e-12;
+    if (isUnset(vertical)) return std::nullopt;
+    const double sine = std::sin(zenithOfVerticalAngle(vertical, equipment.verticalAngleType));
+    if (std::abs(sine) < kLeastSine) return std::nullopt;
+    return sine > 0 ? Face1 : Face2;
+}
+
 Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEquipmentValues& equipment,
                  const Corrections& corrections) {
     return Reducer(shot, setup, equipment, corrections).run();

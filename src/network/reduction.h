@@ -88,6 +88,11 @@ Reduction reduce(const Measurement& shot, const SETUP_RECORD& setup, const SvEqu
 /// angle, nor a vertical distance with its distance.
 double zenithAsRead(const Measurement& reading, const SvEquipmentValues& equipment);
 
+/// The face whose half of the instrument's vertical circle the vertical angle `vertical` lies in: face 1 where the
+/// zenith that it gives lies between 0 and pi, face 2 where it lies past pi. None for a plumb line, which both faces
+/// read alike, and for an unset value.
+std::optional<ObservationType> faceOfVerticalAngle(double vertical, const SvEquipmentValues& equipment);
+
 /// Without a setup only an azimuth or a bearing means anything.
 Reduction reduceWithoutSetup(const Measurement& shot);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,22 @@ public:
 
     // Where its shots put their points.
 
+    /// What the setup's shots to one point give it. The means are of the shots that no tolerance leaves out, each
+    /// unset where none of them gives it; the position is the point map's, of those of them that place the point, and
+    /// null where the map leaves the point out.
+    struct PointMean {
+        unsigned shots = 0;  ///< All the setup's shots to the point.
+        unsigned taken = 0;  ///< Those that no tolerance leaves out.
+        double angle = kSvUnsetValue;
+        double azimuth = kSvUnsetValue;
+        double horizontalDistance = kSvUnsetValue;
+        double heightDifference = kSvUnsetValue;
+        Point3d position = kNullPoint3d;
+    };
+    /// By point number, for every point that a shot of the setup names. Null without a network.
+    std::optional<std::map<PointNumber, PointMean>> averageShots();
+    /// Whether the shot has a tolerance error and the project leaves such shots out of the means, the point map's too.
+    bool isLeftOutByTolerance(QorvSvObservation& shot);
     /// For each point the mean of its shots, turned onto the direction reference to it when there is one, and the
     /// backsight onto the line that orients the setup when its coordinates do. Null without a network.
     const OxGePoint3dMap* buildSetupPointMap(Rebuild rebuild);
@@ -199,11 +216,11 @@ private:
 
     void refreshStationPoint();
     void refreshBacksightPoint();
-    bool contributesToMap(QorvSvObservation& shot);
     bool isMeasuredFirstElsewhere(PointNumber point);
     /// The azimuth on which the setup places `point` whatever its shots read; unset when they decide.
     double heldAzimuthTo(PointNumber point) const;
-    OxGePoint3dMap averageShots(const QorvSvIdList& shotIds);
+    std::map<PointNumber, PointMean> averageShots(const QorvSvIdList& shotIds);
+    OxGePoint3dMap placeShots(const QorvSvIdList& shotIds);
 
     /// Throws for a value that cannot be read, as any column does; one of a column that the table lacks has its
     /// default.

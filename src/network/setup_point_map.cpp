@@ -7,6 +7,7 @@
 #include "network/members.h"
 #include "network/observation_pair_sql.h"
 #include "points/point_array.h"
+#include "project/util/angles.h"
 #include "project/util/cogo.h"
 #include "settings/project_settings.h"
 
@@ -28,8 +29,27 @@ private:
     int count_ = 0;
 };
 
-struct MeanPosition {
-    Mean x, y, z;
+/// Likewise of directions, on the circle: 359° and 1° give 0°.
+class MeanDirection {
+public:
+    void add(double angle) {
+        if (isUnset(angle)) return;
+        mean_ = count_ == 0 ? normalizeAngle0To2Pi(angle) : runningMeanOfAngles(mean_, count_, angle);
+        ++count_;
+    }
+    double value() const { return mean_; }
+
+private:
+    double mean_ = kSvUnsetValue;
+    int count_ = 0;
+};
+
+struct ShotSums {
+    unsigned shots = 0;
+    unsigned taken = 0;
+    unsigned placing = 0;
+    Mean x, y, z, horizontalDistance, heightDifference;
+    MeanDirection angle, azimuth;
 };
 
 /// Reduces the shot anew; true when that places its point in plan.
@@ -68,11 +88,10 @@ bool QorvSvSetup::isMeasuredFirstElsewhere(PointNumber point) {
     return false;
 }
 
-bool QorvSvSetup::contributesToMap(QorvSvObservation& shot) {
-    if (shot.getPoint() == 0 || !placesPoint(shot)) return false;
-    if (getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) return true;
+bool QorvSvSetup::isLeftOutByTolerance(QorvSvObservation& shot) {
+    if (getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) return false;
     shot.checkObservationTolerances();
-    return !shot.hasToleranceError();
+    return shot.hasToleranceError();
 }
 
 double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
@@ -83,34 +102,66 @@ double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
     return orientsBySight ? values_.azimuth : kSvUnsetValue;
 }
 
-OxGePoint3dMap QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
-    std::map<PointNumber, MeanPosition> means;
+std::map<PointNumber, QorvSvSetup::PointMean> QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
+    std::map<PointNumber, ShotSums> sums;
     for (const RecordId id : shotIds) {
         const Ref<QorvSvObservation> shot = network_->getObservation(id);
-        if (!shot || !contributesToMap(*shot)) continue;
-        MeanPosition& mean = means[shot->getPoint()];
-        mean.x.add(shot->getComputedCoordinates().x);
-        mean.y.add(shot->getComputedCoordinates().y);
-        mean.z.add(shot->getComputedCoordinates().z);
+        if (!shot || shot->getPoint() == 0) continue;
+        ShotSums& sum = sums[shot->getPoint()];
+        ++sum.shots;
+        if (isLeftOutByTolerance(*shot)) continue;
+        ++sum.taken;
+        const bool places = placesPoint(*shot);
+        // A shot without a distance places nothing, but its angle counts; reduced, it would lose the position that it
+        // holds from its point.
+        const Reduction reduced = shot->isReducible() ? shot->getReduction() : shot->reduce();
+        if (places) {
+            const Point3d& position = shot->getComputedCoordinates();
+            sum.x.add(position.x);
+            sum.y.add(position.y);
+            sum.z.add(position.z);
+            ++sum.placing;
+        }
+        sum.angle.add(reduced.angle);
+        sum.azimuth.add(reduced.azimuth);
+        sum.horizontalDistance.add(reduced.horizontalDistance);
+        sum.heightDifference.add(reduced.heightDifference);
     }
 
-    if (means.contains(values_.backsight) && isMeasuredFirstElsewhere(values_.backsight))
-        means.erase(values_.backsight);
-
     const Point2d station = values_.position.plan();
-    OxGePoint3dMap points;
-    for (const auto& [number, mean] : means) {
-        Point2d position{mean.x.value(), mean.y.value()};
+    std::map<PointNumber, PointMean> means;
+    for (const auto& [number, sum] : sums) {
+        PointMean& mean = means[number] = {.shots = sum.shots,
+                                           .taken = sum.taken,
+                                           .angle = sum.angle.value(),
+                                           .azimuth = sum.azimuth.value(),
+                                           .horizontalDistance = sum.horizontalDistance.value(),
+                                           .heightDifference = sum.heightDifference.value()};
+        if (sum.placing == 0 || (number == values_.backsight && isMeasuredFirstElsewhere(number))) continue;
+        Point2d position{sum.x.value(), sum.y.value()};
         if (const double azimuth = heldAzimuthTo(number); isSet(azimuth))
             position = pointAlongAzimuth(station, azimuth, station.distanceTo(position));
-        points.addPoint(number, atElevation(position, mean.z.value()));
+        mean.position = atElevation(position, sum.z.value());
+    }
+    return means;
+}
+
+std::optional<std::map<PointNumber, QorvSvSetup::PointMean>> QorvSvSetup::averageShots() {
+    if (!network_) return std::nullopt;
+    return averageShots(getObservationIds());
+}
+
+OxGePoint3dMap QorvSvSetup::placeShots(const QorvSvIdList& shotIds) {
+    OxGePoint3dMap points;
+    for (const auto& [number, mean] : averageShots(shotIds)) {
+        if (hasPlanPosition(mean.position)) points.addPoint(number, mean.position);
     }
     return points;
 }
 
 const OxGePoint3dMap* QorvSvSetup::buildSetupPointMap(Rebuild rebuild) {
     if (!network_) return nullptr;
-    if (rebuild == Rebuild::Yes || pointMap_.empty()) pointMap_ = averageShots(getObservationIds());
+    if (rebuild == Rebuild::Yes || pointMap_.empty()) pointMap_ = placeShots(getObservationIds());
     return &pointMap_;
 }
 
@@ -120,7 +171,7 @@ std::optional<Point3d> QorvSvSetup::getObservedPointCoordinates(PointNumber numb
 }
 
 std::optional<Point3d> QorvSvSetup::computeObservedPoint(PointNumber number) {
-    return network_ && number != 0 ? averageShots(getObservationIds(number)).getPoint(number) : std::nullopt;
+    return network_ && number != 0 ? placeShots(getObservationIds(number)).getPoint(number) : std::nullopt;
 }
 
 const QorvSvPointArray& QorvSvSetup::getObservedPoints(Rebuild rebuild) {

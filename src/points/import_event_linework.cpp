@@ -24,10 +24,13 @@ bool QorvSvImportEvent::processLineworkForPoints(QorvSvProject* project, QorvSvL
                                                  QorvSvLwOutputHandler& output) {
     if (!project) return false;
 
-    // Every figure looks for its prefix, and would otherwise read the file again. Linework can do without prefixes.
+    // Every figure looks for its prefix, and would otherwise read the file again. Linework can do without prefixes,
+    // but not with a database of them that it cannot read: the figures would lose their layers and breaklines.
     QorvSvFigurePrefixMemDbRef prefixes;
     if (auto* catalog = QorvSvFigurePrefixMemDbCol::getInstance()) {
-        static_cast<void>(catalog->openCurrentDatabase(prefixes));
+        const CatalogStatuses& fails = QorvSvFigurePrefixMemDb::kind().status;
+        const QorvSvStatus status = catalog->openCurrentDatabase(prefixes);
+        if (status == fails.fileError || status == fails.fileInUse) return false;
     }
 
     QorvSvLwSdbLineworkEngine engine(project);

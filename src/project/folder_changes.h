@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,16 +20,21 @@ class QorvSvProject;
 ///
 /// 1. Within the work that the survey database has open, each change (a folder made, renamed or removed) is recorded
 ///    as `FolderChanges` in `NamedValue`, after those recorded before it. Nothing on the disk changes yet: `holds`
-///    answers as the disk will be once they are carried out.
+///    answers as the disk will be once they are carried out, and `holderNow` where what a name will hold lies now.
 /// 2. The survey database commits, and the record with it. Work that is rolled back takes its changes back.
-/// 3. As the work settles, the changes are carried out in the order recorded, and the record is cleared. A `FileCommit`
-///    takes them along (`takeRecorded`) to carry them out after the files that it stages; else they settle with the
-///    work.
+/// 3. As the work settles, the changes are carried out in the order recorded, each made lasting on the disk before
+///    the record is cleared of it. A `FileCommit` takes them along (`takeRecorded`) to carry them out after the files
+///    that it stages; else they settle with the work.
 ///
 /// Should the program stop between 2 and 3, or a change fail, the record stays, and the next writer carries it out as
 /// it opens the project (`finish`). A change may be carried out again: one that is done changes nothing. A change is
 /// carried out only where the program could have recorded it, as the committed networks tell: a folder made or moved
 /// to is a network's, a folder moved or removed is none's. Any other stays undone, and a warning names it.
+///
+/// A change names what it takes by identity: a move or a removal the folder (its device and inode, as the disk held
+/// it when the change was recorded), a removal each file too (its inode, size and time of change). It is carried out
+/// only on the folder and the files that are still those; anything else under their names is left, and named. A
+/// record of an earlier version, which names them by name alone, is named and left undone.
 ///
 /// A removal takes only the files that the folder held when the work recorded it, and of those only what may be
 /// written and what the project does not keep there: a drawing that it records, what it staged beside one, the files
@@ -44,7 +50,7 @@ public:
 
     /// Each records its change in the work that the survey database has open. A name is that of an entry directly in
     /// the project's folder; one that could lead elsewhere is not recorded. A storage failure throws.
-    /// A move takes along the records of the drawings that lie under the folder, in the same work.
+    /// A move takes along the records of the drawings that lie under the folder once it is carried out.
     void make(std::string_view name);
     void move(std::string_view from, std::string_view to);
     /// False, with nothing recorded, when the folder is read-only.
@@ -54,6 +60,9 @@ public:
     /// are carried out. A folder that will stay after its removal counts, and so does one whose change waits from
     /// earlier work.
     bool holds(std::string_view name) const;
+    /// The entry of the project's folder that holds now what `name` holds once the recorded changes are carried out:
+    /// while a rename waits, the folder that it renames. `name` itself when no change renames a folder to it.
+    std::string holderNow(std::string_view name) const;
     /// Whether a recorded change makes, renames or removes the entry `name`, ignoring case.
     bool isChanging(std::string_view name) const;
     /// Every name that a recorded change makes, renames or removes.
@@ -73,19 +82,37 @@ public:
     const std::optional<FileIdentity>& lockedFolder() const { return lockedFolder_; }
 
     enum class Kind { Make, Move, Remove };
+    /// A file that a removal takes, as it was when the removal was recorded.
+    struct ListedFile {
+        std::string name;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0;  ///< Nanoseconds since 1970.
+    };
     struct Change {
         Kind kind;
         std::string from;  ///< Of `Move` and `Remove`.
         std::string to;    ///< Of `Make` and `Move`.
-        /// Of `Remove`: the files that it takes, if it says; a record of an earlier version does not.
-        std::optional<std::vector<std::string>> files;
+        /// Of `Move` and `Remove`: the folder that it takes. Unset where an earlier change of the record makes that
+        /// folder (`madeBefore`), and in a record of an earlier version, which does not say.
+        std::optional<FileIdentity> folder;
+        bool madeBefore = false;
+        /// Of `Remove`: the files that it takes, if it says; a record of an earlier version may not.
+        std::optional<std::vector<ListedFile>> files;
     };
 
 private:
+    enum class Found { Folder, Nothing, ReadOnly };
+
     std::vector<Change> recorded() const;
-    /// Whether the folder of `removal` holds anything that the removal does not take, or stays whole.
-    bool holdsMoreThan(const Change& removal) const;
-    void record(const Change& change);
+    /// Fills in what `change` takes as the disk holds it now, with `before` recorded: `Nothing` when nothing lies
+    /// there to take, `ReadOnly` for a removal of a read-only folder. Throws when the folder cannot be opened.
+    Found identify(Change& change, const std::vector<Change>& before) const;
+    /// Whether the folder of the removal `changes[at]` holds anything that it does not take, or stays whole.
+    bool holdsMoreThan(const std::vector<Change>& changes, std::size_t at) const;
+    /// Records `change` after the others, with what it takes as the disk holds it now: false, with nothing recorded,
+    /// for a removal of a read-only folder.
+    bool record(Change change);
 
     QorvSvProject& project_;
     /// True while the open work has recorded changes that settle with it.

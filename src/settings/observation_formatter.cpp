@@ -101,21 +101,13 @@ std::string weather(double value, ResourceText unit) {
 }
 
 std::string temperature(const Field& field) {
-    const double reading = scaleOf(field.units.temperatureUnit).fromStored(field.value);
-    switch (field.units.temperatureUnit) {
-    case QorvSvTemperatureUnit::Celsius: return weather(reading, Text::InCelsius);
-    case QorvSvTemperatureUnit::Kelvin: return weather(reading, Text::InKelvin);
-    default: return weather(reading, Text::InFahrenheit);
-    }
+    const auto& unit = weatherUnitOf(field.units.temperatureUnit);
+    return weather(unit.scale.fromStored(field.value), unit.name);
 }
 
 std::string pressure(const Field& field) {
-    const double reading = scaleOf(field.units.pressureUnit).fromStored(field.value);
-    switch (field.units.pressureUnit) {
-    case QorvSvPressureUnit::MillimetersOfMercury: return weather(reading, Text::InMillimetersOfMercury);
-    case QorvSvPressureUnit::Millibars: return weather(reading, Text::InMillibars);
-    default: return weather(reading, Text::InchesOfMercury);
-    }
+    const auto& unit = weatherUnitOf(field.units.pressureUnit);
+    return weather(unit.scale.fromStored(field.value), unit.name);
 }
 
 constexpr FieldRule kRules[] = {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -22,11 +23,14 @@ constexpr std::string_view kSection = "Preferences\\QorvUiSurvey130";
 constexpr std::string_view kRevisionKey = "Revision";
 constexpr std::string_view kStyleSheetExtension = ".xsl";
 
-Path contentFolderOf(const Profile& profile) {
+enum class IfFolderMissing { Leave, Create };
+
+Path contentFolderOf(const Profile& profile, IfFolderMissing ifMissing = IfFolderMissing::Create) {
     std::string contentRoot;
     profile.read(Profile::kMachineSection, "QORVContent_Dir", contentRoot);
     const Path folder = (trim(contentRoot).empty() ? userDataFolder() : Path(trim(contentRoot))) / "Survey";
-    static_cast<void>(createFolders(folder));  // Whoever needs a file there reports the trouble.
+    // Whoever needs a file there reports the trouble.
+    if (ifMissing == IfFolderMissing::Create) static_cast<void>(createFolders(folder));
     return folder;
 }
 
@@ -46,9 +50,10 @@ constexpr bool UserSettingValues::*kPropertyGroups[] = {
 
 /// `untaken` gets the settings whose stored value is out of range, which hold their default meanwhile.
 UserSettingValues readValues(const Profile& profile, const UserSettingValues& previous,
-                             std::vector<const UserSetting*>& untaken) {
+                             std::vector<const UserSetting*>& untaken,
+                             IfFolderMissing ifMissing = IfFolderMissing::Create) {
     untaken.clear();
-    const std::string contentFolder = contentFolderOf(profile).string();
+    const std::string contentFolder = contentFolderOf(profile, ifMissing).string();
     UserSettingValues values;
     for (bool UserSettingValues::*shown : kPropertyGroups) values.*shown = previous.*shown;
     values.loggingXslPath = contentFolder;
@@ -119,7 +124,15 @@ std::optional<Profile> QorvSvUserSettings::loadProfile() {
 
 QorvSvStatus QorvSvUserSettings::load() {
     const auto profile = loadProfile();
-    if (!profile) return QorvSvStatus::NotStored;
+    if (!profile) {
+        // Until the profile can be read the settings are the defaults, so that the catalogues are those of the user's
+        // folder and not of wherever the user stands; they are not loaded, so nothing is saved over the profile.
+        if (!std::exchange(defaultsTaken_, true)) {
+            values_ = readValues(Profile(), values_, untaken_, IfFolderMissing::Leave);
+            resolveLoggingXslFile();
+        }
+        return QorvSvStatus::NotStored;
+    }
 
     loaded_ = true;
     modified_ = false;

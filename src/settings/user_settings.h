@@ -354,6 +354,7 @@ private:
     Values values_;
     std::uint32_t revision_ = 0;
     bool loaded_ = false;
+    bool defaultsTaken_ = false;  ///< In place of a profile that could not be read.
     bool modified_ = false;
     /// The settings whose stored value the last load did not take, which a save leaves as they are stored.
     std::vector<const UserSetting*> untaken_;

@@ -1,8 +1,15 @@
 #pragma once
 
-#include "settings/unit_codes.h"
+#include <algorithm>
+#include <iterator>
 
-// The weather is stored in degrees Celsius and millimetres of mercury. An unknown unit counts as the imperial one.
+#include "settings/unit_codes.h"
+#include "texts/change_log.h"
+#include "texts/names.h"
+
+// The weather is stored in degrees Celsius and millimetres of mercury, and typed and shown in the units of the
+// settings `TemperatureUnit` and `PressureUnit`. Each unit's factor is given here once: the options convert with it,
+// the reports show with it, and the field book writes what it stored.
 
 namespace qorv {
 
@@ -15,21 +22,52 @@ struct WeatherScale {
     constexpr double toStored(double reading) const { return (reading - offset) / factor; }
 };
 
+template <class Code>
+struct WeatherUnit {
+    Code code;
+    WeatherScale scale;
+    /// What a report writes after a value.
+    ResourceText name;
+};
+
+/// The first is the imperial unit, which an unknown code counts as.
+inline constexpr WeatherUnit<QorvSvTemperatureUnit> kTemperatureUnits[] = {
+    {QorvSvTemperatureUnit::Fahrenheit, {.factor = 1.8, .offset = 32}, Text::InFahrenheit},
+    {QorvSvTemperatureUnit::Celsius, {}, Text::InCelsius},
+    {QorvSvTemperatureUnit::Kelvin, {.offset = 273.15}, Text::InKelvin},
+};
+
+/// The standard atmosphere, 760 mmHg, is taken as 29.92 inHg and 1013.2 hPa (millibars), as the stored pressure 760
+/// shows. So 1 mmHg is 1.333158 hPa here, where its definition gives 1.333224: 0.005% apart, at most 0.014 ppm of
+/// the atmospheric correction. A constant given for hPa is turned into one for mmHg by the same factor.
+inline constexpr double kStandardAtmosphere = 760;
+inline constexpr WeatherUnit<QorvSvPressureUnit> kPressureUnits[] = {
+    {QorvSvPressureUnit::InchesOfMercury, {.factor = 29.92 / kStandardAtmosphere}, Text::InchesOfMercury},
+    {QorvSvPressureUnit::MillimetersOfMercury, {}, Text::InMillimetersOfMercury},
+    {QorvSvPressureUnit::Millibars, {.factor = 1013.2 / kStandardAtmosphere}, Text::InMillibars},
+};
+
+template <class Code, std::size_t Count>
+constexpr const WeatherUnit<Code>& findWeatherUnit(const WeatherUnit<Code> (&units)[Count], Code code) {
+    const auto* found =
+        std::find_if(std::begin(units), std::end(units), [&](const auto& unit) { return unit.code == code; });
+    return found == std::end(units) ? units[0] : *found;
+}
+
+constexpr const WeatherUnit<QorvSvTemperatureUnit>& weatherUnitOf(QorvSvTemperatureUnit unit) {
+    return findWeatherUnit(kTemperatureUnits, unit);
+}
+
+constexpr const WeatherUnit<QorvSvPressureUnit>& weatherUnitOf(QorvSvPressureUnit unit) {
+    return findWeatherUnit(kPressureUnits, unit);
+}
+
 constexpr WeatherScale scaleOf(QorvSvTemperatureUnit unit) {
-    switch (unit) {
-    case QorvSvTemperatureUnit::Celsius: return {};
-    case QorvSvTemperatureUnit::Kelvin: return {.offset = 273.15};
-    default: return {.factor = 1.8, .offset = 32};
-    }
+    return weatherUnitOf(unit).scale;
 }
 
 constexpr WeatherScale scaleOf(QorvSvPressureUnit unit) {
-    constexpr double kAtmosphere = 760;
-    switch (unit) {
-    case QorvSvPressureUnit::MillimetersOfMercury: return {};
-    case QorvSvPressureUnit::Millibars: return {.factor = 1013.2 / kAtmosphere};
-    default: return {.factor = 29.92 / kAtmosphere};
-    }
+    return weatherUnitOf(unit).scale;
 }
 
 }  // namespace qorv

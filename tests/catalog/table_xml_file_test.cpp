@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/messages.h"
@@ -23,18 +24,25 @@ constexpr std::string_view kHandWritten = R"(<?xml version="1.0"?>
   <RecordDesc revision="12th">
     <ColumnDesc name="kId" dataType="dtInt32"/> <ColumnDesc name="kSize" dataType="dtDouble"/>
   </RecordDesc>
-  <Table> <Record> <kSize>none</kSize> <kOther>1</kOther> <kId> 7 or so</kId> </Record> </Table>
+  <Table> <Record> <kSize>none</kSize> <kOther>1</kOther> <kId> 7 </kId> </Record> </Table>
 </tableRoot>)";
 
 class TableXmlFile : public testing::Test {
 protected:
-    bool load() { return QorvSvMemoryDbXmlFileSource(file).load(table); }
+    bool load() {
+        QorvSvMemoryDbXmlFileSource source(file);
+        const bool loaded = source.load(table);
+        source.warnOfUnreadNumbers(table);
+        failure = source.failure();
+        return loaded;
+    }
     bool load(std::string_view bytes) { return replaceFile(file, bytes) && load(); }
     bool save() { return QorvSvMemoryDbXmlFileSource(file).save(table); }
 
     test::TempFolder folder;
     Path file = folder / "table.xml";
     QorvSvMemoryDbTable table;
+    std::string failure;
 };
 
 TEST_F(TableXmlFile, EveryTypeComesBackExactly) {
@@ -83,26 +91,36 @@ private:
     MessageSink* previous_;
 };
 
-// A number is read up to what cannot belong to it; one that is not there, or that its type cannot hold, is named with
-// its record, and the record holds 0 in its place.
+// A number field holds one number of its type, with white space round it at most. Anything else, blank included, is
+// named with its record, and the record holds 0 in its place: a decimal comma or a unit is no number to read a part of.
 TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
     const struct {
         std::string_view type;
         std::string_view text;
         QorvSvMemoryDbField value;
         bool named;
+        std::string_view shown = {};  ///< In the warning, where it is not the text.
     } cases[] = {
-        {"dtDouble", "0.25 m", 0.25, false},
-        {"dtDouble", "", 0.0, false},
+        {"dtDouble", " +0.25\n", 0.25, false},
+        {"dtDouble", "0.25 m", 0.0, true},
+        {"dtDouble", "1,5", 0.0, true},
+        {"dtDouble", "5abc", 0.0, true},
+        {"dtDouble", "0x10", 0.0, true},
+        {"dtDouble", "", 0.0, true, "\"\""},
+        {"dtDouble", "1234567890123456789012345678901234567890 m", 0.0, true,
+         "1234567890123456789012345678901234567890\u2026"},
         {"dtDouble", "nan", 0.0, true},
         {"dtDouble", "-inf", 0.0, true},
         {"dtDouble", "1e400", 0.0, true},
         {"dtDouble", "abc", 0.0, true},
         {"dtInt32", "2147483648", 0, true},
-        {"dtInt32", " -12x", -12, false},
+        {"dtInt32", " -12x", 0, true},
+        {"dtInt32", "7 or so", 0, true},
+        {"dtInt32", "1.0", 0, true},
         {"dtInt16", "32768", std::int16_t{0}, true},
         {"dtInt16", "-32768", std::int16_t{-32768}, false},
         {"dtBoolean", "yes", false, true},
+        {"dtBoolean", "2", false, true},
         {"dtBoolean", "1", true, false},
     };
     for (const auto& c : cases) {
@@ -121,28 +139,38 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
             EXPECT_EQ(messages.texts, std::vector<std::string>{fmt::format(
                                           "{}, record 2 (Total): kValue holds {}, which is no number that it can hold; "
                                           "0 is used in its place, and the next change to the file writes 0 there.",
-                                          file.string(), c.text)});
+                                          file.string(), c.shown.empty() ? c.text : c.shown)});
         else
             EXPECT_TRUE(messages.texts.empty());
     }
 }
 
-TEST_F(TableXmlFile, ADamagedFileLeavesTheTableEmpty) {
-    const std::pair<std::string_view, std::string_view> damages[] = {
-        {"</tableRoot>", ""},
-        {"tableRoot", "otherRoot"},
-        {"<TableDescription/>", ""},
-        {"{00000000-0000-0000-0000-000000000002}", "00000000-0000-0000-0000-000000000002"},
-        {"RecordDesc", "Columns"},
-        {"dtInt32", "DTINT32"},
-        {"name=\"kSize\"", "name=\"kId\""},
-        {"<kSize>none</kSize>", ""},
-        {"<tableRoot ", "<!DOCTYPE tableRoot [<!ENTITY a 'aa'><!ENTITY b '&a;&a;'>]><tableRoot "},
+// The failure names what a surveyor would look for in the file: the record and field, or the part that is missing.
+TEST_F(TableXmlFile, ADamagedFileLeavesTheTableEmptyAndSaysWhy) {
+    const struct {
+        std::string_view from;
+        std::string_view to;
+        std::string_view why;
+    } damages[] = {
+        {"</tableRoot>", "", "line 10: input ended before all started tags were ended"},
+        {"tableRoot", "otherRoot", "it has no tableRoot"},
+        {"<TableDescription/>", "", "it has no TableDescription"},
+        {"{00000000-0000-0000-0000-000000000002}", "00000000-0000-0000-0000-000000000002",
+         "it has no TableGuid in braces"},
+        {"RecordDesc", "Columns", "it has no RecordDesc"},
+        {"dtInt32", "DTINT32", "record 1: kId holds  7 , which is no value of a known type"},
+        {"name=\"kSize\"", "name=\"kId\"", "the column kId is declared twice"},
+        {"<kSize>none</kSize>", "", "record 1 has no field kSize"},
+        {"<tableRoot ", "<!DOCTYPE tableRoot [<!ENTITY a 'aa'><!ENTITY b '&a;&a;'>]><tableRoot ",
+         "line 2: a document type declaration is not allowed"},
     };
-    for (const auto& [from, to] : damages) {
+    for (const auto& [from, to, why] : damages) {
+        SCOPED_TRACE(from);
         ASSERT_TRUE(load(kHandWritten));
-        EXPECT_FALSE(load(replaceAll(kHandWritten, from, to))) << from;
-        EXPECT_TRUE(table.records().empty() && table.getRecordDesc()->columns().empty()) << from;
+        EXPECT_TRUE(failure.empty());
+        EXPECT_FALSE(load(replaceAll(kHandWritten, from, to)));
+        EXPECT_THAT(failure, testing::StartsWith(std::string(why)));
+        EXPECT_TRUE(table.records().empty() && table.getRecordDesc()->columns().empty());
     }
 }
 

@@ -17,6 +17,13 @@ using testing::HasSubstr;
 class CatalogCommands : public test::ProgramTest {
 protected:
     static Path catalogFile(const char* name) { return userDataFolder() / "Survey" / name; }
+
+    /// A project here with the network Main, whose points 1 and 2 a setup can stand on and sight.
+    void makeNetwork() const {
+        ok("project create . --units meter");
+        ok("run -",
+           "network create Main\ncontrol add --network Main 1 1000 2000\ncontrol add --network Main 2 1100 2000");
+    }
 };
 
 TEST_F(CatalogCommands, FirstUseMakesTheDefaults) {
@@ -163,7 +170,9 @@ TEST_F(CatalogCommands, AConstantThatIsNoNumberIsNamedAndToldToBeWrittenAsZero) 
                                 "0 is used in its place, and the next change to the file writes 0 there.\n";
     const test::ProgramResult shown = velmora("equipment show Sample --csv");
     EXPECT_THAT(shown.out, HasSubstr("Prism constant,0.0000\n"));
-    EXPECT_EQ(shown.err, warning);
+    EXPECT_EQ(shown.err, warning +
+                             "warning: the equipment Sample of the database Sample holds abc in kPrismConstant, which "
+                             "is no number, so that no setup can take it\n");
     EXPECT_THAT(readFile(file).value_or(""), HasSubstr("<kPrismConstant>abc</kPrismConstant>"));
     const test::ProgramResult added = velmora("equipment add Robot");
     EXPECT_EQ(added.err, warning);
@@ -216,6 +225,68 @@ TEST_F(CatalogCommands, AnInstrumentValueThatASetupCouldNotKeepIsNamedAndNoSetup
 
     ASSERT_TRUE(replaceFile(file, text));
     EXPECT_THAT(ok("setup add --network Main 1 --backsight 2 --equipment Robot"), HasSubstr("Added setup"));
+}
+
+// A decimal comma, a unit or a hexadecimal form is no number to read a part of: no setup takes a value that the file
+// does not wholly give, until the next change to the database writes 0 in its place, as the warning says.
+TEST_F(CatalogCommands, AnInstrumentNumberThatIsNotWhollyANumberIsNamedAndNoSetupTakesIt) {
+    makeNetwork();
+    const std::string noSetups = ok("setup list --network Main --csv");
+    const Path file = catalogFile("Sample.edb_xdef");
+    const std::string text = readFile(file).value_or("");
+    ASSERT_THAT(text, HasSubstr("<kEdmPpm>5</kEdmPpm>"));
+    for (const std::string typed : {"1,5", "5abc", "0x10", ""}) {
+        SCOPED_TRACE(typed);
+        const std::string shown = typed.empty() ? "\"\"" : typed;
+        ASSERT_TRUE(replaceFile(file, replaceAll(text, "<kEdmPpm>5</kEdmPpm>", "<kEdmPpm>" + typed + "</kEdmPpm>")));
+        const test::ProgramResult result = velmora("equipment show Sample --csv");
+        EXPECT_THAT(result.out, HasSubstr("Standard error: EDM ppm,0\n"));
+        EXPECT_THAT(result.err, HasSubstr(file.string() + ", record 1 (Sample): kEdmPpm holds " + shown + ", "));
+        const std::string refused = "the equipment Sample of the database Sample holds " + shown +
+                                    " in kEdmPpm, which is no number, so that no setup can take it";
+        EXPECT_THAT(result.err, HasSubstr(refused));
+        for (const char* add : {"setup add --network Main 1 --backsight 2",
+                                "setup add --network Main 1 --backsight 2 --equipment Sample"})
+            EXPECT_THAT(fails(add), HasSubstr(refused)) << add;
+        EXPECT_EQ(ok("setup list --network Main --csv"), noSetups);
+    }
+    ok("equipment edit Sample --description rechecked");
+    EXPECT_THAT(readFile(file).value_or(""), HasSubstr("<kEdmPpm>0</kEdmPpm>"));
+    EXPECT_THAT(ok("setup add --network Main 1 --backsight 2"), HasSubstr("Added setup"));
+}
+
+// A row is known by its id, and a file whose row has none, or lacks a field, is read by no command: each names the
+// file, the record and the field, and a new setup takes nothing from it.
+TEST_F(CatalogCommands, ADatabaseWithARecordThatCannotBeReadIsNamedByEveryCommandThatNeedsIt) {
+    makeNetwork();
+    const Path file = catalogFile("Sample.edb_xdef");
+    const std::string text = readFile(file).value_or("");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"<kId>1</kId>", "<kId>2147483648</kId>", "record 1 (Sample): kId holds 2147483648, which is no record id"},
+        {"<kId>1</kId>", "<kId>0</kId>", "record 1 (Sample): kId holds 0, which is no record id"},
+        {"<kId>1</kId>", "<kId>-3</kId>", "record 1 (Sample): kId holds -3, which is no record id"},
+        {"<kEdm>1</kEdm>", "", "record 1 (Sample) has no field kEdm"},
+        {"<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ", "line 1: a document type declaration is not allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        ASSERT_THAT(text, HasSubstr(c.from));
+        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        const std::string named = "Sample.edb_xdef in " + folderOf(file).string() +
+                                  ": the file is damaged or is no equipment database: " + c.said;
+        for (const char* command :
+             {"equipment show Sample", "equipment list", "setup add --network Main 1 --backsight 2",
+              "setup add --network Main 1 --backsight 2 --equipment Sample"}) {
+            const test::ProgramResult result = velmora(command);
+            EXPECT_EQ(result.exitCode, 1) << command;
+            EXPECT_THAT(result.err, AllOf(HasSubstr(named), testing::Not(HasSubstr("0 is used")))) << command;
+        }
+        EXPECT_EQ(readFile(file), replaceAll(text, c.from, c.to));
+    }
 }
 
 TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {

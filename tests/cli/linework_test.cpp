@@ -1,3 +1,5 @@
+#include "base/environment.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -31,6 +33,56 @@ TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
 
     EXPECT_THAT(fails("-C site linework --code-set Missing"), HasSubstr("Missing"));
     EXPECT_EQ(splitLines(figures()).size(), 1U + 48);
+}
+
+// A code set with a value that its option refuses, or a prefix database that cannot be read, would replace the figures
+// with others, or with none: linework refuses, naming the file, record and field, and every figure stays as it was. So
+// does every other command that would make a figure without the defaults of its prefix.
+TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesTheFiguresAsTheyWere) {
+    ok("project create site --units meter");
+    ok("prefix add KERB --layer KERBS");
+    ok("-C site import --linework " + test::sourcePath("examples/street/street.csv").string());
+    const std::string before = figures();
+    ASSERT_THAT(before, HasSubstr("KERBS"));
+    folder.write("day.csv", "900,0,0,0,KERB9 B\n");
+
+    const Path survey = userDataFolder() / "Survey";
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"Sample.f2f_xdef", "<kDelimiter> </kDelimiter>", "<kDelimiter>99999</kDelimiter>",
+         "the code set Sample holds \"99999\" in kDelimiter, where it takes one character"},
+        {"Sample.f2f_xdef", "<kDelimiter> </kDelimiter>", "<kDelimiter></kDelimiter>",
+         "the code set Sample holds \"\" in kDelimiter, where it takes one character"},
+        {"Sample.f2f_xdef", "<kEnd>E</kEnd>", "", "the file is damaged: record 1 has no field kEnd"},
+        {"Sample.fdb_xdef", "<kLayer>KERBS</kLayer>", "", "record 1 (KERB) has no field kLayer"},
+        {"Sample.fdb_xdef", "<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ",
+         "line 1: a document type declaration is not allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const Path file = survey / c.file;
+        const std::string text = readFile(file).value_or("");
+        ASSERT_THAT(text, HasSubstr(c.from));
+        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        for (const char* command : {"-C site linework", "-C site import --linework day.csv"})
+            EXPECT_THAT(fails(command), AllOf(HasSubstr(c.file), HasSubstr(c.said))) << command;
+        if (std::string_view(c.file) == "Sample.f2f_xdef") {
+            EXPECT_THAT(velmora("codeset show").err, HasSubstr(file.string() + ": " + c.said));
+        } else {
+            // A figure of any making takes the defaults of its prefix.
+            for (const char* command : {"-C site figure add KERB9 3 4", "-C site figure offset KERB1 2 KERB9",
+                                        "-C site figure continue KERB2 9"})
+                EXPECT_THAT(fails(command), HasSubstr(file.string() + ": " + c.said)) << command;
+        }
+        EXPECT_EQ(figures(), before);
+        ASSERT_TRUE(replaceFile(file, text));
+    }
+    EXPECT_THAT(ok("-C site linework"), HasSubstr("Made 47 figures from 124 points, in place of 47 earlier figures"));
+    EXPECT_THAT(figures(), HasSubstr(",KERBS,"));
 }
 
 TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreNamed) {

@@ -58,7 +58,7 @@ protected:
 TEST_F(NetworkFolderChanges, AStoredChangeThatTheProgramCouldNotHaveMadeIsNamedAndLeftUndone) {
     const std::string before = contents();
     for (const char* change : {"remove/South", "move/South/Stolen", "remove/Photos", "make/Survey.sqlite-journal",
-                               "remove/South/st.txt", "move/North/Photos"}) {
+                               "remove/South/st.txt", "move/North/Photos", "remove/Photos/p.jpg"}) {
         store(fmt::format("INSERT OR REPLACE INTO NamedValue(Name, Value) VALUES('FolderChanges', '{}')", change));
         const ProgramResult added = velmora("-C site point add 97 1 1 1");
         EXPECT_EQ(added.exitCode, 0) << change << ": " << added.err;
@@ -69,6 +69,40 @@ TEST_F(NetworkFolderChanges, AStoredChangeThatTheProgramCouldNotHaveMadeIsNamedA
         EXPECT_THAT(ok("-C site network list"), HasSubstr("South")) << change;
         ok("-C site point delete 97");
     }
+}
+
+// A record of an earlier version names a folder by its name alone: the user's folder is never taken for the one that
+// a network had, even where the network's own was moved away by hand.
+TEST_F(NetworkFolderChanges, AStoredMoveOfAnEarlierVersionMakesNoFolderOfTheUsersANetworks) {
+    fs::rename(site / "North", folder / "North.away");
+    store("INSERT OR REPLACE INTO NamedValue(Name, Value) VALUES('FolderChanges', 'move/Photos/North')");
+    const ProgramResult added = velmora("-C site point add 97 1 1 1");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"("move/Photos/North", does not say which folder it takes, as an earlier )"
+                                     R"(version wrote it; it was not carried out, and the folder "Photos" stays)"));
+    ok("-C site network delete North");
+    EXPECT_EQ(contents(), "Photos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
+}
+
+// The changes of one run compose: a removal after a rename takes the renamed folder's files, and a new network finds
+// the name free only once what held it is gone.
+TEST_F(NetworkFolderChanges, ANetworkMadeWhereOneWasRenamedAndDeletedInOneRunStartsEmpty) {
+    fs::remove_all(site / "North/sub");
+    const ProgramResult emptied =
+        velmora("-C site run -", "network edit North --name Nord\nnetwork delete Nord\nnetwork create Nord");
+    EXPECT_EQ(emptied.exitCode, 0) << emptied.err;
+    EXPECT_EQ(emptied.err, "");
+    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
+
+    // A folder that keeps what the user put there is not the new network's.
+    fs::create_directory(site / "South/photos");
+    const ProgramResult kept =
+        velmora("-C site run -", "network edit South --name Sud\nnetwork delete Sud\nnetwork create Sud");
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_THAT(kept.err, HasSubstr(R"(The folder "Sud" of a deleted network stays in the project's folder, with what )"
+                                    R"(it holds besides the network's own files: "photos".)"));
+    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSud\nSud.1\nSud/photos\n");
+    EXPECT_THAT(ok("-C site network list --csv"), HasSubstr(",Sud.1\n"));
 }
 
 bool straceRuns() {

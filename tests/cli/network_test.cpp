@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sstream>
 
 #include <fmt/core.h>
 
@@ -256,6 +257,48 @@ TEST_F(NetworkCommands, CheckGivesTheMeansAndFailsOnAToleranceError) {
     ok("network check Main");
 }
 
+// The check shows, for each point of a setup, the mean that the update puts the point at, of the shots that the update
+// takes: with IncludeToleranceErrorsInCalculations off, not of a shot beyond its tolerance, which it marks.
+TEST_F(NetworkCommands, TheCheckShowsTheMeanThatTheUpdateComputes) {
+    struct Case {
+        std::string_view include;
+        std::string_view shots;
+        std::string_view mark;
+    };
+    const Case cases[] = {{"true", " 3 ", ""}, {"false", " 2 of 3 ", "; it is left out of the mean"}};
+    ok("settings set UseDistanceDifference true");
+    addShot("10 --angle 90 --horizontal 50 --target 1.5");
+    const std::string stray = addShot("10 --angle 90.0010 --horizontal 50.4 --target 1.5");
+    addShot("10 --angle 90.0020 --horizontal 50.02 --target 1.5");
+    for (const Case& each : cases) {
+        ok(fmt::format("settings set IncludeToleranceErrorsInCalculations {}", each.include));
+        const ProgramResult check = velmora("network check Main");
+        ok("network update Main");
+        // Under the headings "10,N,E,…": where the update put it, as the check is to show it.
+        std::istringstream placed(point("10").substr(sizeof "number,northing,easting,elevation,description,name"));
+        std::string number, northing, easting;
+        std::getline(std::getline(std::getline(placed, number, ','), northing, ','), easting, ',');
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_THAT(check.out,
+                    HasSubstr(fmt::format("Shot {} from 1 to 10: the distance differs by 0.400{}\n", stray, each.mark)))
+            << each.include;
+        EXPECT_THAT(check.out, testing::ContainsRegex(fmt::format("{} .* {} +{} ", each.shots, northing, easting)))
+            << each.include;
+    }
+}
+
+TEST_F(NetworkCommands, TheCheckNamesTheFacesOfABacksightThatDisagree) {
+    ok("run -", R"(settings set UseAngularDifference true
+                   settings set AngularDifference 0.0010)");
+    addShot("2 --face1 10.0000 --zenith 90.0000");
+    const std::string face2 = addShot("2 --face2 190.0040 --zenith 270.0000");
+    const ProgramResult check = velmora("network check Main");
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight, on face 2: the angle differs by "
+                                                 "0.0040 from its reading on face 1\n",
+                                                 face2)));
+}
+
 TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
     addShot("10 --azimuth 45 --horizontal 50 --temperature 68 --pressure 29.92");
     ok("control direction --network Main 1 2 --azimuth 0.3000");
@@ -308,7 +351,7 @@ TEST_F(NetworkCommands, AShotKeepsItsCorrectionsUntilTheyAreSetOnIt) {
 // a zenith of 85°30' from (5000, 1000, 850), turned 33°33'33" from the backsight at atan(3 / 4) = 36°52'11.63", with
 // heights of 1.55 and 1.7, is N 5601.0939 E 2690.7813 Z 991.076 (worked out with the faces below) on each circle and
 // either face. A face-2 zenith typed in its face-1 form, here 360° - 274°30'15" on the nadir circle, is corrected the
-// wrong way: 30" off.
+// wrong way: 30" off. A zenith of the other face's half of the circle is taken as it stands, and told.
 TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
     ok("project create . --units meter");
     ok("run -", R"(settings set VerticalCollimationCorrection true
@@ -322,12 +365,29 @@ TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
         std::string circle, face1, face2;
     } circles[] = {
         {"zenith", "85.3015", "274.3015"}, {"horizon", "4.2945", "175.2945"}, {"nadir", "265.3015", "94.3015"}};
+    const auto addShot = [&](const std::string& readings) {
+        return velmora("shot add --network Main 600 --slope 1800 --target 1.7 " + readings);
+    };
     for (const auto& [circle, face1, face2] : circles) {
         ok("setup add --network Main 1 --backsight 2 --height 1.55 --equipment " + circle);
-        for (const std::string& shot : {"--face1 33.3333 --zenith " + face1, "--face2 213.3333 --zenith " + face2})
-            EXPECT_THAT(ok("shot add --network Main 600 --slope 1800 --target 1.7 " + shot),
-                        HasSubstr(": N 5601.0939 E 2690.7813 Z 991.076"))
-                << circle << " " << shot;
+        for (const std::string& shot : {"--face1 33.3333 --zenith " + face1, "--face2 213.3333 --zenith " + face2}) {
+            const ProgramResult said = addShot(shot);
+            EXPECT_THAT(said.out, HasSubstr(": N 5601.0939 E 2690.7813 Z 991.076")) << circle << " " << shot;
+            EXPECT_EQ(said.err, "") << circle << " " << shot;
+        }
+        const struct {
+            std::string readings, face, other, zenith;
+        } swapped[] = {{"--face1 33.3333 --zenith " + face2, "1", "2", face2},
+                       {"--face2 213.3333 --zenith " + face1, "2", "1", face1}};
+        for (const auto& [readings, face, other, zenith] : swapped) {
+            const ProgramResult said = addShot(readings);
+            EXPECT_THAT(said.out, testing::ContainsRegex(": N [0-9.]+ E [0-9.]+ Z [0-9.]+\n")) << circle << readings;
+            EXPECT_THAT(said.err, MatchesRegex(fmt::format("warning: shot [0-9]+ to 600 is read on face {}, but a "
+                                                           "vertical circle counted from the {} reads its zenith {} "
+                                                           "on face {}; the point is computed as face {} reads it: .*",
+                                                           face, circle, zenith, other, face)))
+                << circle << readings;
+        }
     }
     EXPECT_THAT(ok("shot add --network Main 601 --face2 213.3333 --slope 1800 --target 1.7 --zenith 265.2945"),
                 Not(HasSubstr("Z 991.076")));

@@ -399,6 +399,9 @@ constexpr Job kNetworkFolderJobs[] = {
     {"NetworkRename", "network create Main\ndrawing insert", "network edit Main --name North", "network list",
      "drawing insert"},
     {"NetworkCreate", "network create Main\ndrawing insert", "network create Second", "network list", "drawing insert"},
+    // Changes of one run compose.
+    {"NetworkRenameDeleteCreate", "network create Main\ndrawing insert",
+     "network edit Main --name North\nnetwork delete North\nnetwork create North", "network list", "drawing insert"},
     // The folder takes the next free name, which the project records.
     {"NetworkRenameOntoAKeptName", "network create Main\ndrawing insert", "network edit Main --name Survey.notes",
      "network list", "drawing insert"},
@@ -748,6 +751,104 @@ TEST_F(NetworkMain, ANewNetworkTakesNoFolderWhoseRemovalWaits) {
     ok("-C site point add 1 10 20");
     EXPECT_FALSE(pathExists(site / "Main"));
     EXPECT_TRUE(fileExists(site / "Main.1/new.txt"));
+}
+
+// A removal that waits takes only the files as they were when it was recorded: what the user wrote into one since
+// stays, and the warning names it.
+TEST_F(NetworkMain, AWaitingRemovalLeavesAFileThatTheUserWroteSince) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string command =
+        underStrace("-o /dev/null -e trace=unlinkat -e inject=unlinkat:error=EPERM", "-C site network delete Main");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr("could not be removed"));
+    // As long as the old, so that its size tells nothing.
+    std::ofstream(site / "Main/raw1.txt") << "new";
+    const test::ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, testing::HasSubstr(R"(besides the network's own files: "raw1.txt".)"));
+    EXPECT_EQ(readFile(site / "Main/raw1.txt"), "new");
+}
+
+// While the rename of a network's folder waits, the folder that holds its files is the network's: the list names it,
+// a removal takes its files and no other's, and the records of its drawings stay where the drawings lie.
+TEST_F(NetworkMain, WhileARenameWaitsTheNetworksFolderIsTheOneThatHoldsItsFiles) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site --drawing site/Main/plan.drawing drawing insert");
+    const std::string command = underStrace("-o /dev/null -e trace=renameat2 -e inject=renameat2:error=EIO",
+                                            "-C site network edit Main --name North");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_THAT(readFile(folder / "error").value_or(""), testing::HasSubstr("could not be renamed"));
+
+    const test::ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, testing::HasSubstr(",Main\n"));
+    EXPECT_THAT(listed.err, testing::HasSubstr(R"(the files of the network North lie in the folder "Main", whose )"
+                                               R"(rename to "North" waits)"));
+    const auto drawingRecords = [&] {
+        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+        return database.prepare("SELECT group_concat(Name) FROM NamedValue WHERE Name LIKE 'DrawingStagedFile %'")
+            .queryValue<std::string>();
+    };
+    EXPECT_EQ(drawingRecords(), "DrawingStagedFile Main/plan.drawing");
+    EXPECT_THAT(fails("-C site settings export site/Main/raw1.txt"), testing::HasSubstr("raw1.txt"));
+
+    // The user makes a folder of the new name, and the rename waits for one of the two to be moved away.
+    fs::create_directory(site / "North");
+    std::ofstream(site / "North/job1.raw") << "the user's";
+    EXPECT_THAT(velmora("-C site network delete North").err, testing::HasSubstr("which another folder or file holds"));
+    fs::rename(site / "Main", site / "Main.away");
+    const test::ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, testing::HasSubstr(R"("North" is not the folder that it took)"));
+    EXPECT_EQ(foldersWithFiles(site), "Main.away: plan.drawing raw1.txt\nNorth: job1.raw\n");
+}
+
+/// The project's record of the changes of networks' folders that wait.
+std::optional<std::string> folderRecord(const Path& site) {
+    SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    return database.prepare("SELECT Value FROM NamedValue WHERE Name='FolderChanges'").queryValue<std::string>();
+}
+
+// A change of a folder stays recorded until the disk has synced it, so that a power cut cannot lose it and its record.
+TEST_F(NetworkMain, AFolderChangeThatTheDiskDoesNotSyncStaysRecorded) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    std::ofstream(folder / "change.run") << "network edit Main --name North\nnetwork create South\n";
+    const std::string command =
+        underStrace("-o /dev/null -e trace=fsync -e inject=fsync:error=EIO", "-C site run change.run");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(readFile(folder / "error").value_or(""),
+                testing::HasSubstr("could not be changed: input/output error"));
+    EXPECT_THAT(folderRecord(site), testing::Optional(testing::StartsWith("move@")));
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(folderRecord(site), std::nullopt);
+    EXPECT_EQ(foldersWithFiles(site), "North: raw1.txt\nSouth:\n");
+}
+
+// A failure to read what the carrying out of a record needs leaves the record to a later writer, and says so.
+TEST_F(NetworkMain, ARecordThatCannotBeCarriedOutForAFailedReadIsNamed) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site network create South");
+    fs::remove(site / "South");
+    SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .prepare("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'make/South')")
+        .execute();
+    fs::copy(site, folder / "old", fs::copy_options::recursive);
+    int named = 0;
+    for (int when = 1;; ++when) {
+        fs::remove_all(site);
+        fs::copy(folder / "old", site, fs::copy_options::recursive);
+        const std::string command =
+            underStrace(fmt::format("-o trace -e trace=pread64 -e inject=pread64:error=EIO:when={}", when),
+                        "-C site point add 1 10 20");
+        const int status = std::system(command.c_str());
+        const std::string error = readFile(folder / "error").value_or("");
+        if (readFile(folder / "trace").value_or("").find("EIO (Input/output error) (INJECTED)") == std::string::npos)
+            break;
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) continue;
+        if (folderExists(site / "South")) continue;
+        EXPECT_THAT(error, testing::HasSubstr(R"(The folders of networks in ")")) << "at call " << when;
+        ++named;
+    }
+    EXPECT_GT(named, 0) << "no failed read left the record";
 }
 
 /// Work whose old state holds a change that a run with the job's options, killed after its commit, left staged beside

@@ -341,8 +341,12 @@ TEST_F(OwnFiles, AnExportNeverWritesOverAFileBeneathANetworksFolderNorWhereAWait
     // As a rename stopped before it renamed the folder leaves the project.
     ok("-C job network edit North --name Nord");
     fs::rename(job / "Nord", job / "North");
+    struct stat north {};
+    ASSERT_EQ(::stat((job / "North").c_str(), &north), 0);
     SqlConnection(job / "Survey.sqlite", SqlConnection::Access::ReadWrite)
-        .executeScript("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'move/North/Nord')");
+        .executeScript(
+            fmt::format("INSERT INTO NamedValue(Name, Value) VALUES('FolderChanges', 'move@{}:{}/North/Nord')",
+                        north.st_dev, north.st_ino));
 
     for (const std::string output : {"job/North/a.txt", "job/North/sub/s.txt"}) {
         for (const std::string exported : {"settings export {}", "fieldbook --network South -o {}"}) {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "base/scope.h"
 #include "base/text.h"
 #include "settings/project_setting_table.h"
+#include "settings/weather_units.h"
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -222,6 +224,72 @@ TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
     ok("settings --user set SdbSettingsFile Office");
     ok("project create seeded");
     EXPECT_EQ(ok("-C seeded settings get AngleUnit"), "2\n");
+}
+
+// A profile that cannot be read leaves the catalogues in the user's folder: no command writes where the user stands or
+// takes a file there for a catalogue, and one that only reads writes nothing at all.
+TEST_F(SettingsCommands, AnUnreadableProfileWritesNothingWhereTheUserStands) {
+    namespace fs = std::filesystem;
+    ok("-C site point add 1 10 20");
+    ok("equipment add Rover");
+    ok("settings --user set ExternalEditor vi");
+    const Path home = std::getenv("VELMORA_HOME");
+    const Path profile = home / "profile.ini";
+    const Path stand = folder / "stand";
+    fs::create_directory(stand);
+    // Where the user stands lies a catalogue of another instrument, which no command may take for the user's.
+    ASSERT_TRUE(
+        replaceFile(stand / "Sample.edb_xdef", replaceAll(readFile(home / "Survey/Sample.edb_xdef").value_or(""),
+                                                          "<kName>Rover</kName>", "<kName>Stranger</kName>")));
+    const auto everything = [&] {
+        // Each file's content by its hash, so that a failure shows the names.
+        std::map<Path, std::size_t> files;
+        for (const Path& root : {home, folder.path()})
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                if (!entry.path().string().starts_with(profile.string()))
+                    files[entry.path()] = std::hash<std::string>()(
+                        entry.is_regular_file() ? readFile(entry.path()).value_or("") : std::string());
+        return files;
+    };
+    const bool asOther = std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") == 0;
+    if (asOther) {
+        for (const Path& root : {home, folder.path()}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                fs::permissions(entry.path(), fs::perms::all);
+            fs::permissions(root, fs::perms::all);
+        }
+        fs::permissions(folder.path().parent_path(), fs::perms::others_exec, fs::perm_options::add);
+    }
+    const Path kept = folder / "kept.ini";
+    fs::rename(profile, kept);
+
+    enum class Kind { Pipe, Folder, Unreadable };
+    for (const Kind kind : {Kind::Pipe, Kind::Folder, Kind::Unreadable}) {
+        if (kind == Kind::Unreadable && !asOther) continue;
+        SCOPED_TRACE(static_cast<int>(kind));
+        switch (kind) {
+        case Kind::Pipe: ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0); break;
+        case Kind::Folder: fs::create_directory(profile); break;
+        case Kind::Unreadable: fs::copy_file(kept, profile), fs::permissions(profile, fs::perms::none); break;
+        }
+        const ScopeExit removeProfile([&] { fs::remove_all(profile); });
+        const auto before = everything();
+        for (const char* command : {"-C ../site point list", "equipment list", "codeset show", "prefix list"}) {
+            SCOPED_TRACE(command);
+            const std::string run = fmt::format(
+                "cd '{}' && ASAN_OPTIONS=${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0 {} '{}' {} >'{}/out' "
+                "2>/dev/null",
+                stand.string(), kind == Kind::Unreadable ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "",
+                test::programPath().string(), command, folder.path().string());
+            EXPECT_EQ(std::system(run.c_str()), 0);
+            if (std::string_view(command) == "equipment list") {
+                EXPECT_THAT(readFile(folder / "out").value_or(""),
+                            testing::AllOf(HasSubstr("Rover"), testing::Not(HasSubstr("Stranger"))));
+            }
+            fs::remove(folder / "out");
+        }
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 // A device or a pipe is written where it lies, so its folder, which few users may write in, plays no part.
@@ -692,6 +760,17 @@ TEST(SettingsDocument, GivesEachSettingItsLine) {
     const std::string table = document.substr(document.find("\n## Each setting\n"));
     for (const ProjectSetting& setting : projectSettingTable())
         EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
+// A surveyor who converts constants by hand meets the factors that the program converts the weather with.
+TEST_F(SettingsCommands, TheDocumentsAndTheHelpGiveThePressureFactorsOfTheProgram) {
+    const std::string hectopascals = fmt::format("{:.6f}", scaleOf(QorvSvPressureUnit::Millibars).factor);
+    const std::string inches = fmt::format("{:.6f}", scaleOf(QorvSvPressureUnit::InchesOfMercury).factor);
+    const std::string document = readFile(test::sourcePath("docs/commands/equipment.md")).value();
+    EXPECT_THAT(document, HasSubstr(fmt::format("1 mmHg is\n{} inHg (29.92 / 760) and {} hPa (1013.2 / 760)", inches,
+                                                hectopascals)));
+    EXPECT_THAT(document, HasSubstr("C multiplied by the same " + hectopascals));
+    EXPECT_THAT(ok("equipment add --help"), HasSubstr("a C for hPa times " + hectopascals + ")"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "base/files.h"
 #include "base/text.h"
+#include "support/paths.h"
 #include "support/program.h"
 
 namespace qorv {
@@ -107,6 +109,15 @@ TEST_F(Usage, AScriptLineThatHoldsANulIsRefusedByLineAndColumn) {
     const std::string points = ok("-C site point list --csv");
     EXPECT_EQ(splitLines(points).size(), 1u + kept) << points;
     EXPECT_THAT(points, Not(HasSubstr("80")));
+}
+
+// The make commands of the set-up run a job on every core unless `JOBS` says how many; the set-up says so.
+TEST(Readme, TheSetUpNamesTheNumberOfJobsOfItsMakeCommands) {
+    const std::string readme = readFile(test::sourcePath("README.md")).value();
+    const std::string setUp = readme.substr(0, readme.find("\n## "));
+    EXPECT_THAT(setUp, HasSubstr("make test"));
+    EXPECT_THAT(setUp, HasSubstr("`JOBS`"));
+    EXPECT_THAT(readFile(test::sourcePath("Makefile")).value(), HasSubstr("\nJOBS ?= "));
 }
 
 }  // namespace

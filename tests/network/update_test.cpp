@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "network/means.h"
 #include "network_fixture.h"
 
@@ -118,18 +120,43 @@ TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
 }
 
 // An instrument with a collimation error c reads a level backsight c short of the orientation on face 1 and c past it
-// on face 2 (less half a circle), so its two faces lie 2c apart, as each of them lies c from the orientation.
+// on face 2 (less half a circle), so its two faces lie 2c apart, as each of them lies c from the orientation. A setup
+// without an orientation has nothing but the two readings to compare.
 TEST_F(Checks, TheTwoFacesOfABacksightLieAsFarApartAsTheyWereRead) {
     constexpr double kCollimation = 20.0 / 3600;
+    struct Circle {
+        VerticalAngleType type;
+        double levelOnFace1;
+        double levelOnFace2;
+    };
+    constexpr Circle kCircles[] = {{VerticalAngleType::Zenith, 90, 270},
+                                   {VerticalAngleType::Horizon, 0, 180},
+                                   {VerticalAngleType::Nadir, 270, 90}};
     settings().setUseAngularDifference(true);
-    settings().setAngularDifference(degrees(60.0 / 3600));
-    const auto setup = addSetup(1, 2);
-    setup->setOrientation(degrees(40));
-    ASSERT_OK(setup->write());
-    const auto face1 = addShot(*setup, 2, 40 - kCollimation, 100, AngleKind::Face1);
-    const auto face2 = addShot(*setup, 2, 220 + kCollimation, 100, AngleKind::Face2);
-    EXPECT_NEAR(face2->getToleranceValue2(), degrees(2 * kCollimation), 1e-12);
-    EXPECT_FALSE(face1->hasToleranceError() || face2->hasToleranceError());
+    settings().setAngularDifference(degrees(30.0 / 3600));
+    for (const Circle& circle : kCircles) {
+        for (const bool oriented : {true, false}) {
+            const auto setup = addSetup(1, 2);
+            if (oriented) setup->setOrientation(degrees(40));
+            setup->setEquipmentVerticalAngleType(circle.type);
+            ASSERT_OK(setup->write());
+            const auto read = [&](double angle, AngleKind face, double vertical) {
+                QorvSvObservation shot(setup.get());
+                aim(shot, 2, angle, 100, face);
+                shot.setData2(degrees(vertical));
+                shot.setVerticalType(VerticalKind::Angle);
+                EXPECT_OK(shot.write());
+                return network().getObservation(shot.getId());
+            };
+            const auto face1 = read(40 - kCollimation, AngleKind::Face1, circle.levelOnFace1);
+            const auto face2 = read(220 + kCollimation, AngleKind::Face2, circle.levelOnFace2);
+            const std::string label = fmt::format("circle {}, {}", toUnderlying(circle.type),
+                                                  oriented ? "oriented" : "without an orientation");
+            EXPECT_NEAR(face2->getToleranceValue2(), degrees(2 * kCollimation), 1e-12) << label;
+            EXPECT_TRUE(face2->hasToleranceError2()) << label;
+            EXPECT_FALSE(face1->hasToleranceError()) << label;
+        }
+    }
 }
 
 TEST_F(Checks, AShotWhoseSetupIsGoneEndsTheMeanWithoutAPosition) {

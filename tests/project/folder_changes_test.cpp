@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/names_beside.h"
 #include "storage/connection.h"
@@ -44,6 +45,22 @@ protected:
 
     std::optional<std::string> record() const { return project.getNamedValue<std::string>("FolderChanges"); }
 
+    /// As a record names the folder `name` of the project's folder.
+    std::string folderIdentity(const char* name) const {
+        struct stat found {};
+        EXPECT_EQ(::stat((folder / "Site" / name).c_str(), &found), 0) << name;
+        return fmt::format("{}:{}", found.st_dev, found.st_ino);
+    }
+
+    /// As a removal lists the file `file` of the project's folder.
+    std::string listedAs(const char* file) const {
+        struct stat found {};
+        EXPECT_EQ(::stat((folder / "Site" / file).c_str(), &found), 0) << file;
+        return fmt::format("{}:{}:{}:{}", found.st_ino, found.st_size,
+                           found.st_mtim.tv_sec * 1'000'000'000LL + found.st_mtim.tv_nsec,
+                           Path(file).filename().string());
+    }
+
     /// Networks of the names given, and no other, as the work that recorded the changes leaves them.
     void networksAre(std::initializer_list<const char*> names) {
         project.executeStatement("DELETE FROM [Network]");
@@ -51,6 +68,13 @@ protected:
         for (const char* name : names)
             project.executeStatement("INSERT INTO [Network]([Id],[Revision],[Name]) VALUES(?,1,?)", id++,
                                      std::string(name));
+    }
+
+    /// What `change` records, in work that is rolled back.
+    std::string recordOf(const std::function<void(FolderChanges&)>& change) {
+        SqlTransaction work = project.beginTransaction();
+        change(changes());
+        return record().value();
     }
 
     /// Moves the folder `from` to `to` in work that commits with the one network `to`.
@@ -140,12 +164,7 @@ TEST_P(FolderChange, IsCarriedOutOnlyOnceTheWorkIsCommitted) {
 
 // As a run that was stopped between the commit and the change leaves it, however often the change had been made.
 TEST_P(FolderChange, WhatAStoppedRunCommittedIsCarriedOutByTheNextWriter) {
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        GetParam().change(changes());
-        committed = record().value();
-    }
+    const std::string committed = recordOf(GetParam().change);
     networksAre(GetParam().networks);
     for (int done = 0; done < 2; ++done) {
         project.setNamedValue("FolderChanges", committed);
@@ -186,7 +205,8 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North", )"
                                                 R"(which another folder or file holds already. It keeps its name )"
                                                 R"(until one of the two is moved away)")));
-    EXPECT_EQ(record(), "move/Old/North|move/North/Later");
+    const std::string old = folderIdentity("Old");
+    EXPECT_EQ(record(), fmt::format("move@{0}/Old/North|move@{0}/North/Later", old));
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
     fs::remove(folder / "Site/North");
@@ -260,13 +280,9 @@ TEST_F(FolderChangesTest, ARemovalOfAnEarlierVersionLeavesTheFolderWhole) {
 // A run stopped after the removal took the files leaves its record; what the user puts in the folder since stays.
 TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRecorded) {
     folder.write("Site/Old/raw3.txt", "raw");
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        EXPECT_TRUE(changes().remove("Old"));
-        committed = record().value();
-    }
-    EXPECT_EQ(committed, "remove/Old/raw1.txt/raw3.txt");
+    const std::string committed = recordOf([](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); });
+    EXPECT_EQ(committed, fmt::format("remove@{}/Old/{}/{}", folderIdentity("Old"), listedAs("Old/raw1.txt"),
+                                     listedAs("Old/raw3.txt")));
     fs::remove(folder / "Site/Old/raw1.txt");
     folder.write("Site/Old/mine.txt", "the user's");
     project.setNamedValue("FolderChanges", committed);
@@ -274,6 +290,98 @@ TEST_F(FolderChangesTest, ARemovalDoneAgainTakesOnlyWhatTheFolderHeldWhenItWasRe
     EXPECT_EQ(folders(), "Kept: locked.txt photos raw2.txt\nOld: mine.txt\n");
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(network's own files: "mine.txt".)")));
     EXPECT_EQ(record(), std::nullopt);
+}
+
+/// What becomes of a folder or a file between the work that recorded a change of it and the writer that carries it
+/// out: another folder or file that takes its name is not the one that the change took.
+struct TakenSince {
+    const char* name;
+    std::function<void(FolderChanges&)> change;
+    std::initializer_list<const char*> networks;
+    std::function<void(test::TempFolder&)> since;
+    const char* after;
+    const char* warning;
+};
+
+void PrintTo(const TakenSince& taken, std::ostream* out) {
+    *out << taken.name;
+}
+
+const TakenSince kTakenSince[] = {
+    {"RemovedFolderReplaced",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old", folder / "Site/Away");
+         folder.write("Site/Old/raw1.txt", "the user's");
+     },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\nOld: raw1.txt\n",
+     R"(, was not carried out: "Old" is not the folder that it took, and what lies there stays as it is.)"},
+    {"RemovedFileWrittenAgain",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) { folder.write("Site/Old/raw1.txt", "the user's new work"); },
+     "Kept: locked.txt photos raw2.txt\nOld: raw1.txt\n",
+     R"(The folder "Old" of a deleted network stays in the project's folder, with what it holds besides the )"
+     R"(network's own files: "raw1.txt".)"},
+    {"RemovedFileMadeAnew",
+     [](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); },
+     {},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old/raw1.txt", folder / "Site/Kept/raw1.txt");
+         folder.write("Site/Old/raw1.txt", "raw");
+         fs::last_write_time(folder / "Site/Old/raw1.txt", fs::last_write_time(folder / "Site/Kept/raw1.txt"));
+     },
+     "Kept: locked.txt photos raw1.txt raw2.txt\nOld: raw1.txt\n",
+     R"(network's own files: "raw1.txt".)"},
+    {"MovedFolderReplaced",
+     [](FolderChanges& changes) { changes.move("Old", "North"); },
+     {"North"},
+     [](test::TempFolder& folder) {
+         fs::rename(folder / "Site/Old", folder / "Site/Away");
+         fs::create_directory(folder / "Site/Old");
+     },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\nOld:\n",
+     R"(, was not carried out: "Old" is not the folder that it took, and what lies there stays as it is.)"},
+    {"MovedFolderMovedAway",
+     [](FolderChanges& changes) { changes.move("Old", "North"); },
+     {"North"},
+     [](test::TempFolder& folder) { fs::rename(folder / "Site/Old", folder / "Site/Away"); },
+     "Away: raw1.txt\nKept: locked.txt photos raw2.txt\n",
+     R"(, was not carried out: the folder "Old" that it renames is no longer there.)"},
+};
+
+class FolderTakenSince : public FolderChangesTest, public testing::WithParamInterface<TakenSince> {};
+
+TEST_P(FolderTakenSince, StaysAsItIsAndIsNamed) {
+    const std::string committed = recordOf(GetParam().change);
+    networksAre(GetParam().networks);
+    GetParam().since(folder);
+    project.setNamedValue("FolderChanges", committed);
+    reopen();
+    EXPECT_EQ(folders(), GetParam().after);
+    EXPECT_THAT(messages, ElementsAre(HasSubstr(GetParam().warning)));
+    EXPECT_EQ(record(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FolderTakenSince, testing::ValuesIn(kTakenSince), testing::PrintToStringParamName());
+
+// What an earlier version recorded names folders and files by their names alone, which another may have taken since.
+TEST_F(FolderChangesTest, AChangeOfAnEarlierVersionIsNamedAndLeftUndone) {
+    networksAre({"North"});
+    const std::string before = folders();
+    for (const char* change : {"move/Kept/North", "remove/Kept/raw2.txt", "remove/Kept/"}) {
+        messages.clear();
+        project.setNamedValue("FolderChanges", change);
+        reopen();
+        EXPECT_EQ(folders(), before) << change;
+        EXPECT_THAT(messages, ElementsAre(fmt::format(
+                                  "The project's record of a change of a network's folder, \"{}\", does not say "
+                                  "which folder it takes, as an earlier version wrote it; it was not carried out, "
+                                  "and the folder \"Kept\" stays as it is.",
+                                  change)));
+        EXPECT_EQ(record(), std::nullopt);
+    }
 }
 
 // A drawing that the project records, whatever it staged beside a file, and the files of a project stay; a folder
@@ -318,12 +426,7 @@ TEST_F(FolderChangesTest, AMovedFolderOfAnyNameTakesItsDrawingRecordsAlong) {
 
 // As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
 TEST_F(FolderChangesTest, AReadOnlyFolderStaysWhole) {
-    std::string committed;
-    {
-        SqlTransaction work = project.beginTransaction();
-        EXPECT_TRUE(changes().remove("Old"));
-        committed = record().value();
-    }
+    const std::string committed = recordOf([](FolderChanges& changes) { EXPECT_TRUE(changes.remove("Old")); });
     ASSERT_TRUE(setReadOnly(folder / "Site/Old", true));
     {
         SqlTransaction work = project.beginTransaction();

@@ -106,6 +106,26 @@ TEST_F(FieldFormatters, Observations) {
                                             });
 }
 
+// The weather is stored in degrees Celsius and millimetres of mercury, and shown in the units of the settings.
+TEST_F(FieldFormatters, TheWeatherInEachUnit) {
+    const struct {
+        QorvSvTemperatureUnit temperatureUnit;
+        QorvSvPressureUnit pressureUnit;
+        std::string temperature, pressure;
+    } units[] = {
+        {QorvSvTemperatureUnit::Fahrenheit, QorvSvPressureUnit::InchesOfMercury, "68.00 (°F)", "29.92 (Inches Hg)"},
+        {QorvSvTemperatureUnit::Celsius, QorvSvPressureUnit::MillimetersOfMercury, "20.00 (°C)", "760.00 (mm Hg)"},
+        {QorvSvTemperatureUnit::Kelvin, QorvSvPressureUnit::Millibars, "293.15 (K)", "1013.20 (mbar)"},
+    };
+    const SqlFields shot{{"ObservationType", 0}, {"Mask", 0}};
+    for (const auto& [temperatureUnit, pressureUnit, temperature, pressure] : units) {
+        project.getSettings()->setTemperatureUnit(temperatureUnit);
+        project.getSettings()->setPressureUnit(pressureUnit);
+        expectTexts(kObservationFieldFormatter, {{"CorrectionTemperature", 20.0, temperature, shot},
+                                                 {"CorrectionPressure", 760.0, pressure, shot}});
+    }
+}
+
 TEST_F(FieldFormatters, SettingsUseTheirOwnUnits) {
     const SqlFields metric{{"DistanceUnit", 2},    {"AngleUnit", 1},          {"AnglePrecision", 4},
                            {"LinearPrecision", 2}, {"ElevationPrecision", 3}, {"CoordinatePrecision", 4}};
