@@ -30,10 +30,10 @@ void requireFolder(const Path& folder) {
 }
 
 /// The state of the database in `folder`, which must have one.
-QorvSvProjectState detectState(const Path& folder) {
+QorvSvProjectState detectState(const Path& folder, const FolderLetBe& letBe) {
     requireFolder(folder);
     if (const auto files = detectProjectDatabase(folder)) {
-        requireOrdinaryFiles(folder, *files);
+        requireOrdinaryFiles(folder, *files, letBe);
         return files->state;
     }
     if (fileExists(buildProjectFilePaths(folder, QorvSvProjectState::LegacySdb).database))
@@ -112,8 +112,8 @@ bool cannotHoldLocks(const std::error_code& failure) {
            failure == std::errc::operation_not_supported;
 }
 
-FoundProject::FoundProject(const Path& folder)
-    : QorvSvProject(std::filesystem::absolute(folder), projectNameOf(folder), detectState(folder)) {
+FoundProject::FoundProject(const Path& folder, const FolderLetBe& letBe)
+    : QorvSvProject(std::filesystem::absolute(folder), projectNameOf(folder), detectState(folder, letBe)) {
     const std::string file = getDatabasePath().string();
     if (isLegacy(getState()))
         throw Failure("{} is in a legacy format, which this program can neither read nor convert", file);
@@ -177,10 +177,10 @@ void FoundProject::checkOpened(QorvSvStatus status) const {
     check(status, "open the project " + getName());
 }
 
-OpenProject::OpenProject(const Path& folder, Access access)
+OpenProject::OpenProject(const Path& folder, Access access, const FolderLetBe& letBe)
     : access_(access),
       lock_(access == Access::Write ? std::optional(lockProject(folder)) : std::nullopt),
-      project_(folder) {
+      project_(folder, letBe) {
     if (access == Access::Write) {
         project_.requireWritable();
         // What replacing them left when its writer was stopped; the side file's are cleared with its staged files.

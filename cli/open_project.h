@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/scope.h"
+#include "cli/own_files.h"
 #include "drawing/transaction.h"
 #include "project/file_commit.h"
 #include "project/project.h"
@@ -16,8 +17,8 @@ namespace qorv::cli {
 /// A project that exists in a folder and is not open yet. Whatever goes wrong throws a `Failure`.
 class FoundProject : public QorvSvProject {
 public:
-    /// Fails unless the folder holds a database that can be read.
-    explicit FoundProject(const Path& folder);
+    /// Fails unless the folder holds a database that can be read. `letBe` as `requireOrdinaryFiles` takes it.
+    explicit FoundProject(const Path& folder, const FolderLetBe& letBe = {});
 
     /// Fails unless the project and its folder can be changed.
     void requireWritable() const;
@@ -57,7 +58,8 @@ class OpenProject : Pinned {
 public:
     enum class Access { Read, Write };
 
-    OpenProject(const Path& folder, Access access);
+    /// `letBe` as `requireOrdinaryFiles` takes it.
+    OpenProject(const Path& folder, Access access, const FolderLetBe& letBe = {});
     ~OpenProject();
 
     QorvSvProject& project() { return project_; }

@@ -64,11 +64,22 @@ std::string keptFileProblem(const Path& file) {
     return isLink(file) ? fmt::format("{} is a link, not a file", file.string()) : std::string();
 }
 
-void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files) {
-    for (const Path& file : keptFilesOf(files, projectNameOf(folder))) {
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const FolderLetBe& letBe) {
+    const std::string project = projectNameOf(folder);
+    for (const Path& file : keptFilesOf(files, project)) {
         if (const std::string problem = keptFileProblem(file); !problem.empty()) {
+            const std::string name = file.filename().string();
+            const bool isFolder = fileKind(file) == FileKind::Folder && !isLink(file);
+            if (isFolder && isNamedAfterProject(name, project)) {
+                if (letBe && letBe(name)) continue;
+                throw Failure(
+                    "{}, where the project {} keeps a file named after itself; if it is the folder of a network, as "
+                    "once the project's folder has been renamed, 'velmora -C {} network edit {} --name NEW' or "
+                    "'velmora -C {} network delete {}' frees the name; else move the folder away",
+                    problem, project, folder.string(), name, folder.string(), name);
+            }
             // The folder is another's, such as the user's; the file that belongs there may never have been written.
-            if (fileKind(file) == FileKind::Folder && !isLink(file))
+            if (isFolder)
                 throw Failure("{}; a project keeps its data in ordinary files: move the folder away", problem);
             throw Failure(
                 "{}; a project keeps its data in ordinary files: move it away, and restore the file from a "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@ std::string keptFileProblem(const Path& file);
 /// Throws a `Failure` when a file that the project in `folder`, whose database is `files`, keeps there is not an
 /// ordinary file (`keptFileProblem`), before anything reads or writes it: a device may never end, a pipe holds its
 /// reader or writer (the engine's journal too) until something is at its other end, and through a link the command
-/// would read or write a file outside the project.
-void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files);
+/// would read or write a file outside the project. A folder where the project keeps a file after its own name, as a
+/// network's folder lies once the project's folder has been renamed, says which commands free the name; one whose name
+/// `letBe` answers true for is let be, for such a command.
+using FolderLetBe = std::function<bool(const std::string& name)>;
+void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const FolderLetBe& letBe = {});
 
 /// The file that the project in `folder` keeps, or one of `others`, that `file` is or lies staged or half written
 /// beside; nothing when it is none of them. Files are compared by identity, so that a link, another spelling and

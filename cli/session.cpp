@@ -8,6 +8,7 @@
 #include "cli/own_files.h"
 #include "cli/parser.h"
 #include "cli/units.h"
+#include "network/network.h"
 #include "project/drawing_staging.h"
 #include "project/file_commit.h"
 #include "project/folder_changes.h"
@@ -95,7 +96,7 @@ QorvSvProject* Session::projectIfAny() {
 QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
-        openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write);
+        openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write, foldersLetBe());
         openProject_->project().folderChanges().keepFile(drawingFile_);
         // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
         // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
@@ -111,6 +112,25 @@ QorvSvProject& Session::writableProjectWithDrawing() {
     QorvSvProject& project = writableProject();
     existingDrawing();
     return project;
+}
+
+QorvSvProject& Session::writableProjectToChangeNetworks() {
+    changesNetworks_ = true;
+    QorvSvProject& project = writableProject();
+    // Opened letting be every folder at such a name: now that the networks can be read, only theirs may stay.
+    if (const std::optional<ProjectFiles> files = detectProjectDatabase(projectFolder_))
+        requireOrdinaryFiles(projectFolder_, *files, foldersLetBe());
+    existingDrawing();
+    return project;
+}
+
+FolderLetBe Session::foldersLetBe() const {
+    if (!changesNetworks_) return {};
+    if (!openProject_) return [](const std::string&) { return true; };
+    std::vector<std::string> folders;
+    for (const Path& folder : QorvSvNetwork::folderPathsOf(openProject_->project()))
+        folders.push_back(folder.filename().string());
+    return [folders](const std::string& name) { return std::ranges::find(folders, name) != folders.end(); };
 }
 
 QorvSvProject& Session::projectForExchange() {
@@ -226,7 +246,7 @@ Path Session::committingProjectFolder() const {
         requireNothingWhereTheDatabaseBelongs(projectFolder_);
         return {};
     }
-    requireOrdinaryFiles(projectFolder_, *files);
+    requireOrdinaryFiles(projectFolder_, *files, foldersLetBe());
     return projectFolder_;
 }
 
@@ -237,6 +257,7 @@ Database* Session::existingDrawing() {
 void Session::run(const Invocation& invocation) {
     // Whether what it changes is kept, its last line says: a save may still fail.
     refuseCancel("cannot cancel: this command goes on to its end");
+    changesNetworks_ = false;
     try {
         execute(invocation);
     } catch (const std::exception& failure) {

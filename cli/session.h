@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "cli/console.h"
 #include "cli/host.h"
+#include "cli/own_files.h"
 #include "project/prepare_for_writing.h"
 
 namespace qorv {
@@ -48,6 +49,10 @@ public:
     QorvSvProject& writableProject();
     /// Likewise, with the drawing loaded when there is one, so that its entities follow what the command changes.
     QorvSvProject& writableProjectWithDrawing();
+    /// `writableProjectWithDrawing`, for a command that renames or deletes a network, which frees the name of a file
+    /// that the project keeps after its own where the network's folder lies: the folder of a network at such a name
+    /// does not stop it (`requireOrdinaryFiles`); any other folder does.
+    QorvSvProject& writableProjectToChangeNetworks();
     /// Likewise, for an exchange import, which runs its own transaction on the side database and may abort it. What the
     /// earlier commands did is saved first, so that an abort cannot take it along.
     QorvSvProject& projectForExchange();
@@ -100,6 +105,9 @@ private:
     /// Fails when a file that the project keeps there is not an ordinary file, or when a link that leads nowhere or a
     /// folder stands where its database belongs.
     Path committingProjectFolder() const;
+    /// The folders that a command that renames or deletes networks may find where the project keeps a file after its
+    /// own name: before the project is open any, and then those of its networks.
+    FolderLetBe foldersLetBe() const;
     /// The first project setting that cannot be read, if it is to stop the command.
     const ProjectSetting* unreadableSetting() const;
     [[noreturn]] void throwDatabaseFailure(std::string_view failure) const;
@@ -112,6 +120,8 @@ private:
     Path projectFolder_;
     Path drawingFile_;
     bool drawingNamed_;
+    /// True while a command that renames or deletes a network runs.
+    bool changesNetworks_ = false;
     std::unique_ptr<OpenProject> openProject_;
     std::unique_ptr<OpenDrawing> openDrawing_;
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies

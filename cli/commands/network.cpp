@@ -70,7 +70,8 @@ void listNetworks(Session& session, const Arguments& arguments) {
 }
 
 void editNetwork(Session& session, const Arguments& arguments) {
-    QorvSvProject& project = session.writableProjectWithDrawing();
+    QorvSvProject& project =
+        arguments.has("--name") ? session.writableProjectToChangeNetworks() : session.writableProjectWithDrawing();
     const CurrentNetwork network(project, arguments.text("NAME"), &arguments);
     const std::string action = "change the network " + network->getName();
     if (arguments.has("--name")) {
@@ -219,7 +220,7 @@ void clearNetwork(Session& session, const Arguments& arguments) {
 }
 
 void deleteNetwork(Session& session, const Arguments& arguments) {
-    const CurrentNetwork network(session.writableProjectWithDrawing(), arguments.text("NAME"), &arguments);
+    const CurrentNetwork network(session.writableProjectToChangeNetworks(), arguments.text("NAME"), &arguments);
     const std::string name = network->getName();
     const QorvSvStatus status = network->erase();
     // As a read-only project's folder is, a read-only folder of the network is left whole, and the network with it.

@@ -294,14 +294,18 @@ void deleteProject(Session& session, const Arguments& arguments) {
     if (!project.isEditable() || isReadOnly(folder))
         throw Failure("cannot delete the project {}: it is read-only", project.getName());
     project.folderChanges().keepToFolder(lock->identity());
-    const bool deleted = project.deleteDatabaseFiles();
-    if (!openProjectFolder(folder, lock->identity()))
+    if (const std::optional<QorvSvProject::UndeletedFile> left = project.deleteDatabaseFiles()) {
+        const std::string reason = folderFailureReason(left->error);
+        const std::string failure = left->file == project.getFolder()
+                                        ? fmt::format("its folder {} could not be read ({})", folder.string(), reason)
+                                        : fmt::format("{} could not be deleted ({})", left->file.string(), reason);
+        if (!left->databaseDeleted)
+            throw Failure("cannot delete the project {}: {}; nothing was deleted", project.getName(), failure);
         throw Failure(
-            "cannot delete the project {}: {} is no longer the folder that this command locked, and what lies there "
-            "now was left alone; a delete in the project's folder where it lies now finishes this one",
-            project.getName(), folder.string());
-    if (!deleted && fileExists(project.getDatabasePath()))
-        throw Failure("cannot delete {}", project.getDatabasePath().string());
+            "cannot delete the project {} whole: its survey database is deleted, but {}; 'velmora -C {} project "
+            "delete --yes' deletes what is left",
+            project.getName(), failure, folder.string());
+    }
     session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
 }
 

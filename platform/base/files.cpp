@@ -25,6 +25,7 @@
 
 #include "base/encoding.h"
 #include "base/names_beside.h"
+#include "base/open_folder.h"
 #include "base/scope.h"
 #include "base/text.h"
 
@@ -70,12 +71,6 @@ thread_local std::optional<ReadFailure> lastReadFailure;
 thread_local std::optional<std::error_code> lastWriteFailure;
 thread_local std::vector<UnsyncedFile> unsyncedReplacements;
 
-/// Makes the renames in the folder held open as `folder` lasting. A file system that keeps no folders of its own on a
-/// disk has nothing to sync, and says so.
-bool syncFolder(const FileHandle& folder) {
-    return ::fsync(folder.get()) == 0 || errno == EINVAL;
-}
-
 /// Syncs `folder`, in which `file` has just taken its place. The write is done either way: a folder that will not sync
 /// is kept for `takeUnsyncedReplacements`, since the disk may yet lose the new name.
 void syncFolderOf(const Path& file, const FileHandle& folder) {
@@ -112,20 +107,8 @@ bool readBlocks(const FileHandle& file, const std::function<bool(std::string_vie
     }
 }
 
-/// The entry itself, in `folder`: a link is not followed.
-std::optional<struct stat> examineEntry(const FileHandle& folder, const std::string& name) {
-    struct stat result {};
-    if (::fstatat(folder.get(), name.c_str(), &result, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return result;
-}
-
 FileIdentity identityOf(const struct stat& found) {
     return FileIdentity{static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
-}
-
-/// Judged as `isReadOnly` judges a path.
-bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), W_OK, 0) != 0;
 }
 
 }  // namespace
@@ -448,17 +431,12 @@ bool copyFile(const Path& source, const Path& target) {
 
 namespace {
 
-/// Removes the temporaries of `name` whose writers have ended from the folder `folderPath`, through `folder` when that
-/// holds it open, else by path.
-void removeAbandonedTemporariesIn(int folder, const Path& folderPath, const std::string& name) {
-    const FolderNames names = namesBeside(folderPath);
-    for (const std::string& entryName : *names) {
-        const std::optional<NameBeside> temporary = parseNameBeside(entryName);
-        if (!temporary || temporary->kind != NameBeside::Kind::Temporary || !isNameBeside(entryName, name)) continue;
-        if (static_cast<pid_t>(temporary->writer) != ::getpid() &&
-            ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH)
-            ::unlinkat(folder, (folder == AT_FDCWD ? folderPath / entryName : Path(entryName)).c_str(), 0);
-    }
+/// Whether `entry` is a temporary of `name` whose writer has ended.
+bool isAbandonedTemporary(const std::string& entry, const std::string& name) {
+    const std::optional<NameBeside> temporary = parseNameBeside(entry);
+    return temporary && temporary->kind == NameBeside::Kind::Temporary && isNameBeside(entry, name) &&
+           static_cast<pid_t>(temporary->writer) != ::getpid() &&
+           ::kill(static_cast<pid_t>(temporary->writer), 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -532,13 +510,14 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
         return keepWriteFailure(false);
     }
     if (isReadOnlyIn(folder_, ".", folder)) return keepWriteFailure(refuseReadOnly());
-    const auto old = examineEntry(folder_, name_);
+    const auto old = entryIn(folder_, name_);
     const bool replacesFile = old && S_ISREG(old->st_mode);
     if (replacesFile && isReadOnlyIn(folder_, name_, *old)) return keepWriteFailure(refuseReadOnly());
 
-    // What a stopped write of this file left is cleared by the next.
+    // What a stopped write of this file left is cleared by the next, from the folder that is written.
     const int savedErrno = errno;
-    removeAbandonedTemporariesIn(folder_.get(), folderPath_, name_);
+    for (const std::string& entry : entriesOf(folder_).value_or(std::vector<std::string>()))
+        if (isAbandonedTemporary(entry, name_)) ::unlinkat(folder_.get(), entry.c_str(), 0);
     errno = savedErrno;
     const std::string name = temporaryName(name_, ::getpid());
     ::unlinkat(folder_.get(), name.c_str(), 0);
@@ -559,7 +538,7 @@ bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsig
         errno = ENOENT;
         return keepWriteFailure(false);
     }
-    if (const auto now = examineEntry(folder_, name_); now && refuses(*now)) return keepWriteFailure(false);
+    if (const auto now = entryIn(folder_, name_); now && refuses(*now)) return keepWriteFailure(false);
     if (::renameat(folder_.get(), name.c_str(), folder_.get(), name_.c_str()) != 0) return keepWriteFailure(false);
     discard.dismiss();
     // The new file is in place, and the write is done: a folder that then fails to sync is told of, since the disk may
@@ -629,7 +608,12 @@ bool takePermissionsOf(const Path& file, const Path& model) {
 }
 
 void removeAbandonedTemporaries(const Path& file) {
-    removeAbandonedTemporariesIn(AT_FDCWD, folderOf(file), file.filename().string());
+    // The kept listing only names the candidates: what goes is what its name marks as a temporary of a writer that
+    // has ended, which no other ever writes.
+    const std::string name = file.filename().string();
+    const FolderNames names = namesBeside(folderOf(file));
+    for (const std::string& entry : *names)
+        if (isAbandonedTemporary(entry, name)) ::unlink((folderOf(file) / entry).c_str());
 }
 
 bool createFolders(const Path& folder) {

@@ -51,13 +51,17 @@ bool isLockedByOther(const Path& path);
 Path folderOf(const Path& path);
 
 /// The existing entry whose last name equals that of `path` ignoring case, the exact spelling first; else `path`.
+/// Found in the kept listing of `folderNames`: what decides a write or a removal looks through the folder that it
+/// opened instead (`findIn`, "base/open_folder.h").
 Path findIgnoringCase(const Path& path);
 
 /// The entries of `folder`, sorted by name ignoring case.
 std::vector<Path> listFolder(const Path& folder);
 /// The names of `folder`'s entries, sorted as `listFolder` sorts them. The folder is read again only once it has
 /// changed, as its time of change tells, so that the many who ask in one run share one reading of a large folder. Keep
-/// the result while its names are used: no other holds them.
+/// the result while its names are used: no other holds them. A folder's time of change can be set back, and a network
+/// file system may serve it from its cache, so this is for speed alone: what decides a write or a removal lists the
+/// folder that it opened (`entriesOf`, "base/open_folder.h").
 using FolderNames = std::shared_ptr<const std::vector<std::string>>;
 FolderNames folderNames(const Path& folder);
 /// Those of `folderNames` that are staged names or temporaries (see "base/names_beside.h"), for the many who look only

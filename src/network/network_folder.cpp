@@ -186,8 +186,10 @@ void QorvSvNetwork::locateFolder() {
 bool QorvSvNetwork::ownsFolder() const {
     const QorvSvProject& project = *getOwner();
     const std::string name = folder_.filename().string();
-    if (!project.folderChanges().holds(name) || isLink(getFolderPath()) || isKeptName(name, project.getName()))
-        return false;
+    // A name that the project keeps after its own, such as its report's, is the network's where the project's folder
+    // got that name after the network got its folder, so that deleting or renaming the network frees the name; one
+    // that every project keeps never is.
+    if (!project.folderChanges().holds(name) || isLink(getFolderPath()) || isKeptName(name, {})) return false;
     // Not when it is another network's too, or when that cannot be told.
     const std::optional<std::vector<FolderOwner>> owners = folderOwnersOf(project);
     return owners && !isOwnedByAny(*owners, name, getId());

@@ -18,6 +18,7 @@
 #include "project/folder_change_record.h"
 #include "project/folder_entries.h"
 #include "project/project.h"
+#include "project/project_files.h"
 #include "storage/connection.h"
 #include "storage/error.h"
 #include "texts/project.h"
@@ -69,25 +70,13 @@ bool makeFolder(const FileHandle& folder, const std::string& name) {
     return false;
 }
 
-/// Never replaces what lies at `to`, even an empty folder that appears there meanwhile.
-bool renameWithoutReplacing(const FileHandle& folder, const std::string& from, const std::string& to) {
-    if (::renameat2(folder.get(), from.c_str(), folder.get(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: the look is as close to the rename as it can be.
-    if (entryIn(folder, to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(folder.get(), from.c_str(), folder.get(), to.c_str()) == 0;
-}
-
 /// A folder is moved only while it is the one that the move took: the folder that lies at its name now, or, where the
 /// move was made already, at the new name. The records of the drawings under it follow it once it is moved.
 bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& change) {
     const std::string& from = change.from;
     const std::string& to = change.to;
     const auto isTaken = [&](const FileHandle& opened) { return opened && identityOf(opened) == change.folder; };
-    const FileHandle source = openFolderIn(folder.get(), from);
+    const FileHandle source = openFolderIn(folder, from);
     const int unopened = errno;
     if (isTaken(source)) {
         if (!renameWithoutReplacing(folder, from, to)) {
@@ -103,7 +92,7 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
         warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to),
                     reasonOf({unopened, std::generic_category()})));
         return false;
-    } else if (!isTaken(openFolderIn(folder.get(), to))) {
+    } else if (!isTaken(openFolderIn(folder, to))) {
         // Moved or removed by hand, or another in its place: what lies there now is left as it is.
         if (source || unopened != ENOENT) {
             warnNotItsFolder(change, from);
@@ -125,7 +114,7 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
 /// there as it committed.
 bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const Change& change) {
     const std::string& name = change.from;
-    const FileHandle folder = openFolderIn(projectFolder.get(), name);
+    const FileHandle folder = openFolderIn(projectFolder, name);
     struct stat opened {};
     if (!folder || ::fstat(folder.get(), &opened) != 0) {
         if (errno == ENOENT) return true;
@@ -145,7 +134,7 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
         warn(format(Text::FolderReadOnlyKept, quoteForMessage(name)));
         return true;
     }
-    const std::vector<std::string> entries = entriesOf(folder);
+    const std::vector<std::string> entries = entriesOf(folder).value_or(std::vector<std::string>());
     KeptHere keptByProject;
     try {
         keptByProject = keptIn(project, folder, name, entries);
@@ -169,7 +158,7 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
         }
     }
     // The files stay gone after a power cut, also where the folder stays.
-    if (unlinked && ::fsync(folder.get()) != 0) {
+    if (unlinked && !syncFolder(folder)) {
         warn(format(Text::FolderNotRemoved, quoteForMessage(name), reasonOf(lastError())));
         return false;
     }
@@ -208,7 +197,7 @@ bool carryOut(QorvSvProject& project, const FileHandle& folder, const Change& ch
     case Kind::Move: done = moveFolder(project, folder, change); break;
     case Kind::Remove: done = removeFolder(project, folder, change); break;
     }
-    if (done && ::fsync(folder.get()) != 0) {
+    if (done && !syncFolder(folder)) {
         warn(format(Text::FoldersNotChanged, projectFolderName(project), reasonOf(lastError())));
         return false;
     }
@@ -219,7 +208,7 @@ bool carryOut(QorvSvProject& project, const FileHandle& folder, const Change& ch
 /// identity of that folder.
 void identifyMade(std::vector<Change>& changes, std::size_t made, const FileHandle& projectFolder) {
     std::string name = changes[made].to;
-    const FileHandle opened = openFolderIn(projectFolder.get(), name);
+    const FileHandle opened = openFolderIn(projectFolder, name);
     const std::optional<FileIdentity> identity = opened ? identityOf(opened) : std::nullopt;
     if (!identity) return;
     for (std::size_t next = made + 1; next < changes.size(); ++next) {
@@ -275,10 +264,9 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         return;
     }
     if (!record) return;
-    const FileHandle folder = openProjectFolder(project.getFolder(), locked);
+    const FileHandle folder = openFolder(project.getFolder(), locked);
     if (!folder) {
-        const std::string reason = errno == ESTALE ? loadText(Text::FolderNotLocked) : reasonOf(lastError());
-        warn(format(Text::FoldersNotChanged, projectFolderName(project), reason));
+        warn(format(Text::FoldersNotChanged, projectFolderName(project), folderFailureReason(lastError())));
         return;
     }
     const Decoded decoded = decode(*record);
@@ -350,17 +338,6 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
 
 }  // namespace
 
-FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked) {
-    FileHandle opened = openFolderIn(AT_FDCWD, folder.string());
-    struct stat found {};
-    if (opened && locked &&
-        (::fstat(opened.get(), &found) != 0 || found.st_dev != locked->device || found.st_ino != locked->inode)) {
-        errno = ESTALE;
-        return FileHandle();
-    }
-    return opened;
-}
-
 FolderChanges::FolderChanges(QorvSvProject& project) : project_(project) {}
 
 FolderChanges::~FolderChanges() = default;
@@ -389,8 +366,8 @@ FolderChanges::Found FolderChanges::identify(Change& change, const std::vector<C
         if (change.kind == Kind::Remove) change.files.emplace();
         return Found::Folder;
     }
-    const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_);
-    const FileHandle folder = projectFolder ? openFolderIn(projectFolder.get(), *holder) : FileHandle();
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
+    const FileHandle folder = projectFolder ? openFolderIn(projectFolder, *holder) : FileHandle();
     struct stat opened {};
     if (!folder || ::fstat(folder.get(), &opened) != 0) {
         // Nothing to take, or a link or a file in the folder's place, which is never taken.
@@ -401,7 +378,7 @@ FolderChanges::Found FolderChanges::identify(Change& change, const std::vector<C
     change.folder = identityOf(opened);
     if (change.kind != Kind::Remove) return Found::Folder;
     if (isReadOnly(folder, opened)) return Found::ReadOnly;
-    const std::vector<std::string> entries = entriesOf(folder);
+    const std::vector<std::string> entries = entriesOf(folder).value_or(std::vector<std::string>());
     const KeptHere kept = keptIn(project_, folder, *holder, entries);
     change.files.emplace();
     for (const std::string& entry : entries)
@@ -457,15 +434,15 @@ bool FolderChanges::holdsMoreThan(const std::vector<Change>& changes, std::size_
     const std::optional<std::string> holder = holderBefore(changes, at, removal.from);
     // Made within the work, and empty.
     if (!holder) return false;
-    const FileHandle projectFolder = openProjectFolder(project_.getFolder(), lockedFolder_);
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
     if (!projectFolder) return true;
-    const FileHandle folder = openFolderIn(projectFolder.get(), *holder);
+    const FileHandle folder = openFolderIn(projectFolder, *holder);
     if (!folder) return false;
     struct stat opened {};
     if (::fstat(folder.get(), &opened) != 0 || identityOf(opened) != removal.folder || isReadOnly(folder, opened) ||
         !removal.files)
         return true;
-    for (const std::string& entry : entriesOf(folder)) {
+    for (const std::string& entry : entriesOf(folder).value_or(std::vector<std::string>())) {
         const auto found = entryIn(folder, entry);
         const ListedFile* const listed = found ? listedIn(removal, entry) : nullptr;
         if (!listed || !isStill(*listed, *found)) return true;

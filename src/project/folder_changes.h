@@ -15,11 +15,6 @@ namespace qorv {
 
 class QorvSvProject;
 
-/// The project's folder `folder`, opened where its name leads without following a link, for changes made through it:
-/// nothing, with `errno` set, when it cannot be opened, or when it is not the folder `locked` that its writer locked
-/// (ESTALE), as when the folder was swapped for a link to another meanwhile. Unset, any folder that the name leads to.
-FileHandle openProjectFolder(const Path& folder, const std::optional<FileIdentity>& locked);
-
 /// The folders that lie directly in a project's folder and keep step with its survey database: those of its networks.
 /// A folder changes when the work that changes its record commits, or not at all:
 ///

@@ -30,16 +30,6 @@ bool isKeptByAProject(std::string_view name, const KeptHere& kept) {
 
 }  // namespace
 
-FileHandle openFolderIn(int folder, const std::string& name) {
-    return FileHandle(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& name) {
-    struct stat found {};
-    if (::fstatat(folder.get(), name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return found;
-}
-
 FileIdentity identityOf(const struct stat& found) {
     return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
 }
@@ -66,30 +56,9 @@ const ListedFile* listedIn(const Change& removal, std::string_view entry) {
     return found != removal.files->end() && found->name == entry ? &*found : nullptr;
 }
 
-bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access) {
-    return !(found.st_mode & S_IWUSR) || ::faccessat(folder.get(), name.c_str(), access, AT_SYMLINK_NOFOLLOW) != 0;
-}
-
 bool isReadOnly(const FileHandle& opened, const struct stat& found) {
     // "." of a folder is the folder itself, and names nothing that could be swapped.
     return !(found.st_mode & S_IWUSR) || ::faccessat(opened.get(), ".", W_OK | X_OK, 0) != 0;
-}
-
-std::vector<std::string> entriesOf(const FileHandle& folder) {
-    std::vector<std::string> names;
-    const int listed = ::dup(folder.get());
-    if (listed < 0) return names;
-    DIR* const entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    ::closedir(entries);
-    return names;
 }
 
 KeptHere keptIn(QorvSvProject& project, const FileHandle& folder, const std::string& name,

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "base/files.h"
+#include "base/open_folder.h"
 #include "project/folder_changes.h"
 
 // What the folder of a network holds, as a change of it finds it: every folder is reached through a descriptor, the
@@ -16,13 +17,8 @@
 
 namespace qorv::folder_entries {
 
-FileHandle openFolderIn(int folder, const std::string& name);
-/// The entry itself: a link is not followed.
-std::optional<struct stat> entryIn(const FileHandle& folder, const std::string& name);
 FileIdentity identityOf(const struct stat& found);
 std::optional<FileIdentity> identityOf(const FileHandle& opened);
-/// The names of the entries of the open `folder`, unsorted; none when it cannot be read.
-std::vector<std::string> entriesOf(const FileHandle& folder);
 
 /// As a removal lists the file `name`, which is `found`.
 FolderChanges::ListedFile listedAs(const std::string& name, const struct stat& found);
@@ -31,9 +27,6 @@ bool isStill(const FolderChanges::ListedFile& file, const struct stat& found);
 /// What `removal` lists as `entry`, if it does.
 const FolderChanges::ListedFile* listedIn(const FolderChanges::Change& removal, std::string_view entry);
 
-/// Whether the entry `name` of `folder`, which is `found`, is read-only: judged by the mode bits, so that it holds for
-/// root too, and by whether this user may `access` it.
-bool isReadOnlyIn(const FileHandle& folder, const std::string& name, const struct stat& found, int access);
 /// The same of the open folder `opened` itself, which is `found`.
 bool isReadOnly(const FileHandle& opened, const struct stat& found);
 

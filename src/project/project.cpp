@@ -3,8 +3,11 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/names_beside.h"
+#include "base/open_folder.h"
 #include "base/text.h"
 #include "network/network.h"
 #include "project/folder_changes.h"
@@ -80,14 +83,38 @@ QorvSvStatus QorvSvProject::readInfoFile() {
     return QorvSvStatus::Ok;
 }
 
-bool QorvSvProject::deleteDatabaseFiles() {
-    if (!deleteFromLockedFolder(kDatabaseFileName)) return false;
+std::optional<QorvSvProject::UndeletedFile> QorvSvProject::deleteDatabaseFiles() {
+    bool databaseDeleted = false;
+    const auto failure = [&](const Path& file) {
+        return UndeletedFile{file, std::error_code(errno, std::generic_category()), databaseDeleted};
+    };
+    // Through a folder put in the place of the one that was locked, the files of another project would go.
+    const FileHandle folder = openFolder(folder_, folderChanges().lockedFolder());
+    if (!folder) return failure(folder_);
+    // The system would let root delete from a read-only folder.
+    if (const std::optional<struct stat> found = entryIn(folder, "."); !found || isReadOnlyIn(folder, ".", *found)) {
+        if (found) errno = EACCES;
+        return failure(folder_);
+    }
+    std::optional<UndeletedFile> first;
+    const auto remove = [&](const std::string& file) {
+        const std::string name = findIn(folder, file);
+        if (::unlinkat(folder.get(), name.c_str(), 0) == 0 || errno == ENOENT) return true;
+        if (!first) first = failure(folder_ / name);
+        return false;
+    };
+    if (!remove(std::string(kDatabaseFileName))) return first;
+    databaseDeleted = true;
     // Nothing is left for a rollback to finish, and a new database in its place must not take it for its own.
-    bool deleted = deleteFromLockedFolder(std::string(kDatabaseFileName) + "-journal");
-    for (const Path& staged : stagedSdxFiles(folder_ / kSdxFileName))
-        deleted = deleteFromLockedFolder(staged.filename().string()) && deleted;
-    for (const std::string_view name : {kSdxFileName, kInfoFileName}) deleted = deleteFromLockedFolder(name) && deleted;
-    return deleted;
+    remove(std::string(kDatabaseFileName) + "-journal");
+    const std::optional<std::vector<std::string>> entries = entriesOf(folder);
+    if (!entries && !first) first = failure(folder_);
+    for (const std::string& entry : entries.value_or(std::vector<std::string>()))
+        if (const std::optional<struct stat> found = entryIn(folder, entry);
+            found && S_ISREG(found->st_mode) && parseStagedNameOf(entry, kSdxFileName))
+            remove(entry);
+    for (const std::string_view name : {kSdxFileName, kInfoFileName}) remove(std::string(name));
+    return first;
 }
 
 bool QorvSvProject::hasDatabaseFilesLeft() const {
@@ -100,15 +127,6 @@ bool QorvSvProject::hasDatabaseFilesLeft() const {
 void QorvSvProject::deleteFolderFile(const Path& folder, const Path& file) {
     // The system would let root delete from a read-only folder.
     if (!isReadOnly(folder)) removeFile(findIgnoringCase(folder / file));
-}
-
-bool QorvSvProject::deleteFromLockedFolder(std::string_view file) {
-    // Through a folder put in the place of the one that was locked, the file of another project would go.
-    const FileHandle folder = openProjectFolder(folder_, folderChanges().lockedFolder());
-    // The system would let root delete from a read-only folder.
-    if (!folder || isReadOnly(folder_)) return false;
-    const std::string name = findIgnoringCase(folder_ / file).filename().string();
-    return ::unlinkat(folder.get(), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 void QorvSvProject::onRefreshEvent(RefreshEvent event) {

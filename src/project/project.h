@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -123,12 +124,21 @@ public:
     QorvSvStatus locateDatabase();
     QorvSvStatus setDatabase(const Path& path, QorvSvProjectState state);
     QorvSvStatus readInfoFile();
+    /// A file that could not be deleted, and the system's error: the project's folder itself when it could not be
+    /// opened or read, ESTALE when it is no longer the folder that its writer locked, and EACCES when it is read-only.
+    struct UndeletedFile {
+        Path file;
+        std::error_code error;
+        /// Whether the database went all the same, so that only what every command names as left of a project stays.
+        bool databaseDeleted = false;
+    };
     /// Deletes the database first, and then its journal, the side database with its staged files and the information
     /// file: a delete that was stopped leaves no database that would open without the files that went, only what
     /// every command names as what is left of a project, and a delete finishes. A database that stays keeps them all.
-    /// Each goes through the project's folder only while that is the folder that its writer locked (`FolderChanges`):
-    /// false when one could not be deleted.
-    bool deleteDatabaseFiles();
+    /// Each goes through the project's folder, opened once, and only while that is the folder that its writer locked
+    /// (`FolderChanges`). Nothing when every file is gone; else the first that could not be deleted, the database
+    /// when that stays.
+    [[nodiscard]] std::optional<UndeletedFile> deleteDatabaseFiles();
     /// Whether the side database, a staged one or the information file lies in the folder without the database, as an
     /// earlier version's delete that was stopped could leave them.
     bool hasDatabaseFilesLeft() const;
@@ -443,9 +453,6 @@ public:
     QorvSvStatus syncExtendedPropertySchema(const std::vector<std::string>& lines, std::vector<std::string>& messages);
 
 private:
-    /// Deletes the file `file` of the project's folder, found in any letter case, as `deleteDatabaseFiles` deletes one;
-    /// false when it lies there still.
-    bool deleteFromLockedFolder(std::string_view file);
     friend class ListRemovalDeferral;
     friend class SideDatabase;
 

@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "base/names_beside.h"
+#include "base/resource_text.h"
 #include "base/text.h"
 #include "storage/data_source.h"
+#include "texts/project.h"
 
 namespace qorv {
 
@@ -72,7 +74,11 @@ bool isKeptName(std::string_view entry, std::string_view name) {
         return false;
     // A temporary is ".NAME.PID.tmp", and a staged file "NAME.OWNER.TOKEN.staged".
     const std::string_view file = entry.starts_with('.') ? entry.substr(1) : entry;
-    if (startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName)) return true;
+    return startsWithNoCase(file, kOwnPrefix) || equalsNoCase(entry, kSnapshotFolderName) ||
+           isNamedAfterProject(entry, name);
+}
+
+bool isNamedAfterProject(std::string_view entry, std::string_view name) {
     return std::ranges::any_of(kLogFiles, [&](std::string_view logFile) {
         const std::string kept = std::string(name).append(logFile);
         return equalsNoCase(entry, kept) || isNameBeside(entry, kept, LetterCase::Ignored);
@@ -116,6 +122,11 @@ std::optional<FileTime> getFileTimes(const Path& file) {
     const std::optional<FileStamp> stamp = fileStamp(file);
     if (!stamp) return std::nullopt;
     return FileTime{stamp->nanosecondsSince1970()};
+}
+
+std::string folderFailureReason(const std::error_code& error) {
+    if (error.value() == ESTALE && error.category() == std::generic_category()) return loadText(Text::FolderNotLocked);
+    return toLower(error.message());
 }
 
 std::string formatLastError(std::string_view text) {

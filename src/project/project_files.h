@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/files.h"
@@ -49,6 +50,11 @@ std::vector<Path> keptFilesOf(const ProjectFiles& files, std::string_view name);
 /// No folder of a network takes such a name. None ends in a dot and a number.
 bool isKeptName(std::string_view entry, std::string_view name);
 
+/// Whether `entry` is a name that the project `name` keeps after its own name: its change log, its report and the
+/// report's data, or a file staged or half written beside one of those, ignoring letter case. A network's folder lies
+/// at one only where the project's folder got another name after the network was made.
+bool isNamedAfterProject(std::string_view entry, std::string_view name);
+
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);
 
@@ -71,6 +77,11 @@ bool isSamePath(const Path& a, const Path& b);
 
 /// When the file was last written.
 std::optional<FileTime> getFileTimes(const Path& file);
+
+/// Why a change in the project's folder failed with the system's `error`, in words that follow a colon: ESTALE, which
+/// `openFolder` gives for a folder that is not the one expected, as "it is no longer the folder that this command
+/// locked", and any other as the system tells it.
+std::string folderFailureReason(const std::error_code& error);
 
 /// `text` with the number and the message of this thread's last system error.
 std::string formatLastError(std::string_view text);

@@ -78,8 +78,8 @@ const Case kCases[] = {
      "project create site", "cannot make a project in site: site/Survey.sqlite is a folder, not a file"},
     {"a folder lies where the report belongs",
      [](const fs::path& site) { fs::create_directory(site / "site.html"); },
-     "-C site point list", "site/site.html is a folder, not a file; a project keeps its data in ordinary files: move "
-     "the folder away"},
+     "-C site point list", "site/site.html is a folder, not a file, where the project site keeps a file named after "
+     "itself; .* else move the folder away"},
     {"the side file holds something else",
      [](const fs::path& site) { std::ofstream(site / "Survey.sdxx") << "<properties/>"; },
      "-C site project info",

@@ -200,6 +200,71 @@ TEST_F(ProjectCommands, ADeleteOfADatabaseThatIsNoOrdinaryFileDeletesNothing) {
     EXPECT_TRUE(fileExists(folder / "kept.sqlite"));
 }
 
+bool straceRuns() {
+    return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// A file of the project that cannot be deleted is named with the system's error, and while the database stays nothing
+// else goes.
+TEST_F(ProjectCommands, ADeleteThatCannotDeleteAFileSaysWhichAndWhy) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"Survey.sqlite", "site/Survey.sqlite could not be deleted (input/output error); nothing was deleted"},
+        {"Survey.sdxx",
+         "its survey database is deleted, but site/Survey.sdxx could not be deleted (input/output error)"},
+        {"Survey.sqlite.info",
+         "its survey database is deleted, but site/Survey.sqlite.info could not be deleted (input/output error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ok("-C site property define project Owner --type text");
+        const std::string command =
+            underStrace(fmt::format("-o /dev/null -P {} -e trace=unlinkat -e inject=unlinkat:error=EIO", c.file),
+                        "-C site project delete --yes");
+        EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_THAT(readFile(folder / "error").value_or(""), HasSubstr(c.says));
+        EXPECT_TRUE(fileExists(folder / "site" / c.file));
+        if (fileExists(database)) {
+            for (const char* file : {"Survey.sdxx", "Survey.sqlite.info"})
+                EXPECT_TRUE(fileExists(folder / "site" / file));
+        }
+        ok("-C site project delete --yes");
+        ok("project create site");
+    }
+}
+
+// However an opening of the project's folder fails, a delete says what it did: all of it, or the error and what is
+// left.
+TEST_F(ProjectCommands, ADeleteWhoseFolderCannotBeOpenedTellsTheSystemsError) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string trace = "-P site -e trace=open,openat";
+    ASSERT_EQ(std::system(underStrace("-o calls " + trace, "-C site project delete --yes").c_str()), 0);
+    std::istringstream calls(readFile(folder / "calls").value_or(""));
+    int openings = 0;
+    for (std::string line; std::getline(calls, line);) openings += line.find("open") != line.npos;
+    ASSERT_GT(openings, 0);
+    for (int when = 1; when <= openings; ++when) {
+        SCOPED_TRACE(when);
+        ok("project create site");
+        const int status =
+            std::system(underStrace(fmt::format("-o /dev/null {} -e inject=open,openat:error=EIO:when={}", trace, when),
+                                    "-C site project delete --yes")
+                            .c_str());
+        const std::string error = readFile(folder / "error").value_or("");
+        const bool left = pathExists(folder / "site/Survey.sqlite") || pathExists(folder / "site/Survey.sdxx") ||
+                          pathExists(folder / "site/Survey.sqlite.info");
+        EXPECT_EQ(WEXITSTATUS(status) != 0, left) << error;
+        if (left) {
+            EXPECT_THAT(error, HasSubstr("input/output error"));
+        }
+        EXPECT_THAT(error, Not(HasSubstr("no longer the folder")));
+        if (left) ok("-C site project delete --yes");
+    }
+}
+
 TEST_F(ProjectCommands, AScriptDeletesTheProjectWhoseDrawingItHasWritten) {
     ok("-C site point add 1 10 20");
     ok("-C site run -", "drawing insert\nproject delete --yes\n");

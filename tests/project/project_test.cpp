@@ -188,7 +188,7 @@ TEST_F(Project, FindsAndDeletesItsFilesInAnyCase) {
     EXPECT_EQ(project.getProjectGuid(), guid);
 
     project.close();
-    EXPECT_TRUE(project.deleteDatabaseFiles());
+    EXPECT_FALSE(project.deleteDatabaseFiles().has_value());
     EXPECT_THAT(listFiles(folder / "Site", "info"), IsEmpty());
     EXPECT_OK(project.locateDatabase());
     EXPECT_TRUE(project.isLegacyDatabase());
@@ -199,7 +199,10 @@ TEST_F(Project, OpeningDeletesTheObsoleteDatabaseButNothingInAReadOnlyFolder) {
     folder.write("Site/Survey.mdb", "");
     setReadOnly(folder / "Site", true);
     EXPECT_OK(project.openReadOnly());
-    EXPECT_FALSE(project.deleteDatabaseFiles());
+    const auto left = project.deleteDatabaseFiles();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->error, std::errc::permission_denied);
+    EXPECT_FALSE(left->databaseDeleted);
     setReadOnly(folder / "Site", false);
     EXPECT_TRUE(fileExists(folder / "Site/Survey.mdb"));
     EXPECT_TRUE(fileExists(project.getDatabasePath()));
