@@ -163,9 +163,10 @@ private:
     /// The point, and whether it is the backsight and on which face it was read.
     std::string describeSight(const QorvSvSetup& setup, const QorvSvObservation& shot, ObservationTypes face) const {
         std::string sight = label(shot.getPoint());
-        if (shot.getPoint() == setup.getBacksight()) sight += ", the backsight,";
-        if (face.has(ObservationType::Face1)) sight += " on face 1";
-        if (face.has(ObservationType::Face2)) sight += " on face 2";
+        const bool isBacksight = shot.getPoint() == setup.getBacksight();
+        if (isBacksight) sight += ", the backsight";
+        if (face.hasAny({ObservationType::Face1, ObservationType::Face2}))
+            sight += fmt::format("{} on face {}", isBacksight ? "," : "", face.has(ObservationType::Face2) ? 2 : 1);
         return sight;
     }
 

@@ -38,8 +38,9 @@ inline constexpr WeatherUnit<QorvSvTemperatureUnit> kTemperatureUnits[] = {
 };
 
 /// The standard atmosphere, 760 mmHg, is taken as 29.92 inHg and 1013.2 hPa (millibars), as the stored pressure 760
-/// shows. So 1 mmHg is 1.333158 hPa here, where its definition gives 1.333224: 0.005% apart, at most 0.014 ppm of
-/// the atmospheric correction. A constant given for hPa is turned into one for mmHg by the same factor.
+/// shows. So 1 mmHg is 1.333158 hPa here, where its definition gives 1.333224: a pressure typed in hPa is kept 0.005%
+/// high, some 0.014 ppm of the atmospheric correction at 760 mmHg and 20 °C, under 0.02 ppm in any survey's weather. A
+/// constant given for hPa is turned into one for mmHg by the same factor.
 inline constexpr double kStandardAtmosphere = 760;
 inline constexpr WeatherUnit<QorvSvPressureUnit> kPressureUnits[] = {
     {QorvSvPressureUnit::InchesOfMercury, {.factor = 29.92 / kStandardAtmosphere}, Text::InchesOfMercury},

@@ -287,16 +287,23 @@ TEST_F(NetworkCommands, TheCheckShowsTheMeanThatTheUpdateComputes) {
     }
 }
 
+// A backsight that is read by angle has no face to name.
 TEST_F(NetworkCommands, TheCheckNamesTheFacesOfABacksightThatDisagree) {
     ok("run -", R"(settings set UseAngularDifference true
-                   settings set AngularDifference 0.0010)");
+                   settings set AngularDifference 0.0010
+                   settings set UseDistanceDifference true)");
     addShot("2 --face1 10.0000 --zenith 90.0000");
     const std::string face2 = addShot("2 --face2 190.0040 --zenith 270.0000");
+    ok("setup add --network Main 1 --backsight 2 --height 1.5");
+    addShot("2 --angle 0 --horizontal 100");
+    const std::string longer = addShot("2 --angle 0 --horizontal 100.2");
     const ProgramResult check = velmora("network check Main");
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight, on face 2: the angle differs by "
                                                  "0.0040 from its reading on face 1\n",
                                                  face2)));
+    EXPECT_THAT(check.out,
+                HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight: the distance differs by 0.200\n", longer)));
 }
 
 TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
