@@ -43,7 +43,10 @@ struct CatalogKind {
     std::string_view extension;
     std::vector<CatalogColumn> columns;
     CatalogStatuses status;
-    bool createsFirstRow;                ///< Whether a new file holds one row of initial values.
+    bool createsFirstRow;  ///< Whether a new file holds one row of initial values.
+    /// Whether a file with a number field that is no number is still read, with 0 there: then each record that holds
+    /// one refuses the use of it. Otherwise the file is refused, naming the record and the field.
+    bool readsUnreadNumbers;
     bool (*refusesFolder)(const Path&);  ///< Whether no database may be put into that folder.
 
     // From the user settings.

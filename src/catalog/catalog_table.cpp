@@ -132,6 +132,14 @@ std::string CatalogTable::takeUnreadNumbers(const std::vector<QorvSvMemoryDbXmlF
         if (const auto id = records()[row]->get<std::int32_t>(kIdColumn); id && *id < 1)
             return notAnId(row, fmt::to_string(*id));
 
+    if (!kind_.readsUnreadNumbers && !unread.empty()) {
+        const QorvSvMemoryDbXmlFileSource::UnreadNumber& number = unread.front();
+        const QorvSvMemoryDbColumnDesc* column = getRecordDesc()->findColumn(number.column);
+        const bool isFlag = column && column->getDataType() == QorvSvMemoryDbDataType::dtBoolean;
+        return format(Text::CatalogFieldNotRead, recordLabel(*this, number.record), number.column,
+                      fieldTextForMessage(number.text), isFlag ? "flag, 0 or 1" : "number");
+    }
+
     for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& number : unread)
         unreadTexts_[{idOf(*records()[number.record]), number.column}] = number.text;
     return {};

@@ -138,6 +138,7 @@ const CatalogKind& QorvSvEquipmentMemDb::kind() {
                    .fileInUse = QorvSvStatus::EquipmentFileLocked,
                    .readOnly = QorvSvStatus::EquipmentFileReadOnly},
         .createsFirstRow = true,
+        .readsUnreadNumbers = true,
         .refusesFolder = isReadOnlyFolderPath,
         .folder = []() -> Path { return QorvSvUserSettings::getCurrent()->getEquipmentDbPath(); },
         .currentName = []() -> std::string { return QorvSvUserSettings::getCurrent()->getEquipmentDbName(); },

@@ -33,6 +33,8 @@ const CatalogKind& QorvSvFigurePrefixMemDb::kind() {
                    .fileInUse = QorvSvStatus::PrefixFileLocked,
                    .readOnly = QorvSvStatus::PrefixFileReadOnly},
         .createsFirstRow = false,
+        // A figure takes its prefix's flags as they are, and would lose a breakline to a 0 read in its place.
+        .readsUnreadNumbers = false,
         .refusesFolder = [](const Path& folder) { return !isWritableFolderPath(folder); },
         .folder = []() -> Path { return QorvSvUserSettings::getCurrent()->getFigurePrefixDbPath(); },
         .currentName = []() -> std::string { return QorvSvUserSettings::getCurrent()->getFigurePrefixDbName(); },

@@ -40,7 +40,7 @@ TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
 // does every other command that would make a figure without the defaults of its prefix.
 TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesTheFiguresAsTheyWere) {
     ok("project create site --units meter");
-    ok("prefix add KERB --layer KERBS");
+    ok("prefix add KERB --layer KERBS --breakline");
     ok("-C site import --linework " + test::sourcePath("examples/street/street.csv").string());
     const std::string before = figures();
     ASSERT_THAT(before, HasSubstr("KERBS"));
@@ -59,6 +59,8 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
          "the code set Sample holds \"\" in kDelimiter, where it takes one character"},
         {"Sample.f2f_xdef", "<kEnd>E</kEnd>", "", "the file is damaged: record 1 has no field kEnd"},
         {"Sample.fdb_xdef", "<kLayer>KERBS</kLayer>", "", "record 1 (KERB) has no field kLayer"},
+        {"Sample.fdb_xdef", "<kBreakline>1</kBreakline>", "<kBreakline>yes</kBreakline>",
+         "record 1 (KERB): kBreakline holds yes, which is no flag, 0 or 1"},
         {"Sample.fdb_xdef", "<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ",
          "line 1: a document type declaration is not allowed"},
     };
