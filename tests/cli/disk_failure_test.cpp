@@ -75,8 +75,9 @@ TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
             EXPECT_THAT(said, Not(AnyOf(HasSubstr("malformed"), HasSubstr("backup"), HasSubstr("were not kept"),
                                         HasSubstr("make room"))))
                 << at;
-            if (exitCode == 1)
+            if (exitCode == 1) {
                 EXPECT_THAT(said, HasSubstr("the disk failed a read of the file: input/output error")) << at;
+            }
         }
     }
 }
@@ -104,8 +105,9 @@ TEST_F(DiskFailure, AFailedWriteOfAQueryIsToldAsTheDisks) {
                 const std::string at = fmt::format("{} failing with {} at call {}: {}", operation, fault, when, said);
                 EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
                 EXPECT_THAT(said, Not(AnyOf(HasSubstr("damaged"), HasSubstr("control character")))) << at;
-                if (exitCode == 1)
+                if (exitCode == 1) {
                     EXPECT_THAT(said, AnyOf(HasSubstr("disk is full"), HasSubstr("disk I/O error"))) << at;
+                }
             }
         }
     }
