@@ -15,6 +15,7 @@
 #include "storage/error.h"
 #include "storage/lock_wait.h"
 #include "storage/schema.h"
+#include "storage/written_values.h"
 
 namespace qorv {
 namespace {
@@ -54,11 +55,21 @@ std::string quoteIdentifier(std::string_view name) {
     return quoted + '`';
 }
 
-SqlStatement::SqlStatement(sqlite3* database, std::string_view sql) {
+SqlStatement::SqlStatement(sqlite3* database, std::string_view sql, WrittenValueCheck* writeCheck,
+                           const TableDefinition* boundTable) {
     const int result = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle_, nullptr);
     endLockWait();
     if (result != SQLITE_OK) throwSqlError(database, sql);
     if (!handle_) throw QorvMgdException(std::string(sql), "the statement is empty");
+    if (!sqlite3_stmt_readonly(handle_)) writeCheck_ = writeCheck;
+    if (!writeCheck_ || !boundTable) return;
+    boundColumns_.assign(static_cast<std::size_t>(sqlite3_bind_parameter_count(handle_)), nullptr);
+    for (std::size_t at = 0; at < boundColumns_.size(); ++at) {
+        const char* parameter = sqlite3_bind_parameter_name(handle_, static_cast<int>(at) + 1);
+        if (!parameter) continue;
+        for (const ColumnDefinition& column : boundTable->columns)
+            if (column.domain.isNumeric() && equalsNoCase(column.name, parameter + 1)) boundColumns_[at] = &column;
+    }
 }
 
 SqlStatement::~SqlStatement() {
@@ -69,10 +80,22 @@ void SqlStatement::check(int result) const {
     if (result != SQLITE_OK) throwSqlError(sqlite3_db_handle(handle_), sqlite3_sql(handle_));
 }
 
+void SqlStatement::refuseWrite(int position, double value) const {
+    const ColumnDefinition& column = *boundColumns_[static_cast<std::size_t>(position)];
+    const std::string outside = column.domain.outsideText();
+    throw QorvMgdMeasureOverflow(std::string(column.name), value,
+                                 fmt::format("the {} computed is {}, which is {}", column.name, value, outside),
+                                 outside);
+}
+
 bool SqlStatement::step() {
+    // A statement whose values were checked as they were bound needs no check of each row that it writes.
+    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(true);
     const int result = sqlite3_step(handle_);
+    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(false);
     endLockWait();
     if (result != SQLITE_ROW && result != SQLITE_DONE) check(result);
+    if (writeCheck_) writeCheck_->throwIfRefused();
     return result == SQLITE_ROW;
 }
 
@@ -107,10 +130,12 @@ int SqlStatement::findParameter(std::string_view name) const {
 }
 
 void SqlStatement::bindInteger(int position, std::int64_t value) {
+    requireWritable(position, static_cast<double>(value));
     check(sqlite3_bind_int64(handle_, position + 1, value));
 }
 
 void SqlStatement::bindDouble(int position, double value) {
+    requireWritable(position, value);
     check(sqlite3_bind_double(handle_, position + 1, value));
 }
 
