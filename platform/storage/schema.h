@@ -39,6 +39,8 @@ struct TableDefinition {
     std::string createStatements() const;
     /// Throws when the definition has no such column.
     std::string addColumnStatement(std::string_view column) const;
+    /// The domain of `column`, named without regard to case; throws when the definition has no such column.
+    const ValueDomain& domainOf(std::string_view column) const;
 };
 
 namespace SvDb {

@@ -205,10 +205,10 @@ bool SqlStatement::getFlag(int position) const {
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
-    if (fits) {
-        requireInDomain(position, static_cast<double>(value));
-        return value;
-    }
+    // A value outside its column's domain is told by the domain, whatever type reads it, so that a column has one
+    // range in every message.
+    requireInDomain(position, static_cast<double>(value));
+    if (fits) return value;
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);

@@ -114,7 +114,9 @@ TEST_F(WrittenValues, EveryColumnThatTheProgramCreatesHasADomainOfItsKind) {
                                              .queryColumn<std::string>(table, column)
                                              .front();
             const bool numeric = declared.starts_with("INTEGER") || declared.starts_with("REAL");
-            if (domain->kind != ValueDomain::Kind::Setting) EXPECT_EQ(domain->isNumeric(), numeric) << declared;
+            if (domain->kind != ValueDomain::Kind::Setting) {
+                EXPECT_EQ(domain->isNumeric(), numeric) << declared;
+            }
         }
     }
 }
