@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,51 @@ TEST_F(WrittenValues, EveryColumnThatTheProgramCreatesHasADomainOfItsKind) {
             }
         }
     }
+}
+
+struct TypedBound {
+    const char* refused;  ///< A command whose value lies beyond the domain; "{}" stands for the value.
+    const char* value;
+    /// What of the refusal gives the ends of the domain, as they are typed.
+    const char* ends;
+};
+
+// A value is held to its domain in the unit that it is kept in, so that a project in feet takes what one in metres
+// does; the refusal gives the ends in the project's unit, rounded so that each is taken when it is typed back.
+TEST_F(WrittenValues, AnEndThatARefusalGivesIsTakenWhenTypedBack) {
+    ok("project create site --units foot");
+    ok("-C site network create Main");
+    ok("-C site control add --network Main 1 0 0");
+    ok("-C site control add --network Main 2 100 0");
+    ok("-C site setup add --network Main 1 --backsight 2");
+    ok("-C site point add 2003 100 1000000000001");
+    const TypedBound bounds[] = {
+        {"point edit 2003 --easting {}", "3280839895014", "lies from (\\S+) to (\\S+) ft"},
+        {"shot add --network Main 10 --angle 10 --slope {}", "-5", "lies from (\\S+) to (\\S+) ft"},
+        {"setup add --network Main 1 --backsight 2 --height {}", "5000", "lies from (\\S+) to (\\S+) ft"},
+        {"settings set ElevationDifference {}", "-1", "from (\\S+) to (\\S+) ft"},
+        {"settings set AngleUnit 5 && settings set AngularDifference {}", "4", "from (\\S+) to (\\S+), not"},
+    };
+    for (const TypedBound& bound : bounds) {
+        SCOPED_TRACE(bound.refused);
+        std::string command = bound.refused;
+        if (const auto both = command.find(" && "); both != std::string::npos) {
+            ok("-C site " + command.substr(0, both));
+            command.erase(0, both + 4);
+        }
+        const auto typed = [&](std::string_view value) {
+            std::string line = command;
+            return "-C site " + line.replace(line.find("{}"), 2, value);
+        };
+        const ProgramResult refused = velmora(typed(bound.value));
+        EXPECT_NE(refused.exitCode, 0);
+        std::smatch ends;
+        ASSERT_TRUE(std::regex_search(refused.err, ends, std::regex(bound.ends))) << refused.err;
+        for (const std::string& end : {ends[1].str(), ends[2].str()}) EXPECT_EQ(velmora(typed(end)).exitCode, 0) << end;
+    }
+    // A file in feet is read as the option reads it.
+    folder.write("far.csv", "2005,100,1000000000001,5,X\n2006,100,3280839895014,5,X\n");
+    EXPECT_THAT(ok("-C site import " + (folder.path() / "far.csv").string()), testing::HasSubstr("Imported 1 point"));
 }
 
 }  // namespace
