@@ -169,8 +169,14 @@ void SqlConnection::begin() {
     transactions_.push_back(watchedChanges_);
     if (!writeCheck_) return;
     writeCheck_->entered();
-    // Another program may have changed the layout of the tables while no transaction kept it out.
-    if (transactions_.size() == 1) writeCheck_->learnLayout();
+    // Another program may have changed the layout of the tables while no transaction kept it out. A transaction that
+    // cannot learn it does not begin, since no guard would end it.
+    try {
+        if (transactions_.size() == 1) writeCheck_->learnLayout();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
 }
 
 void SqlConnection::commit() {
