@@ -31,8 +31,9 @@ protected:
     /// Reads every stored number of every row, as a reader of its column does, so that each is held to its domain.
     void readEveryNumber() const {
         SqlConnection database(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
-        for (const auto& [table, columns] : createdColumns()) {
-            for (const std::string& column : columns) {
+        for (const auto& created : createdColumns()) {
+            const std::string& table = created.first;
+            for (const std::string& column : created.second) {
                 const ValueDomain* domain = SvDb::findDomain(table, column);
                 if (!domain || !domain->isNumeric() || domain->kind == ValueDomain::Kind::ByKind) continue;
                 SCOPED_TRACE(table + "." + column);
