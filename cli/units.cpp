@@ -28,21 +28,6 @@ double numberIn(std::string_view text, std::string_view name) {
     throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
 }
 
-/// A coordinate or a length, held to what an import takes, so that nothing computed from it overflows.
-double measureIn(double number, std::string_view text, std::string_view name) {
-    if (std::abs(number) > kLargestMeasure)
-        throw UsageError("{} {} is out of range: a coordinate or a length lies within 1e12 either way", name,
-                         quoteForMessage(text));
-    return number;
-}
-
-/// The number of option `name` of `arguments`, held as above; the text that it was typed as is needed only to refuse
-/// it.
-double measureIn(const Arguments& arguments, std::string_view name) {
-    const double number = arguments.number(name);
-    return std::abs(number) > kLargestMeasure ? measureIn(number, arguments.text(name), name) : number;
-}
-
 enum class AngleKind { FullCircle, Bearing };
 
 double radiansOf(CheckedAngle angle, std::string_view text, std::string_view name, AngleKind kind,
@@ -60,15 +45,13 @@ double radiansOf(CheckedAngle angle, std::string_view text, std::string_view nam
     }
 }
 
-/// The numbers of "N,E" or, when `mostParts` allows, "N,E,Z".
-std::vector<double> numbersIn(std::string_view text, std::string_view name, std::size_t mostParts) {
-    const auto parts = split(text, ',');
+/// The parts of "N,E" or, when `mostParts` allows, "N,E,Z".
+std::vector<std::string_view> partsOf(std::string_view text, std::string_view name, std::size_t mostParts) {
+    auto parts = split(text, ',');
     if (parts.size() < 2 || parts.size() > mostParts)
         throw UsageError("{} must be {}, not '{}'", name,
                          mostParts == 2 ? "NORTHING,EASTING" : "NORTHING,EASTING[,ELEVATION]", quoteForMessage(text));
-    std::vector<double> numbers;
-    for (const std::string_view part : parts) numbers.push_back(measureIn(numberIn(part, name), part, name));
-    return numbers;
+    return parts;
 }
 
 /// What rounds to zero has no sign.
@@ -91,21 +74,40 @@ double weather(const Arguments& arguments, std::string_view name, WeatherScale s
     if (!arguments.has(name)) return kSvUnsetValue;
     const double stored = scale.toStored(arguments.number(name));
     if (stored >= possible.least && stored <= possible.most) return stored;
+    // Rounded toward the inside, so that either end is taken when it is typed.
     throw UsageError("{} lies between {:.0f} and {:.0f} in the project's unit; see 'velmora settings get {}'", name,
-                     scale.fromStored(possible.least), scale.fromStored(possible.most), unitSetting);
+                     std::ceil(scale.fromStored(possible.least)), std::floor(scale.fromStored(possible.most)),
+                     unitSetting);
 }
 
 }  // namespace
 
 double Units::length(const Arguments& arguments, std::string_view name) const {
-    return arguments.has(name) ? settings_.toInternalLength(measureIn(arguments, name)) : kSvUnsetValue;
+    return length(arguments, name, Domain::Measure);
 }
 
 double Units::length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
-    const double stored = length(arguments, name);
-    if (domain.holds(stored)) return stored;
-    throw UsageError("{} {} is out of range: {} lies from {} to {} {}", name, quoteForMessage(arguments.text(name)),
-                     domain.what, formatLength(domain.least), formatLength(domain.most), lengthUnit());
+    return arguments.has(name) ? storedLength(arguments.number(name), arguments.text(name), name, domain)
+                               : kSvUnsetValue;
+}
+
+// Compared in metres, as it is kept, so that a project in feet takes what one in metres does.
+double Units::storedLength(double typed, std::string_view text, std::string_view name,
+                           const ValueDomain& domain) const {
+    const double stored = settings_.toInternalLength(typed);
+    if (domain.holds(stored) && isSet(stored)) return stored;
+    throw UsageError("{} {} is out of range: {} lies from {} to {} {}", name, quoteForMessage(text), domain.what,
+                     lengthBound(domain, domain.least, 1), lengthBound(domain, domain.most, -1), lengthUnit());
+}
+
+// Rounded toward the inside of the domain, so that what the message gives is taken when it is typed back.
+std::string Units::lengthBound(const ValueDomain& domain, double bound, int inward) const {
+    const int decimals = std::max(settings_.getLinearPrecision(), 3);
+    const double scale = std::pow(10.0, decimals);
+    double shown = settings_.toDisplayLength(bound) * scale;
+    shown = (inward > 0 ? std::ceil(shown) : std::floor(shown)) / scale;
+    for (int step = 1; !domain.holds(settings_.toInternalLength(shown)) && step < 4; ++step) shown += inward / scale;
+    return decimal(shown, decimals);
 }
 
 double Units::area(const Arguments& arguments, std::string_view name) const {
@@ -137,16 +139,18 @@ double Units::azimuth(const Arguments& arguments, std::string_view name) const {
 
 Point2d Units::position(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint2d;
-    const auto numbers = numbersIn(arguments.text(name), name, 2);
-    return {settings_.toInternalLength(numbers[1]), settings_.toInternalLength(numbers[0])};
+    const auto parts = partsOf(arguments.text(name), name, 2);
+    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure)};
 }
 
 Point3d Units::position3d(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint3d;
-    auto numbers = numbersIn(arguments.text(name), name, 3);
-    numbers.resize(3, kSvUnsetValue);
-    for (double& number : numbers) number = settings_.toInternalLength(number);
-    return {numbers[1], numbers[0], numbers[2]};
+    const auto parts = partsOf(arguments.text(name), name, 3);
+    const double elevation =
+        parts.size() > 2 ? storedLength(numberIn(parts[2], name), parts[2], name, Domain::Measure) : kSvUnsetValue;
+    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure), elevation};
 }
 
 double Units::parseAngle(std::string_view text, std::string_view name) const {

@@ -20,6 +20,7 @@ public:
 
     // The value typed for an argument or option: unset when it was not given, a `UsageError` when it is malformed.
 
+    /// Held to what every reader of a coordinate or a length takes.
     double length(const Arguments& arguments, std::string_view name) const;
     /// Held to `domain`, the one that the value's column keeps, which a refusal gives in the project's unit.
     double length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const;
@@ -58,6 +59,10 @@ public:
     std::string_view lengthUnitName() const;
 
 private:
+    /// `typed`, typed as `text`, in metres, held to `domain`.
+    double storedLength(double typed, std::string_view text, std::string_view name, const ValueDomain& domain) const;
+    /// An end of `domain` in the project's unit, rounded toward its inside by the sign of `inward`.
+    std::string lengthBound(const ValueDomain& domain, double bound, int inward) const;
     double parseAngle(std::string_view text, std::string_view name) const;
     double parseBearing(std::string_view text, std::string_view name) const;
     double fromProjectMeridian(double azimuth) const;

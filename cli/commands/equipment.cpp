@@ -5,6 +5,7 @@
 #include "cli/commands/commands.h"
 #include "cli/session.h"
 #include "cli/table.h"
+#include "network/equipment_user.h"
 #include "project/util/angle_text.h"
 #include "project/util/angle_units.h"
 #include "settings/project_settings.h"
@@ -27,48 +28,56 @@ struct ConstantOption {
     Quantity quantity;
     const char* option;
     const char* label;
-    /// What a setup keeps of it, which a typed value is held to.
-    const ValueDomain& domain;
     const char* help = nullptr;  ///< For `--help`, where the label alone would not say enough.
 };
 
 constexpr ConstantOption kConstants[] = {
-    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant", Domain::PrismConstant,
+    {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant",
      "Added to slope distances while EDMPrismEccentricityCorrection is on"},
-    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset", Domain::Offset,
+    {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset",
      "Prism offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
-    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset", Domain::Offset,
+    {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset",
      "EDM offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
     {&Values::horizontalCollimation, Quantity::Angle, "--horizontal-collimation", "Horizontal collimation",
-     Domain::Angle,
      "The correction c: c / sin z is added to a face-1 reading at zenith z, and taken from a face-2 one, while "
      "HorizontalCollimationCorrection is on. From the two faces of a level sight, c = (h2 - 180° - h1) / 2: "
      "10.0000 and 190.0040 give 0.0020"},
-    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation", Domain::Angle,
+    {&Values::verticalCollimation, Quantity::Angle, "--vertical-collimation", "Vertical collimation",
      "The correction -i of the index error i = (z1 + z2 - 360°) / 2, added to the zenith of a circle reading on "
      "either face (taken from a face-2 one that --vertical gives) while VerticalCollimationCorrection is on: "
      "85.3015 and 274.3015 give i = 15\", so -0.0015"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
-     Domain::RefractiveConstant,
      "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.333158), for "
      "shots entered while AtmosphericConditionsCorrection is on"},
     {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index",
-     Domain::RefractiveConstant, "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
-    {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM", Domain::StandardError},
-    {&Values::edmPpm, Quantity::Number, "--edm-ppm", "Standard error: EDM ppm", Domain::StandardError},
-    {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering", Domain::StandardError},
-    {&Values::targetStd, Quantity::Length, "--target-error", "Standard error: target", Domain::StandardError},
-    {&Values::prismStd, Quantity::Length, "--prism-error", "Standard error: prism", Domain::StandardError},
-    {&Values::theodoliteStd, Quantity::Length, "--theodolite-error", "Standard error: theodolite",
-     Domain::StandardError},
-    {&Values::pointingStd, Quantity::Angle, "--pointing-error", "Standard error: pointing", Domain::StandardError},
-    {&Values::circleStd, Quantity::Angle, "--circle-error", "Standard error: horizontal circle", Domain::StandardError},
-    {&Values::verticalCircleStd, Quantity::Angle, "--vertical-circle-error", "Standard error: vertical circle",
-     Domain::StandardError},
-    {&Values::azimuthStd, Quantity::Angle, "--azimuth-error", "Standard error: azimuth", Domain::StandardError},
-    {&Values::coordinateStd, Quantity::Length, "--coordinate-error", "Standard error: coordinate",
-     Domain::StandardError},
-    {&Values::elevationStd, Quantity::Length, "--elevation-error", "Standard error: elevation", Domain::StandardError},
+     "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
+    {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM"},
+    {&Values::edmPpm, Quantity::Number, "--edm-ppm", "Standard error: EDM ppm"},
+    {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering"},
+    {&Values::targetStd, Quantity::Length, "--target-error", "Standard error: target"},
+    {&Values::prismStd, Quantity::Length, "--prism-error", "Standard error: prism"},
+    {
+        &Values::theodoliteStd,
+        Quantity::Length,
+        "--theodolite-error",
+        "Standard error: theodolite",
+    },
+    {&Values::pointingStd, Quantity::Angle, "--pointing-error", "Standard error: pointing"},
+    {&Values::circleStd, Quantity::Angle, "--circle-error", "Standard error: horizontal circle"},
+    {
+        &Values::verticalCircleStd,
+        Quantity::Angle,
+        "--vertical-circle-error",
+        "Standard error: vertical circle",
+    },
+    {&Values::azimuthStd, Quantity::Angle, "--azimuth-error", "Standard error: azimuth"},
+    {
+        &Values::coordinateStd,
+        Quantity::Length,
+        "--coordinate-error",
+        "Standard error: coordinate",
+    },
+    {&Values::elevationStd, Quantity::Length, "--elevation-error", "Standard error: elevation"},
 };
 
 /// The words by which a setting is typed and shown.
@@ -123,9 +132,9 @@ double typedConstant(const Equipment& equipment, const ConstantOption& entry, co
 /// Held to what a setup keeps of it.
 double readConstant(const Equipment& equipment, const ConstantOption& entry, const Arguments& arguments) {
     const double stored = typedConstant(equipment, entry, arguments);
-    if (entry.domain.holds(stored)) return stored;
-    throw UsageError("{} {} is {}", entry.option, quoteForMessage(arguments.text(entry.option)),
-                     entry.domain.outsideText());
+    const ValueDomain& domain = equipmentDomain(entry.constant);
+    if (domain.holds(stored)) return stored;
+    throw UsageError("{} {} is {}", entry.option, quoteForMessage(arguments.text(entry.option)), domain.outsideText());
 }
 
 std::string constantText(const Equipment& equipment, double Values::*constant, Quantity quantity) {
@@ -276,7 +285,7 @@ Command& withValues(Command& command) {
                 "face 2 from the zenith, 4.3000 and 175.3000 from the horizon, 265.3000 and 94.3000 from the nadir")
         .option("--edm", alternatives(kMountings), "How the distance meter is mounted")
         .option("--tilted-prism", "yes|no", "Whether the prism is aimed at the instrument");
-    for (const auto& [constant, quantity, option, label, domain, help] : kConstants)
+    for (const auto& [constant, quantity, option, label, help] : kConstants)
         command.option(option,
                        quantity == Quantity::Length  ? "LENGTH"
                        : quantity == Quantity::Angle ? "ANGLE"

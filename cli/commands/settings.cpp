@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "coordsys/coord_sys.h"
 #include "project/project.h"
 #include "project/util/angle_text.h"
+#include "project/util/angle_units.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_setting_values.h"
 #include "settings/project_settings.h"
@@ -122,10 +124,13 @@ bool isLength(const ProjectSetting& setting) {
            setting.shown == Shown::Radius;
 }
 
+/// The decimals of an angle of a setting as it is shown and typed.
+constexpr int kAngleDecimals = 10;
+
 /// A tolerance may be finer than the project shows angles. The first four decimals stay: in DMS they are MMSS.
 std::string angleText(double radians, QorvSvAngleUnit unit) {
-    constexpr int kExtraDecimals = 6;
-    std::string text = formatAngleDmsText(radians, unit, 4 + kExtraDecimals, AngleForm::Packed);
+    constexpr int kExtraDecimals = kAngleDecimals - 4;
+    std::string text = formatAngleDmsText(radians, unit, kAngleDecimals, AngleForm::Packed);
     for (int dropped = 0; dropped < kExtraDecimals && text.ends_with('0'); ++dropped) text.pop_back();
     return text;
 }
@@ -212,6 +217,19 @@ void checkFileName(const ProjectSetting& setting, std::string_view text) {
                          setting.name, quoteForMessage(text));
 }
 
+/// `text`, which gives an end of `range` rounded to `decimals`, moved by one step of its last decimal toward the inside
+/// where what it says would be refused when typed back, as `stored` reads it.
+std::string insideText(std::string text, double end, SettingRange range, int decimals,
+                       const std::function<double(double)>& stored) {
+    const auto typed = parseDouble(text);
+    if (!typed || range.admits(stored(*typed))) return text;
+    const double inward = (end == range.min ? 1 : -1) * std::pow(10.0, -decimals);
+    std::string moved = fmt::format("{:.{}f}", *typed + inward, decimals);
+    while (moved.ends_with('0')) moved.pop_back();
+    if (moved.ends_with('.')) moved.pop_back();
+    return moved;
+}
+
 /// Checked against the range of the setting, which a message gives in the project's units.
 SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSetting& setting, const Typed& typed) {
     if (setting.choices) return typedChoice(setting.choices, typed);
@@ -221,11 +239,18 @@ SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSett
     std::string_view unit;
     if (isLength(setting)) {
         value = units.length(typed.arguments, typed.name);
-        shown = [&](double end) { return roundedText(settings.toDisplayLength(end)); };
+        shown = [&](double end) {
+            return insideText(roundedText(settings.toDisplayLength(end)), end, setting.range, 3,
+                              [&](double typed) { return settings.toInternalLength(typed); });
+        };
         unit = units.lengthUnit();
     } else if (setting.shown == Shown::Angle) {
         value = units.angle(typed.arguments, typed.name);
-        shown = [&](double end) { return angleText(end, settings.getAngleUnit()); };
+        shown = [&](double end) {
+            return insideText(
+                angleText(end, settings.getAngleUnit()), end, setting.range, kAngleDecimals,
+                [&](double typed) { return typedAngleToRadians(typed, settings.getAngleUnit()).radians; });
+        };
     } else {
         value = typed.within(settings.getValue(setting), setting.range);
         checkFileName(setting, typed.text());

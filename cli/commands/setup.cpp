@@ -8,7 +8,7 @@
 #include "points/point.h"
 #include "project/project.h"
 #include "settings/user_settings.h"
-#include "storage/domain.h"
+#include "storage/schema.h"
 
 namespace qorv::cli {
 namespace {
@@ -66,7 +66,8 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
         setup.setAzimuth(units.azimuth(arguments, "--azimuth"));
     }
     if (arguments.has("--orientation")) setup.setOrientation(units.angle(arguments, "--orientation"));
-    if (arguments.has("--height")) setup.setTheodolite(units.length(arguments, "--height", Domain::Height));
+    if (arguments.has("--height"))
+        setup.setTheodolite(units.length(arguments, "--height", SvDb::Setup.domainOf("Theodolite")));
     setup.updateInstrument();
     if (isUnset(setup.getAzimuth())) {
         QorvSvProject& project = *setup.getDataSource();

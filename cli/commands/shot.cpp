@@ -10,7 +10,7 @@
 #include "points/point.h"
 #include "points/point_cache.h"
 #include "project/project.h"
-#include "storage/domain.h"
+#include "storage/schema.h"
 
 namespace qorv::cli {
 namespace {
@@ -45,7 +45,9 @@ void takeAngle(QorvSvObservation& shot, const Arguments& arguments, const Units&
 void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
     const auto option = arguments.oneOf({"--slope", "--horizontal", "--stadia"});
     if (!option) return;
-    shot.setData1(units.length(arguments, *option, Domain::Distance));
+    const ObservationType kind =
+        option == "--horizontal" ? ObservationType::HorizontalDistance : ObservationType::SlopeDistance;
+    shot.setData1(units.length(arguments, *option, shotValueDomain(kind)));
     shot.setDistanceType(option == "--horizontal" ? DistanceKind::Horizontal : DistanceKind::Slope);
     if (option == "--stadia")
         shot.setTargetType(TargetKind::Stadia);
@@ -55,7 +57,8 @@ void takeDistance(QorvSvObservation& shot, const Arguments& arguments, const Uni
 
 /// A target kind stands only with the height it is the kind of.
 void takeTarget(QorvSvObservation& shot, const Arguments& arguments, const Units& units) {
-    if (arguments.has("--target")) shot.setData3(units.length(arguments, "--target", Domain::Height));
+    if (arguments.has("--target"))
+        shot.setData3(units.length(arguments, "--target", shotValueDomain(ObservationType::TargetHeight)));
     const ObservationTypes type = shot.getObservationType();
     if (isSet(shot.getData3())) {
         if (!type.hasAny(kTargetTypes)) shot.setTargetType(TargetKind::Height);
@@ -88,8 +91,11 @@ void takeConditions(QorvSvNetwork& network, const QorvSvSetup& setup, const Argu
                                   units.pressure(arguments, "--pressure")};
     SvEquipmentValues& equipment = network.getDefaultEquipment() = setup.getEquipmentRecord();
     equipment.prismConstant =
-        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), equipment.prismConstant);
-    equipment.prismOffset = valueOr(units.length(arguments, "--prism-offset", Domain::Offset), equipment.prismOffset);
+        valueOr(units.length(arguments, "--prism-constant", SvDb::Observation.domainOf("EquipmentPrismConstant")),
+                equipment.prismConstant);
+    equipment.prismOffset =
+        valueOr(units.length(arguments, "--prism-offset", SvDb::Observation.domainOf("EquipmentPrismOffset")),
+                equipment.prismOffset);
 }
 
 /// Half the weather would be kept and never applied. Thrown after the shot was written, which then is undone with the
@@ -234,9 +240,11 @@ void changePrism(QorvSvObservation& shot, const Arguments& arguments, const Unit
     if (!arguments.has("--prism-constant") && !arguments.has("--prism-offset")) return;
     const SvEquipmentValues ofSetup = shot.getEquipmentRecord();
     shot.setEquipmentPrismConstant(
-        valueOr(units.length(arguments, "--prism-constant", Domain::PrismConstant), shot.getEquipmentPrismConstant()));
+        valueOr(units.length(arguments, "--prism-constant", SvDb::Observation.domainOf("EquipmentPrismConstant")),
+                shot.getEquipmentPrismConstant()));
     shot.setEquipmentPrismOffset(
-        valueOr(units.length(arguments, "--prism-offset", Domain::Offset), shot.getEquipmentPrismOffset()));
+        valueOr(units.length(arguments, "--prism-offset", SvDb::Observation.domainOf("EquipmentPrismOffset")),
+                shot.getEquipmentPrismOffset()));
     shot.setEquipmentRecord(ofSetup);
     shot.setDirty();
 }

@@ -57,7 +57,7 @@ void listTraverses(Session& session, const Arguments& arguments) {
         // Another writer may have stored stations that name nothing, which would be listed as if they were a route.
         const auto exists = [&](PointNumber station) { return project.pointNumberExists(station); };
         if (const auto& stations = traverse->getStationIds();
-            stations.empty() || !std::ranges::all_of(stations, exists))
+            stations.empty() || !traverse->hasWellFormedStations() || !std::ranges::all_of(stations, exists))
             session.console().warn(
                 "Traverse",
                 fmt::format("not all of the stations \"{}\" of the traverse {} are points of the project",

@@ -11,8 +11,9 @@
 namespace qorv {
 namespace {
 
-/// Far beyond any survey, and far short of the value that stands for "unset".
-constexpr double kLargestCoordinate = kLargestMeasure;
+/// Far beyond any survey, and far short of the value that stands for "unset": what the largest coordinate that a
+/// project keeps, in metres, is in feet. The importer holds what it converts to the coordinate's domain.
+constexpr double kLargestCoordinate = kLargestMeasure / 0.3048;
 
 /// Some instruments end a line with a carriage return alone.
 std::string withLineFeeds(std::string text) {

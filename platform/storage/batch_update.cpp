@@ -12,6 +12,8 @@
 
 #include "storage/connection.h"
 #include "storage/error.h"
+#include "storage/schema.h"
+#include "storage/written_values.h"
 
 namespace qorv {
 namespace {
@@ -36,7 +38,14 @@ bool isRowIdKey(SqlConnection& connection, std::string_view table) {
 
 SqlBatchUpdate::SqlBatchUpdate(SqlConnection& connection, std::string_view table,
                                std::span<const std::string_view> columns, bool raiseRevision)
-    : connection_(connection), width_(columns.size()), byRange_(isRowIdKey(connection, table)) {
+    : connection_(connection),
+      width_(columns.size()),
+      columns_(columns.begin(), columns.end()),
+      byRange_(isRowIdKey(connection, table)) {
+    for (const std::string_view column : columns) {
+        const ValueDomain* domain = SvDb::findDomain(table, column);
+        domains_.push_back(domain && domain->isNumeric() ? domain : nullptr);
+    }
     static std::atomic<unsigned> made = 0;
     const unsigned serial = made++;
     isAddedName_ = fmt::format("qorv_batch_has_{}", serial);
@@ -61,7 +70,7 @@ void SqlBatchUpdate::prepare() {
     sqlite3* database = connection_.handle();
     if (byRange_) defineFunctions();
     try {
-        statement_ = std::make_unique<SqlStatement>(database, sql_);
+        statement_ = std::make_unique<SqlStatement>(database, sql_, connection_.writeCheck_.get());
     } catch (...) {
         dropFunctions();
         throw;
@@ -109,6 +118,15 @@ void SqlBatchUpdate::add(RecordId id, std::span<const double> values) {
     // The range and the search for a row's values need the ids in order; one UPDATE a row writes them as they come.
     if (values.size() != width_ || (byRange_ && !ids_.empty() && id <= ids_.back()))
         throw QorvMgdException("batch update", fmt::format("the row with Id {} is out of order", id));
+    for (std::size_t at = 0; at < width_; ++at) {
+        if (domains_[at] && !domains_[at]->holds(values[at])) {
+            const std::string outside = domains_[at]->outsideText();
+            throw QorvMgdMeasureOverflow(std::string(columns_[at]), values[at],
+                                         fmt::format("the {} computed for the row with Id {} is {}, which is {}",
+                                                     columns_[at], id, values[at], outside),
+                                         outside);
+        }
+    }
     ids_.push_back(id);
     values_.insert(values_.end(), values.begin(), values.end());
 }
@@ -120,7 +138,11 @@ void SqlBatchUpdate::write() {
     // Compiled only now, so that a table of which no row is written is never updated: a trigger that another writer
     // put on it may call what this connection does not know.
     if (!statement_) prepare();
+    // Each value was held to its column's domain as it was added.
+    WrittenValueCheck* check = connection_.writeCheck_.get();
+    if (check) check->pause(true);
     const ScopeExit forget([&] {
+        if (check) check->pause(false);
         statement_->reset();
         ids_.clear();
         values_.clear();

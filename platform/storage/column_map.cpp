@@ -20,7 +20,8 @@ void ColumnMap::throwOverflow(int position, double value) const {
     const auto known = std::ranges::find(statement_.mappedColumns(), position, &SqlStatement::MappedColumn::position);
     const std::string column = known == statement_.mappedColumns().end() ? "value" : known->name;
     throw QorvMgdMeasureOverflow(column, value,
-                                 fmt::format("the {} computed is {}, which is {}", column, value, measureRangeText()));
+                                 fmt::format("the {} computed is {}, which is {}", column, value, measureRangeText()),
+                                 measureRangeText());
 }
 
 void ColumnMap::throwMissing(const char* name) {

@@ -3,13 +3,15 @@
 #include "storage/connection.h"
 #include "storage/error.h"
 #include "storage/statement_pool.h"
+#include "storage/written_values.h"
 
 namespace qorv {
 
 std::unique_ptr<SqlStatement> StatementPool::take() {
     if (!connection_) throw QorvMgdException(sql_, "the database is closed");
     sqlite3* database = connection_->handle();
-    if (idle_.empty()) return std::make_unique<SqlStatement>(database, sql_);
+    if (idle_.empty())
+        return std::make_unique<SqlStatement>(database, sql_, connection_->writeCheck_.get(), boundTable_);
     auto statement = std::move(idle_.back());
     idle_.pop_back();
     return statement;

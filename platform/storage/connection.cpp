@@ -8,6 +8,7 @@
 #include "storage/error.h"
 #include "storage/lock_wait.h"
 #include "storage/statement_pool.h"
+#include "storage/written_values.h"
 
 namespace qorv {
 namespace {
@@ -22,21 +23,25 @@ constexpr int kReaderTimeoutMs = kCommitTimeoutMs + kBusyTimeoutMs;
 /// Beyond this many SQL texts, those that nobody holds a command for are dropped.
 constexpr std::size_t kMaxPreparedTexts = 1024;
 
-TableCommands prepareTableCommands(SqlConnection& connection, std::string_view table) {
+}  // namespace
+
+TableCommands SqlConnection::prepareTableCommands(const TableDefinition& table) {
+    SqlConnection& connection = *this;
     std::vector<std::string> parameters;
     std::vector<std::string> assignments;
-    for (const std::string& column : connection.columnNames(table)) {
+    for (const std::string& column : connection.columnNames(table.name)) {
         parameters.push_back(":" + column);
         if (column != "Id") assignments.push_back(fmt::format("{}=:{}", quoteIdentifier(column), column));
     }
-    if (parameters.empty()) throw QorvMgdException(std::string(table), fmt::format("no such table: {}", table));
-    return {connection.prepare(fmt::format("INSERT INTO [{}] VALUES ({})", table, fmt::join(parameters, ","))),
-            connection.prepare(fmt::format("SELECT * FROM [{}] WHERE [Id]=?", table)),
-            connection.prepare(fmt::format("UPDATE [{}] SET {} WHERE [Id]=:Id", table, fmt::join(assignments, ","))),
-            connection.prepare(fmt::format("DELETE FROM [{}] WHERE [Id]=?", table))};
+    if (parameters.empty())
+        throw QorvMgdException(std::string(table.name), fmt::format("no such table: {}", table.name));
+    return {connection.prepareWrite(fmt::format("INSERT INTO [{}] VALUES ({})", table.name, fmt::join(parameters, ",")),
+                                    &table),
+            connection.prepare(fmt::format("SELECT * FROM [{}] WHERE [Id]=?", table.name)),
+            connection.prepareWrite(
+                fmt::format("UPDATE [{}] SET {} WHERE [Id]=:Id", table.name, fmt::join(assignments, ",")), &table),
+            connection.prepare(fmt::format("DELETE FROM [{}] WHERE [Id]=?", table.name))};
 }
-
-}  // namespace
 
 bool startDataAccess() {
     // Counting its memory costs the engine a lock for every allocation. Once it runs, this is refused and harmless.
@@ -54,6 +59,7 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, watchedFileLayer()) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
+        if (writable_) writeCheck_ = std::make_unique<WrittenValueCheck>(handle_);
         waitMs_ = busyTimeoutMs();
         sqlite3_busy_handler(handle_, waitForLock, &waitMs_);
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
@@ -84,6 +90,7 @@ void SqlConnection::close() {
     tableCommands_.clear();
     for (const auto& [sql, pool] : pools_) pool->disconnect();
     pools_.clear();
+    writeCheck_.reset();
     sqlite3_close_v2(std::exchange(handle_, nullptr));
     writable_ = false;
 }
@@ -101,28 +108,34 @@ sqlite3* SqlConnection::handle() const {
 }
 
 SqlCommand SqlConnection::prepare(std::string_view sql) {
+    return prepareWrite(sql, nullptr);
+}
+
+SqlCommand SqlConnection::prepareWrite(std::string_view sql, const TableDefinition* boundTable) {
     if (const auto known = pools_.find(sql); known != pools_.end()) return SqlCommand(known->second);
     handle();
     if (pools_.size() >= kMaxPreparedTexts)
         std::erase_if(pools_, [](const auto& entry) { return entry.second.use_count() == 1; });
-    auto pool = std::make_shared<StatementPool>(*this, std::string(sql));
+    auto pool = std::make_shared<StatementPool>(*this, std::string(sql), boundTable);
     pools_.emplace(pool->sql(), pool);
     return SqlCommand(pool);
 }
 
 const TableCommands& SqlConnection::commands(const TableDefinition& table) {
     auto known = tableCommands_.find(&table);
-    if (known == tableCommands_.end())
-        known = tableCommands_.emplace(&table, prepareTableCommands(*this, table.name)).first;
+    if (known == tableCommands_.end()) known = tableCommands_.emplace(&table, prepareTableCommands(table)).first;
     return known->second;
 }
 
 void SqlConnection::executeScript(const std::string& sql) {
     tableCommands_.clear();
     for (const auto& [text, pool] : pools_) pool->forgetStatements();
+    if (writeCheck_) writeCheck_->pause(true);
     const int result = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    if (writeCheck_) writeCheck_->pause(false);
     endLockWait();
     if (result != SQLITE_OK) throwSqlError(handle_, sql);
+    learnLayout();
 }
 
 bool SqlConnection::tableExists(std::string_view table) {
@@ -147,14 +160,29 @@ void SqlConnection::watchWrites(const TableDefinition& table, std::function<void
     if (handle_) sqlite3_update_hook(handle_, watcher_ ? hook : nullptr, this);
 }
 
+void SqlConnection::learnLayout() {
+    if (writeCheck_) writeCheck_->learnLayout();
+}
+
 void SqlConnection::begin() {
     if (transactionWatcher_) transactionWatcher_->beginning(*this, transactions_.size());
     // A writer takes its lock at once, so that it fails before its work and not in the middle of it.
     prepare(!transactions_.empty() ? "SAVEPOINT nested" : writable_ ? "BEGIN IMMEDIATE" : "BEGIN").execute();
     transactions_.push_back(watchedChanges_);
+    if (!writeCheck_) return;
+    writeCheck_->entered();
+    // Another program may have changed the layout of the tables while no transaction kept it out. A transaction that
+    // cannot learn it does not begin, since no guard would end it.
+    try {
+        if (transactions_.size() == 1) writeCheck_->learnLayout();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
 }
 
 void SqlConnection::commit() {
+    if (writeCheck_) writeCheck_->throwIfRefused();
     if (transactions_.size() > 1) {
         prepare("RELEASE nested").execute();
     } else {
@@ -165,6 +193,7 @@ void SqlConnection::commit() {
         prepare("COMMIT").execute();
     }
     transactions_.pop_back();
+    if (writeCheck_) writeCheck_->left(true);
     if (transactions_.empty()) settle(true);
 }
 
@@ -174,6 +203,7 @@ void SqlConnection::rollBack() noexcept {
     const char* sql = transactions_.empty() ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
     if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
     endLockWait();
+    if (writeCheck_) writeCheck_->left(false);
     if (transactionWatcher_) transactionWatcher_->rolledBack(transactions_.size());
     if (transactions_.empty()) settle(false);
 }

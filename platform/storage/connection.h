@@ -28,6 +28,7 @@ struct TableCommands {
 };
 
 class SqlConnection;
+class WrittenValueCheck;
 
 /// Told how the transactions of a connection begin and end, for a file that keeps step with the database although it
 /// cannot share its transactions. `depth` is the number of transactions that are open besides the one concerned.
@@ -64,7 +65,8 @@ public:
     SqlCommand prepare(std::string_view sql);
     /// The commands of a table, over the columns that it really has.
     const TableCommands& commands(const TableDefinition& table);
-    /// Runs any number of statements without parameters; the way to change the layout of tables.
+    /// Runs any number of statements without parameters; the way to change the layout of tables. What it writes to the
+    /// rows is not held to their domains, as another program's writes are not.
     void executeScript(const std::string& sql);
 
     bool tableExists(std::string_view table);
@@ -97,6 +99,12 @@ private:
     void commit();
     void rollBack() noexcept;
     void settle(bool committed) noexcept;
+    /// After the layout of the tables may have changed.
+    void learnLayout();
+    /// `prepare` for a statement that writes to `boundTable`, when not null, only values that it binds by the names of
+    /// their columns.
+    SqlCommand prepareWrite(std::string_view sql, const TableDefinition* boundTable);
+    TableCommands prepareTableCommands(const TableDefinition& table);
 
     sqlite3* handle_ = nullptr;
     bool writable_ = false;
@@ -112,6 +120,8 @@ private:
     std::function<void(RecordId)> watcher_;
     std::vector<std::function<void(SqlConnection&, bool)>> settlers_;
     TransactionWatcher* transactionWatcher_ = nullptr;
+    /// Refuses a row written with a value outside its column's domain.
+    std::unique_ptr<WrittenValueCheck> writeCheck_;
 };
 
 /// All or nothing: whatever is not committed when the guard ends is rolled back. Guards nest; an inner one is a

@@ -98,6 +98,14 @@ inline constexpr ValueDomain Bits{Kind::Whole, -2147483648.0, kLargestUnsigned, 
 inline constexpr ValueDomain Switch{Kind::Whole, -32768, 65535, "a switch of 16 bits"};
 /// A boolean: 0 is off, 1 or -1 on.
 inline constexpr ValueDomain Flag{Kind::Whole, -1, 1, "a flag"};
+/// A count of things that a record holds, such as a figure's vertices: what a signed number of 32 bits holds.
+inline constexpr ValueDomain Count{Kind::Whole, 0, 2147483647.0, "a count"};
+/// A node's place in its figure, from 0; -1 for a node that is in none.
+inline constexpr ValueDomain NodePlace{Kind::Whole, -1, 2147483647.0, "a place of a node in its figure, -1 for none"};
+/// The bulge of an arc: the tangent of a quarter of its sweep, with no unit; a sweep of nearly a full turn reaches far.
+inline constexpr ValueDomain Bulge{Kind::Real, -kLargestMeasure, kLargestMeasure, "a bulge"};
+/// The order in which linework takes the points of an import: 1 as they were imported, 2 by their numbers.
+inline constexpr ValueDomain LineworkSequence{Kind::Whole, 1, 2, "an order of linework"};
 /// A signed number of 32 bits, or one of the choices of an enumeration, which its reader checks.
 inline constexpr ValueDomain Signed{Kind::Whole, -2147483648.0, 2147483647.0, "a signed number of 32 bits"};
 

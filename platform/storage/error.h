@@ -51,19 +51,22 @@ public:
     using QorvMgdException::QorvMgdException;
 };
 
-/// A value that the program computed for a real column, and that lies beyond what the survey database keeps
-/// (`isKeptMeasure`). The writer of the record names it.
+/// A value that the program computed for a column, and that lies beyond what the survey database keeps there: beyond
+/// `isKeptMeasure`, or outside the column's domain. `getOutside` says how: "out of the range of an angle, …". The
+/// writer of the record names it.
 class QorvMgdMeasureOverflow : public QorvMgdException {
 public:
-    QorvMgdMeasureOverflow(std::string column, double value, const std::string& message)
-        : QorvMgdException(column, message), column_(std::move(column)), value_(value) {}
+    QorvMgdMeasureOverflow(std::string column, double value, const std::string& message, std::string outside)
+        : QorvMgdException(column, message), column_(std::move(column)), value_(value), outside_(std::move(outside)) {}
 
     const std::string& getColumn() const { return column_; }
     double getValue() const { return value_; }
+    const std::string& getOutside() const { return outside_; }
 
 private:
     std::string column_;
     double value_;
+    std::string outside_;
 };
 
 }  // namespace qorv

@@ -29,7 +29,7 @@ constexpr ColumnDefinition kPointColumns[] = {{"Id", kKey, Domain::Key},
                                               {"IsSetupPoint", kInteger, Domain::Flag},
                                               {"IsNessPoint", kInteger, Domain::Flag},
                                               {"NetworkId", kInteger, Domain::Key},
-                                              {"Monument", kInteger, Domain::Signed},
+                                              {"Monument", kInteger, Domain::Unsigned},
                                               {"LandXML", kText, Domain::Text},
                                               {"ImportEventId", kInteger, Domain::Unsigned},
                                               {"ProcessOrder", kInteger, Domain::Signed},
@@ -71,7 +71,7 @@ constexpr ColumnDefinition kImportEventColumns[] = {{"Id", kKey, Domain::Key},
                                                     {"PointFormatName", kText, Domain::Text},
                                                     {"SourceUnit", kInteger, Domain::Signed},
                                                     {"UserName", kText, Domain::Text},
-                                                    {"ProcessLineworkSequence", kInteger, Domain::Signed},
+                                                    {"ProcessLineworkSequence", kInteger, Domain::LineworkSequence},
                                                     {"ProcessOrder", kInteger, Domain::Signed},
                                                     {"EquipmentDbName", kText, Domain::Text},
                                                     {"EquipmentName", kText, Domain::Text},
@@ -95,7 +95,7 @@ constexpr ColumnDefinition kFigureColumns[] = {{"Id", kKey, Domain::Key},
                                                {"LastPtY", kReal, Domain::Measure},
                                                {"LastAz", kReal, Domain::Angle},
                                                {"LastDist", kReal, Domain::Measure},
-                                               {"PointCount", kInteger, Domain::Unsigned},
+                                               {"PointCount", kInteger, Domain::Count},
                                                {"Forward", kInteger, Domain::Flag},
                                                {"Closed", kInteger, Domain::Flag},
                                                {"Breakline", kInteger, Domain::Flag},
@@ -116,10 +116,10 @@ constexpr IndexDefinition kFigureIndexes[] = {
 
 constexpr ColumnDefinition kFigureNodeColumns[] = {{"Id", kKey, Domain::Key},
                                                    {"FigureId", kInteger, Domain::Key},
-                                                   {"NodeNumber", kInteger, Domain::Signed},
+                                                   {"NodeNumber", kInteger, Domain::NodePlace},
                                                    {"X", kReal, Domain::Measure},
                                                    {"Y", kReal, Domain::Measure},
-                                                   {"Bulge", kReal, Domain::Measure},
+                                                   {"Bulge", kReal, Domain::Bulge},
                                                    {"Point0", kInteger, Domain::Unsigned},
                                                    {"Point1", kInteger, Domain::Unsigned},
                                                    {"Double0", kReal, Domain::Measure},
@@ -310,6 +310,12 @@ std::string TableDefinition::createStatements() const {
         sql += fmt::format("CREATE {}INDEX IF NOT EXISTS [{}] ON [{}]{};", index.unique ? "UNIQUE " : "", index.name,
                            name, index.keys);
     return indexes.empty() ? sql : sql + statisticsStatements(*this);
+}
+
+const ValueDomain& TableDefinition::domainOf(std::string_view columnName) const {
+    for (const ColumnDefinition& column : columns)
+        if (equalsNoCase(column.name, columnName)) return column.domain;
+    throw QorvMgdException(std::string(name), fmt::format("no such column: {}", columnName));
 }
 
 std::string TableDefinition::addColumnStatement(std::string_view columnName) const {

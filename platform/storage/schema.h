@@ -8,10 +8,14 @@
 
 namespace qorv {
 
+/// One column of a table. Its domain is part of its declaration, so that no column is made without one.
 struct ColumnDefinition {
+    constexpr ColumnDefinition(std::string_view name, std::string_view declaration, const ValueDomain& domain)
+        : name(name), declaration(declaration), domain(domain) {}
+
     std::string_view name;
     std::string_view declaration;
-    /// What the column may hold, which every reader of it checks.
+    /// What the column may hold, which every writer and every reader of it checks.
     ValueDomain domain;
 };
 
@@ -35,6 +39,8 @@ struct TableDefinition {
     std::string createStatements() const;
     /// Throws when the definition has no such column.
     std::string addColumnStatement(std::string_view column) const;
+    /// The domain of `column`, named without regard to case; throws when the definition has no such column.
+    const ValueDomain& domainOf(std::string_view column) const;
 };
 
 namespace SvDb {

@@ -18,6 +18,7 @@
 #include "storage/error.h"
 #include "storage/lock_wait.h"
 #include "storage/schema.h"
+#include "storage/written_values.h"
 
 namespace qorv {
 namespace {
@@ -76,11 +77,21 @@ std::string quoteIdentifier(std::string_view name) {
     return quoted + '`';
 }
 
-SqlStatement::SqlStatement(sqlite3* database, std::string_view sql) {
+SqlStatement::SqlStatement(sqlite3* database, std::string_view sql, WrittenValueCheck* writeCheck,
+                           const TableDefinition* boundTable) {
     const int result = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle_, nullptr);
     endLockWait();
     if (result != SQLITE_OK) throwSqlError(database, sql);
     if (!handle_) throw QorvMgdException(std::string(sql), "the statement is empty");
+    if (!sqlite3_stmt_readonly(handle_)) writeCheck_ = writeCheck;
+    if (!writeCheck_ || !boundTable) return;
+    boundColumns_.assign(static_cast<std::size_t>(sqlite3_bind_parameter_count(handle_)), nullptr);
+    for (std::size_t at = 0; at < boundColumns_.size(); ++at) {
+        const char* parameter = sqlite3_bind_parameter_name(handle_, static_cast<int>(at) + 1);
+        if (!parameter) continue;
+        for (const ColumnDefinition& column : boundTable->columns)
+            if (column.domain.isNumeric() && equalsNoCase(column.name, parameter + 1)) boundColumns_[at] = &column;
+    }
 }
 
 SqlStatement::~SqlStatement() {
@@ -91,10 +102,22 @@ void SqlStatement::check(int result) const {
     if (result != SQLITE_OK) throwSqlError(sqlite3_db_handle(handle_), sqlite3_sql(handle_));
 }
 
+void SqlStatement::refuseWrite(int position, double value) const {
+    const ColumnDefinition& column = *boundColumns_[static_cast<std::size_t>(position)];
+    const std::string outside = column.domain.outsideText();
+    throw QorvMgdMeasureOverflow(std::string(column.name), value,
+                                 fmt::format("the {} computed is {}, which is {}", column.name, value, outside),
+                                 outside);
+}
+
 bool SqlStatement::step() {
+    // A statement whose values were checked as they were bound needs no check of each row that it writes.
+    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(true);
     const int result = sqlite3_step(handle_);
+    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(false);
     endLockWait();
     if (result != SQLITE_ROW && result != SQLITE_DONE) check(result);
+    if (writeCheck_) writeCheck_->throwIfRefused();
     return result == SQLITE_ROW;
 }
 
@@ -129,10 +152,12 @@ int SqlStatement::findParameter(std::string_view name) const {
 }
 
 void SqlStatement::bindInteger(int position, std::int64_t value) {
+    requireWritable(position, static_cast<double>(value));
     check(sqlite3_bind_int64(handle_, position + 1, value));
 }
 
 void SqlStatement::bindDouble(int position, double value) {
+    requireWritable(position, value);
     check(sqlite3_bind_double(handle_, position + 1, value));
 }
 
@@ -202,10 +227,10 @@ bool SqlStatement::getFlag(int position) const {
 std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uint64_t high) const {
     const std::int64_t value = getInteger(position);
     const bool fits = value >= low && (value < 0 || static_cast<std::uint64_t>(value) <= high);
-    if (fits) {
-        requireInDomain(position, static_cast<double>(value));
-        return value;
-    }
+    // A value outside its column's domain is told by the domain, whatever type reads it, so that a column has one
+    // range in every message.
+    requireInDomain(position, static_cast<double>(value));
+    if (fits) return value;
     // A record that is only deleted keeps the nearest value that its member holds; a key that its member cannot
     // hold would find another row.
     const ValueDomain* domain = domainAt(position);
@@ -222,6 +247,11 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                         fmt::format("{} holds {}, where a whole number from {} to {} belongs",
                                                     describeValue(position), stored, low, high));
     }
+    // A key is refused even where a record is only deleted; its column's domain says the range, as everywhere else.
+    if (domain && !domain->holds(static_cast<double>(value)))
+        throw QorvMgdStoredValueRefused(
+            sqlite3_sql(handle_),
+            fmt::format("{} holds {}, which is {}", describeValue(position), value, domain->outsideText()));
     throw QorvMgdStoredValueRefused(sqlite3_sql(handle_), fmt::format("{} holds {}, which is out of the range {} to {}",
                                                                       describeValue(position), value, low, high));
 }

@@ -12,6 +12,7 @@
 #include "base/scope.h"
 #include "storage/domain.h"
 #include "storage/field.h"
+#include "storage/schema.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,13 +35,19 @@ private:
 /// False while a `StoredValuesAsTheyAre` lives on this thread.
 bool areStoredValuesChecked();
 
+class WrittenValueCheck;
+
 /// One compiled statement. `SqlCommand` and `SqlReader` are the way to use it. Positions count from 0.
 ///
 /// Values are integers, booleans, enumerations, doubles, texts, `Guid`, `Blob`, and sets of flags. A
 /// `std::span<const RecordId>` is bound for `json_each(?)`, which makes a table of it: `key` counts, `value` is the id.
 class SqlStatement : Pinned {
 public:
-    SqlStatement(sqlite3* database, std::string_view sql);
+    /// A statement that writes throws after each step for a value that `writeCheck`, when given, refused. One that
+    /// writes to `boundTable` only values that it binds by the names of their columns checks each as it is bound,
+    /// throwing `QorvMgdMeasureOverflow` for one outside its column's domain.
+    SqlStatement(sqlite3* database, std::string_view sql, WrittenValueCheck* writeCheck = nullptr,
+                 const TableDefinition* boundTable = nullptr);
     ~SqlStatement();
 
     template <class T>
@@ -125,6 +132,13 @@ public:
 
 private:
     void bindInteger(int position, std::int64_t value);
+    /// Throws when `value` lies outside the domain of the column that the parameter at `position` is bound to.
+    void requireWritable(int position, double value) const {
+        const auto at = static_cast<std::size_t>(position);
+        if (at < boundColumns_.size() && boundColumns_[at] && !boundColumns_[at]->domain.holds(value))
+            refuseWrite(position, value);
+    }
+    [[noreturn]] void refuseWrite(int position, double value) const;
     void bindDouble(int position, double value);
     void bindText(int position, std::string_view value);
     void bindGuid(int position, const Guid& value);
@@ -173,6 +187,10 @@ private:
     void check(int result) const;
 
     sqlite3_stmt* handle_ = nullptr;
+    /// Null for a statement that only reads.
+    WrittenValueCheck* writeCheck_ = nullptr;
+    /// For a statement that binds the values of the columns that it writes: the column of each parameter.
+    std::vector<const ColumnDefinition*> boundColumns_;
     std::vector<MappedColumn> mappedColumns_;
     mutable std::vector<const ValueDomain*> domains_;
     mutable bool domainsChecked_ = false;

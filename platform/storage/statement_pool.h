@@ -13,7 +13,9 @@ class SqlConnection;
 /// The compiled copies of one SQL text that nobody is running. Private to the storage layer.
 class StatementPool {
 public:
-    StatementPool(SqlConnection& connection, std::string sql) : connection_(&connection), sql_(std::move(sql)) {}
+    /// `boundTable` is the table that the statement writes all of whose values it binds by the names of their columns.
+    StatementPool(SqlConnection& connection, std::string sql, const TableDefinition* boundTable = nullptr)
+        : connection_(&connection), sql_(std::move(sql)), boundTable_(boundTable) {}
 
     const std::string& sql() const { return sql_; }
 
@@ -27,6 +29,7 @@ public:
 private:
     SqlConnection* connection_;
     std::string sql_;
+    const TableDefinition* boundTable_;
     std::vector<std::unique_ptr<SqlStatement>> idle_;
 };
 

@@ -8,6 +8,7 @@
 #include "app/checks.h"
 #include "base/resource_text.h"
 #include "catalog/table_xml_file.h"
+#include "network/equipment_user.h"
 #include "settings/user_settings.h"
 #include "storage/schema.h"
 #include "texts/catalog.h"
@@ -46,14 +47,6 @@ constexpr ConstantColumn kConstants[] = {
 std::string_view columnOf(double SvEquipmentValues::*member) {
     const auto isIt = [&](const ConstantColumn& column) { return column.member == member; };
     return std::find_if(std::begin(kConstants), std::end(kConstants), isIt)->name;
-}
-
-/// A setup keeps a copy of each value of its instrument in a column of its own: "kPrismConstant" in
-/// "EquipmentPrismConstant", whose domain is the value's.
-const ValueDomain& domainOf(std::string_view column) {
-    static const ValueDomain kAny = Domain::Measure;
-    const ValueDomain* domain = SvDb::findDomain(SvDb::Setup.name, fmt::format("Equipment{}", column.substr(1)));
-    return domain ? *domain : kAny;
 }
 
 }  // namespace
@@ -106,7 +99,7 @@ std::string QorvSvEquipmentRecord::findValueNotKept() const {
                            std::holds_alternative<bool>(column.initial) ? "neither 0 nor 1" : "no number");
     for (const ConstantColumn& constant : kConstants) {
         const double value = get<double>(constant.name);
-        if (const ValueDomain& domain = domainOf(constant.name); !domain.holds(value))
+        if (const ValueDomain& domain = equipmentDomain(constant.member); !domain.holds(value))
             return notKept(constant.name, fmt::format("{}", value), domain.outsideText());
     }
     const auto checkCode = [&](std::string_view column, auto code) {

@@ -9,6 +9,11 @@
 
 namespace qorv {
 
+struct ValueDomain;
+
+/// The domain of one value of an instrument: that of the column of a setup that keeps it.
+const ValueDomain& equipmentDomain(double SvEquipmentValues::*member);
+
 /// The values of the equipment that a setup or an observation was made with, one by one.
 class EquipmentUser {
     using Values = SvEquipmentValues;

@@ -57,6 +57,21 @@ enum class ObservationRole : std::uint32_t {
 };
 using ObservationMask = Flags<ObservationRole>;
 
+struct ValueDomain;
+
+/// The domain of a shot's value of `kind`, which its option and its reader share.
+const ValueDomain& shotValueDomain(ObservationType kind);
+
+/// Every role that a record may have.
+inline constexpr ObservationMask kAnyRoles{ObservationRole::Control,
+                                           ObservationRole::Station,
+                                           ObservationRole::PlanCoordinates,
+                                           ObservationRole::Elevation,
+                                           ObservationRole::Sideshot,
+                                           ObservationRole::AdjustedControl,
+                                           ObservationRole::DirectionReference,
+                                           ObservationRole::CoordinateSource};
+
 /// Any of these makes a coordinate record.
 inline constexpr ObservationMask kControlRoles{ObservationRole::Control, ObservationRole::AdjustedControl,
                                                ObservationRole::CoordinateSource};

@@ -29,24 +29,41 @@ void checkKinds(RecordId id, ObservationTypes type) {
     }
 }
 
+/// A bit of no role, from another writer, would be kept and carried on with the record's own without a word.
+void checkRoles(RecordId id, ObservationMask mask) {
+    if ((mask.bits() & ~kAnyRoles.bits()) == 0) return;
+    throw QorvMgdStoredValueRefused(std::string(SvDb::Observation.name),
+                                    fmt::format("the column Mask of the Observation row with Id {} holds {}, which has "
+                                                "bits that no role has: only those of 0x{:X} are any",
+                                                id, static_cast<std::int32_t>(mask.bits()), kAnyRoles.bits()));
+}
+
 /// What says what each of a shot's four values is: a kind of measurement, or a role of a record of known coordinates.
 /// Another writer's value of neither would be shown as a measurement of some kind and left out of every reduction
 /// without a word. A record of no setup keeps what its roles do not name, as translations and earlier writers do.
+///
+/// The value of a kind among `bounded` lies in `domain`. The values of known coordinates, a vertical distance and a
+/// stadia distance are any measure, which the column's own domain holds them to.
 struct ValueKinds {
     const char* column;
     double OBSERVATION_RECORD::*value;
     ObservationTypes kinds;
     ObservationMask roles;
     const char* what;
+    ObservationTypes bounded;
+    const ValueDomain& domain;
 };
 const ValueKinds kValueKinds[] = {
     {"Data0", &OBSERVATION_RECORD::data0, kAngleTypes | ObservationType::Northing,
-     ObservationMask{Role::PlanCoordinates, Role::DirectionReference}, "an angle or a northing"},
+     ObservationMask{Role::PlanCoordinates, Role::DirectionReference}, "an angle or a northing", kAngleTypes,
+     Domain::Angle},
     {"Data1", &OBSERVATION_RECORD::data1, kDistanceTypes | ObservationType::Easting | ObservationType::Stadia,
-     ObservationMask{Role::PlanCoordinates}, "a distance or an easting"},
+     ObservationMask{Role::PlanCoordinates}, "a distance or an easting", kDistanceTypes, Domain::Distance},
     {"Data2", &OBSERVATION_RECORD::data2, kVerticalTypes | ObservationType::Elevation, ObservationMask{Role::Elevation},
-     "a vertical angle, a vertical distance or an elevation"},
-    {"Data3", &OBSERVATION_RECORD::data3, kTargetTypes, ObservationMask{}, "a target's height or a rod reading"},
+     "a vertical angle, a vertical distance or an elevation", ObservationTypes{ObservationType::VerticalAngle},
+     Domain::Angle},
+    {"Data3", &OBSERVATION_RECORD::data3, kTargetTypes, ObservationMask{}, "a target's height or a rod reading",
+     kTargetTypes, Domain::Height},
 };
 
 void checkNamedKinds(RecordId id, const OBSERVATION_RECORD& values) {
@@ -62,33 +79,28 @@ void checkNamedKinds(RecordId id, const OBSERVATION_RECORD& values) {
     }
 }
 
-/// The domain of each of a shot's four values while it holds one of `kinds`. The values of known coordinates, and a
-/// vertical distance, are any measure, which the column's own domain holds them to.
-struct KindDomain {
-    const char* column;
-    double OBSERVATION_RECORD::*value;
-    ObservationTypes kinds;
-    const ValueDomain& domain;
-};
-const KindDomain kKindDomains[] = {
-    {"Data0", &OBSERVATION_RECORD::data0, kAngleTypes, Domain::Angle},
-    {"Data1", &OBSERVATION_RECORD::data1, kDistanceTypes, Domain::Distance},
-    {"Data2", &OBSERVATION_RECORD::data2, ObservationType::VerticalAngle, Domain::Angle},
-    {"Data3", &OBSERVATION_RECORD::data3, kTargetTypes, Domain::Height},
-};
-
 /// An angle of many turns or a negative distance, stored by another program, would be reduced into a point that no
 /// surveyor measured.
 void checkDomains(RecordId id, const OBSERVATION_RECORD& values) {
-    for (const KindDomain& kind : kKindDomains) {
+    for (const ValueKinds& kind : kValueKinds) {
         const double value = values.*kind.value;
-        if (!values.type.hasAny(kind.kinds) || kind.domain.holds(value)) continue;
+        if (!values.type.hasAny(kind.bounded) || kind.domain.holds(value)) continue;
         throw QorvMgdStoredValueRefused(
             std::string(SvDb::Observation.name),
             fmt::format("the column {} of the Observation row with Id {} holds {}, which is {}", kind.column, id, value,
                         kind.domain.outsideText()));
     }
 }
+
+}  // namespace
+
+const ValueDomain& shotValueDomain(ObservationType kind) {
+    for (const ValueKinds& slot : kValueKinds)
+        if (slot.kinds.has(kind)) return slot.bounded.has(kind) ? slot.domain : Domain::Measure;
+    return Domain::Measure;
+}
+
+namespace {
 
 template <class Enum>
 void mapFlags(ColumnMap& column, const char* name, Flags<Enum>& flags) {
@@ -116,6 +128,7 @@ void QorvSvObservation::mapColumns(ColumnMap& column) {
     mapFlags(column, "Mask", values_.mask);
     mapFlags(column, "ObservationType", values_.type);
     if (column.isReading() && areStoredValuesChecked()) {
+        checkRoles(getId(), values_.mask);
         checkKinds(getId(), values_.type);
         checkNamedKinds(getId(), values_);
         checkDomains(getId(), values_);

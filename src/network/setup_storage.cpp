@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <type_traits>
 
 #include <fmt/core.h>
@@ -44,6 +45,21 @@ void forEachEquipmentColumn(Equipment& equipment, Map&& map) {
     map("EquipmentLeftAngles", equipment.leftAngles);
     map("EquipmentVerticalAngleType", equipment.verticalAngleType);
 }
+
+}  // namespace
+
+const ValueDomain& equipmentDomain(double SvEquipmentValues::*member) {
+    static const SvEquipmentValues values;
+    const ValueDomain* domain = nullptr;
+    forEachEquipmentColumn(values, [&](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>)
+            if (&value == &(values.*member)) domain = &SvDb::Setup.domainOf(name);
+    });
+    if (!domain) throw std::logic_error("a value of an instrument that a setup does not keep");
+    return *domain;
+}
+
+namespace {
 
 /// False when the row lacks one of the equipment columns. A table from before them lacks them all. The units of the
 /// equipment say only what its values are shown in, and a code that names no unit shows as none, so any is read.

@@ -60,6 +60,9 @@ public:
     /// The stations after the initial one, as numbers, names and ranges: "2-5,CP1,9". Each counts once.
     const std::string& getStationsText() const { return stationsText_; }
     const Stations& getStationIds() const { return stationIds_; }
+    /// Whether each item of the text is one station or a range of two: "-5", "5-" and "1-2-3" are read by rules that
+    /// leave out part of what they say.
+    bool hasWellFormedStations() const;
     void setStationsText(std::string_view text);
     void setStationIds(Stations ids);
     void reparseStations();

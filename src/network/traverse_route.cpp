@@ -62,6 +62,14 @@ auto QorvSvTraverse::parseStationText(std::string_view text, Validate validate) 
     return ids;
 }
 
+bool QorvSvTraverse::hasWellFormedStations() const {
+    return std::ranges::all_of(split(stationsText_, ','), [](std::string_view item) {
+        const std::vector<std::string_view> tokens = split(item, '-');
+        return tokens.size() <= 2 &&
+               std::ranges::none_of(tokens, [](std::string_view token) { return trim(token).empty(); });
+    });
+}
+
 QorvSvStatus QorvSvTraverse::addStationRange(Stations& ids, PointNumber a, PointNumber b, Validate validate) const {
     const auto [first, last] = std::minmax(a, b);
     if (QorvSvProject::isPointNameKey(a) != QorvSvProject::isPointNameKey(b) || last - first >= kLongestRange) {

@@ -65,12 +65,12 @@ thread_local const QorvSvDataObject* computedFrom = nullptr;
 
 /// A value computed for `record` that the database would not keep, named with the record that it was computed from.
 QorvMgdException computedOverflow(const QorvSvDataObject& record, const std::string& source, std::string_view column,
-                                  double value) {
+                                  double value, std::string_view outside) {
     return QorvMgdException(
         source,
         fmt::format("the {} computed for {}{} is {}, which is {}; nothing was written", column, record.describeRow(),
                     computedFrom && computedFrom != &record ? " from " + computedFrom->describeRow() : "", value,
-                    measureRangeText()));
+                    outside));
 }
 
 /// Names the record for which a value was computed that the database would not keep.
@@ -79,7 +79,8 @@ auto namingOverflow(const QorvSvDataObject& record, Write write) {
     try {
         return write();
     } catch (const QorvMgdMeasureOverflow& overflow) {
-        throw computedOverflow(record, overflow.getSource(), overflow.getColumn(), overflow.getValue());
+        throw computedOverflow(record, overflow.getSource(), overflow.getColumn(), overflow.getValue(),
+                               overflow.getOutside());
     }
 }
 
@@ -93,7 +94,7 @@ QorvSvDataObject::ComputedFrom::~ComputedFrom() {
 }
 
 void QorvSvDataObject::requireKeptMeasure(std::string_view column, double value) const {
-    if (!isKeptMeasure(value)) throw computedOverflow(*this, std::string(column), column, value);
+    if (!isKeptMeasure(value)) throw computedOverflow(*this, std::string(column), column, value, measureRangeText());
 }
 
 std::string QorvSvDataObject::describeRow() const {

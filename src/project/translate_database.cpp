@@ -64,7 +64,8 @@ class RowKeys {
 public:
     RowKeys(const SqlReader& row, int first) : row_(row), first_(first) {}
 
-    std::uint32_t number(int index) const { return row_.get<std::uint32_t>(first_ + index); }
+    /// Within the domain of its column, which every number of a key fits.
+    std::int64_t number(int index) const { return row_.get<std::int64_t>(first_ + index); }
     /// A word of flags, which another writer may have stored signed.
     template <class FlagSet>
     FlagSet flags(int index) const {

@@ -51,6 +51,8 @@ public:
         setting_.range = {min, max};
         return *this;
     }
+    /// That of the records that keep a copy of the value.
+    constexpr Row& within(const ValueDomain& domain) { return within(domain.least, domain.most); }
 
     constexpr Row& shown(As shown) {
         setting_.shown = shown;
@@ -107,10 +109,7 @@ constexpr ProjectSetting kTable[] = {
     Row("VerticalCollimationCorrection", &V::verticalCollimationCorrection).line(21).rule(Correction),
     Row("ScaleFactorCorrection", &V::scaleFactorCorrection).line(22).rule(Correction),
     Row("EDMPrismEccentricityCorrection", &V::edmPrismEccentricityCorrection).line(23).rule(Correction),
-    Row("ScaleFactor", &V::scaleFactor)
-        .within(Domain::ScaleFactor.least, Domain::ScaleFactor.most)
-        .shown(As::Ratio)
-        .rule(OnChange),
+    Row("ScaleFactor", &V::scaleFactor).within(Domain::ScaleFactor).shown(As::Ratio).rule(OnChange),
     Row("SpheroidRadius", &V::spheroidRadius).within(kLeastRadius, kGreatestRadius).shown(As::Radius).rule(Correction),
 
     Row("TraverseAnalysis", &V::traverseAnalysis).line(24, "SvDoTraverseAnalysis"),

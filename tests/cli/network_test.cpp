@@ -90,7 +90,8 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     };
     for (const std::string& command : typed) {
         SCOPED_TRACE(command);
-        EXPECT_THAT(fails(command, 2), HasSubstr("is out of range: a coordinate or a length lies within 1e12"));
+        EXPECT_THAT(fails(command, 2),
+                    testing::MatchesRegex(".* is out of range: .* lies from -?[0-9.]+ to [0-9.]+ m\n"));
     }
 
     // Within it, a value that its column holds to less is refused in the project's unit.

@@ -435,7 +435,7 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     const struct {
         std::string name, value, setSays, importWarns, stored;
     } cases[] = {
-        {"ElevationDifference", "-1", "ElevationDifference must be from 0 to 3280.84 ft, not -1",
+        {"ElevationDifference", "-1", "ElevationDifference must be from 0 to 3280.839 ft, not -1",
          "ElevationDifference must be from 0 to 1000 m, not -1", "0.5"},
         {"ElevationDifference", "1e400", "must be a number, not \"1e400\"", "must be a number, not \"1e400\"", "0.5"},
         {"ElevationDifference", "+0.3048", "", "", "1"},
@@ -543,7 +543,7 @@ TEST_F(SettingsCommands, EveryNumberIsHeldToItsRangeWhetherTypedImportedOrStored
         std::string project = "metric";
     } cases[] = {
         {"SpheroidRadius", "0.001", "SpheroidRadius must be from 6000000 to 7000000 m, not 0.001", " m"},
-        {"SpheroidRadius", "0", "SpheroidRadius must be from 19685039.37 to 22965879.265 ft, not 0", " ft", false,
+        {"SpheroidRadius", "0", "SpheroidRadius must be from 19685039.371 to 22965879.265 ft, not 0", " ft", false,
          "imperial"},
         {"SpheroidRadius", "-1", "SpheroidRadius must be from 6000000 to 7000000 m", " m"},
         {"ScaleFactor", "0", "ScaleFactor must be from 0.5 to 1.5, not 0"},

@@ -180,16 +180,21 @@ const Case kCases[] = {
      "shot list --network Main",
      "warned: (warning: "
      "the column FlagCurvatureAndRefraction of the "
-     "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range -32768 to 65535; the listing leaves it out\n)+"},
+     "Observation row with Id [0-9]+{keys} holds 65536, which is out of the range of a switch of 16 bits, -32768 to 65535; the listing leaves it out\n)+"},
 
     // Words of 32 flag bits, with bit 31 stored signed.
     {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType-2147483648",
      "shot list --network Main", "UPDATE Observation SET ObservationType=ObservationType+2147483648"},
-    {"Observation.Mask", "UPDATE Observation SET Mask=Mask-2147483648", "control list --network Main",
-     "UPDATE Observation SET Mask=Mask+2147483648"},
-    {"Observation.Mask and ObservationType", "UPDATE Observation SET Mask=Mask-2147483648,"
-     "ObservationType=ObservationType-2147483648", "project translate --base 0,0 --by 1,1",
-     "UPDATE Observation SET Mask=Mask+2147483648,ObservationType=ObservationType+2147483648"},
+    {"Observation.ObservationType", "UPDATE Observation SET ObservationType=ObservationType-2147483648",
+     "project translate --base 0,0 --by 1,1", "UPDATE Observation SET ObservationType=ObservationType+2147483648"},
+    // Bits that no role has, such as -1 or bit 31 gives, are another writer's.
+    {"Observation.Mask", "UPDATE Observation SET Mask=-1 WHERE SetupId=0", "control list --network Main",
+     "warned: (warning: the column Mask of the Observation row with Id [0-9]+ holds -1, which has bits that no role "
+     "has: only those of 0xC3F are any; the listing leaves it out\n)+"},
+    {"Observation.Mask", "UPDATE Observation SET Mask=Mask+2147483648 WHERE SetupId=0",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column Mask of the Observation row with Id [0-9]+ holds -[0-9]+, which has bits that no "
+     "role has: only those of 0xC3F are any\\)?\n"},
     {"Figure.TypeFlags", "UPDATE Figure SET TypeFlags=TypeFlags-2147483648", "figure show KERB1",
      "UPDATE Figure SET TypeFlags=TypeFlags+2147483648"},
     {"FigureNode.CodesEx and FlagsEx", "UPDATE FigureNode SET CodesEx=-1,FlagsEx=-2147483648", "figure show KERB1",
@@ -197,93 +202,93 @@ const Case kCases[] = {
     {"a flag word beyond 32 bits", "UPDATE Figure SET TypeFlags=-2147483649", "figure show KERB1",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column TypeFlags of the Figure row with Id "
-     "[0-9]+{keys} holds -2147483649, which is out of the range -2147483648 to 4294967295\n"},
+     "[0-9]+{keys} holds -2147483649, which is out of the range of a word of 32 bits, -2147483648 to 4294967295\n"},
     {"a flag word beyond 32 bits", "UPDATE Observation SET ObservationType=4294967296 WHERE SetupId!=0",
      "shot list --network Main",
      "warned: (warning: "
      "the column ObservationType of the Observation row "
-     "with Id [0-9]+{keys} holds 4294967296, which is out of the range -2147483648 to 4294967295; the listing leaves it out\n)+"},
+     "with Id [0-9]+{keys} holds 4294967296, which is out of the range of a word of 32 bits, -2147483648 to 4294967295; the listing leaves it out\n)+"},
 
     // Unsigned numbers of 32 bits: ids, numbers and revisions.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "point show 101",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the Point row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295\n"},
+     "holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Point.Number", "UPDATE Point SET Number=-4 WHERE Number=102", "point list",
      "refused: velmora: cannot open the project site: the column Number of the Point row with Id [0-9]+{keys} holds "
-     "-4, which is out of the range 0 to 4294967295\n"},
+     "-4, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=102", "point list --csv",
      "warned: (warning: "
      "the column Revision of the Point row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     {"PointGroup.Revision", "UPDATE PointGroup SET Revision=-1", "group show kerb",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the PointGroup row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"ImportEvent.Revision", "UPDATE ImportEvent SET Revision=4294967296", "event list",
      "warned: (warning: the column Revision of the ImportEvent row with Id "
-     "[0-9]+{keys} holds 4294967296, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "[0-9]+{keys} holds 4294967296, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "setup list --network Main",
      "warned: (warning: "
      "the column Revision of the Setup row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     // A check only reads.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "network check Main",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the Setup row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295\n"},
+     "holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId!=0", "shot list --network Main",
      "warned: (warning: "
      "the column Revision of the Observation row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     {"Observation.Revision", "UPDATE Observation SET Revision=-1 WHERE SetupId=0", "control list --network Main",
      "warned: (warning: "
      "the column Revision of the Observation row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     // A lookup that found nothing because a row could not be read.
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=0 AND Point=1",
      "control delete --network Main 1",
      "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
      "the column Id of the Observation row "
-     "holds -5, which is out of the range 0 to 4294967295\n"},
+     "holds -5, which is out of the range of an id of a record, 0 to 4294967295\n"},
     {"Observation.Id", "UPDATE Observation SET Id=-5 WHERE SetupId=0 AND StationPoint=1 AND Point=2",
      "control direction --network Main 1 2 --delete",
      "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
      "the column Id of the Observation row "
-     "holds -5, which is out of the range 0 to 4294967295\n"},
+     "holds -5, which is out of the range of an id of a record, 0 to 4294967295\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=1", "setup add --network Main 1 --backsight 2",
      "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
      "the column Revision of the Point row "
-     "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "with Id [0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "shot add --network Main 11 --angle 10 --slope 5",
      "refused: velmora: a value stored in the survey database is out of its domain, so the command changed nothing: "
      "the column Revision of the Setup row "
-     "with Id [0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "with Id [0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     // A file that only reads is not written from what could not be read, and says so.
     {"Setup.Revision", "UPDATE Setup SET Revision=-1", "fieldbook --network Main -o main.fbk",
      "refused: velmora: cannot write main.fbk: the column Revision of the Setup row with Id [0-9]+{keys} holds -1, "
-     "which is out of the range 0 to 4294967295\n"},
+     "which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse list --network Main",
      "warned: (warning: "
      "the column Revision of the Traverse row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295; the listing leaves it out\n)+"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295; the listing leaves it out\n)+"},
     // What is only deleted is not computed on.
     {"Traverse.Revision", "UPDATE Traverse SET Revision=-1", "traverse delete --network Main T", ""},
     {"Network.Revision", "UPDATE Network SET Revision=-1", "property get network Main Owner",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the Network row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"MetaQuery.Revision", "UPDATE MetaQuery SET Revision=-1", "query run Near",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the MetaQuery row with Id "
-     "[0-9]+{keys} holds -1, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
 
     // Signed numbers of 32 bits.
     {"Observation.ProcessOrder", "UPDATE Observation SET ProcessOrder=2147483648 WHERE SetupId!=0",
      "shot list --network Main",
      "warned: (warning: "
      "the column ProcessOrder of the Observation row with "
-     "Id [0-9]+ holds 2147483648, which is out of the range -2147483648 to 2147483647; the listing leaves it out\n)+"},
+     "Id [0-9]+ holds 2147483648, which is out of the range of a signed number of 32 bits, -2147483648 to 2147483647; the listing leaves it out\n)+"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
@@ -462,7 +467,7 @@ const Case kCases[] = {
      "which is out of the range of an angle, .* radians\n"},
     {"Traverse.InitialStation", "UPDATE Traverse SET InitialStation=-5", "drawing insert networks",
      "refused: velmora: cannot insert a traverse of Main: the column InitialStation of the Traverse row with Id "
-     "[0-9]+{keys} holds -5, which is out of the range 0 to 4294967295\n"},
+     "[0-9]+{keys} holds -5, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"Figure.Closed", "UPDATE Figure SET Closed=2", "figure show KERB1",
      "refused: velmora: .*the column Closed of the Figure row with Id [0-9]+{keys} holds 2, which is no flag: 0 is off, 1 "
      "or -1 on\\)?\n"},
@@ -564,7 +569,7 @@ const Case kCases[] = {
 
     // A record that cannot be read is not written either.
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "project translate --base 0,0 --by 1,1",
-     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 "
      "to 4294967295\\)?\n"},
     {"Point.ParseUnit", "UPDATE Point SET ParseUnit=346 WHERE Number=101", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column ParseUnit of the Point row with Id [0-9]+ and Number 101 holds 346, which is "
@@ -576,22 +581,41 @@ const Case kCases[] = {
     {"Point.ProcessOrder", "UPDATE Point SET ProcessOrder=3000000000 WHERE Number=101",
      "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column ProcessOrder of the Point row with Id [0-9]+ and Number 101 holds 3000000000, "
-     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+     "which is out of the range of a signed number of 32 bits, -2147483648 to 2147483647\\)?\n"},
+    // A column has one domain, and so one range, whatever type its readers read it as.
     {"Point.Monument", "UPDATE Point SET Monument=-9 WHERE Number=101", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column Monument of the Point row with Id [0-9]+ and Number 101 holds -9, which is out "
-     "of the range 0 to 4294967295\\)?\n"},
+     "of the range of an unsigned number of 32 bits, 0 to 4294967295\\)?\n"},
+    {"Point.Monument", "UPDATE Point SET Monument=3000000000 WHERE Number=101", "project translate --base 0,0 --by 1,1",
+     ""},
+    {"FigureNode.NodeNumber", "UPDATE FigureNode SET NodeNumber=-5 WHERE NodeNumber=1", "figure show KERB1",
+     "refused: velmora: .*the column NodeNumber of the FigureNode row with Id [0-9]+ holds -5, which is out of the "
+     "range of a place of a node in its figure, -1 for none, -1 to 2147483647\\)?\n"},
+    {"FigureNode.NodeNumber", "UPDATE FigureNode SET NodeNumber=-5 WHERE NodeNumber=1",
+     "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column NodeNumber of the FigureNode row with Id [0-9]+ holds -5, which is out of the "
+     "range of a place of a node in its figure, -1 for none, -1 to 2147483647\\)?\n"},
+    {"Figure.PointCount", "UPDATE Figure SET PointCount=3000000000", "project translate --base 0,0 --by 1,1",
+     "refused: velmora: .*the column PointCount of the Figure row with Id [0-9]+ and Name KERB1 holds 3000000000, "
+     "which is out of the range of a count, 0 to 2147483647\\)?\n"},
+    {"ImportEvent.ProcessLineworkSequence", "UPDATE ImportEvent SET ProcessLineworkSequence=99", "linework",
+     "refused: velmora: .*the column ProcessLineworkSequence of the ImportEvent row with Id [0-9]+ and Name kerb.csv "
+     "holds 99, which is out of the range of an order of linework, 1 to 2\\)?\n"},
+    {"List.ProcessOrder", "UPDATE List SET ProcessOrder=2147483648", "group create Curb 102",
+     "refused: velmora: .*the column ProcessOrder of the List row with Id [0-9]+ holds 2147483648, which is out of "
+     "the range of a place in a list, -2147483648 to 2147483647\\)?\n"},
     {"Figure.ProcessOrder", "UPDATE Figure SET ProcessOrder=3000000000", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column ProcessOrder of the Figure row with Id [0-9]+ and Name KERB1 holds 3000000000, "
-     "which is out of the range -2147483648 to 2147483647\\)?\n"},
+     "which is out of the range of a signed number of 32 bits, -2147483648 to 2147483647\\)?\n"},
     {"FigureNode.Code", "UPDATE FigureNode SET Code=99", "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column Code of the FigureNode row with Id [0-9]+ holds 99, which is none of its "
      "choices\\)?\n"},
     {"Observation.ImportEventId", "UPDATE Observation SET ImportEventId=-1 WHERE SetupId!=0",
      "project translate --base 0,0 --by 1,1",
      "refused: velmora: .*the column ImportEventId of the Observation row with Id [0-9]+ holds -1, which is out of "
-     "the range 0 to 4294967295\\)?\n"},
+     "the range of an unsigned number of 32 bits, 0 to 4294967295\\)?\n"},
     {"Point.Revision", "UPDATE Point SET Revision=-1 WHERE Number=101", "property set point 101 Kept x",
-     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range 0 "
+     "refused: velmora: .*the column Revision of the Point row with Id [0-9]+{keys} holds -1, which is out of the range of an unsigned number of 32 bits, 0 "
      "to 4294967295\\)?\n"},
 
     // Links to records that are gone.
@@ -600,7 +624,7 @@ const Case kCases[] = {
     {"a group member that cannot be read", "UPDATE Point SET Revision=-1 WHERE Number=101", "group show kerb",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Revision of the Point row with Id [0-9]+{keys} "
-     "holds -1, which is out of the range 0 to 4294967295\n"},
+     "holds -1, which is out of the range of an unsigned number of 32 bits, 0 to 4294967295\n"},
     {"shots of a setup that is gone", "DELETE FROM Setup", "shot list --network Main",
      "warned: warning: the shot of the Observation row with Id [0-9]+ names the setup [0-9]+, which the network "
      "Main does not have; it is left out\n"},
@@ -681,6 +705,9 @@ const Case kCases[] = {
      "warning: the Traverse row with Id [0-9]+ names the network 'x', which is not in the project, .*\n"},
     {"traverse stations that name nothing", "UPDATE Traverse SET Stations='x'", "traverse list --network Main",
      "warned: warning: not all of the stations \"x\" of the traverse T are points of the project\n"},
+    {"traverse stations of a range without its start", "UPDATE Traverse SET Stations='-1,2'",
+     "traverse list --network Main",
+     "warned: warning: not all of the stations \"-1,2\" of the traverse T are points of the project\n"},
 
     // Two records of one name, which another writer may store: none is picked without its id.
     {"two point groups of one name", kTwoGroups, "group show street",

@@ -117,7 +117,7 @@ TEST_F(Setups, AnEquipmentColumnThatTheTableLacksHasItsDefaultAndOneThatCannotBe
     EXPECT_EQ(reread->getEquipmentEdmPpm(), 9);
     EXPECT_EQ(takeStorageFailure(), "");
 
-    project.executeStatement("UPDATE Setup SET EquipmentEdmPpm=9e999");
+    project.getConnection()->executeScript("UPDATE Setup SET EquipmentEdmPpm=9e999");
     reopenNetwork();
     EXPECT_FALSE(network().getSetup(setup->getId()));
     EXPECT_THAT(takeStorageFailure(), testing::HasSubstr("EquipmentEdmPpm of the Setup row with Id"));

@@ -291,10 +291,10 @@ TEST_F(Surface, AnEndElevationBeyondWhatTheProgramKeepsIsRefusedNamingItsNode) {
     for (const char* end : {"MIN", "MAX"}) {
         for (const char* hostile : {"1e300", "-2e12", "'abc'", "x'00'"}) {
             SCOPED_TRACE(fmt::format("{} {}", end, hostile));
-            project.executeStatement(fmt::format("UPDATE FigureNode SET Z={} WHERE NodeNumber=(SELECT {}(NodeNumber) "
-                                                 "FROM FigureNode WHERE FigureId=?1) AND FigureId=?1",
-                                                 hostile, end),
-                                     figure.getId());
+            project.getConnection()->executeScript(fmt::format(
+                "UPDATE FigureNode SET Z={0} WHERE NodeNumber=(SELECT {1}(NodeNumber) FROM FigureNode WHERE "
+                "FigureId={2}) AND FigureId={2}",
+                hostile, end, figure.getId()));
             static_cast<void>(takeStorageFailure());
             Extents extents;
             EXPECT_FALSE(QorvQssQueryHelpers::computeQueryExtents(&project, {}, {figure.getId()}, extents, &drawing));

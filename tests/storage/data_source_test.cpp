@@ -57,6 +57,43 @@ TEST_F(Storage, AFailureInAnInnerTransactionLeavesTheOuterOneIntact) {
     EXPECT_FALSE(db.tableExists("Figure"));
 }
 
+// However a value is written, by a bound parameter, by SQL that computes it or by a batch, one outside its column's
+// domain is refused by table, column and value; its savepoint undoes it, and nothing that holds it is committed.
+TEST_F(Storage, AWrittenValueOutsideItsDomainIsRefusedByNameAndNeverCommitted) {
+    addPoint(1);
+    const struct {
+        const char* sql;
+        double value;
+    } writes[] = {
+        {"UPDATE Point SET Northing=? WHERE Id=1", 7e12},
+        {"UPDATE Point SET Northing=?*2 WHERE Id=1", 6e11},
+        {"INSERT INTO Point (Id,Number,Northing) VALUES (2,2,?)", -7e12},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.sql);
+        SqlTransaction outer = db.beginTransaction();
+        addPoint(3);
+        {
+            const SqlTransaction inner = db.beginTransaction();
+            EXPECT_THAT([&] { db.executeStatement(write.sql, write.value); },
+                        testing::ThrowsMessage<QorvMgdException>(HasSubstr(" for the Point row with Id ")));
+            // One that is told and taken no notice of is still not kept.
+            EXPECT_THROW(outer.commit(), QorvMgdException);
+        }
+        outer.commit();
+        EXPECT_EQ(db.queryValue<double>("SELECT Northing FROM Point WHERE Id=1"), 0);
+        EXPECT_EQ(db.queryValue<int>("SELECT COUNT(*) FROM Point"), 2);
+        db.executeStatement("DELETE FROM Point WHERE Id=3");
+    }
+    SqlTransaction work = db.beginTransaction();
+    EXPECT_THAT(
+        [&] { db.executeStatement("UPDATE Point SET Northing=2e12 WHERE Id=1"); },
+        testing::ThrowsMessage<QorvMgdException>(
+            "the Northing computed for the Point row with Id 1 is 2000000000000, which is out of the range of a "
+            "coordinate or a length, -1e12 to 1e12 metres; nothing was written"));
+    EXPECT_THROW(work.commit(), QorvMgdException);
+}
+
 TEST_F(Storage, WorkIsSettledOnceWhenTheOutermostTransactionEnds) {
     std::vector<std::string> settled;
     const auto note = [&](std::string name) {
@@ -339,7 +376,7 @@ TEST_F(Storage, ANumberIsReadFromItsStoredColumnAndNeverThroughAnExpression) {
     };
     for (const char* hostile : {"1e300", "-1e13", "'abc'", "x'00'"}) {
         SCOPED_TRACE(hostile);
-        db.executeStatement(fmt::format("UPDATE Point SET Elevation={} WHERE Id=2", hostile));
+        db.getConnection()->executeScript(fmt::format("UPDATE Point SET Elevation={} WHERE Id=2", hostile));
         for (const auto& reading : readings) {
             SCOPED_TRACE(reading.columns);
             const auto read = [&] {

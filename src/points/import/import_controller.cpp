@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "app/services.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -9,6 +11,8 @@
 #include "points/group.h"
 #include "project/list_rows.h"
 #include "project/project.h"
+#include "project/util/unset.h"
+#include "storage/domain.h"
 #include "texts/import.h"
 #include "texts/points.h"
 
@@ -19,6 +23,16 @@ std::int64_t expectedRecords(const PointFileReader& reader, const PointFileForma
     const std::int64_t step = std::max(format.everyNth, 1);
     const std::int64_t count = (static_cast<std::int64_t>(reader.countLines()) + step - 1) / step;
     return format.maxRecords > 0 ? std::min<std::int64_t>(count, format.maxRecords) : count;
+}
+
+/// What of the record's coordinates, in metres, no reader of a point would take.
+std::string outsideMeasures(const PointFileRecord& record) {
+    const std::pair<const char*, double> coordinates[] = {
+        {"northing", record.position.y}, {"easting", record.position.x}, {"elevation", record.elevation.value_or(0)}};
+    for (const auto& [what, value] : coordinates)
+        if (!Domain::Measure.holds(value) || isUnset(value))
+            return fmt::format("the {} is {}", what, Domain::Measure.outsideText());
+    return {};
 }
 
 bool advance(PointFileReader& reader, std::int32_t lines) {
@@ -77,6 +91,7 @@ bool QorvSvPointImportController::run(const PointFileFormat& format) {
     for (bool more = reader.next(); more; more = advance(reader, format.everyNth)) {
         std::string problem = reader.parse(record);
         if (problem.empty() && !resolveRecordCoordinates(record)) problem = loadText(Text::OutsideZone);
+        if (problem.empty()) problem = outsideMeasures(record);
         if (!problem.empty()) {
             reportLeftOut(reader.lineNumber(), problem);
             continue;

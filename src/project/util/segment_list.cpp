@@ -18,7 +18,7 @@ double SvArc::bulge() const {
 }
 
 double SvArc::endAzimuth() const {
-    return azimuthBetweenPoints(centre, end) + (radius < 0 ? -kHalfPi : kHalfPi);
+    return normalizeAngle(azimuthBetweenPoints(centre, end) + (radius < 0 ? -kHalfPi : kHalfPi));
 }
 
 std::optional<SvArc> arcBy3Points(Point2d start, Point2d centre, Point2d end, Turn turn) {

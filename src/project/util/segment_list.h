@@ -43,7 +43,7 @@ struct SvArc {
 
     /// Positive counter-clockwise.
     double bulge() const;
-    /// The azimuth of travel at the end; not reduced to one turn.
+    /// The azimuth of travel at the end, in [0, 2pi).
     double endAzimuth() const;
 };
 

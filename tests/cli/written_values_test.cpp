@@ -1,0 +1,172 @@
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "storage/connection.h"
+#include "storage/schema.h"
+#include "support/program.h"
+
+// What the program writes with values at the edges of what a surveyor types, read back by the program itself.
+
+namespace qorv::test {
+namespace {
+
+class WrittenValues : public ProgramTest {
+protected:
+    /// Every table of the project's survey database with its columns, as the program created them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> createdColumns() const {
+        SqlConnection database(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+        for (const std::string& table :
+             database.prepare("SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite%'")
+                 .queryColumn<std::string>())
+            tables.emplace_back(
+                table,
+                database.prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid").queryColumn<std::string>(table));
+        return tables;
+    }
+
+    /// Reads every stored number of every row, as a reader of its column does, so that each is held to its domain.
+    void readEveryNumber() const {
+        SqlConnection database(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+        for (const auto& created : createdColumns()) {
+            const std::string& table = created.first;
+            for (const std::string& column : created.second) {
+                const ValueDomain* domain = SvDb::findDomain(table, column);
+                if (!domain || !domain->isNumeric() || domain->kind == ValueDomain::Kind::ByKind) continue;
+                SCOPED_TRACE(table + "." + column);
+                const auto read = [&] {
+                    for (SqlReader rows = database.prepare(fmt::format("SELECT [{}] FROM [{}]", column, table)).query();
+                         rows.next();)
+                        static_cast<void>(rows.get<double>(0));
+                };
+                EXPECT_NO_THROW(read());
+            }
+        }
+    }
+};
+
+// Each writer driven with input at the edge of what it takes: a bulb of nearly a full turn either way, angles just
+// short of a circle, the longest lengths and the highest instrument. Whatever it stores every reader takes.
+TEST_F(WrittenValues, WhatAWriterStoresFromValidInputEveryReaderTakes) {
+    ok("project create site --units meter");
+    const char* const writers[] = {
+        "point add 1 1000 1000 10",
+        "point add 2 1020 1040 12",
+        "point add 3 -700000000000 700000000000 -999999999999",
+        "figure add BULB 1 2 delta=15,300",
+        "figure add LEFT 1 2 delta=-15,359.5959",
+        "figure add C1 1 2",
+        "figure continue C1 delta=15,300",
+        "figure add LEGS 1 az=359.5959,100 angle=359.5959,100 right=999999",
+        "network create Main",
+        "control add --network Main 10 1000 2000 100",
+        "control add --network Main 11 1100 2000",
+        "setup add --network Main 10 --backsight 11 --orientation 359.5959 --height 999",
+        "shot add --network Main 12 --angle 359.5959 --slope 999999 --zenith 179.5959 --target -999",
+        "shot add --network Main 13 --azimuth 359.5959 --horizontal 0.001 --vertical -999",
+        "network update Main",
+        "project translate --base 1000,1000 --rotate 359.5959",
+    };
+    for (const char* writer : writers) {
+        SCOPED_TRACE(writer);
+        EXPECT_EQ(velmora(fmt::format("-C site {}", writer)).exitCode, 0);
+    }
+    const char* const readers[] = {
+        "figure list",
+        "figure show BULB",
+        "figure show LEFT",
+        "figure show C1",
+        "figure show LEGS",
+        "point list",
+        "network list",
+        "drawing insert",
+        "fieldbook --figures -o book.fbk",
+        "project translate --base 0,0 --by 1,1",
+        "network update Main",
+        "figure recompute BULB",
+        "figure delete LEFT",
+    };
+    for (const char* reader : readers) {
+        SCOPED_TRACE(reader);
+        const ProgramResult run = velmora(fmt::format("-C site {}", reader));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+    }
+    readEveryNumber();
+}
+
+// A column that the program creates without a domain would be written and read unchecked: every one has its own, and
+// one of numbers where it is declared to hold numbers.
+TEST_F(WrittenValues, EveryColumnThatTheProgramCreatesHasADomainOfItsKind) {
+    ok("project create site --units meter");
+    ok("-C site network create Main");
+    ok("-C site query create Q");
+    SqlConnection database(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+    const auto tables = createdColumns();
+    ASSERT_FALSE(tables.empty());
+    for (const auto& [table, columns] : tables) {
+        for (const std::string& column : columns) {
+            SCOPED_TRACE(table + "." + column);
+            const ValueDomain* domain = SvDb::findDomain(table, column);
+            ASSERT_TRUE(domain);
+            const std::string declared = database.prepare("SELECT type FROM pragma_table_info(?) WHERE name=?")
+                                             .queryColumn<std::string>(table, column)
+                                             .front();
+            const bool numeric = declared.starts_with("INTEGER") || declared.starts_with("REAL");
+            if (domain->kind != ValueDomain::Kind::Setting) {
+                EXPECT_EQ(domain->isNumeric(), numeric) << declared;
+            }
+        }
+    }
+}
+
+struct TypedBound {
+    const char* refused;  ///< A command whose value lies beyond the domain; "{}" stands for the value.
+    const char* value;
+    /// What of the refusal gives the ends of the domain, as they are typed.
+    const char* ends;
+};
+
+// A value is held to its domain in the unit that it is kept in, so that a project in feet takes what one in metres
+// does; the refusal gives the ends in the project's unit, rounded so that each is taken when it is typed back.
+TEST_F(WrittenValues, AnEndThatARefusalGivesIsTakenWhenTypedBack) {
+    ok("project create site --units foot");
+    ok("-C site network create Main");
+    ok("-C site control add --network Main 1 0 0");
+    ok("-C site control add --network Main 2 100 0");
+    ok("-C site setup add --network Main 1 --backsight 2");
+    ok("-C site point add 2003 100 1000000000001");
+    const TypedBound bounds[] = {
+        {"point edit 2003 --easting {}", "3280839895014", "lies from (\\S+) to (\\S+) ft"},
+        {"shot add --network Main 10 --angle 10 --slope {}", "-5", "lies from (\\S+) to (\\S+) ft"},
+        {"setup add --network Main 1 --backsight 2 --height {}", "5000", "lies from (\\S+) to (\\S+) ft"},
+        {"settings set ElevationDifference {}", "-1", "from (\\S+) to (\\S+) ft"},
+        {"settings set AngleUnit 5 && settings set AngularDifference {}", "4", "from (\\S+) to (\\S+), not"},
+    };
+    for (const TypedBound& bound : bounds) {
+        SCOPED_TRACE(bound.refused);
+        std::string command = bound.refused;
+        if (const auto both = command.find(" && "); both != std::string::npos) {
+            ok("-C site " + command.substr(0, both));
+            command.erase(0, both + 4);
+        }
+        const auto typed = [&](std::string_view value) {
+            std::string line = command;
+            return "-C site " + line.replace(line.find("{}"), 2, value);
+        };
+        const ProgramResult refused = velmora(typed(bound.value));
+        EXPECT_NE(refused.exitCode, 0);
+        std::smatch ends;
+        ASSERT_TRUE(std::regex_search(refused.err, ends, std::regex(bound.ends))) << refused.err;
+        for (const std::string& end : {ends[1].str(), ends[2].str()}) EXPECT_EQ(velmora(typed(end)).exitCode, 0) << end;
+    }
+    // A file in feet is read as the option reads it.
+    folder.write("far.csv", "2005,100,1000000000001,5,X\n2006,100,3280839895014,5,X\n");
+    EXPECT_THAT(ok("-C site import " + (folder.path() / "far.csv").string()), testing::HasSubstr("Imported 1 point"));
+}
+
+}  // namespace
+}  // namespace qorv::test
