@@ -35,12 +35,17 @@ void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
     const Path folder = network.getFolderPath();
     const Path recorded = network.getRecordedFolderPath();
     if (folder == recorded) return;
+    // No command renames it onto what lies there already.
+    const Path taken = findIgnoringCase(recorded);
+    const bool blocked = pathExists(taken) || isLink(taken);
     session.console().warn(
         "Network",
-        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits; the next "
-                    "command that changes the project renames it",
+        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits{}",
                     network.getName(), quoteForMessage(folder.filename().string()),
-                    quoteForMessage(recorded.filename().string())));
+                    quoteForMessage(recorded.filename().string()),
+                    blocked ? fmt::format(" until one of the two is moved away: another folder or file holds \"{}\"",
+                                          quoteForMessage(taken.filename().string()))
+                            : std::string("; the next command that changes the project renames it")));
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {

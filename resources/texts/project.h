@@ -20,6 +20,11 @@ inline constexpr ResourceText FolderNotMade{
 inline constexpr ResourceText FolderNotMoved{2172,
                                              "The folder \"%1\" of a network could not be renamed to \"%2\": %3. The "
                                              "next command that changes the project renames it."};
+inline constexpr ResourceText FolderMoveUnsupported{
+    2466,
+    "The folder \"%1\" of a network could not be renamed to \"%2\": this file system cannot rename a folder without "
+    "the risk of replacing what appears at the new name meanwhile, so no command renames it. Rename the folder by "
+    "hand; the next command that changes the project then finishes the rename."};
 inline constexpr ResourceText FolderMoveBlocked{
     2196,
     "The folder \"%1\" of a network could not be renamed to \"%2\", which another folder or file holds already. "

@@ -83,6 +83,9 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
             // What holds the new name is never replaced, and no later run can do otherwise while it stays.
             if (errno == EEXIST || errno == ENOTEMPTY) {
                 warn(format(Text::FolderMoveBlocked, quoteForMessage(from), quoteForMessage(to)));
+            } else if (errno == EOPNOTSUPP) {
+                // No later run can do otherwise on this file system either.
+                warn(format(Text::FolderMoveUnsupported, quoteForMessage(from), quoteForMessage(to)));
             } else {
                 warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to), reasonOf(lastError())));
             }

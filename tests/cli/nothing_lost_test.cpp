@@ -794,6 +794,10 @@ TEST_F(NetworkMain, WhileARenameWaitsTheNetworksFolderIsTheOneThatHoldsItsFiles)
     // The user makes a folder of the new name, and the rename waits for one of the two to be moved away.
     fs::create_directory(site / "North");
     std::ofstream(site / "North/job1.raw") << "the user's";
+    const std::string blocked = velmora("-C site network list").err;
+    EXPECT_THAT(blocked, testing::HasSubstr(
+                             R"(waits until one of the two is moved away: another folder or file holds "North")"));
+    EXPECT_THAT(blocked, testing::Not(testing::HasSubstr("the next command that changes the project renames it")));
     EXPECT_THAT(velmora("-C site network delete North").err, testing::HasSubstr("which another folder or file holds"));
     fs::rename(site / "Main", site / "Main.away");
     const test::ProgramResult added = velmora("-C site point add 1 10 20");

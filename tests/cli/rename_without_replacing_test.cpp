@@ -23,8 +23,11 @@ TEST_F(RenameWithoutReplacing, AFileSystemThatCannotRefuseToReplaceLeavesTheFold
             underStrace(fmt::format("-o /dev/null -e trace=renameat2 -e inject=renameat2:error={}", error),
                         "-C " + error + " network edit North --name Nord");
         EXPECT_EQ(std::system(command.c_str()), 0);
-        EXPECT_THAT(readFile(folder / "error").value_or(""),
-                    HasSubstr(R"("North" of a network could not be renamed to "Nord": operation not supported)"));
+        // No later command can rename it there either, and the warning says what finishes it.
+        const std::string warning = readFile(folder / "error").value_or("");
+        EXPECT_THAT(warning, HasSubstr(R"("North" of a network could not be renamed to "Nord": this file system )"));
+        EXPECT_THAT(warning, HasSubstr("Rename the folder by hand"));
+        EXPECT_THAT(warning, testing::Not(HasSubstr("project renames it")));
         EXPECT_TRUE(fileExists(site / "North/a.raw"));
         EXPECT_FALSE(pathExists(site / "Nord"));
         ok("-C " + error + " point add 1 10 20");
