@@ -41,7 +41,8 @@ SqlBatchUpdate::SqlBatchUpdate(SqlConnection& connection, std::string_view table
     : connection_(connection),
       width_(columns.size()),
       columns_(columns.begin(), columns.end()),
-      byRange_(isRowIdKey(connection, table)) {
+      byRange_(isRowIdKey(connection, table)),
+      raiseRevision_(raiseRevision) {
     for (const std::string_view column : columns) {
         const ValueDomain* domain = SvDb::findDomain(table, column);
         domains_.push_back(domain && domain->isNumeric() ? domain : nullptr);
@@ -138,9 +139,9 @@ void SqlBatchUpdate::write() {
     // Compiled only now, so that a table of which no row is written is never updated: a trigger that another writer
     // put on it may call what this connection does not know.
     if (!statement_) prepare();
-    // Each value was held to its column's domain as it was added.
+    // Each value was held to its column's domain as it was added; only the raised revision is computed here.
     WrittenValueCheck* check = connection_.writeCheck_.get();
-    if (check) check->pause(true);
+    if (check) check->pause(true, raiseRevision_ ? "Revision" : "");
     const ScopeExit forget([&] {
         if (check) check->pause(false);
         statement_->reset();

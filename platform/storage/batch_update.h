@@ -71,6 +71,7 @@ private:
     std::unique_ptr<SqlStatement> statement_;
     /// Whether `statement_` takes the range of the ids, rather than one id.
     bool byRange_ = false;
+    bool raiseRevision_ = false;
     std::vector<RecordId> ids_;
     /// `width_` values for each id, in the same order.
     std::vector<double> values_;

@@ -1,5 +1,6 @@
 #include "storage/written_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -81,6 +82,7 @@ void WrittenValueCheck::learnLayout() {
     if (version == learntVersion_) return;
     learntVersion_ = -1;
     last_ = nullptr;
+    exceptLayout_ = nullptr;
     layouts_.clear();
     sqlite3_stmt* statement = nullptr;
     const char* sql =
@@ -132,7 +134,9 @@ const WrittenValueCheck::Layout* WrittenValueCheck::find(const char* table) {
 void WrittenValueCheck::onWrite(void* self, sqlite3*, int operation, const char* schema, const char* table, long long,
                                 long long newKey) {
     auto& check = *static_cast<WrittenValueCheck*>(self);
-    if (operation == SQLITE_DELETE || check.paused_ || check.refusal_ || std::strcmp(schema, "main") != 0) return;
+    if (operation == SQLITE_DELETE || (check.paused_ && check.except_.empty()) || check.refusal_ ||
+        std::strcmp(schema, "main") != 0)
+        return;
     if (const Layout* layout = check.find(table)) check.check(*layout, newKey);
 }
 
@@ -140,7 +144,19 @@ void WrittenValueCheck::check(const Layout& layout, long long rowId) {
     // A layout changed by another program since it was learnt cannot be told apart column by column.
     const int count = sqlite3_preupdate_count(database_);
     if (count != static_cast<int>(layout.domains.size())) return;
-    for (int column = 0; column < count; ++column) {
+    int first = 0;
+    if (paused_) {
+        // Only the column that the SQL computes, found once for each table.
+        if (exceptLayout_ != &layout) {
+            exceptLayout_ = &layout;
+            exceptColumn_ = count;
+            for (int column = 0; column < count; ++column)
+                if (equalsNoCase(layout.columns[static_cast<std::size_t>(column)], except_)) exceptColumn_ = column;
+        }
+        first = exceptColumn_;
+    }
+    const int end = paused_ ? std::min(first + 1, count) : count;
+    for (int column = first; column < end; ++column) {
         const ValueDomain* domain = layout.domains[static_cast<std::size_t>(column)];
         sqlite3_value* value = nullptr;
         if (!domain || sqlite3_preupdate_new(database_, column, &value) != SQLITE_OK || !value) continue;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/scope.h"
@@ -35,8 +36,13 @@ public:
     /// refused value forgets it.
     void entered() { ++depth_; }
     void left(bool committed);
-    /// While paused, rows are written as they come.
-    void pause(bool paused) { paused_ = paused; }
+    /// While paused, rows are written as they come, but for the column named `except`: one whose value the SQL
+    /// computes while the others were checked as they were bound.
+    void pause(bool paused, std::string_view except = {}) {
+        paused_ = paused;
+        except_ = paused ? except : std::string_view();
+        exceptLayout_ = nullptr;
+    }
 
 private:
     struct Layout {
@@ -70,6 +76,10 @@ private:
     std::int64_t learntVersion_ = -1;
     std::size_t depth_ = 0;
     bool paused_ = false;
+    std::string_view except_;
+    /// The layout in which the place of `except_` was found last, and that place; past the last column where none.
+    const Layout* exceptLayout_ = nullptr;
+    int exceptColumn_ = 0;
     std::optional<Refusal> refusal_;
 };
 

@@ -123,6 +123,22 @@ TEST_F(WrittenValues, EveryColumnThatTheProgramCreatesHasADomainOfItsKind) {
     }
 }
 
+// A revision that a batch raises in SQL is held to its domain as a bound one is: at the end of its range the batch is
+// refused by name and nothing moves, so that every reader still takes each row.
+TEST_F(WrittenValues, ARevisionRaisedPastItsDomainIsRefusedAndNothingMoves) {
+    ok("project create site --units meter");
+    ok("-C site point add 1 1000 1000");
+    ok("-C site point add 2 1020 1040");
+    ok("-C site figure add F 1 2");
+    SqlConnection(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Point SET Revision=4294967295 WHERE Number=2");
+    const ProgramResult translate = velmora("-C site project translate --base 0,0 --by 1,1");
+    EXPECT_NE(translate.exitCode, 0);
+    EXPECT_THAT(translate.err, testing::HasSubstr("Revision"));
+    EXPECT_THAT(ok("-C site point list"), testing::HasSubstr("1000.0000"));
+    readEveryNumber();
+}
+
 struct TypedBound {
     const char* refused;  ///< A command whose value lies beyond the domain; "{}" stands for the value.
     const char* value;
