@@ -379,6 +379,8 @@ private:
     void locateFolder();
     QorvSvStatus createFolder();
     QorvSvStatus keepFolderInStep();
+    /// Whether the folder that the network's record spells lies there, as spelt, and is no other network's in any
+    /// letter case, nor a link: only then is it renamed or removed with the network.
     bool ownsFolder() const;
     /// `NotWritable` when the folder is read-only.
     QorvSvStatus removeFolder();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/messages.h"
@@ -106,8 +107,8 @@ std::optional<std::string> freeFolderName(const QorvSvProject& project, std::str
 /// project's own names is never a network's folder, whatever lies there: only a network whose record is gone is led
 /// there by its name.
 bool isFileInPlaceOf(const QorvSvProject& project, const std::string& folderName) {
-    const Path folder = project.getFolder() / folderName;
-    return pathExists(folder) && !folderExists(folder) && !project.folderChanges().isChanging(folderName) &&
+    const auto found = project.folderChanges().entryNow(folderName, true);
+    return found && !S_ISDIR(found->st_mode) && !project.folderChanges().isChanging(folderName) &&
            !isKeptName(folderName, project.getName());
 }
 
@@ -189,7 +190,10 @@ bool QorvSvNetwork::ownsFolder() const {
     // A name that the project keeps after its own, such as its report's, is the network's where the project's folder
     // got that name after the network got its folder, so that deleting or renaming the network frees the name; one
     // that every project keeps never is.
-    if (!project.folderChanges().holds(name) || isLink(getFolderPath()) || isKeptName(name, {})) return false;
+    // The folder is the network's only as its record spells it: a folder of another spelling is the user's.
+    const FolderChanges& changes = project.folderChanges();
+    if (!changes.holdsAsSpelt(name) || isKeptName(name, {})) return false;
+    if (const auto holder = changes.entryNow(changes.holderNow(name)); holder && S_ISLNK(holder->st_mode)) return false;
     // Not when it is another network's too, or when that cannot be told.
     const std::optional<std::vector<FolderOwner>> owners = folderOwnersOf(project);
     return owners && !isOwnedByAny(*owners, name, getId());
@@ -242,7 +246,7 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
             // One that is a link, or another network's too, stays as it is, and this one gets a folder of its own.
             if (ownsFolder()) {
                 changes.move(own, target);
-            } else if (changes.holds(own)) {
+            } else if (changes.holdsAsSpelt(own)) {
                 changes.make(target);
             }
         }

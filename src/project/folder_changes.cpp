@@ -416,18 +416,42 @@ bool FolderChanges::record(Change change) {
 }
 
 bool FolderChanges::holds(std::string_view name) const {
+    return holdsMatching(name, false);
+}
+
+bool FolderChanges::holdsAsSpelt(std::string_view name) const {
+    return holdsMatching(name, true);
+}
+
+std::optional<struct stat> FolderChanges::entryNow(const std::string& name, bool followLink) const {
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
+    if (!projectFolder) return std::nullopt;
+    struct stat found {};
+    if (::fstatat(projectFolder.get(), name.c_str(), &found, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return found;
+}
+
+bool FolderChanges::holdsMatching(std::string_view name, bool asSpelt) const {
+    const auto matches = [&](const std::string& recorded) {
+        return asSpelt ? recorded == name : equalsNoCase(recorded, name);
+    };
     const std::vector<Change> changes = recorded();
     // A change that waits from earlier work failed when it was last tried, and may fail again: until it is carried
     // out, the folders that it names stay, with the files of the network that had them.
     const std::size_t waiting =
         settlesWithWork_ && *settlesWithWork_ ? std::min(waiting_, changes.size()) : changes.size();
-    const Path found = findIgnoringCase(project_.getFolder() / name);
-    bool held = pathExists(found) || isLink(found);
+    // Looked up through the folder that was locked, never through a kept listing: what is found here decides whether
+    // a folder is made, taken or left. A folder that cannot be opened holds the name, so that nothing is taken for
+    // free there.
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
+    const std::string spelt(name);
+    bool held = !projectFolder || entryIn(projectFolder, asSpelt ? spelt : findIn(projectFolder, spelt)).has_value();
     for (std::size_t next = 0; next < changes.size(); ++next) {
         const Change& change = changes[next];
-        if (next < waiting && (equalsNoCase(change.from, name) || equalsNoCase(change.to, name))) return true;
-        if (equalsNoCase(change.from, name)) held = change.kind == Kind::Remove && holdsMoreThan(changes, next);
-        if (equalsNoCase(change.to, name)) held = true;
+        if (next < waiting && (matches(change.from) || matches(change.to))) return true;
+        if (matches(change.from)) held = change.kind == Kind::Remove && holdsMoreThan(changes, next);
+        if (matches(change.to)) held = true;
     }
     return held;
 }

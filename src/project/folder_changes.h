@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "base/files.h"
 
 namespace qorv {
@@ -60,6 +62,13 @@ public:
     /// are carried out. A folder that will stay after its removal counts, and so does one whose change waits from
     /// earlier work.
     bool holds(std::string_view name) const;
+    /// Whether the entry `name`, spelt as it is, lies in the project's folder once the recorded changes are carried
+    /// out, counted as `holds` counts. An entry of another spelling is never it: this is how a network's folder is
+    /// told from the user's.
+    bool holdsAsSpelt(std::string_view name) const;
+    /// The entry `name` of the project's folder as it lies there now, reached through the folder that was locked: a
+    /// link is followed only with `followLink`. Nothing when none lies there or the folder cannot be opened.
+    std::optional<struct stat> entryNow(const std::string& name, bool followLink = false) const;
     /// The entry of the project's folder that holds now what `name` holds once the recorded changes are carried out:
     /// while a rename waits, the folder that it renames. `name` itself when no change renames a folder to it.
     std::string holderNow(std::string_view name) const;
@@ -110,6 +119,8 @@ private:
     Found identify(Change& change, const std::vector<Change>& before) const;
     /// Whether the folder of the removal `changes[at]` holds anything that it does not take, or stays whole.
     bool holdsMoreThan(const std::vector<Change>& changes, std::size_t at) const;
+    /// `holds` and `holdsAsSpelt`: names match ignoring letter case unless `asSpelt`.
+    bool holdsMatching(std::string_view name, bool asSpelt) const;
     /// Records `change` after the others, with what it takes as the disk holds it now: false, with nothing recorded,
     /// for a removal of a read-only folder.
     bool record(Change change);

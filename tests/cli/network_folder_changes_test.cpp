@@ -169,6 +169,20 @@ TEST_F(NetworkFolderChanges, ADrawingUnderARenamedNetworksFolderStaysTheProjects
               "DrawingStagedFile Nord/sub/plan.drawing");
 }
 
+// A network's folder is the one that its record spells: the user's folder of another spelling is never taken for it,
+// renamed, removed or made again in its place.
+TEST_F(NetworkFolderChanges, AFolderSpeltOtherwiseIsNeverANetworks) {
+    fs::rename(site / "North", folder / "North.away");
+    write("north/mine.txt");
+    const std::string before = contents();
+    ok("-C site network edit North --name Nord");
+    EXPECT_EQ(contents(), before);
+    ok("-C site network delete Nord");
+    ok("-C site point add 97 1 1 1");
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(record(), std::nullopt);
+}
+
 // As a read-only project's folder is, a read-only folder of a network is left whole, for root too.
 TEST_F(NetworkFolderChanges, ANetworkWhoseFolderIsReadOnlyIsNotDeleted) {
     const std::string before = contents();

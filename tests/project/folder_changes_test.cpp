@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -188,6 +189,24 @@ TEST_F(FolderChangesTest, TheOpenWorkAnswersAsTheDiskWillBe) {
     EXPECT_TRUE(changes().holds("Kept"));
     EXPECT_TRUE(changes().isChanging("north"));
     EXPECT_FALSE(changes().isChanging("Other"));
+}
+
+// A folder's time can be set back, and a network file system may serve an old one: what decides whether a name is
+// free is looked up on the disk, not in a listing kept while that time stayed the same.
+TEST_F(FolderChangesTest, AFolderMadeBehindAKeptListingHoldsItsName) {
+    const Path site = folder / "Site";
+    const auto setBack = [&] {
+        const timespec old[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, site.c_str(), old, 0), 0);
+    };
+    setBack();
+    EXPECT_FALSE(changes().holds("photos"));
+    fs::create_directory(site / "Photos");
+    setBack();
+    EXPECT_TRUE(changes().holds("photos"));
+    // As spelt, only that spelling is it.
+    EXPECT_TRUE(changes().holdsAsSpelt("Photos"));
+    EXPECT_FALSE(changes().holdsAsSpelt("photos"));
 }
 
 // A change that fails is tried again by the next writer, and so is every later one of the same folder; the others are
