@@ -15,6 +15,10 @@ namespace qorv {
 /// arithmetic on such values stays far from the largest double, so that nothing that it computes from them overflows.
 inline constexpr double kLargestMeasure = 1e12;
 
+/// The largest bulge, either way from 0, of an arc that a drawing can carry: beyond it an arc is a full circle for all
+/// that its two ends can tell.
+inline constexpr double kLargestBulge = 1e10;
+
 /// The number when `text` is exactly one finite decimal number.
 std::optional<double> parseDouble(std::string_view text);
 

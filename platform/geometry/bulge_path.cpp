@@ -4,13 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "base/numbers.h"
 #include "geometry/matrix.h"
 
 namespace qorv {
 namespace {
 
-/// Beyond this an arc is a full circle for all that its two ends can tell.
-constexpr double kLargestBulge = 1e10;
 /// Crossings this close are one, and one this close to a segment's end is on the segment.
 constexpr double kCrossingTolerance = 1e-7;
 
@@ -109,7 +108,8 @@ std::vector<PathSegment> BulgePath::segments() const {
 bool BulgePath::isValid() const {
     const auto drawable = [](const PathVertex& vertex) {
         const Point3d& p = vertex.position;
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(vertex.bulge) < kLargestBulge;
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+               std::abs(vertex.bulge) <= kLargestBulge;
     };
     return std::ranges::all_of(vertices_, drawable) && length() > kTolerance;
 }

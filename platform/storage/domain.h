@@ -102,8 +102,8 @@ inline constexpr ValueDomain Flag{Kind::Whole, -1, 1, "a flag"};
 inline constexpr ValueDomain Count{Kind::Whole, 0, 2147483647.0, "a count"};
 /// A node's place in its figure, from 0; -1 for a node that is in none.
 inline constexpr ValueDomain NodePlace{Kind::Whole, -1, 2147483647.0, "a place of a node in its figure, -1 for none"};
-/// The bulge of an arc: the tangent of a quarter of its sweep, with no unit; a sweep of nearly a full turn reaches far.
-inline constexpr ValueDomain Bulge{Kind::Real, -kLargestMeasure, kLargestMeasure, "a bulge"};
+/// The bulge of an arc: the tangent of a quarter of its sweep, with no unit, as far as a drawing can carry it.
+inline constexpr ValueDomain Bulge{Kind::Real, -kLargestBulge, kLargestBulge, "a bulge"};
 /// The order in which linework takes the points of an import: 1 as they were imported, 2 by their numbers.
 inline constexpr ValueDomain LineworkSequence{Kind::Whole, 1, 2, "an order of linework"};
 /// A signed number of 32 bits, or one of the choices of an enumeration, which its reader checks.

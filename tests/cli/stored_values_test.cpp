@@ -365,6 +365,13 @@ const Case kCases[] = {
     {"a bulge beyond the measures", "UPDATE FigureNode SET Bulge=1e300", "figure show KERB1",
      "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 1e\\+300, which is out of the "
      "range -1e12 to 1e12\\)?\n"},
+    // A bulge that no drawing can carry is refused alike by what shows the figure and what draws it.
+    {"a bulge beyond what a drawing carries", "UPDATE FigureNode SET Bulge=1e11 WHERE Bulge=0", "figure show KERB1",
+     "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 100000000000, which is out "
+     "of the range of a bulge, -1e10 to 1e10\n"},
+    {"a bulge beyond what a drawing carries", "UPDATE FigureNode SET Bulge=1e11 WHERE Bulge=0", "drawing insert",
+     "refused: velmora: .*the column Bulge of the FigureNode row with Id [0-9]+ holds 100000000000, which is out "
+     "of the range of a bulge, -1e10 to 1e10\n"},
     {"a figure beyond the measures", "UPDATE Figure SET LastDist=1e300", "figure list",
      "warned: (warning: the column LastDist of the Figure row with Id [0-9]+ and Name KERB1 holds 1e\\+300, which "
      "is out of the range -1e12 to 1e12; the listing leaves it out\n)+"},
