@@ -56,27 +56,12 @@ constexpr ConstantOption kConstants[] = {
     {&Values::centerStd, Quantity::Length, "--centering-error", "Standard error: centering"},
     {&Values::targetStd, Quantity::Length, "--target-error", "Standard error: target"},
     {&Values::prismStd, Quantity::Length, "--prism-error", "Standard error: prism"},
-    {
-        &Values::theodoliteStd,
-        Quantity::Length,
-        "--theodolite-error",
-        "Standard error: theodolite",
-    },
+    {&Values::theodoliteStd, Quantity::Length, "--theodolite-error", "Standard error: theodolite"},
     {&Values::pointingStd, Quantity::Angle, "--pointing-error", "Standard error: pointing"},
     {&Values::circleStd, Quantity::Angle, "--circle-error", "Standard error: horizontal circle"},
-    {
-        &Values::verticalCircleStd,
-        Quantity::Angle,
-        "--vertical-circle-error",
-        "Standard error: vertical circle",
-    },
+    {&Values::verticalCircleStd, Quantity::Angle, "--vertical-circle-error", "Standard error: vertical circle"},
     {&Values::azimuthStd, Quantity::Angle, "--azimuth-error", "Standard error: azimuth"},
-    {
-        &Values::coordinateStd,
-        Quantity::Length,
-        "--coordinate-error",
-        "Standard error: coordinate",
-    },
+    {&Values::coordinateStd, Quantity::Length, "--coordinate-error", "Standard error: coordinate"},
     {&Values::elevationStd, Quantity::Length, "--elevation-error", "Standard error: elevation"},
 };
 
