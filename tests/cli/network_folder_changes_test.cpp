@@ -151,13 +151,15 @@ TEST_F(NetworkFolderChanges, AWaitingRemovalLeavesAFileWrittenAgainWithItsOldTim
     ASSERT_TRUE(record().has_value());
     struct stat old {};
     ASSERT_EQ(::stat((site / "North/a.txt").c_str(), &old), 0);
-    std::ofstream(site / "North/a.txt") << "USER";
+    // As long as the old, so that its size tells nothing either.
+    const std::string mine(static_cast<std::size_t>(old.st_size), 'U');
+    std::ofstream(site / "North/a.txt") << mine;
     const timespec times[2] = {old.st_atim, old.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, (site / "North/a.txt").c_str(), times, 0), 0);
     const ProgramResult added = velmora("-C site point add 1 10 20");
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_THAT(added.err, HasSubstr(R"(besides the network's own files: "a.txt", "sub".)"));
-    EXPECT_EQ(readFile(site / "North/a.txt"), "USER");
+    EXPECT_EQ(readFile(site / "North/a.txt"), mine);
     EXPECT_FALSE(pathExists(site / "North/b.raw"));
 }
 
