@@ -22,7 +22,8 @@ std::optional<FileIdentity> identityOf(const FileHandle& opened);
 
 /// As a removal lists the file `name`, which is `found`.
 FolderChanges::ListedFile listedAs(const std::string& name, const struct stat& found);
-/// Whether `found` is still the file that the removal listed as `file`: one that was written since is the user's.
+/// Whether `found` is still the file that the removal listed as `file`: one that was written since is the user's,
+/// whatever its times of access and modification say, which a call may set back.
 bool isStill(const FolderChanges::ListedFile& file, const struct stat& found);
 /// What `removal` lists as `entry`, if it does.
 const FolderChanges::ListedFile* listedIn(const FolderChanges::Change& removal, std::string_view entry);

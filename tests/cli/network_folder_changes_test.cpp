@@ -1,7 +1,9 @@
 #include <fstream>
 #include <set>
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "storage/connection.h"
@@ -94,15 +96,16 @@ TEST_F(NetworkFolderChanges, ANetworkMadeWhereOneWasRenamedAndDeletedInOneRunSta
     EXPECT_EQ(emptied.err, "");
     EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
 
-    // A folder that keeps what the user put there is not the new network's.
+    // A folder that keeps what the user put there is not the new network's: renamed and removed at once, it is never
+    // renamed, and keeps what it holds under the name where the user put it.
     fs::create_directory(site / "South/photos");
     const ProgramResult kept =
         velmora("-C site run -", "network edit South --name Sud\nnetwork delete Sud\nnetwork create Sud");
     EXPECT_EQ(kept.exitCode, 0) << kept.err;
-    EXPECT_THAT(kept.err, HasSubstr(R"(The folder "Sud" of a deleted network stays in the project's folder, with what )"
-                                    R"(it holds besides the network's own files: "photos".)"));
-    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSud\nSud.1\nSud/photos\n");
-    EXPECT_THAT(ok("-C site network list --csv"), HasSubstr(",Sud.1\n"));
+    EXPECT_THAT(kept.err, HasSubstr(R"(The folder "South" of a deleted network stays in the project's folder, with )"
+                                    R"(what it holds besides the network's own files: "photos".)"));
+    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSouth\nSouth/photos\nSud\n");
+    EXPECT_THAT(ok("-C site network list --csv"), HasSubstr(",Sud\n"));
 }
 
 bool straceRuns() {
@@ -134,6 +137,117 @@ TEST_F(NetworkFolderChanges, ARemovalDoneAgainLeavesWhatTheUserPutThereSince) {
         EXPECT_EQ(record(), std::nullopt);
     }
     EXPECT_GT(stopped, 0) << "no kill left the files gone and the removal recorded";
+}
+
+// A file that the user writes again stays, whatever times the user sets on it after.
+TEST_F(NetworkFolderChanges, AWaitingRemovalLeavesAFileWrittenAgainWithItsOldTimes) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e trace=unlinkat -e inject=unlinkat:error=EIO",
+                                      "-C site network delete North")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(record().has_value());
+    struct stat old {};
+    ASSERT_EQ(::stat((site / "North/a.txt").c_str(), &old), 0);
+    std::ofstream(site / "North/a.txt") << "USER";
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (site / "North/a.txt").c_str(), times, 0), 0);
+    const ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(besides the network's own files: "a.txt", "sub".)"));
+    EXPECT_EQ(readFile(site / "North/a.txt"), "USER");
+    EXPECT_FALSE(pathExists(site / "North/b.raw"));
+}
+
+/// What a reader and the next writer find of the folder of North, renamed to Nord, once `fault` hit the rename.
+struct WaitingRename {
+    const char* name;
+    const char* fault;
+    const char* folder;  ///< As `network list` names it.
+    const char* warned;  ///< What it warns of, if anything.
+};
+
+void PrintTo(const WaitingRename& rename, std::ostream* out) {
+    *out << rename.name;
+}
+
+constexpr WaitingRename kWaitingRenames[] = {
+    // The folder was renamed, and only the sync after it failed: the files lie under the new name.
+    {"RenamedUnsynced", "fsync:error=EIO", "Nord", ""},
+    {"NotRenamed", "renameat2:error=EPERM", "North",
+     R"(the files of the network Nord lie in the folder "North", whose rename to "Nord" waits; the next command)"},
+};
+
+class WaitingFolderRename : public NetworkFolderChanges, public testing::WithParamInterface<WaitingRename> {};
+
+// The listing names the folder that holds the files, as the writer finds it, and promises only what it does.
+TEST_P(WaitingFolderRename, IsListedWhereTheFilesLie) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string command = underStrace(fmt::format("-o /dev/null -e inject={}", GetParam().fault),
+                                            "-C site network edit North --name Nord");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(record().has_value());
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(fmt::format("Nord,0,0,manual,up to date,,{}\n", GetParam().folder)));
+    if (*GetParam().warned == '\0') {
+        EXPECT_EQ(listed.err, "");
+    } else {
+        EXPECT_THAT(listed.err, HasSubstr(GetParam().warned));
+    }
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(record(), std::nullopt);
+    EXPECT_EQ(readFile(site / "Nord/a.txt"), "North/a.txt");
+    EXPECT_EQ(velmora("-C site network list").err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WaitingFolderRename, testing::ValuesIn(kWaitingRenames),
+                         testing::PrintToStringParamName());
+
+TEST_F(NetworkFolderChanges, AFolderWhoseMakeWaitsIsListedAsNotMadeYet) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=mkdirat,mkdir:error=EIO", "-C site network create West")
+                              .c_str()),
+              0);
+    EXPECT_THAT(velmora("-C site network list").err,
+                HasSubstr(R"(the folder "West" of the network West is not made yet; the next command that changes )"
+                          R"(the project makes it)"));
+    ok("-C site point add 1 10 20");
+    EXPECT_TRUE(fs::is_directory(site / "West"));
+    EXPECT_EQ(velmora("-C site network list").err, "");
+}
+
+// In a copy of the project (a backup put back, a move to another disk) no folder or file is the one that a change
+// took: a rename waits for the user to make it by hand, and a removal leaves the folder with its files.
+TEST_F(NetworkFolderChanges, InACopyOfTheProjectEachNetworkKeepsItsFiles) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    std::ofstream(folder / "change.run") << "network edit North --name Nord\nnetwork delete South\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM -e inject=unlinkat:error=EIO",
+                                      "-C site run change.run")
+                              .c_str()),
+              0);
+    fs::copy(site, folder / "copy", fs::copy_options::recursive);
+    const Path copy = folder / "copy";
+    const std::string byHand = R"(whose rename to "Nord" waits: it was recorded in another folder of the project)";
+    const ProgramResult listed = velmora("-C copy network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(",North\n"));
+    EXPECT_THAT(listed.err, HasSubstr(byHand));
+
+    const ProgramResult added = velmora("-C copy point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder "North" of a network waits to be renamed to "Nord")"));
+    EXPECT_THAT(added.err, HasSubstr(R"(and the folder "South" stays with its files)"));
+    EXPECT_EQ(readFile(copy / "North/a.txt"), "North/a.txt");
+    EXPECT_EQ(readFile(copy / "South/st.txt"), "South/st.txt");
+    EXPECT_THAT(velmora("-C copy network list").err, HasSubstr(byHand));
+
+    fs::rename(copy / "North", copy / "Nord");
+    const ProgramResult finished = velmora("-C copy point add 2 10 20");
+    EXPECT_EQ(finished.exitCode, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    const ProgramResult relisted = velmora("-C copy network list --csv");
+    EXPECT_THAT(relisted.out, HasSubstr(",Nord\n"));
+    EXPECT_EQ(relisted.err, "");
+    EXPECT_EQ(readFile(copy / "Nord/a.txt"), "North/a.txt");
 }
 
 TEST_F(NetworkFolderChanges, WhatTheProjectKeepsInTheFolderOfADeletedNetworkStaysAndIsNamed) {
