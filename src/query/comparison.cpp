@@ -54,7 +54,7 @@ std::string textOf(const AttributeValue& value) {
 }  // namespace
 
 EqualityBounds equalityBounds(QorvQssValueType type, double value) {
-    const double absolute = isAngular(type)                      ? kAngleTolerance
+    const double absolute = isAngular(type)                     ? kAngleTolerance
                             : type == QorvQssValueType::Percent ? kPercentTolerance
                                                                 : kDefaultTolerance;
     // From 2^26 m up the neighbouring doubles lie further apart than the absolute tolerance, which would leave nothing

@@ -92,9 +92,8 @@ TEST_F(Execution, EqualityHoldsAtAnyMagnitudeInColumnsAndProperties) {
     }
     expectCases({"Far"}, {{NotEqual, "123456789.123", {9, 10}}});
     expectCases({"Elevation"}, {{NotEqual, "123456789.123", {1, 2, 3, 4, 5, 6, 7, 9, 10}}});
-    expectCases({"Elevation", "Far"}, {{Equal, "123456789.123", {8}},
-                                       {Equal, "123456789.1231", {}},
-                                       {Equal, "999999999999.5", {9}}});
+    expectCases({"Elevation", "Far"},
+                {{Equal, "123456789.123", {8}}, {Equal, "123456789.1231", {}}, {Equal, "999999999999.5", {9}}});
     expectCases({"0:0:1:Elevation:Elevation", "Bearing"},
                 {{Equal, "1", {10}}, {Equal, "1.00000000001", {}}, {Equal, "123456789.123", {8}}});
 }
