@@ -43,9 +43,10 @@ void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
     case State::InPlace:
     case State::Missing: return;
     case State::MakeWaits:
-        said = fmt::format("the folder \"{}\" of the network {} is not made yet; the next command that changes the "
-                           "project makes it",
-                           holder, network.getName());
+        said = fmt::format(
+            "the folder \"{}\" of the network {} is not made yet; the next command that changes the "
+            "project makes it",
+            holder, network.getName());
         break;
     case State::MoveWaits:
     case State::MoveBlocked:
@@ -57,16 +58,18 @@ void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
                                : std::string("; the next command that changes the project renames it"));
         break;
     case State::MoveByHand:
-        said = fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits: it was "
-                           "recorded in another folder of the project, which this is a copy of, so no command renames "
-                           "it; rename the folder by hand to finish it",
-                           network.getName(), holder, next);
+        said = fmt::format(
+            "the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits: it was "
+            "recorded in another folder of the project, which this is a copy of, so no command renames "
+            "it; rename the folder by hand to finish it",
+            network.getName(), holder, next);
         break;
     case State::Lost:
-        said = fmt::format("the folder \"{}\" that held the files of the network {}, whose rename to \"{}\" waited, "
-                           "was moved away, or another took its place; the files are not in the project's folder, "
-                           "and the next command that changes the project forgets the rename",
-                           next, network.getName(), holder);
+        said = fmt::format(
+            "the folder \"{}\" that held the files of the network {}, whose rename to \"{}\" waited, "
+            "was moved away, or another took its place; the files are not in the project's folder, "
+            "and the next command that changes the project forgets the rename",
+            next, network.getName(), holder);
         break;
     }
     session.console().warn("Network", said);

@@ -116,9 +116,10 @@ Whereabouts locate(const std::vector<Change>& changes, std::size_t end, const st
     };
     if (moves.empty()) {
         // A folder that a removal recorded before the make is still to take is not the one that it makes.
-        const bool removalWaits = made && std::ranges::any_of(changes.begin(), changes.begin() + next, [&](const auto& c) {
-            return c.kind == Kind::Remove && equalsNoCase(c.from, name) && holdsTaken(folder, name, c.folder);
-        });
+        const bool removalWaits =
+            made && std::ranges::any_of(changes.begin(), changes.begin() + next, [&](const auto& c) {
+                return c.kind == Kind::Remove && equalsNoCase(c.from, name) && holdsTaken(folder, name, c.folder);
+            });
         if (removalWaits || !isFolderIn(folder, name)) where.state = made ? State::MakeWaits : State::Missing;
         return where;
     }
@@ -488,7 +489,8 @@ void FolderChanges::make(std::string_view name) {
 }
 
 void FolderChanges::move(std::string_view from, std::string_view to) {
-    static_cast<void>(record({Kind::Move, std::string(from), std::string(to), std::nullopt, false, std::nullopt, std::nullopt}));
+    static_cast<void>(
+        record({Kind::Move, std::string(from), std::string(to), std::nullopt, false, std::nullopt, std::nullopt}));
 }
 
 bool FolderChanges::remove(std::string_view name) {

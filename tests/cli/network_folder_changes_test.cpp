@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, WaitingFolderRename, testing::ValuesIn(kWaiting
 
 TEST_F(NetworkFolderChanges, AFolderWhoseMakeWaitsIsListedAsNotMadeYet) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=mkdirat,mkdir:error=EIO", "-C site network create West")
-                              .c_str()),
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=mkdirat,mkdir:error=EIO", "-C site network create West").c_str()),
               0);
     EXPECT_THAT(velmora("-C site network list").err,
                 HasSubstr(R"(the folder "West" of the network West is not made yet; the next command that changes )"

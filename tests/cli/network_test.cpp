@@ -302,7 +302,8 @@ TEST_F(NetworkCommands, TheCheckShowsWhatEachSetupMeasuresOfItsBacksight) {
     };
     for (const auto& [backsight, shots, row] : cases) {
         SCOPED_TRACE(backsight);
-        const std::string setup = ok("setup add --network Main 1 --backsight " + backsight).substr(sizeof "Added setup");
+        const std::string setup =
+            ok("setup add --network Main 1 --backsight " + backsight).substr(sizeof "Added setup");
         addShot(backsight + " " + shots);
         addShot(backsight + " " + shots);
         EXPECT_THAT(ok("network check Main"),

@@ -229,7 +229,8 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North", )"
                                                 R"(which another folder or file holds already. It keeps its name )"
                                                 R"(until one of the two is moved away)")));
-    EXPECT_EQ(record(), fmt::format("move@{}/Old/North|move@{}/Kept/Old", folderIdentity("Old"), folderIdentity("Kept")));
+    EXPECT_EQ(record(),
+              fmt::format("move@{}/Old/North|move@{}/Kept/Old", folderIdentity("Old"), folderIdentity("Kept")));
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
     fs::remove(folder / "Site/North");
@@ -312,9 +313,10 @@ TEST_F(FolderChangesTest, ARemovalThatListsItsFilesByATimeThatCanBeSetLeavesTheF
     project.setNamedValue("FolderChanges", stored);
     reopen();
     EXPECT_EQ(folders(), before);
-    EXPECT_THAT(messages, ElementsAre(HasSubstr(
-                              R"(", names the files that it takes by a time that can be set back, as an earlier )"
-                              R"(version wrote it; it was not carried out, and the folder "Kept" stays with its files)")));
+    EXPECT_THAT(messages,
+                ElementsAre(HasSubstr(
+                    R"(", names the files that it takes by a time that can be set back, as an earlier )"
+                    R"(version wrote it; it was not carried out, and the folder "Kept" stays with its files)")));
     EXPECT_EQ(record(), std::nullopt);
 }
 
