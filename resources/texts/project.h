@@ -76,6 +76,10 @@ inline constexpr ResourceText FolderRemovalListedByTime{
     "The project's record of a change of a network's folder, \"%1\", names the files that it takes by a time that "
     "can be set back, as an earlier version wrote it; it was not carried out, and the folder \"%2\" stays with its "
     "files."};
+inline constexpr ResourceText FolderTakesFreeName{
+    2484,
+    "The folder of a network that was to be \"%1\" is \"%2\" instead: the project keeps the name \"%1\" for a file "
+    "of its own, since its folder was renamed."};
 inline constexpr ResourceText FolderRecordUnreadable{2462, "their record could not be read (%1)"};
 inline constexpr ResourceText FolderNetworksUnreadable{2463, "the networks could not be read"};
 inline constexpr ResourceText FolderRecordNotWritten{2464, "what is left of their record could not be written (%1)"};

@@ -332,11 +332,14 @@ void identifyMade(std::vector<Change>& changes, std::size_t made, const FileHand
 }
 
 /// Takes out of `changes` the renames that wait and lead to the folder `change.from`, which still lies at the first
-/// one's name in the project's open `folder`: `change` then takes that folder under that name. Nothing changes where
-/// another change names one of their folders. Where the changes that went were, the last first.
+/// one's name in the project's open `folder` (or, in a copy of the project, a folder of that name does): `change` then
+/// takes that folder under that name. Nothing changes where another change names one of their folders. Where the
+/// changes that went were, the last first.
 std::vector<std::size_t> foldRenames(std::vector<Change>& changes, Change& change, const FileHandle& folder) {
     const Whereabouts where = locate(changes, changes.size(), change.from, folder);
-    if (where.state != State::MoveWaits && where.state != State::MoveBlocked) return {};
+    // Also in a copy of the project: the change that they compose into takes the folder as it lies now.
+    if (where.state != State::MoveWaits && where.state != State::MoveBlocked && where.state != State::MoveByHand)
+        return {};
     std::vector<std::size_t> chain;
     std::string at = change.from;
     for (std::size_t next = changes.size(); next-- > 0 && !equalsNoCase(at, where.holder);) {
@@ -467,9 +470,38 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         record = text;
         return true;
     };
+    // A folder that was to be made or renamed onto a name that the project has come to keep since, as once the
+    // project's folder is renamed, takes a free name instead, as a new network's would: the name stays the project's.
+    // False when what is left could not be written.
+    const auto takeFreeName = [&](std::size_t next) {
+        Change& change = changes[next];
+        if (change.kind == Kind::Remove || !isKeptName(change.to, project.getName())) return true;
+        const std::vector<Change> later(changes.begin() + static_cast<std::ptrdiff_t>(next) + 1, changes.end());
+        if (namesAny({Kind::Make, {}, change.to, std::nullopt, false, std::nullopt, std::nullopt}, later)) return true;
+        const Change unchanged = change;
+        try {
+            SqlTransaction work(project.getConnection());
+            const std::optional<std::string> free = QorvSvNetwork::takeFreeFolderInPlaceOf(project, change.to);
+            if (!free) return true;
+            change.to = *free;
+            if (!keepLeft(next)) {
+                change = unchanged;
+                return false;
+            }
+            work.commit();
+            warn(format(Text::FolderTakesFreeName, quoteForMessage(unchanged.to), quoteForMessage(*free)));
+        } catch (const QorvMgdException& failure) {
+            change = unchanged;
+            warn(format(Text::FoldersNotChanged, projectFolderName(project),
+                        format(Text::FolderRecordNotWritten, toLower(failure.what()))));
+            return false;
+        }
+        return true;
+    };
     // What could never be carried out goes at once.
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
+        if (next >= tried && !namesAny(changes[next], kept) && !takeFreeName(next)) return;
         if (next < tried || namesAny(changes[next], kept) || !carryOut(project, folder, changes[next]))
             kept.push_back(changes[next]);
         else if (changes[next].kind == Kind::Make)

@@ -42,9 +42,9 @@ class QorvSvProject;
 /// leaves the folder with its files.
 ///
 /// The identity is checked through the descriptor of the folder, and the rename or the unlink that follows is made by
-/// name, since no call renames or unlinks by descriptor: what is done holds for the folder and the files as checked
-/// just before. The check is made right before each call, with nothing in between that waits, so that the window in
-/// which a swap of the entry would be acted on stays that short.
+/// name, since no call renames or unlinks by descriptor: what is done holds for the folder and the files
+/// as checked just before. The check is made right before each call, with nothing in between that waits, so that the
+/// window in which a swap of the entry would be acted on stays that short.
 ///
 /// A removal takes only the files that the folder held when the work recorded it, and of those only what may be
 /// written and what the project does not keep there: a drawing that it records, what it staged beside one, the files

@@ -22,9 +22,10 @@ using Change = FolderChanges::Change;
 namespace {
 
 /// Whether the entry `name` is kept: under a name that every project keeps for itself, or one of a project that lies
-/// there, as one staged beside a file, or as one of `kept`.
+/// there, under whichever name its folder had as it wrote it, as one staged beside a file, or as one of `kept`.
 bool isKeptByAProject(std::string_view name, const KeptHere& kept) {
-    return isKeptName(name, kept.project) || parseNameBeside(name) ||
+    return isKeptName(name, kept.project) || (!kept.project.empty() && isNamedAfterAnyProject(name)) ||
+           parseNameBeside(name) ||
            std::ranges::any_of(kept.files, [&](const std::string& file) { return equalsNoCase(file, name); });
 }
 

@@ -35,7 +35,8 @@ bool isReadOnly(const FileHandle& opened, const struct stat& found);
 struct KeptHere {
     /// The drawings that it records there, and the files that the run works in.
     std::vector<std::string> files;
-    /// The name of a project whose database lies there, which names its log and report; empty when none does.
+    /// The name of a project whose database lies there, which names its log and report; empty when none does. Its
+    /// logs and reports stay under any name, since the folder may have had another when they were written.
     std::string project;
 };
 /// What the open `project` keeps in the open `folder`, named `name`, whose entries are `entries`. (The project's own

@@ -48,8 +48,10 @@ protected:
         SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite).prepare(sql).execute();
     }
 
-    std::optional<std::string> record() const {
-        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    std::optional<std::string> record() const { return record(site); }
+
+    static std::optional<std::string> record(const Path& project) {
+        SqlConnection database(project / "Survey.sqlite", SqlConnection::Access::ReadOnly);
         return database.prepare("SELECT Value FROM NamedValue WHERE Name='FolderChanges'").queryValue<std::string>();
     }
 
@@ -149,13 +151,15 @@ TEST_F(NetworkFolderChanges, AWaitingRemovalLeavesAFileWrittenAgainWithItsOldTim
     ASSERT_TRUE(record().has_value());
     struct stat old {};
     ASSERT_EQ(::stat((site / "North/a.txt").c_str(), &old), 0);
-    std::ofstream(site / "North/a.txt") << "USER";
+    // As long as the old, so that its size tells nothing either.
+    const std::string mine(static_cast<std::size_t>(old.st_size), 'U');
+    std::ofstream(site / "North/a.txt") << mine;
     const timespec times[2] = {old.st_atim, old.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, (site / "North/a.txt").c_str(), times, 0), 0);
     const ProgramResult added = velmora("-C site point add 1 10 20");
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_THAT(added.err, HasSubstr(R"(besides the network's own files: "a.txt", "sub".)"));
-    EXPECT_EQ(readFile(site / "North/a.txt"), "USER");
+    EXPECT_EQ(readFile(site / "North/a.txt"), mine);
     EXPECT_FALSE(pathExists(site / "North/b.raw"));
 }
 
@@ -248,6 +252,120 @@ TEST_F(NetworkFolderChanges, InACopyOfTheProjectEachNetworkKeepsItsFiles) {
     EXPECT_THAT(relisted.out, HasSubstr(",Nord\n"));
     EXPECT_EQ(relisted.err, "");
     EXPECT_EQ(readFile(copy / "Nord/a.txt"), "North/a.txt");
+}
+
+// A waiting change never makes a folder, or renames one, onto a name that the project has come to keep for its own
+// files, as once its folder is renamed: the network takes the next free name, as a new one would.
+TEST_F(NetworkFolderChanges, AWaitingChangeOntoANameThatTheProjectKeepsTakesAFreeName) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site settings set LoggingEnabled true");
+    std::ofstream(folder / "change.run") << "network edit North --name t3.log\nnetwork create t3.html\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM -e inject=mkdirat,mkdir:error=EIO",
+                                      "-C site run change.run")
+                              .c_str()),
+              0);
+    ASSERT_THAT(readFile(folder / "error").value_or(""), HasSubstr("could not be made"));
+    fs::rename(site, folder / "t3");
+    const Path t3 = folder / "t3";
+    const ProgramResult added = velmora("-C t3 point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder of a network that was to be "t3.log" is "t3.log.1" instead)"));
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder of a network that was to be "t3.html" is "t3.html.1" instead)"));
+    EXPECT_THAT(added.err, testing::Not(HasSubstr("cannot be written")));
+    EXPECT_TRUE(fileExists(t3 / "t3.log"));
+    EXPECT_FALSE(pathExists(t3 / "t3.html"));
+    EXPECT_EQ(readFile(t3 / "t3.log.1/a.txt"), "North/a.txt");
+    EXPECT_TRUE(folderExists(t3 / "t3.html.1"));
+    const ProgramResult listed = velmora("-C t3 network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(",t3.log.1\n"));
+    EXPECT_THAT(listed.out, HasSubstr(",t3.html.1\n"));
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(record(folder / "t3"), std::nullopt);
+    ok("-C t3 point add 2 10 20");
+}
+
+// Where the project keeps its log, a folder that holds a network's files while its rename waits is that network's:
+// the lock-out names the network by its name now, and deleting or renaming it frees the name, also where the file
+// system cannot rename a folder at all.
+TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFilesThereNow) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site network create t.log");
+    write("t.log/raw.txt");
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit t.log --name Logs")
+                      .c_str()),
+              0);
+    fs::rename(site, folder / "t");
+    const Path t = folder / "t";
+    fs::copy(t, folder / "saved", fs::copy_options::recursive);
+    EXPECT_THAT(fails("-C t point add 1 10 20"),
+                HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
+                          "the name"));
+    for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
+        fs::remove_all(t);
+        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        // As on a file system that cannot rename without replacing.
+        const int status = std::system(
+            underStrace("-o /dev/null -e inject=renameat2:error=EINVAL", fmt::format("-C t {}", command)).c_str());
+        EXPECT_EQ(status, 0) << command << ": " << readFile(folder / "error").value_or("");
+        if (std::string_view(command).starts_with("network delete")) {
+            EXPECT_FALSE(pathExists(t / "t.log")) << command;
+            ok("-C t point add 1 10 20");
+        }
+        // The file system can rename again.
+        fs::remove_all(t);
+        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        ok(fmt::format("-C t {}", command));
+        EXPECT_FALSE(pathExists(t / "t.log")) << command;
+        ok("-C t point add 1 10 20");
+    }
+    EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
+}
+
+// The changes that wait on one folder compose with a new one: a network renamed and deleted while the rename waits
+// has its folder removed where it lies, and a new network of the old name gets a folder of its own, where a file that
+// the user puts stays with it.
+TEST_F(NetworkFolderChanges, ChangesOfOneFolderComposeWhileARenameWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::remove_all(site / "North/sub");
+    std::ofstream(folder / "change.run")
+        << "network edit North --name South2\nnetwork delete South2\nnetwork create North\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EIO", "-C site run change.run").c_str()),
+              0);
+    EXPECT_EQ(readFile(folder / "error").value_or(""), "");
+    EXPECT_EQ(contents(), "North\nPhotos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr("\nNorth,0,0,manual,up to date,,North\n"));
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(record(), std::nullopt);
+
+    // Renamed back while its first rename waits on a folder of the user's: the folder is where the files lie, and
+    // nothing waits.
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EIO", "-C site network edit South --name South2")
+                      .c_str()),
+              0);
+    write("South2/mine.txt");
+    ok("-C site network edit South2 --name South");
+    EXPECT_EQ(record(), std::nullopt);
+    const ProgramResult back = velmora("-C site network list --csv");
+    EXPECT_THAT(back.out, HasSubstr("\nSouth,0,0,manual,up to date,,South\n"));
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(readFile(site / "South/st.txt"), "South/st.txt");
+}
+
+// A project made in a network's folder keeps its log, which is named after the folder as it was when the log was
+// written, through a rename and the deletion of the network.
+TEST_F(NetworkFolderChanges, AProjectInTheFolderOfARenamedNetworkKeepsItsLog) {
+    ok("project create site/North");
+    ASSERT_TRUE(fileExists(site / "North/North.log"));
+    ok("-C site network edit North --name Nord");
+    const ProgramResult deleted = velmora("-C site network delete Nord");
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_THAT(deleted.err, HasSubstr(R"("North.log")"));
+    EXPECT_TRUE(fileExists(site / "Nord/North.log"));
+    EXPECT_FALSE(pathExists(site / "Nord/a.txt"));
+    ok("-C site/Nord project info");
 }
 
 TEST_F(NetworkFolderChanges, WhatTheProjectKeepsInTheFolderOfADeletedNetworkStaysAndIsNamed) {
