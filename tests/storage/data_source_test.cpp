@@ -35,6 +35,11 @@ protected:
         return db.findNearestPoint(easting, northing, tolerance).value_or(LocatedPoint()).id;
     }
 
+    /// Runs `sql` on the file as another program would, unchecked.
+    void writeAsAnotherProgram(const std::string& sql) const {
+        SqlConnection(db.getDatabasePath(), SqlConnection::Access::ReadWrite).executeScript(sql);
+    }
+
     TempFolder folder;
     QorvSvDataSource db{folder / "file:test?.sqlite"};
 };
@@ -261,6 +266,19 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
                                                   shown));
         }
     }
+}
+
+// An update is held to the domains of the columns whose values it changes: another writer's odd value that it leaves
+// as stored keeps no other column from being written.
+TEST_F(Storage, AnUpdateIsCheckedInTheColumnsThatItChanges) {
+    addPoint(1);
+    writeAsAnotherProgram("UPDATE Point SET Monument=-5, Northing='abc'");
+    db.executeStatement("UPDATE Point SET Easting=?, Monument=Monument WHERE Id=1", 5.0);
+    EXPECT_EQ(db.queryValue<std::string>("SELECT Monument || Northing || Easting FROM Point"), "-5abc5.0");
+    const SqlTransaction work = db.beginTransaction();
+    EXPECT_THAT([&] { db.executeStatement("UPDATE Point SET Monument=-6 WHERE Id=1"); },
+                testing::ThrowsMessage<QorvMgdException>(HasSubstr("the Monument computed for the Point row with Id 1 "
+                                                                   "is -6")));
 }
 
 TEST_F(Storage, ReadOnlyHoldsByRequestAndByModeBits) {
