@@ -12,6 +12,7 @@
 #include "project/record_cache.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
+#include "storage/record_reading.h"
 #include "surveytree/data_object.h"
 #include "texts/figures.h"
 
@@ -190,6 +191,8 @@ std::vector<RecordId> QorvSvFigure::getGeneratedFigureIds(QorvSvProject& project
 QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId) {
     if (!project) return QorvSvStatus::NotOpen;
     const ScopeExit endProgress([] { QorvSv::progressEnd(); });
+    // What is deleted is not computed on: no value that a figure holds keeps it.
+    const RecordReadingScope reading(RecordReading::Deleting);
     return project->transact([&] {
         const std::vector<RecordId> ids = getGeneratedFigureIds(*project, importEventId);
         if (ids.empty()) return QorvSvStatus::Ok;

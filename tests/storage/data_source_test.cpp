@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "base/flags.h"
+#include "storage/record_reading.h"
 #include "storage/typed_value.h"
 #include "support/temp_folder.h"
 
@@ -265,6 +266,61 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
                                                   "1099511627776, which is out of the range -2147483648 to 2147483647",
                                                   shown));
         }
+    }
+}
+
+// Read to be deleted, a value comes back as it is stored or not at all: a member that cannot hold it is left as it
+// was, and the map says so, where a read to compute on refuses it. A key that cannot be read is refused all the same.
+TEST_F(Storage, ReadToBeDeletedAValueIsAsStoredOrLeftUnread) {
+    struct Row {
+        std::int32_t monument = 70;
+        std::uint32_t importEventId = 71;
+        bool control = true;
+        double northing = 72;
+        RecordId networkId = 73;
+        void mapRow(ColumnMap& column) {
+            column("Monument", monument);
+            column("ImportEventId", importEventId);
+            column("IsControlPoint", control);
+            column("Northing", northing);
+            column("NetworkId", networkId);
+        }
+        bool operator==(const Row&) const = default;
+    };
+    const struct {
+        const char* stored;
+        Row read;  ///< What is read to be deleted, from a row that holds 0 elsewhere.
+        bool unread;
+    } cases[] = {
+        {"Monument=-5", {-5, 0, false, 0, 0}, false},   {"ImportEventId=5000000000", {0, 71, false, 0, 0}, true},
+        {"IsControlPoint=7", {0, 0, true, 0, 0}, true}, {"Northing='abc'", {0, 0, false, 72, 0}, true},
+        {"Northing=9e999", {0, 0, false, 72, 0}, true}, {"NetworkId=5000000000", {}, false},
+    };
+    addPoint(1);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        writeAsAnotherProgram(
+            fmt::format("UPDATE Point SET Monument=0, ImportEventId=0, IsControlPoint=0, Northing=0, "
+                        "NetworkId=0; UPDATE Point SET {}",
+                        test.stored));
+        Row row;
+        const auto read = [&] {
+            row = Row();
+            SqlReader reader = db.executeQuery("SELECT * FROM Point WHERE Id=1");
+            EXPECT_TRUE(reader.next());
+            ColumnMap column = reader.columns();
+            row.mapRow(column);
+            return column.leftValuesUnread();
+        };
+        EXPECT_THROW(read(), QorvMgdStoredValueRefused);
+
+        const RecordReadingScope deleting(RecordReading::Deleting);
+        if (test.read == Row()) {
+            EXPECT_THROW(read(), QorvMgdStoredValueRefused);
+            continue;
+        }
+        EXPECT_EQ(read(), test.unread);
+        EXPECT_TRUE(row == test.read);
     }
 }
 
