@@ -136,7 +136,7 @@ QorvSvStatus QorvSvFigure::updateRow() {
         fields_.processOrder = unordered ? project.getProcessManager().nextProcessOrder(table()) : order;
         if (fields_.importEventId == 0) fields_.importEventId = stored.get<RecordId>("ImportEventId");
     }
-    setRevision(getRevision() + 1);
+    raiseRevision();
     const RecordChangeLog log(*this, kFigureFieldFormatter);
     updateInTable();
     log.write(LogSource::Figure, Text::FigureChanged, getId(), name());

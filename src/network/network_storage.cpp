@@ -63,7 +63,7 @@ QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
         import->getImportType() == SvImportType::LandXml) {
         importEventId_ = import->getId();
     }
-    setRevision(getRevision() + 1);
+    raiseRevision();
 
     const RecordChangeLog log(*this, kNetworkFieldFormatter);
     if (isNew) {

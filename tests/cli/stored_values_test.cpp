@@ -1096,6 +1096,39 @@ TEST_F(StoredValues, ANetworkThatCannotBeReadIsNamedNotMissing) {
     }
 }
 
+// A revision never wraps: a record at the largest that its column holds is refused by name, and nothing is written.
+TEST_F(StoredValues, ARevisionAtItsLargestIsRefusedNotWrapped) {
+    const struct {
+        const char* table;
+        const char* row;  ///< The condition that picks the record.
+        const char* command;
+    } cases[] = {
+        {"Point", "Number=101", "point edit 101 --description NEW"},
+        {"Observation", "SetupId!=0", "shot edit --network Main {shot} --slope 3001"},
+        {"Setup", "1", "setup edit --network Main {setup} --height 1.6"},
+        {"Network", "Name='Main'", "network edit Main --description NEW"},
+        {"Figure", "Name='KERB1'", "figure edit KERB1 --layer LOTS"},
+        {"MetaQuery", "Name='Near'", "query edit Near --name Far"},
+        {"PointGroup", "Name='street'", "group edit street --name lane"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.command);
+        copy(fmt::format("UPDATE [{}] SET Revision=4294967295 WHERE {}", test.table, test.row));
+        std::string command = withSetupId(test.command);
+        if (const auto at = command.find("{shot}"); at != std::string::npos)
+            command.replace(at, 6,
+                            storedValue(folder / "site/Survey.sqlite", "SELECT Id FROM Observation WHERE SetupId!=0"));
+        const std::string before = contents();
+        const std::string error = fails("-C site " + command);
+        EXPECT_THAT(error,
+                    testing::ContainsRegex(fmt::format("the Revision computed for the {} row with Id [0-9]+[^,]* "
+                                                       "is 4294967296, which is out of the range of an "
+                                                       "unsigned number of 32 bits, 0 to 4294967295",
+                                                       test.table)));
+        EXPECT_EQ(contents(), before);
+    }
+}
+
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
     copy(std::string(kTwoGroups) + ";" + kTwoNetworks + ";" + kTwoQueries + ";" + kTwoTraverses);
     EXPECT_EQ(ok("-C site group delete street --id 900"), "Deleted the group STREET\n");
