@@ -131,6 +131,9 @@ struct UnsyncedFile {
 /// an export, the rename was its change, and it is told of as a warning; a file that is only staged for a later
 /// commit is taken out by `takeSynced` first.
 std::vector<UnsyncedFile> takeUnsyncedReplacements();
+/// Keeps `file`, whose change was made in its place and kept although its folder would not sync, for
+/// `takeUnsyncedReplacements`.
+void noteUnsyncedFile(const Path& file, std::error_code error);
 /// For a file that only counts once its folder is synced, such as one staged before a commit: false, with the error
 /// kept for `takeWriteFailure` and no longer for `takeUnsyncedReplacements`, when its folder failed to sync after it
 /// took its place.
