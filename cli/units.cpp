@@ -111,11 +111,33 @@ std::string Units::lengthBound(const ValueDomain& domain, double bound, int inwa
 }
 
 double Units::area(const Arguments& arguments, std::string_view name) const {
-    return settings_.toInternalLength(length(arguments, name));
+    return storedPower(arguments, name, 2, Domain::Area);
 }
 
 double Units::volume(const Arguments& arguments, std::string_view name) const {
-    return settings_.toInternalLength(area(arguments, name));
+    return storedPower(arguments, name, 3, Domain::Volume);
+}
+
+// An area or a volume is held to its own domain, in its own unit: the domain of a length would refuse one that a
+// project in feet shows.
+double Units::storedPower(const Arguments& arguments, std::string_view name, int dimension,
+                          const ValueDomain& domain) const {
+    if (!arguments.has(name)) return kSvUnsetValue;
+    const auto toStored = [&](double value) {
+        for (int power = 0; power < dimension; ++power) value = settings_.toInternalLength(value);
+        return value;
+    };
+    const double stored = toStored(arguments.number(name));
+    if (domain.holds(stored) && isSet(stored)) return stored;
+    // Six significant digits, cut toward 0 and so inside the domain, whose ends lie either way from 0.
+    const auto shown = [&](double bound) {
+        for (int power = 0; power < dimension; ++power) bound = settings_.toDisplayLength(bound);
+        const double step = std::pow(10.0, std::floor(std::log10(std::abs(bound))) - 5);
+        return fmt::format("{:.6g}", std::trunc(bound / step) * step);
+    };
+    throw UsageError("{} {} is out of range: {} lies from {} to {} {}{}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, shown(domain.least), shown(domain.most), lengthUnit(),
+                     dimension == 2 ? "\u00B2" : "\u00B3");
 }
 
 double Units::temperature(const Arguments& arguments, std::string_view name) const {

@@ -81,7 +81,8 @@ void createProject(Session& session, const Arguments& arguments) {
     });
     check(project.open(), "create the project");
     // The new project has taken the user's settings file without a word; what it may not have meant is told here.
-    const QorvSvUserSettings& user = userSettings();
+    // Where the profile cannot be read, that is the default one, as for every other command.
+    const QorvSvUserSettings& user = *QorvSvUserSettings::getCurrent();
     if (const Path defaults =
             findIgnoringCase(Path(user.getSdbSettingsPath()) / (user.getSdbSettingsFile() + ".SDB_SET"));
         fileKind(defaults) == FileKind::Regular)

@@ -404,6 +404,20 @@ std::optional<ReadFailure> takeReadFailure() {
     return std::exchange(lastReadFailure, std::nullopt);
 }
 
+std::optional<ReadFailure> peekReadFailure() {
+    return lastReadFailure;
+}
+
+bool isFailureOfTheDisk(const ReadFailure& failure) {
+    return failure.error == std::errc::io_error;
+}
+
+std::string describeReadFailure(const ReadFailure& failure) {
+    const std::string cause = toLower(failure.error.message());
+    return isFailureOfTheDisk(failure) ? fmt::format("the disk failed to read {}: {}", failure.file.string(), cause)
+                                       : fmt::format("cannot read {}: {}", failure.file.string(), cause);
+}
+
 std::optional<std::error_code> takeWriteFailure() {
     return std::exchange(lastWriteFailure, std::nullopt);
 }

@@ -64,6 +64,12 @@ using Kind = ValueDomain::Kind;
 /// A coordinate, an elevation or any other length of either sign: what an import takes.
 inline constexpr ValueDomain Measure{Kind::Real, -kLargestMeasure, kLargestMeasure, "a coordinate or a length",
                                      "metres"};
+/// An area of either sign, in square metres: what a figure within the coordinate domain can enclose.
+inline constexpr ValueDomain Area{Kind::Real, -4 * kLargestMeasure* kLargestMeasure,
+                                  4 * kLargestMeasure* kLargestMeasure, "an area", "square metres"};
+/// A volume of either sign, in cubic metres: what stands on such an area to such a height.
+inline constexpr ValueDomain Volume{Kind::Real, -8 * kLargestMeasure* kLargestMeasure* kLargestMeasure,
+                                    8 * kLargestMeasure* kLargestMeasure* kLargestMeasure, "a volume", "cubic metres"};
 /// A measured distance, which has no sign.
 inline constexpr ValueDomain Distance{Kind::Real, 0, kLargestMeasure, "a distance", "metres"};
 /// A horizontal or vertical angle, a direction or an azimuth: a full circle either way at most. What is typed is less

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -203,9 +204,56 @@ TEST_F(SettingsCommands, AProfileThatCannotBeReadIsToldOnceByEveryReader) {
     folder.write("profile.ini", "not a profile\n");
     std::filesystem::rename(folder / "profile.ini", profile);
     const std::string err = velmora("-C site equipment list").err;
-    EXPECT_EQ(err, "warning: The user settings in " + profile.string() +
-                       " cannot be read, and their defaults are used. Mend or remove that file.\n");
+    EXPECT_EQ(err, "warning: " + profile.string() +
+                       ", line 1: \"not a profile\" is no setting of the form NAME = VALUE in a [section], and is "
+                       "passed over; the other settings are read, and the line is kept as it stands.\n");
     EXPECT_EQ(readFile(profile), "not a profile\n");
+}
+
+// Where the profile cannot be read, a project is made on the defaults, as every other command works on them.
+TEST_F(SettingsCommands, AnUnreadableProfileLetsAProjectBeMadeOnTheDefaults) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    ok("settings --user set ExternalEditor vi");
+    const Path kept = folder / "kept.ini";
+    std::filesystem::rename(profile, kept);
+    enum class Kind { Pipe, Folder };
+    for (const Kind kind : {Kind::Pipe, Kind::Folder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        if (kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(profile);
+        }
+        const std::string name = fmt::format("new{}", static_cast<int>(kind));
+        const test::ProgramResult created = velmora("project create " + name + " --units meter");
+        EXPECT_EQ(created.exitCode, 0) << created.err;
+        EXPECT_THAT(created.out, HasSubstr("Created the project " + name));
+        EXPECT_THAT(created.err, HasSubstr(profile.string() + " is "));
+        EXPECT_EQ(ok("-C " + name + " settings get DistanceUnit"), "2\n");
+        std::filesystem::remove_all(profile);
+    }
+}
+
+// One line that is no setting costs only itself: the user's chosen equipment stays the default, and the line stays.
+TEST_F(SettingsCommands, ALineOfTheProfileThatIsNoSettingCostsOnlyItself) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    ok("equipment add TS --prism-constant -0.0344");
+    ok("equipment use TS");
+    const std::string before = readFile(profile).value_or("");
+    ASSERT_TRUE(before.ends_with('\n'));
+    ASSERT_TRUE(replaceFile(profile, before + "EquipmentDbName Sample\n"));
+    const std::string line = fmt::format("{}, line {}: \"EquipmentDbName Sample\" is no setting", profile.string(),
+                                         std::ranges::count(before, '\n') + 1);
+    const test::ProgramResult listed = velmora("equipment list --csv");
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_THAT(listed.out, HasSubstr("\nTS,yes,"));
+    EXPECT_THAT(listed.err, HasSubstr(line));
+    EXPECT_EQ(listed.err.find(line), listed.err.rfind(line));
+    EXPECT_THAT(velmora("settings --user get ExternalEditor").err, HasSubstr(line));
+    ok("settings --user set ExternalEditor vi");
+    EXPECT_THAT(readFile(profile).value_or(""), HasSubstr("\nEquipmentDbName Sample\n"));
+    EXPECT_EQ(ok("settings --user get ExternalEditor"), "vi\n");
+    EXPECT_THAT(ok("equipment list --csv"), HasSubstr("\nTS,yes,"));
 }
 
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
