@@ -70,6 +70,16 @@ struct ImportStopped : PartlyKept {
                                              : "them")) {}
 };
 
+/// The points of a file stay though its linework, which figures the survey database would not keep, made none.
+struct LineworkNotKept : PartlyKept {
+    LineworkNotKept(const Path& file, RecordId event, std::uint32_t kept, const FiguresNotSaved& notSaved)
+        : PartlyKept(fmt::format("{} of {} could not be saved, so its linework made none",
+                                 counted(notSaved.count(), "figure"), file.string()),
+                     fmt::format("{} of its import {}, and 'velmora linework --event {}' runs it again",
+                                 kept == 1 ? "the point" : "the " + counted(kept, "point"),
+                                 kept == 1 ? "stays" : "stay", event)) {}
+};
+
 ConflictDecision decisionOf(const Arguments& arguments) {
     using enum ConflictDecision;
     return arguments.choice<ConflictDecision>("--on-conflict",
@@ -180,10 +190,17 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
                                 handler.getDecision()));
     if (!codes) return;
     try {
-        runLinework(session, event.get(), *codes, kept);
+        // A run that fails leaves the import as it would be without it.
+        check(project.transact([&] {
+            runLinework(session, event.get(), *codes, kept);
+            return QorvSvStatus::Ok;
+        }),
+              "run linework");
     } catch (const LineworkCancelled&) {
         // The points go with the figures, as the command is undone as a whole.
         throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    } catch (const FiguresNotSaved& notSaved) {
+        throw LineworkNotKept(file, event->getId(), imported, notSaved);
     }
 }
 
@@ -200,8 +217,8 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
-        } catch (const ImportStopped& stopped) {
-            // What came before the conflict is saved before the failure undoes the command.
+        } catch (const PartlyKept& stopped) {
+            // What is kept is saved before the failure undoes the command.
             try {
                 session.closeProject();
             } catch (const Failure& notSaved) {

@@ -72,6 +72,9 @@ inline constexpr ValueDomain Volume{Kind::Real, -8 * kLargestMeasure* kLargestMe
                                     8 * kLargestMeasure* kLargestMeasure* kLargestMeasure, "a volume", "cubic metres"};
 /// A measured distance, which has no sign.
 inline constexpr ValueDomain Distance{Kind::Real, 0, kLargestMeasure, "a distance", "metres"};
+/// A length between two points of the coordinate domain, such as a leg of a figure: twice the span of a coordinate,
+/// which holds the longest diagonal.
+inline constexpr ValueDomain Length{Kind::Real, -4 * kLargestMeasure, 4 * kLargestMeasure, "a length", "metres"};
 /// A horizontal or vertical angle, a direction or an azimuth: a full circle either way at most. What is typed is less
 /// than that, so that 400 in degrees is no 40; what is computed may reach it.
 inline constexpr ValueDomain Angle{Kind::Real, -kFullCircle, kFullCircle, "an angle", "radians"};

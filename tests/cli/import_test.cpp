@@ -285,6 +285,31 @@ TEST_F(Import, AGroupTakenOverHoldsOnlyTheNewFilesPoints) {
     }
 }
 
+// A point without a number takes the lowest that no point has and no line of the file gives, in the file's numbering.
+TEST_F(Import, APointWithoutANumberTakesOneThatTheFileDoesNotGive) {
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n,5,5,5,TREE\n2,10,0,0,FENCE E\n");
+    folder.write("top.csv", "536870911,1,1,1,TOP\n,7,7,7,TREE\n");
+    const struct {
+        std::string import, points;
+    } cases[] = {
+        {"fence.csv --linework", "1,0.0000,0.0000,0.000,FENCE B,\n2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --on-conflict rename", "2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --offset 1000", "1002,10.0000,0.0000,0.000,FENCE E,\n1003,5.0000,5.0000"},
+        {"top.csv", "1,7.0000,7.0000,7.000,TREE,\n536870911,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.import);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        const test::ProgramResult result = velmora("-C site import " + c.import);
+        EXPECT_EQ(result.err, "");
+        if (c.import.find("--linework") != std::string::npos) {
+            EXPECT_THAT(result.out, HasSubstr("Made 1 figure from 3 points\n"));
+        }
+        EXPECT_THAT(points(), HasSubstr(c.points));
+    }
+}
+
 TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
     create();
     folder.write("a.csv", "1,10,10,0,OLD\n");
