@@ -49,6 +49,9 @@ public:
     /// As it would be typed; the sign is kept.
     std::string formatAngle(double radians) const;
     std::string formatLatLong(double radians) const;
+    /// With its unit, as a difference is told: 0°00'40" in degrees, minutes and seconds, else "0.0123 gon", "0.0111°",
+    /// "0.1975 mil" or "0.0002 rad".
+    std::string formatAngleWithUnit(double radians) const;
     /// As it would be typed, also where the project prefers bearings.
     std::string formatAzimuth(double azimuth) const;
     /// As a plan shows a line: "N 45-30-00 E", or its azimuth when the project prefers those.

@@ -6,6 +6,7 @@
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/linework.h"
 #include "cli/networks.h"
 #include "cli/point_formats.h"
@@ -60,11 +61,11 @@ private:
 struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
         : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
-                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                     fmt::format("{}, and {} removes {}",
                                  kept == 0   ? "no point came before it"
                                  : kept == 1 ? "1 point before it stays"
                                              : counted(kept, "point") + " before it stay",
-                                 event,
+                                 commandToType("event delete {}", event),
                                  kept == 0   ? "its empty import event"
                                  : kept == 1 ? "it"
                                              : "them")) {}
@@ -93,9 +94,9 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project)
 
     const PointFileFormats formats = loadPointFileFormats();
     const PointFileFormat* format = formats.find(name);
-    if (!format) throw Failure("there is no point file format {}; 'velmora format list' shows them", name);
+    if (!format) throw Failure("there is no point file format {}; {} shows them", name, commandToType("format list"));
     if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
-        throw Failure("latitudes and longitudes need a zone; set one with 'velmora settings set Zone CODE'");
+        throw Failure("latitudes and longitudes need a zone; set one with {}", commandToType("settings set Zone CODE"));
     }
     return format->name;
 }

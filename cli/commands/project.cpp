@@ -3,6 +3,7 @@
 #include "app/display_names.h"
 #include "base/flags.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
@@ -190,7 +191,7 @@ void translateProject(Session& session, const Arguments& arguments) {
     session.console().say("Translated {} and {}{}", counted(valueOf(project.countPoints()), "point"),
                           counted(valueOf(project.countFigures()), "figure"),
                           session.hasDrawing() && !isLink(session.drawingFile())
-                              ? "; 'velmora drawing insert' moves them in the drawing"
+                              ? "; " + commandToType("drawing insert") + " moves them in the drawing"
                               : "");
 }
 
@@ -306,9 +307,8 @@ void deleteProject(Session& session, const Arguments& arguments) {
         if (!left->databaseDeleted)
             throw Failure("cannot delete the project {}: {}; nothing was deleted", project.getName(), failure);
         throw Failure(
-            "cannot delete the project {} whole: its survey database is deleted, but {}; 'velmora -C {} project "
-            "delete --yes' deletes what is left",
-            project.getName(), failure, folder.string());
+            "cannot delete the project {} whole: its survey database is deleted, but {}; {} deletes what is left",
+            project.getName(), failure, commandToType("project delete --yes"));
     }
     session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
 }

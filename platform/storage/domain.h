@@ -90,7 +90,7 @@ inline constexpr ValueDomain StandardError{Kind::Real, 0, kLargestMeasure, "a st
 inline constexpr ValueDomain RefractiveConstant{Kind::Real, 0, 1000, "a constant of a carrier wave's refraction"};
 /// The air's temperature at a shot: what the earth's weather knows, -94 to 158 degrees Fahrenheit.
 inline constexpr ValueDomain Temperature{Kind::Real, -70, 70, "a temperature", "degrees Celsius"};
-/// The air's pressure at a shot, from the highest survey to below the sea: 10 to 33 inches of mercury.
+/// The air's pressure at a shot, from the highest survey to below the sea: 9.85 to 33.46 inches of mercury.
 inline constexpr ValueDomain Pressure{Kind::Real, 250, 850, "a pressure", "millimetres of mercury"};
 /// A grid's scale factor, which no projection takes beyond half either way.
 inline constexpr ValueDomain ScaleFactor{Kind::Real, 0.5, 1.5, "a scale factor"};

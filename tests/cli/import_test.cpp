@@ -239,7 +239,7 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
                  // A failure tells on standard error alone what it kept.
                  {"--on-conflict cancel", 1, 2, "BEFORE",
                   "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
-                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  "conflict; 1 point before it stays, and 'velmora -C site event delete ",
                   ""},
                  {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "settings/project_setting_table.h"
 #include "settings/weather_units.h"
 #include "storage/connection.h"
+#include "storage/domain.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -808,6 +810,40 @@ TEST(SettingsDocument, GivesEachSettingItsLine) {
     const std::string table = document.substr(document.find("\n## Each setting\n"));
     for (const ProjectSetting& setting : projectSettingTable())
         EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
+// The limits of the weather that a refusal and the documents give are those that are kept, in each unit.
+TEST_F(SettingsCommands, TheWeatherIsTakenWithinTheLimitsThatAreSaidInTheUnitThatIsSet) {
+    ok("-C site run -", R"(network create N
+                           control add --network N 1 0 0
+                           control add --network N 2 10 0
+                           setup add --network N 1 --backsight 2)");
+    const std::string document = readFile(test::sourcePath("docs/commands/network.md")).value();
+    const auto tryUnits = [&](const auto& units, std::string_view setting, std::string_view option,
+                              const ValueDomain& domain) {
+        for (const auto& unit : units) {
+            SCOPED_TRACE(unit.symbol);
+            const WeatherLimits limits = typedLimits(unit.scale, domain.least, domain.most);
+            const std::string least = formatWeatherLimit(limits.least);
+            const std::string most = formatWeatherLimit(limits.most);
+            const std::string range = fmt::format("{} to {} {}", least, most, unit.symbol);
+            EXPECT_THAT(document, HasSubstr(range));
+            settings(fmt::format("set {} {}", setting, static_cast<int>(unit.code)));
+            const std::string other = option == "--pressure" ? "--temperature 20" : "--pressure 760";
+            const std::string shot = fmt::format("-C site shot add --network N 5 --angle 1 --slope 3 {} ", other);
+            for (const std::string& taken : {least, most}) ok(fmt::format("{}{} {}", shot, option, taken));
+            const double step = std::pow(10.0, -kWeatherDecimals);
+            for (const double beyond : {limits.least - step, limits.most + step}) {
+                EXPECT_THAT(fails(fmt::format("{}{} {}", shot, option, beyond), 2),
+                            HasSubstr(fmt::format("{} lies from {} in the unit that the setting {} names", option,
+                                                  range + ",", setting)));
+            }
+        }
+    };
+    settings("set TemperatureUnit 2");
+    tryUnits(kPressureUnits, "PressureUnit", "--pressure", Domain::Pressure);
+    settings("set PressureUnit 2");
+    tryUnits(kTemperatureUnits, "TemperatureUnit", "--temperature", Domain::Temperature);
 }
 
 // A surveyor who converts constants by hand meets the factors that the program converts the weather with.
