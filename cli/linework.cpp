@@ -45,8 +45,7 @@ private:
         case LwRunStage::Ended:
             meter_.reset();
             // The last look at the key: what follows writes the figures that are left, and saves them.
-            if (isUserCancel()) throw LineworkCancelled();
-            refuseCancel(tooLate_);
+            if (isUserCancel() || !refuseCancel(tooLate_)) throw LineworkCancelled();
             break;
         }
     }
