@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -18,11 +19,12 @@ enum ExitCode { kSucceeded = 0, kFailed = 1, kBadUsage = 2 };
 void handleSignals() {
     // The first Ctrl-C is the host's Escape key; a second one ends the program at once.
     struct sigaction interrupt {};
-    interrupt.sa_handler = [](int) {
+    interrupt.sa_handler = [](int signal) {
+        static std::atomic<bool> pressed = false;
+        if (pressed.exchange(true)) stopAtOnce(signal);
         setEscapeKeyDown(true);
         answerEscapeKey();
     };
-    interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &interrupt, nullptr);
 
     // A write past the file-size limit then fails like any other, and is reported.

@@ -261,13 +261,13 @@ Database* Session::existingDrawing() {
 
 void Session::run(const Invocation& invocation) {
     // Whether what it changes is kept, its last line says: a save may still fail.
-    refuseCancel("cannot cancel: this command goes on to its end");
+    static_cast<void>(refuseCancel("cannot cancel: this command goes on to its end"));
     changesNetworks_ = false;
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
-        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: what failed is being undone");
+        if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
@@ -279,8 +279,13 @@ void Session::run(const Invocation& invocation) {
             throw Failure("{}; {}", OwnText{partly->what()}, OwnText{partly->kept()});
         throw;
     }
-    // Its saving, which cannot be cancelled, is all that is left of it.
-    if (isCancelAllowed()) refuseCancel("too late to cancel: what the command did is being kept");
+    // Its saving, which cannot be cancelled, is all that is left of it; a press that came before was told of an undo.
+    if (isCancelAllowed() && !refuseCancel("too late to cancel: what the command did is being kept")) {
+        if (openDrawing_) openDrawing_->undoCommand();
+        if (openProject_) openProject_->undoCommand();
+        closeProject();
+        throw Failure("the command was cancelled; nothing of it was kept");
+    }
     closeProject();
 }
 

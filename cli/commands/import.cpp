@@ -186,7 +186,8 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
     const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
-    if (!codes) refuseCancel(kept);
+    if (!codes && !refuseCancel(kept))
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
