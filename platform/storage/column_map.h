@@ -73,7 +73,7 @@ private:
     template <Read read, class T>
     void transfer(int position, T& member) {
         if constexpr (std::is_floating_point_v<T>)
-            if (!isReading() && !isKeptMeasure(member)) throwOverflow(position, member);
+            if (!isReading() && !statement_.keepsBound(position, member)) throwOverflow(position, member);
         if (!isReading())
             statement_.bind(position, member);
         else if (recordReading() == RecordReading::Deleting)
