@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -110,12 +111,20 @@ protected:
         return all;
     }
 
-    /// `command` with "{setup}" standing for the id of the network's setup.
-    std::string withSetupId(std::string command) const {
-        const auto at = command.find("{setup}");
-        if (at == std::string::npos) return command;
+    /// `command` with "{setup}", "{shot}", "{kerb}" and "{import}" standing for the ids of the network's setup, its
+    /// shot, the figure KERB1 and the import.
+    std::string withIds(std::string command) const {
+        const std::pair<std::string_view, const char*> marks[] = {
+            {"{setup}", "SELECT Id FROM Setup"},
+            {"{shot}", "SELECT Id FROM Observation WHERE SetupId!=0"},
+            {"{kerb}", "SELECT Id FROM Figure WHERE Name='KERB1'"},
+            {"{import}", "SELECT Id FROM ImportEvent"},
+        };
         SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
-        return command.replace(at, 7, database.prepare("SELECT Id FROM Setup").queryColumn<std::string>().front());
+        for (const auto& [mark, sql] : marks)
+            if (const auto at = command.find(mark); at != std::string::npos)
+                command.replace(at, mark.size(), database.prepare(sql).queryColumn<std::string>().front());
+        return command;
     }
 
     static inline TempFolder* made_ = nullptr;
@@ -124,7 +133,7 @@ protected:
 struct Case {
     const char* column;
     const char* stored;   ///< SQL that stores the value.
-    const char* command;  ///< Run with -C site; "{setup}" stands for the id of the setup.
+    const char* command;  ///< Run with -C site, with the marks of `withIds`.
     /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
     /// says on failure, as a regular expression, after which every table holds what it held; or, when it starts with
     /// "warned: ", what a command that succeeds says on standard error.
@@ -762,7 +771,7 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
                                         ? "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';"
                                         : "";
         copy(setting + test.stored);
-        const std::string command = "-C site " + withSetupId(test.command);
+        const std::string command = "-C site " + withIds(test.command);
         const std::string before = contents();
         const ProgramResult result = velmora(command);
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
@@ -1042,7 +1051,7 @@ TEST_F(StoredValues, ADeleteLeavesEveryOtherRecordAsItIsStored) {
 TEST_F(StoredValues, AFigureOrAQueryIsDeletedWhateverItHolds) {
     const struct {
         const char* stored;
-        const char* command;  ///< "{kerb}" stands for the figure's id, "{import}" for that of its import.
+        const char* command;  ///< With the marks of `withIds`.
         const char* listing;
         const char* gone;  ///< What the listing no longer shows, if anything.
     } cases[] = {
@@ -1060,13 +1069,8 @@ TEST_F(StoredValues, AFigureOrAQueryIsDeletedWhateverItHolds) {
     for (const auto& test : cases) {
         SCOPED_TRACE(fmt::format("{}: {}", test.stored, test.command));
         copy("");
-        const Path database = folder / "site/Survey.sqlite";
-        std::string command = test.command;
-        for (const auto& [mark, sql] : {std::pair{"{kerb}", "SELECT Id FROM Figure WHERE Name='KERB1'"},
-                                        std::pair{"{import}", "SELECT Id FROM ImportEvent"}})
-            if (const auto at = command.find(mark); at != std::string::npos)
-                command.replace(at, std::string_view(mark).size(), storedValue(database, sql));
-        SqlConnection(database, SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        const std::string command = withIds(test.command);
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
         ok("-C site " + command);
         const ProgramResult after = velmora(fmt::format("-C site {}", test.listing));
         EXPECT_EQ(after.exitCode, 0) << after.err;
@@ -1114,10 +1118,7 @@ TEST_F(StoredValues, ARevisionAtItsLargestIsRefusedNotWrapped) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.command);
         copy(fmt::format("UPDATE [{}] SET Revision=4294967295 WHERE {}", test.table, test.row));
-        std::string command = withSetupId(test.command);
-        if (const auto at = command.find("{shot}"); at != std::string::npos)
-            command.replace(at, 6,
-                            storedValue(folder / "site/Survey.sqlite", "SELECT Id FROM Observation WHERE SetupId!=0"));
+        const std::string command = withIds(test.command);
         const std::string before = contents();
         const std::string error = fails("-C site " + command);
         EXPECT_THAT(error,
