@@ -123,6 +123,20 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
+// A vertex keeps the point that it lies on when another vertex moves, also where a second point lies at its place.
+TEST_F(ProgramTest, AVertexThatIsNotMovedKeepsItsPoint) {
+    ok("project create . --units meter");
+    ok("run -",
+       "point add 1 0 0 0\npoint add 3 0 0 5\npoint add 4 10 0 0\npoint add 5 10 10 0\nfigure add K1 3 4 5\n"
+       "drawing insert\n");
+    ok("drawing move K1 --by 1,1 --vertex 3");
+    const std::string shown = ok("figure show K1");
+    EXPECT_THAT(shown, testing::ContainsRegex("\n +1 +3 +0.0000 +0.0000 +5.000 "));
+    EXPECT_THAT(shown, testing::ContainsRegex("\n +2 +4 "));
+    ok("run -", "point edit 3 --elevation 7\npoint edit 1 --elevation 9\nfigure recompute\n");
+    EXPECT_THAT(ok("figure show K1"), testing::ContainsRegex("\n +1 +3 +0.0000 +0.0000 +7.000 "));
+}
+
 TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
     ok("run -",
        "network create Main\ncontrol add --network Main 10 0 0\ncontrol add --network Main 11 100 0\n"
