@@ -123,6 +123,30 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
+// A section cut across a figure stays at its station wherever the figure goes, and the plan holds only its new place.
+TEST_F(DrawingFigureCommands, ASectionAcrossAFigureFollowsIt) {
+    ok("drawing view section A --along CL --station 25 --width 40");
+    const auto plot = [&](const std::string& options) {
+        ok("drawing plot -o plot.txt " + options);
+        return readFile(folder / "plot.txt").value_or("");
+    };
+    const std::string view = plot("--view A");
+    ASSERT_THAT(view, HasSubstr("52.5"));
+
+    ok("run -", "project translate --base 0,0 --by 100,200\ndrawing insert figures\n");
+    EXPECT_EQ(plot("--view A"), view);
+    std::string plan = plot("");
+    EXPECT_THAT(plan, HasSubstr("(425.000,220.000,0.000) (425.000,180.000,0.000)"));
+    EXPECT_THAT(plan, HasSubstr("piece=f (425.000,200.000,10.500) shape=Cross"));
+    EXPECT_THAT(plan, Not(HasSubstr("225.000")));
+
+    // Reshaped under the station, the figure is cut where it now runs, and the view is laid out round it anew.
+    ok("drawing move CL --vertex 1 --by 0,20");
+    plan = plot("");
+    EXPECT_THAT(plan, HasSubstr("(445.000,220.000,0.000) (445.000,180.000,0.000)"));
+    EXPECT_THAT(plot("--view A"), HasSubstr("52.5"));
+}
+
 // A vertex keeps the point that it lies on when another vertex moves, also where a second point lies at its place.
 TEST_F(ProgramTest, AVertexThatIsNotMovedKeepsItsPoint) {
     ok("project create . --units meter");
