@@ -45,7 +45,7 @@ DrawingStatus QorvImpEnt::audit(AuditInfo& info) {
         }
         if (problem == DrawingStatus::Ok) continue;
 
-        info.report(*owner_, reference.subject, describe(problem), reference.remedy);
+        info.report(*owner_, reference.subject, describe(problem), reference.remedy, reference.how);
         if (!info.fixErrors() || !reference.repair || !reference.repair()) continue;
         ++info.errorsFixed;
         result = DrawingStatus::Repaired;

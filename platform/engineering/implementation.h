@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/audit.h"
 #include "drawing/filer.h"
 #include "drawing/runtime_class.h"
 #include "drawing/selection.h"
@@ -34,8 +35,9 @@ struct AuditedReference {
     ObjectId id;
     /// It must be a live object of one of these.
     std::vector<const RuntimeClass*> classes;
-    /// What a repair puts in its place, for the report.
+    /// What a repair puts in its place, or deletes, for the report.
     std::string remedy;
+    AuditRepair how = AuditRepair::Replace;
     /// Makes the repair, and says whether it was made; none when nothing can be put in its place.
     std::function<bool()> repair = {};
 };

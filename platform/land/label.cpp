@@ -57,7 +57,8 @@ std::vector<AuditedReference> QorvImpLabel::auditedReferences() {
     references.push_back({.subject = "the feature that it labels",
                           .id = owner()->ownerId(),
                           .classes = {classes.begin(), classes.end()},
-                          .remedy = "the label is deleted",
+                          .remedy = "the label",
+                          .how = AuditRepair::Delete,
                           .repair = [this] { return owner()->erase() == DrawingStatus::Ok; }});
     return references;
 }

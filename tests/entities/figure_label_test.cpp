@@ -76,6 +76,7 @@ TEST_F(FigureLabels, TheAuditChecksEveryReferenceOfALabelAndRepairsWhatItCan) {
     const AuditInfo found = auditDatabase(drawing, AuditMode::Report);
     EXPECT_EQ(found.errorsFound, 5);
     EXPECT_EQ(std::ranges::count(found.lines, stray, &AuditLine::object), 2);
+    EXPECT_EQ(std::ranges::count(found.lines, AuditRepair::Delete, &AuditLine::repair), 1);
     const AuditInfo fixed = auditDatabase(drawing, AuditMode::Fix);
     EXPECT_EQ(fixed.errorsFixed, 4) << "the stray label is deleted before its style is looked at";
     EXPECT_TRUE(stray.isErased());
