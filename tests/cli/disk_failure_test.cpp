@@ -76,7 +76,8 @@ TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
                                         HasSubstr("make room"))))
                 << at;
             if (exitCode == 1) {
-                EXPECT_THAT(said, HasSubstr("the disk failed a read of the file: input/output error")) << at;
+                EXPECT_THAT(said, HasSubstr("the disk failed to read " + database.string() + ": input/output error"))
+                    << at;
             }
         }
     }
