@@ -207,6 +207,61 @@ TEST_P(WaitingFolderRename, IsListedWhereTheFilesLie) {
 INSTANTIATE_TEST_SUITE_P(Faults, WaitingFolderRename, testing::ValuesIn(kWaitingRenames),
                          testing::PrintToStringParamName());
 
+/// What the user does by hand to the folder of North while its rename to Nord waits, and what the next writer says.
+struct OldFolderTaken {
+    const char* name;
+    bool moved;        ///< Moved out of the project's folder, not deleted.
+    bool replaced;     ///< A folder of the user's put at the old name.
+    const char* said;  ///< By the next writer, which forgets the rename.
+};
+
+void PrintTo(const OldFolderTaken& taken, std::ostream* out) {
+    *out << taken.name;
+}
+
+constexpr OldFolderTaken kOldFoldersTaken[] = {
+    {"MovedAway", true, false, R"(the folder "North" that it renames is no longer there)"},
+    {"Deleted", false, false, R"(the folder "North" that it renames is no longer there)"},
+    {"Replaced", true, true, R"("North" is not the folder that it took, and what lies there stays as it is)"},
+};
+
+class OldFolderTakenAway : public NetworkFolderChanges, public testing::WithParamInterface<OldFolderTaken> {};
+
+// Once the folder whose rename waits is gone from its name, the listing says so, and never takes the user's folder
+// for the network's or promises a rename that the writer would refuse.
+TEST_P(OldFolderTakenAway, IsListedAsGoneAndTheUsersFolderStays) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit North --name Nord")
+                      .c_str()),
+              0);
+    ASSERT_TRUE(record().has_value());
+    if (GetParam().moved) {
+        fs::rename(site / "North", folder / "North.away");
+    } else {
+        fs::remove_all(site / "North");
+    }
+    if (GetParam().replaced) write("North/mine.txt");
+    const std::string before = contents();
+
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr("Nord,0,0,manual,up to date,,Nord\n"));
+    EXPECT_THAT(listed.err, HasSubstr(R"(the folder "North" that held the files of the network Nord, whose rename )"
+                                      R"(to "Nord" waited, was moved away, or another took its place)"));
+    EXPECT_THAT(listed.err, testing::Not(HasSubstr("lie in the folder")));
+
+    const ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(GetParam().said));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(record(), std::nullopt);
+    EXPECT_EQ(velmora("-C site network list").err, "");
+    if (GetParam().moved) EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, OldFolderTakenAway, testing::ValuesIn(kOldFoldersTaken),
+                         testing::PrintToStringParamName());
+
 TEST_F(NetworkFolderChanges, AFolderWhoseMakeWaitsIsListedAsNotMadeYet) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ASSERT_EQ(std::system(
