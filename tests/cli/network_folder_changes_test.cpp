@@ -346,33 +346,41 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("-C site network create t.log");
     write("t.log/raw.txt");
-    ASSERT_EQ(std::system(
-                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit t.log --name Logs")
-                      .c_str()),
-              0);
-    fs::rename(site, folder / "t");
+    fs::copy(site, folder / "before", fs::copy_options::recursive);
     const Path t = folder / "t";
-    fs::copy(t, folder / "saved", fs::copy_options::recursive);
+    // Made anew each time, and never copied once the rename waits: in a copy, which may reuse the numbers of the
+    // folders that it replaces, a waiting rename is told otherwise.
+    const auto renamedWhileTheRenameWaits = [&] {
+        fs::remove_all(t);
+        fs::remove_all(site);
+        fs::copy(folder / "before", site, fs::copy_options::recursive);
+        ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM",
+                                          "-C site network edit t.log --name Logs")
+                                  .c_str()),
+                  0);
+        fs::rename(site, t);
+    };
+    renamedWhileTheRenameWaits();
     EXPECT_THAT(fails("-C t point add 1 10 20"),
                 HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
                           "the name"));
     for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
-        fs::remove_all(t);
-        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        renamedWhileTheRenameWaits();
         // As on a file system that cannot rename without replacing.
         const int status = std::system(
             underStrace("-o /dev/null -e inject=renameat2:error=EINVAL", fmt::format("-C t {}", command)).c_str());
         EXPECT_EQ(status, 0) << command << ": " << readFile(folder / "error").value_or("");
         if (std::string_view(command).starts_with("network delete")) {
-            EXPECT_FALSE(pathExists(t / "t.log")) << command;
+            EXPECT_FALSE(folderExists(t / "t.log")) << command;
             ok("-C t point add 1 10 20");
         }
         // The file system can rename again.
-        fs::remove_all(t);
-        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        renamedWhileTheRenameWaits();
         ok(fmt::format("-C t {}", command));
-        EXPECT_FALSE(pathExists(t / "t.log")) << command;
+        EXPECT_FALSE(folderExists(t / "t.log")) << command;
         ok("-C t point add 1 10 20");
+        // Where the project keeps its log.
+        EXPECT_TRUE(fileExists(t / "t.log")) << command;
     }
     EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
 }
