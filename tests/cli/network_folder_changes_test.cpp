@@ -256,7 +256,9 @@ TEST_P(OldFolderTakenAway, IsListedAsGoneAndTheUsersFolderStays) {
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(record(), std::nullopt);
     EXPECT_EQ(velmora("-C site network list").err, "");
-    if (GetParam().moved) EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
+    if (GetParam().moved) {
+        EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByHand, OldFolderTakenAway, testing::ValuesIn(kOldFoldersTaken),
@@ -363,7 +365,8 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
     renamedWhileTheRenameWaits();
     EXPECT_THAT(fails("-C t point add 1 10 20"),
                 HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
-                          "the name"));
+                          "the name, and so does renaming the folder by hand to \"Logs\", which its waiting rename "
+                          "goes to; else"));
     for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
         renamedWhileTheRenameWaits();
         // As on a file system that cannot rename without replacing.
@@ -373,6 +376,15 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
         if (std::string_view(command).starts_with("network delete")) {
             EXPECT_FALSE(folderExists(t / "t.log")) << command;
             ok("-C t point add 1 10 20");
+        } else {
+            // No command renames a folder there: the lock-out says how to finish the rename by hand.
+            EXPECT_THAT(fails("-C t point add 1 10 20"),
+                        HasSubstr("network delete Logbook' frees the name, and so does renaming the folder by hand "
+                                  "to \"Logbook\""));
+            fs::rename(t / "t.log", t / "Logbook");
+            ok("-C t point add 1 10 20");
+            EXPECT_TRUE(fileExists(t / "t.log"));
+            EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
         }
         // The file system can rename again.
         renamedWhileTheRenameWaits();
