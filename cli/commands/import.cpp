@@ -7,6 +7,7 @@
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/linework.h"
 #include "cli/networks.h"
 #include "cli/point_formats.h"
@@ -61,11 +62,11 @@ private:
 struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
         : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
-                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                     fmt::format("{}, and {} removes {}",
                                  kept == 0   ? "no point came before it"
                                  : kept == 1 ? "1 point before it stays"
                                              : counted(kept, "point") + " before it stay",
-                                 event,
+                                 commandToType("event delete {}", event),
                                  kept == 0   ? "its empty import event"
                                  : kept == 1 ? "it"
                                              : "them")) {}
@@ -95,9 +96,9 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project,
 
     const PointFileFormats formats = loadPointFileFormats();
     const PointFileFormat* format = formats.find(name);
-    if (!format) throw Failure("there is no point file format {}; 'velmora format list' shows them", name);
+    if (!format) throw Failure("there is no point file format {}; {} shows them", name, commandToType("format list"));
     if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
-        throw Failure("latitudes and longitudes need a zone; set one with 'velmora settings set Zone CODE'");
+        throw Failure("latitudes and longitudes need a zone; set one with {}", commandToType("settings set Zone CODE"));
     }
     if (format->hasZone() && !project.getCoordinateSystem()) {
         console.warn("zones", fmt::format("the format {} gives coordinates in {}, and the project has no zone: they "
@@ -193,7 +194,8 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
     const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
-    if (!codes) refuseCancel(kept);
+    if (!codes && !refuseCancel(kept))
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
