@@ -395,8 +395,20 @@ std::optional<std::string> readFile(const Path& path) {
 }
 
 std::optional<std::string> readTextFile(const Path& path) {
+    std::size_t misreadLine = 0;
+    return readTextFile(path, misreadLine);
+}
+
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine) {
     const auto bytes = readFile(path);
     if (!bytes) return std::nullopt;
+    misreadLine = 0;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(*bytes).starts_with(kUtf8Mark)) {
+        const std::string_view text = std::string_view(*bytes).substr(kUtf8Mark.size());
+        if (const std::size_t misread = firstNonUtf8Byte(text); misread != text.npos)
+            misreadLine = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + misread, '\n'));
+    }
     try {
         return decodeText(*bytes);
     } catch (const std::bad_alloc&) {

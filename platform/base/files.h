@@ -94,6 +94,9 @@ std::optional<FileStamp> fileStamp(const Path& path);
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
 std::optional<std::string> readTextFile(const Path& path);
+/// The same. `misreadLine` becomes the line, from 1, of the first byte that is no part of a UTF-8 character in a file
+/// whose byte-order mark says UTF-8, which is then read as Windows-1252 all through; 0 when it is read as it says.
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine);
 
 /// Why a read gave nothing: the system's error, `std::errc::not_enough_memory` for a file too large to hold,
 /// `is_a_directory` for a folder and `no_such_device` for a device, a pipe or a socket.
