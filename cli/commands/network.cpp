@@ -128,8 +128,13 @@ void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
     warnOfRowsOfNoPoint(session, *network, true);
-    check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
+    Database* drawing = session.existingDrawing();
+    check(network->updateDrawing(drawing), "update the network " + network->getName());
     warnOfTakenPoints(session, *network);
+    // The network draws its own markers anew; the markers of the drawing's points that it moved follow them, so that
+    // no point is shown at two places. No point is added to the drawing.
+    if (drawing && session.project().getPointsNeedSynch())
+        check(session.project().insertPointsIntoDrawing(drawing, false), "move the points in the drawing");
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
 }

@@ -1,5 +1,6 @@
 #include "storage/statement.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "storage/disk_reads.h"
@@ -48,13 +50,18 @@ std::string realText(double value) {
 
 void throwSqlError(sqlite3* database, std::string_view source) {
     const int code = sqlite3_errcode(database);
+    const RefusedFileCalls refused = refusedFileCalls(database);
     // The engine takes a read that the disk failed for a damaged file, and would have it restored from a backup.
-    if (const std::optional<int> failedRead = failedDiskRead();
-        failedRead && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
-        throw QorvMgdSQLiteException(std::string(source),
-                                     fmt::format("the disk failed a read of the file: {}",
-                                                 toLower(std::make_error_code(std::errc(*failedRead)).message())),
-                                     SqlError::DiskFailed);
+    if (refused.read && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
+        throw QorvMgdSQLiteException(
+            std::string(source),
+            describeReadFailure({refused.read->file, std::make_error_code(std::errc(refused.read->error))}),
+            SqlError::DiskFailed);
+    // The engine tells a full disk that a sync meets as a failed one.
+    const int extended = sqlite3_extended_errcode(database);
+    if (refused.sync && refused.sync->error == ENOSPC &&
+        (extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_DIR_FSYNC))
+        throw QorvMgdSQLiteException(std::string(source), sqlite3_errstr(SQLITE_FULL), SqlError::DiskFull);
     throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database), static_cast<SqlError>(code));
 }
 
