@@ -1047,6 +1047,26 @@ TEST_F(StoredValues, ADeleteLeavesEveryOtherRecordAsItIsStored) {
     EXPECT_EQ(storedValue(database, "SELECT COUNT(*) FROM Network WHERE Name='Main'"), "0");
 }
 
+// The automatic update after a delete computes on what it reads, so it reads it checked: an odd value of a shot that
+// stays is named, and the delete is undone with the update rather than kept beside points computed from that value.
+TEST_F(StoredValues, TheUpdateAfterADeleteComputesOnlyOnValuesThatItChecks) {
+    copy("");
+    ok("-C site shot add --network Main 11 --angle 80 --slope 300 --zenith 88 --target 1.5");
+    const Path database = folder / "site/Survey.sqlite";
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Network SET AutomaticUpdate=1; UPDATE Observation SET Data1=-50 WHERE Point=10");
+    const std::string shot = storedValue(database, "SELECT Id FROM Observation WHERE Point=11");
+    const std::string before = contents();
+    EXPECT_THAT(fails("-C site shot delete --network Main " + shot),
+                testing::HasSubstr("the column Data1 of the Observation row with Id"));
+    EXPECT_EQ(contents(), before);
+
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Observation SET Data1=3000 WHERE Point=10");
+    EXPECT_EQ(ok("-C site shot delete --network Main " + shot), "Deleted 1 shot\n");
+    EXPECT_EQ(storedValue(database, "SELECT NeedsUpdate FROM Network"), "0");
+}
+
 // A figure or a query goes whatever it holds, by every command that deletes it, as a point or a network does.
 TEST_F(StoredValues, AFigureOrAQueryIsDeletedWhateverItHolds) {
     const struct {
