@@ -162,6 +162,13 @@ double Units::angle(const Arguments& arguments, std::string_view name) const {
     return arguments.has(name) ? parseAngle(arguments.text(name), name) : kSvUnsetValue;
 }
 
+double Units::angle(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
+    const double radians = angle(arguments, name);
+    if (domain.holds(radians)) return radians;
+    throw UsageError("{} {} is out of range: {} lies from {} to {}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, formatAngle(domain.least), formatAngle(domain.most));
+}
+
 double Units::azimuth(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kSvUnsetValue;
     const std::string text = toUpper(trim(arguments.text(name)));

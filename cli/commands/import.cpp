@@ -77,9 +77,9 @@ struct LineworkNotKept : PartlyKept {
     LineworkNotKept(const Path& file, RecordId event, std::uint32_t kept, const FiguresNotSaved& notSaved)
         : PartlyKept(fmt::format("{} of {} could not be saved, so its linework made none",
                                  counted(notSaved.count(), "figure"), file.string()),
-                     fmt::format("{} of its import {}, and 'velmora linework --event {}' runs it again",
+                     fmt::format("{} of its import {}, and {} runs it again",
                                  kept == 1 ? "the point" : "the " + counted(kept, "point"),
-                                 kept == 1 ? "stays" : "stay", event)) {}
+                                 kept == 1 ? "stays" : "stay", commandToType("linework --event {}", event))) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {

@@ -835,8 +835,9 @@ TEST_F(SettingsCommands, TheWeatherIsTakenWithinTheLimitsThatAreSaidInTheUnitTha
             const std::string shot = fmt::format("-C site shot add --network N 5 --angle 1 --slope 3 {} ", other);
             for (const std::string& taken : {least, most}) ok(fmt::format("{}{} {}", shot, option, taken));
             const double step = std::pow(10.0, -kWeatherDecimals);
+            // Beyond either end by a step, as it would be typed.
             for (const double beyond : {limits.least - step, limits.most + step}) {
-                EXPECT_THAT(fails(fmt::format("{}{} {}", shot, option, beyond), 2),
+                EXPECT_THAT(fails(fmt::format("{}{} {:.{}f}", shot, option, beyond, kWeatherDecimals), 2),
                             HasSubstr(fmt::format("{} lies from {} in the unit that the setting {} names", option,
                                                   range + ",", setting)));
             }
