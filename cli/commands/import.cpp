@@ -102,9 +102,8 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project,
     }
     if (format->hasZone() && !project.getCoordinateSystem()) {
         console.warn("zones", fmt::format("the format {} gives coordinates in {}, and the project has no zone: they "
-                                          "are taken in that zone's unit and not transformed; set one with 'velmora "
-                                          "settings set Zone CODE'",
-                                          format->name, format->zone));
+                                          "are taken in that zone's unit and not transformed; set one with {}",
+                                          format->name, format->zone, commandToType("settings set Zone CODE")));
     }
     return format->name;
 }
