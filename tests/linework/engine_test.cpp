@@ -1,5 +1,8 @@
 #include "linework/engine.h"
 
+#include <cmath>
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 #include "catalog/figure_prefix.h"
@@ -119,6 +122,7 @@ TEST(UnusedCodes, CostOnlyThemselvesAndAreNamedWithTheirFigureAndShot) {
     using enum LwStatus;
     // Near the edge of the coordinates that a project keeps, which is 1e12 either way.
     constexpr double kFar = 9e11;
+    constexpr double kDegree = std::numbers::pi / 180;
     const struct {
         const char* title;
         Site site;
@@ -137,6 +141,14 @@ TEST(UnusedCodes, CostOnlyThemselvesAndAreNamedWithTheirFigureAndShot) {
          {{0, 0, "S B"}, {0, 10, "S RE"}, {5, 10, "S"}},
          {"S: 1 2 3"},
          {{"S", 2, Rectangle, InvalidCommand}}},
+        {"a rectangle through legs more than 45 degrees off square",
+         {{0, 0, "S B"}, {0, 10, "S"}, {6 * std::sin(kDegree * 44), 10 + 6 * std::cos(kDegree * 44), "S RE"}},
+         {"S: 1 2 3"},
+         {{"S", 3, Rectangle, InvalidCommand}}},
+        {"a rectangle through legs more than 45 degrees off square the other way",
+         {{0, 0, "S B"}, {0, 10, "S"}, {6 * std::sin(kDegree * 136), 10 + 6 * std::cos(kDegree * 136), "S RE"}},
+         {"S: 1 2 3"},
+         {{"S", 3, Rectangle, InvalidCommand}}},
         {"a rectangle of a width on the third shot",
          {{0, 0, "S B"}, {0, 10, "S"}, {5, 10, "S RE5"}, {5, 0, "S"}},
          {"S: 1 2 3 4"},
