@@ -48,6 +48,10 @@ inline constexpr ResourceText FoldersNotChanged{
     2192,
     "The folders of networks in \"%1\" could not be changed: %2. The next command that changes the project "
     "changes them."};
+inline constexpr ResourceText FoldersNotSynced{
+    2485,
+    "The folders of networks in \"%1\" were changed, but the disk did not confirm it: %2. The next command that "
+    "changes the project makes the change lasting."};
 inline constexpr ResourceText FolderNotLocked{2194, "it is no longer the folder that this command locked"};
 inline constexpr ResourceText FolderChangeOfEarlierForm{
     2460,

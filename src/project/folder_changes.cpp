@@ -302,7 +302,8 @@ bool carryOut(QorvSvProject& project, const FileHandle& folder, const Change& ch
     case Kind::Remove: done = removeFolder(project, folder, change); break;
     }
     if (done && !syncFolder(folder)) {
-        warn(format(Text::FoldersNotChanged, projectFolderName(project), reasonOf(lastError())));
+        // The change is made; only the disk has yet to keep it, and the record stays until it does.
+        warn(format(Text::FoldersNotSynced, projectFolderName(project), reasonOf(lastError())));
         return false;
     }
     return done;

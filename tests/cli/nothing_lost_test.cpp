@@ -823,8 +823,10 @@ TEST_F(NetworkMain, AFolderChangeThatTheDiskDoesNotSyncStaysRecorded) {
     const std::string command =
         underStrace("-o /dev/null -e trace=fsync -e inject=fsync:error=EIO", "-C site run change.run");
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_THAT(readFile(folder / "error").value_or(""),
-                testing::HasSubstr("could not be changed: input/output error"));
+    const std::string error = readFile(folder / "error").value_or("");
+    EXPECT_THAT(error, testing::HasSubstr("were changed, but the disk did not confirm it: input/output error. The next "
+                                          "command that changes the project makes the change lasting."));
+    EXPECT_THAT(error, testing::Not(testing::HasSubstr("could not be changed")));
     EXPECT_THAT(folderRecord(site), testing::Optional(testing::StartsWith("move@")));
     ok("-C site point add 1 10 20");
     EXPECT_EQ(folderRecord(site), std::nullopt);
