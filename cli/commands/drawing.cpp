@@ -226,6 +226,7 @@ void addDrawingCommands(Command& root) {
     group.command("list", "List the entities of the drawing", "drawing list --no-points")
         .flag("--no-points", "Leave out the points")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listEntities);
     group.command("show", "Describe one entity", "drawing show MAIN")
         .argument("ENTITY", "The name of a figure or a network, or a handle")

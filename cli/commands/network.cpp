@@ -320,7 +320,10 @@ void addNetworkCommands(Command& root) {
         .option("--description", "TEXT", "What it is for")
         .flag("--auto-update", "Update it after every change")
         .run(createNetwork);
-    group.command("list", "List the networks in their order", "network list").csvFlag().run(listNetworks);
+    group.command("list", "List the networks in their order", "network list")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listNetworks);
     group.command("edit", "Change a network", "network edit Main --auto-update on")
         .argument("NAME", "The network")
         .option("--id", "ID", std::string(kNamesakeIdHelp))
@@ -344,6 +347,7 @@ void addNetworkCommands(Command& root) {
     group.command("delete", "Delete a network with its points and figures", "network delete Main")
         .argument("NAME", "The network")
         .option("--id", "ID", std::string(kNamesakeIdHelp))
+        .reads(RecordReading::Deleting)
         .run(deleteNetwork);
 }
 
