@@ -186,11 +186,16 @@ void auditDrawing(Session& session, const Arguments& arguments) {
     if (fix) session.writableProject();
     const AuditInfo info = auditDatabase(requireDrawing(session), fix ? AuditMode::Fix : AuditMode::Report);
     for (const AuditLine& line : info.lines) {
-        const bool deletes = line.repair == AuditRepair::Delete;
-        const std::string_view repair =
-            fix ? (deletes ? "deleted" : "replaced by") : (deletes ? "--fix deletes" : "--fix sets");
-        session.console().print("{}: {}: {}; {} {}", describeObject(line.object), line.subject, line.problem, repair,
-                                line.remedy);
+        const std::string repair = [&]() -> std::string {
+            switch (line.repair) {
+            case AuditRepair::Replace: return fmt::format("{} {}", fix ? "replaced by" : "--fix sets", line.remedy);
+            case AuditRepair::Delete: return fmt::format("{} {}", fix ? "deleted" : "--fix deletes", line.remedy);
+            case AuditRepair::Clear: return fix ? "cleared" : "--fix clears it";
+            case AuditRepair::None: break;
+            }
+            return "which --fix cannot repair";
+        }();
+        session.console().print("{}: {}: {}; {}", describeObject(line.object), line.subject, line.problem, repair);
     }
     const std::string found = counted(info.lines.size(), "error");
     if (!fix && info.errorsFound > 0)

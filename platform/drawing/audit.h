@@ -15,8 +15,9 @@ enum class AuditMode { Report, Fix };
 /// An object checks its own values in the first pass, and what depends on other objects in the second.
 enum class AuditPass { First = 1, Second = 2 };
 
-/// What a repair does with the `remedy` of its line.
-enum class AuditRepair { Replace, Delete };
+/// What a repair does with the `remedy` of its line: puts it in place of what is wrong, deletes it, or clears the
+/// reference (`Clear`, no remedy); some errors no repair mends (`None`).
+enum class AuditRepair { Replace, Delete, Clear, None };
 
 struct AuditLine {
     ObjectId object;

@@ -38,6 +38,7 @@ DrawingStatus QorvImpEnt::audit(AuditInfo& info) {
     if (!owner_ || info.pass != AuditPass::Second) return DrawingStatus::Ok;
     DrawingStatus result = DrawingStatus::Ok;
     for (const AuditedReference& reference : auditedReferences()) {
+        if (reference.optional && !reference.id) continue;
         DrawingStatus problem = DrawingStatus::WrongClass;
         for (const RuntimeClass* expected : reference.classes) {
             problem = checkReference(reference.id, *expected);

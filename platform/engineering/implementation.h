@@ -35,6 +35,8 @@ struct AuditedReference {
     ObjectId id;
     /// It must be a live object of one of these.
     std::vector<const RuntimeClass*> classes;
+    /// A null id is an answer of its own: there is no such object.
+    bool optional = false;
     /// What a repair puts in its place, or deletes, for the report.
     std::string remedy;
     AuditRepair how = AuditRepair::Replace;

@@ -5,6 +5,7 @@
 #include "drawing/cloning.h"
 #include "drawing/shapes.h"
 #include "land/label_text.h"
+#include "land/site.h"
 #include "texts/land.h"
 
 namespace qorv {
@@ -203,6 +204,21 @@ DrawingStatus QorvDbFeatureLine::subDeepClone(ObjectId owner, IdMap& idMap) cons
     const DrawingStatus status = QorvDbEntity::subDeepClone(owner, idMap);
     if (const auto copy = open(idMap.copyOf(objectId()), OpenMode::Write)) copy->impForWrite().leaveSite();
     return status;
+}
+
+std::vector<AuditedReference> QorvImpFeatureLine::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpEnt::auditedReferences();
+    references.push_back({.subject = "the site",
+                          .id = siteId_,
+                          .classes = {&Site::desc()},
+                          .optional = true,
+                          .how = AuditRepair::Clear,
+                          .repair = [this] {
+                              owner()->assertWriteEnabled();
+                              leaveSite();
+                              return true;
+                          }});
+    return references;
 }
 
 }  // namespace qorv

@@ -38,6 +38,8 @@ public:
     ObjectId siteId() const { return siteId_; }
     /// A copy belongs to no site.
     virtual void leaveSite() { siteId_ = {}; }
+    /// Also its site, if it has one, which a repair leaves.
+    std::vector<AuditedReference> auditedReferences() override;
     ObjectId styleId() const override { return styleId_; }
     DrawingStatus setStyleId(ObjectId style) override;
     const ProjectionTable& projections() const { return projections_; }

@@ -111,6 +111,10 @@ std::string unreadableEvent(std::string_view event, const XmlFault& fault, std::
 /// `bytes`, a copy of the log, with each event of the top level that is not well-formed replaced, so that one damaged
 /// byte costs the report only its event. Each such line of `log` is reported as a warning.
 std::string withReadableEvents(std::string bytes, const fs::path& log) {
+    // One pass, which builds nothing, tells whether any event needs to be looked at alone.
+    const std::string_view events =
+        std::string_view(bytes).substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    if (!findXmlFault(events)) return bytes;
     // Made only once an event cannot be read, of all that came before it.
     std::optional<std::string> readable;
     std::size_t line = 1;

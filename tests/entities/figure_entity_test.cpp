@@ -193,9 +193,14 @@ TEST_F(FigureEntityTest, AuditRepairsTheStyleAndItsValues) {
     style->setAttribute({SvFigureStyleInsertMarkersInterval, 0.0});
     EXPECT_TRUE(drawn<BulgePath>(*kerb).empty());
 
-    EXPECT_EQ(auditDatabase(drawing, AuditMode::Fix).errorsFixed, 4);
+    // A site that is no site is left.
+    kerb->impForWrite().initFromPolyline(kerb->path(), style.id());
+
+    EXPECT_EQ(auditDatabase(drawing, AuditMode::Fix).errorsFixed, 5);
     EXPECT_EQ(kerb->getStyleId(), style.id());
     EXPECT_EQ(style->attribute<double>(SvFigureStyleInsertMarkersInterval), 10.0);
+    EXPECT_TRUE(kerb->imp().siteId().isNull());
+    EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 0);
 }
 
 }  // namespace

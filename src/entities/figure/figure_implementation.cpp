@@ -232,6 +232,17 @@ void QorvImpSvFigure::list() const {
 
 std::vector<AuditedReference> QorvImpSvFigure::auditedReferences() {
     std::vector<AuditedReference> references = QorvImpFeatureLine::auditedReferences();
+    // A lot line's own line and site, which it keeps in step with itself.
+    references.push_back({.subject = "the lot line",
+                          .id = lotLineId_,
+                          .classes = {&LotLine::desc()},
+                          .optional = true,
+                          .how = AuditRepair::None});
+    references.push_back({.subject = "the lot line's site",
+                          .id = ownSiteId_,
+                          .classes = {&Site::desc()},
+                          .optional = true,
+                          .how = AuditRepair::None});
     references.push_back(styleReference(QorvDbSvFigureStyle::desc(), [](Database& drawing) {
         return QorvDbSvFigureStyle::getDefaultStyleId(drawing, IfMissing::Create);
     }));
