@@ -129,6 +129,8 @@ TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
         {database, "openat", 2, "EIO", "-C site property define point Age --type integer", 1, diskFailed},
         {database, "openat", 2, "EIO", "-C site settings import office.set", 1, diskFailed},
         {database, "pread64", midway, "EIO", added, 1, diskFailed},
+        {side, "read", 1, "EIO", "-C site project snapshot", 1, "cannot make a snapshot of site: " + diskFailed},
+        {database, "read", 1, "EIO", "-C site project snapshot", 1, "cannot make a snapshot of site: " + diskFailed},
         {home / "profile.ini", "read", 1, "EIO", "-C site point list", 0,
          "The user settings cannot be read: " + diskFailed},
         // A full disk that a sync meets is told as full, not as failed.
