@@ -27,8 +27,14 @@ protected:
         ok("-C site run -",
            "point add 1 1000 1000\npoint add 2 1020 1040\nfigure add A 1 2\nfigure add B 2 1\n"
            "query create Q1\n");
-        fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+        keepAsOld();
         database = fs::canonical(folder / "site/Survey.sqlite");
+    }
+
+    /// Keeps the project as it is now, for each attempt to start from.
+    void keepAsOld() {
+        fs::remove_all(folder / "old");
+        fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
     }
 
     /// The strace options that trace the calls `operation` of `file`, or of the survey database and its journal.
@@ -95,8 +101,7 @@ TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
 TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
     ok("settings --user set ExternalEditor vi");
     ok("-C site settings export office.set");
-    fs::remove_all(folder / "old");
-    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    keepAsOld();
     const Path home = fs::canonical(std::getenv("VELMORA_HOME"));
     const Path side = fs::canonical(folder / "site/Survey.sdxx");
     const std::string added = "-C site point add 3 5 5";
@@ -147,8 +152,7 @@ TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
 TEST_F(DiskFailure, AFailedLookAtTheSideFileKeepsItsProperties) {
     ok("-C site property define point Owner --type text");
     ok("-C site property set point 1 Owner Bob");
-    fs::remove_all(folder / "old");
-    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    keepAsOld();
     const Path side = fs::canonical(folder / "site/Survey.sdxx");
     const std::string command = "-C site property set point 1 Owner Carl";
     for (const char* operation : {"read", "openat", "newfstatat"}) {
