@@ -3,6 +3,7 @@
 #include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
@@ -17,7 +18,7 @@
 #include "project/storage_guard.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
-#include "storage/statement.h"
+#include "storage/record_reading.h"
 
 namespace qorv::cli {
 namespace {
@@ -49,8 +50,8 @@ Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) 
 }
 
 std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& setting) {
-    return fmt::format("{}; set it again with settings set {} VALUE",
-                       project.getSettings()->getUnreadableReason(setting), setting.name);
+    return fmt::format("{}; set it again with {}", project.getSettings()->getUnreadableReason(setting),
+                       commandToType("settings set {} VALUE", setting.name));
 }
 
 }  // namespace
@@ -260,13 +261,13 @@ Database* Session::existingDrawing() {
 
 void Session::run(const Invocation& invocation) {
     // Whether what it changes is kept, its last line says: a save may still fail.
-    refuseCancel("cannot cancel: this command goes on to its end");
+    static_cast<void>(refuseCancel("cannot cancel: this command goes on to its end"));
     changesNetworks_ = false;
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
-        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: what failed is being undone");
+        if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
@@ -278,8 +279,13 @@ void Session::run(const Invocation& invocation) {
             throw Failure("{}; {}", OwnText{partly->what()}, OwnText{partly->kept()});
         throw;
     }
-    // Its saving, which cannot be cancelled, is all that is left of it.
-    if (isCancelAllowed()) refuseCancel("too late to cancel: what the command did is being kept");
+    // Its saving, which cannot be cancelled, is all that is left of it; a press that came before was told of an undo.
+    if (isCancelAllowed() && !refuseCancel("too late to cancel: what the command did is being kept")) {
+        if (openDrawing_) openDrawing_->undoCommand();
+        if (openProject_) openProject_->undoCommand();
+        closeProject();
+        throw Failure("the command was cancelled; nothing of it was kept");
+    }
     closeProject();
 }
 
@@ -334,12 +340,7 @@ void Session::throwDatabaseFailure(std::string_view failure) const {
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
     keepsUnreadableSettings_ = false;
-    // What is deleted is not computed on: a value out of its domain does not keep a record from being deleted. A
-    // listing shows the records that can be read, and names those that cannot.
-    std::optional<StoredValuesAsTheyAre> asStored;
-    if (invocation.command->name() == "delete") asStored.emplace();
-    std::optional<UnreadableRecordsLeftOut> leavingOut;
-    if (invocation.command->name() == "list") leavingOut.emplace();
+    const RecordReadingScope reading(invocation.command->reading());
     const ScopeExit warnOfLeftOut([&] {
         for (const std::string& refusal : takeLeftOutRecords())
             console_.warn("unreadable records", fmt::format("{}; the listing leaves it out", refusal));

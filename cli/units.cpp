@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "coordsys/coord_sys.h"
 #include "project/util/angle_text.h"
 #include "project/util/angle_units.h"
@@ -25,7 +26,14 @@ namespace {
 
 double numberIn(std::string_view text, std::string_view name) {
     if (const auto number = parseDouble(text)) return *number;
+    if (parseDecimal(text)) throw UsageError("{} {} is out of range", name, quoteForMessage(text));
     throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
+}
+
+/// Beyond a double, infinite, so that the domain that bounds it tells the range.
+double measureIn(std::string_view text, std::string_view name) {
+    if (const auto number = parseDecimal(text)) return *number;
+    return numberIn(text, name);
 }
 
 enum class AngleKind { FullCircle, Bearing };
@@ -69,15 +77,16 @@ std::string decimal(double value, int decimals) {
 }
 
 /// A reading outside what the earth knows was typed in another unit, and would spoil every distance it corrects.
-double weather(const Arguments& arguments, std::string_view name, WeatherScale scale, const ValueDomain& possible,
-               std::string_view unitSetting) {
+template <class Code>
+double weather(const Arguments& arguments, std::string_view name, const WeatherUnit<Code>& unit,
+               const ValueDomain& possible, std::string_view unitSetting) {
     if (!arguments.has(name)) return kSvUnsetValue;
-    const double stored = scale.toStored(arguments.number(name));
+    const double stored = unit.scale.toStored(arguments.number(name));
     if (stored >= possible.least && stored <= possible.most) return stored;
-    // Rounded toward the inside, so that either end is taken when it is typed.
-    throw UsageError("{} lies between {:.0f} and {:.0f} in the project's unit; see 'velmora settings get {}'", name,
-                     std::ceil(scale.fromStored(possible.least)), std::floor(scale.fromStored(possible.most)),
-                     unitSetting);
+    const WeatherLimits limits = typedLimits(unit.scale, possible.least, possible.most);
+    throw UsageError("{} lies from {} to {} {}, in the unit that the setting {} names; see {}", name,
+                     formatWeatherLimit(limits.least), formatWeatherLimit(limits.most), unit.symbol, unitSetting,
+                     commandToType("settings get {}", unitSetting));
 }
 
 }  // namespace
@@ -87,7 +96,7 @@ double Units::length(const Arguments& arguments, std::string_view name) const {
 }
 
 double Units::length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
-    return arguments.has(name) ? storedLength(arguments.number(name), arguments.text(name), name, domain)
+    return arguments.has(name) ? storedLength(arguments.measure(name), arguments.text(name), name, domain)
                                : kSvUnsetValue;
 }
 
@@ -141,15 +150,23 @@ double Units::storedPower(const Arguments& arguments, std::string_view name, int
 }
 
 double Units::temperature(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getTemperatureUnit()), Domain::Temperature, "TemperatureUnit");
+    return weather(arguments, name, weatherUnitOf(settings_.getTemperatureUnit()), Domain::Temperature,
+                   "TemperatureUnit");
 }
 
 double Units::pressure(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getPressureUnit()), Domain::Pressure, "PressureUnit");
+    return weather(arguments, name, weatherUnitOf(settings_.getPressureUnit()), Domain::Pressure, "PressureUnit");
 }
 
 double Units::angle(const Arguments& arguments, std::string_view name) const {
     return arguments.has(name) ? parseAngle(arguments.text(name), name) : kSvUnsetValue;
+}
+
+double Units::angle(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
+    const double radians = angle(arguments, name);
+    if (domain.holds(radians)) return radians;
+    throw UsageError("{} {} is out of range: {} lies from {} to {}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, formatAngle(domain.least), formatAngle(domain.most));
 }
 
 double Units::azimuth(const Arguments& arguments, std::string_view name) const {
@@ -162,17 +179,17 @@ double Units::azimuth(const Arguments& arguments, std::string_view name) const {
 Point2d Units::position(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint2d;
     const auto parts = partsOf(arguments.text(name), name, 2);
-    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
-            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure)};
+    return {storedLength(measureIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(measureIn(parts[0], name), parts[0], name, Domain::Measure)};
 }
 
 Point3d Units::position3d(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint3d;
     const auto parts = partsOf(arguments.text(name), name, 3);
     const double elevation =
-        parts.size() > 2 ? storedLength(numberIn(parts[2], name), parts[2], name, Domain::Measure) : kSvUnsetValue;
-    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
-            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure), elevation};
+        parts.size() > 2 ? storedLength(measureIn(parts[2], name), parts[2], name, Domain::Measure) : kSvUnsetValue;
+    return {storedLength(measureIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(measureIn(parts[0], name), parts[0], name, Domain::Measure), elevation};
 }
 
 double Units::parseAngle(std::string_view text, std::string_view name) const {
@@ -222,6 +239,24 @@ std::string Units::formatVolume(double cubicMeters) const {
 std::string Units::formatAngle(double radians) const {
     return withoutNegativeZero(
         formatAngleDmsText(radians, settings_.getAngleUnit(), settings_.getAnglePrecision(), AngleForm::Packed));
+}
+
+std::string Units::formatAngleWithUnit(double radians) const {
+    if (isUnset(radians)) return {};
+    switch (settings_.getAngleUnit()) {
+    case QorvSvAngleUnit::Grads: return formatAngle(radians) + " gon";
+    case QorvSvAngleUnit::DecimalDegrees: return formatAngle(radians) + "°";
+    case QorvSvAngleUnit::Mils: return formatAngle(radians) + " mil";
+    case QorvSvAngleUnit::Radians: return formatAngle(radians) + " rad";
+    default: break;
+    }
+    // "12-03-07.25", where a dash before the degrees is their sign.
+    std::string text = withoutNegativeZero(
+        formatAngleDmsText(radians, QorvSvAngleUnit::Dms, settings_.getAnglePrecision(), AngleForm::Dashes));
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    if (const std::size_t dash = text.find('-', start); dash != std::string::npos) text.replace(dash, 1, "°");
+    if (const std::size_t dash = text.find('-', start); dash != std::string::npos) text.replace(dash, 1, "'") += '"';
+    return text;
 }
 
 std::string Units::formatLatLong(double radians) const {

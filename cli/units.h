@@ -31,6 +31,8 @@ public:
     double pressure(const Arguments& arguments, std::string_view name) const;
     /// Of either sign; DD.MMSS in DMS, where 60 minutes or seconds are refused.
     double angle(const Arguments& arguments, std::string_view name) const;
+    /// Also held to `domain`, whose ends a refusal gives in the project's angle unit.
+    double angle(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const;
     /// Clockwise from north, in [0, 2pi). Typed as an azimuth, which counts from south when the project says so, or as
     /// a quadrant bearing such as N45.3000E.
     double azimuth(const Arguments& arguments, std::string_view name) const;
@@ -49,6 +51,9 @@ public:
     /// As it would be typed; the sign is kept.
     std::string formatAngle(double radians) const;
     std::string formatLatLong(double radians) const;
+    /// With its unit, as a difference is told: 0°00'40" in degrees, minutes and seconds, else "0.0123 gon", "0.0111°",
+    /// "0.1975 mil" or "0.0002 rad".
+    std::string formatAngleWithUnit(double radians) const;
     /// As it would be typed, also where the project prefers bearings.
     std::string formatAzimuth(double azimuth) const;
     /// As a plan shows a line: "N 45-30-00 E", or its azimuth when the project prefers those.

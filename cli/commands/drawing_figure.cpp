@@ -3,6 +3,7 @@
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -56,7 +57,8 @@ void moveFigure(Session& session, const Arguments& arguments) {
     const auto entity = QorvDbSvFigure::open(findFigureEntity(drawing, arguments.text("FIGURE")), OpenMode::Write);
     const Ref<QorvSvFigure> figure = checked(entity->getSurveyFigure(), "find the entity's figure");
     if (entity->getRevision() != figure->getRevision())
-        throw Failure("{} has changed since it was drawn; run 'velmora drawing insert figures' first", figure->name());
+        throw Failure("{} has changed since it was drawn; run {} first", figure->name(),
+                      commandToType("drawing insert figures"));
 
     const Vector3d shift = shiftTyped(session, arguments, drawing);
     const std::vector<Point3d> before = entity->getFeaturePoints();
@@ -180,9 +182,13 @@ void addDrawingFigureCommands(Command& drawing) {
         .flag("--segments", "Give each line its length and direction, and each curve its length, radius and delta")
         .option("--segment", "NUMBER", "The same for one segment; the first is 1")
         .run(addLabels);
-    group.command("list", "List the labels with their texts", "drawing label list").csvFlag().run(listLabels);
+    group.command("list", "List the labels with their texts", "drawing label list")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listLabels);
     group.command("delete", "Delete the labels of figures", "drawing label delete LOT1")
         .arguments("FIGURE", "Names or handles")
+        .reads(RecordReading::Deleting)
         .run(deleteLabels);
 }
 

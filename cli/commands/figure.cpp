@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -128,8 +129,8 @@ std::string newFigureName(QorvSvProject& project, std::string_view typed) {
     const std::string name = toUpper(trim(typed));
     if (name.empty()) throw UsageError("a figure needs a name");
     if (project.findFigureByName(name))
-        throw Failure("there is a figure {} already; choose another name, or add to it with 'velmora figure continue'",
-                      name);
+        throw Failure("there is a figure {} already; choose another name, or add to it with {}", name,
+                      commandToType("figure continue {}", name));
     return name;
 }
 
@@ -195,8 +196,8 @@ void recomputeFigures(Session& session, const Arguments& arguments) {
     if (fromLinework > 0)
         session.console().warn(
             "linework figures",
-            fmt::format("left {} as linework made {}; 'velmora linework' makes figures anew from their points",
-                        counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them"));
+            fmt::format("left {} as linework made {}; {} makes figures anew from their points",
+                        counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them", commandToType("linework")));
     session.console().say("Recomputed {}", counted(recomputed, "figure"));
 }
 
@@ -254,7 +255,10 @@ Command& withLegs(Command& command) {
 void addFigureCommands(Command& root) {
     Command& group =
         root.group("figure", "Figures: the kerbs, buildings, lots and other lines of the survey", "figure list");
-    group.command("list", "List the figures", "figure list --csv").csvFlag().run(listFigures);
+    group.command("list", "List the figures", "figure list --csv")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listFigures);
     withName(group.command("show", "Show a figure with its vertices and legs", "figure show LOT7"))
         .csvFlag()
         .run(showFigures);
@@ -290,6 +294,7 @@ void addFigureCommands(Command& root) {
     group.command("delete", "Delete figures", "figure delete LOT7")
         .optionalArguments("NAME", "Every figure of this name, or id:NUMBER")
         .flag("--linework", "All that linework made")
+        .reads(RecordReading::Deleting)
         .run(deleteFigures);
 }
 

@@ -1,4 +1,5 @@
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/point_formats.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -42,12 +43,13 @@ void listFormats(Session& session, const Arguments& arguments) {
 }
 
 void addFormat(Session& session, const Arguments& arguments) {
-    const auto columns = parsePointFileColumns(arguments.text("--columns"));
+    // The file of formats keeps one to a line, its parts apart by tabs: what holds either is told where it stands.
+    const auto columns = parsePointFileColumns(arguments.line("--columns"));
     if (!columns) throw UsageError("--columns must name each column once: {}", kColumnsHelp);
-    const PointFileFormat format{.name = std::string(trim(arguments.text("NAME"))),
+    const PointFileFormat format{.name = std::string(trim(arguments.line("NAME"))),
                                  .columns = *columns,
                                  .delimiter = delimiterOf(arguments),
-                                 .zone = arguments.text("--zone"),
+                                 .zone = arguments.line("--zone"),
                                  .everyNth = arguments.has("--every") ? arguments.integer("--every") : 0,
                                  .maxRecords = arguments.has("--max") ? arguments.integer("--max") : 0};
     if (format.coordinates() == PointFileFormat::Coordinates::None)
@@ -58,8 +60,8 @@ void addFormat(Session& session, const Arguments& arguments) {
 
     PointFileFormats formats = loadPointFileFormats();
     if (equalsNoCase(format.name, kKvnFormatName) || !formats.add(format)) {
-        throw Failure("\"{}\" cannot name a new format; 'velmora format list' shows the names that are taken",
-                      format.name);
+        throw Failure("\"{}\" cannot name a new format; {} shows the names that are taken", format.name,
+                      commandToType("format list"));
     }
     save(formats);
     session.console().say("Added the format {}", format.name);

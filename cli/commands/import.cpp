@@ -1,11 +1,13 @@
 #include <fstream>
 
 #include "app/survey_app.h"
+#include "base/encoding.h"
 #include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/linework.h"
 #include "cli/networks.h"
 #include "cli/point_formats.h"
@@ -60,14 +62,24 @@ private:
 struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
         : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
-                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                     fmt::format("{}, and {} removes {}",
                                  kept == 0   ? "no point came before it"
                                  : kept == 1 ? "1 point before it stays"
                                              : counted(kept, "point") + " before it stay",
-                                 event,
+                                 commandToType("event delete {}", event),
                                  kept == 0   ? "its empty import event"
                                  : kept == 1 ? "it"
                                              : "them")) {}
+};
+
+/// The points of a file stay though its linework, which figures the survey database would not keep, made none.
+struct LineworkNotKept : PartlyKept {
+    LineworkNotKept(const Path& file, RecordId event, std::uint32_t kept, const FiguresNotSaved& notSaved)
+        : PartlyKept(fmt::format("{} of {} could not be saved, so its linework made none",
+                                 counted(notSaved.count(), "figure"), file.string()),
+                     fmt::format("{} of its import {}, and {} runs it again",
+                                 kept == 1 ? "the point" : "the " + counted(kept, "point"),
+                                 kept == 1 ? "stays" : "stay", commandToType("linework --event {}", event))) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -76,16 +88,22 @@ ConflictDecision decisionOf(const Arguments& arguments) {
                                               {{"skip", Skip}, {"keep", Keep}, {"rename", Rename}, {"cancel", Cancel}});
 }
 
-/// The module's name of the format, which must suit the project.
-std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+/// The module's name of the format, which must suit the project. A zone of its own is told when the project has
+/// none to transform into.
+std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project, Console& console) {
     const std::string name = arguments.textOr("--format", PointFileFormats::kDefault);
     if (equalsNoCase(name, kKvnFormatName)) return std::string(getSurveyApplicationGuidText());
 
     const PointFileFormats formats = loadPointFileFormats();
     const PointFileFormat* format = formats.find(name);
-    if (!format) throw Failure("there is no point file format {}; 'velmora format list' shows them", name);
+    if (!format) throw Failure("there is no point file format {}; {} shows them", name, commandToType("format list"));
     if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
-        throw Failure("latitudes and longitudes need a zone; set one with 'velmora settings set Zone CODE'");
+        throw Failure("latitudes and longitudes need a zone; set one with {}", commandToType("settings set Zone CODE"));
+    }
+    if (format->hasZone() && !project.getCoordinateSystem()) {
+        console.warn("zones", fmt::format("the format {} gives coordinates in {}, and the project has no zone: they "
+                                          "are taken in that zone's unit and not transformed; set one with {}",
+                                          format->name, format->zone, commandToType("settings set Zone CODE")));
     }
     return format->name;
 }
@@ -97,10 +115,10 @@ Path codeTableOf(const Arguments& arguments, std::string_view option, const Path
     return file;
 }
 
-QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project, Console& console) {
     QorvSvTransientImportSettings settings;
     settings.initFromUserSettings(QorvSvImportSource::PointFile);
-    settings.setPointFileFormat(formatOf(arguments, project));
+    settings.setPointFileFormat(formatOf(arguments, project, console));
     if (settings.getPointFileFormat() == getSurveyApplicationGuidText()) {
         settings.setSYMFileName(codeTableOf(arguments, "--sym", settings.getSYMFileName()));
         settings.setDISFileName(codeTableOf(arguments, "--dis", settings.getDISFileName()));
@@ -135,7 +153,7 @@ std::string summaryOf(const Path& file, std::uint32_t points, std::uint64_t reje
 void importFile(Session& session, const Arguments& arguments, const Path& file) {
     QorvSvProject& project = session.writableProject();
     Console& console = session.console();
-    QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings());
+    QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings(), console);
     settings.setFileList({std::filesystem::absolute(file).lexically_normal()});
     const auto codes = arguments.has("--linework") ? std::optional(loadCodeSetForLinework()) : std::nullopt;
     // The event records the format of the user settings.
@@ -175,15 +193,23 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
     const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
-    if (!codes) refuseCancel(kept);
+    if (!codes && !refuseCancel(kept))
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
     try {
-        runLinework(session, event.get(), *codes, kept);
+        // A run that fails leaves the import as it would be without it.
+        check(project.transact([&] {
+            runLinework(session, event.get(), *codes, kept);
+            return QorvSvStatus::Ok;
+        }),
+              "run linework");
     } catch (const LineworkCancelled&) {
         // The points go with the figures, as the command is undone as a whole.
         throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    } catch (const FiguresNotSaved& notSaved) {
+        throw LineworkNotKept(file, event->getId(), imported, notSaved);
     }
 }
 
@@ -192,16 +218,18 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const std::string& typed : arguments.texts("FILE")) {
         const Path& file = files.emplace_back(existingFile(typed));
         // Point files are read as UTF-8 or Windows-1252, where every second byte of UTF-16 would be a zero.
-        std::string start(2, '\0');
-        std::ifstream(file, std::ios::binary).read(start.data(), 2);
-        if (start == "\xFF\xFE" || start == "\xFE\xFF")
-            throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", typed);
+        constexpr std::streamsize kStart = 4096;
+        std::string start(kStart, '\0');
+        std::ifstream stream(file, std::ios::binary);
+        stream.read(start.data(), kStart);
+        start.resize(static_cast<std::size_t>(stream.gcount()));
+        if (isUtf16Text(start)) throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", typed);
     }
     for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
-        } catch (const ImportStopped& stopped) {
-            // What came before the conflict is saved before the failure undoes the command.
+        } catch (const PartlyKept& stopped) {
+            // What is kept is saved before the failure undoes the command.
             try {
                 session.closeProject();
             } catch (const Failure& notSaved) {

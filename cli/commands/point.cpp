@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "drawing/database.h"
@@ -107,7 +108,7 @@ void addPoint(Session& session, const Arguments& arguments) {
                       {units.length(arguments, "E"), units.length(arguments, "N"), units.length(arguments, "Z")},
                       trim(arguments.text("--description")));
     if (project.pointNumberExists(project.parsePointNumber(label)))
-        throw Failure("point {} already exists; 'velmora point edit' changes it", label);
+        throw Failure("point {} already exists; {} changes it", label, commandToType("point edit {}", label));
     rename(point, number ? arguments.text("--name") : label);
     if (!point.saveNew()) check(QorvSvStatus::DatabaseError, fmt::format("add point {}", label));
     session.console().say("Added point {}", labelOf(point));
@@ -173,6 +174,7 @@ void addPointCommands(Command& root) {
         .option("--group", "NAME", "Only the points of this group")
         .option("--event", "ID", "Only the points of this import")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listPoints);
     group.command("show", "Show all that is known of a point", "point show 7")
         .argument("NUMBER", "Its number or name")
@@ -199,6 +201,7 @@ void addPointCommands(Command& root) {
     group.command("delete", "Delete points, in the drawing too", "point delete 7 BM1 100-199")
         .arguments("NUMBER", several)
         .flag("--keep-in-drawing", "Leave them in the drawing, no longer tied to the project")
+        .reads(RecordReading::Deleting)
         .run(deletePoints);
     group.command("from-drawing", "Add points of the drawing to the project", "point from-drawing 7 8")
         .arguments("NUMBER", "Their numbers or names")

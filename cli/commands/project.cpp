@@ -3,6 +3,7 @@
 #include "app/display_names.h"
 #include "base/flags.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
@@ -194,7 +195,7 @@ void translateProject(Session& session, const Arguments& arguments) {
     session.console().say("Translated {} and {}{}", counted(valueOf(project.countPoints()), "point"),
                           counted(valueOf(project.countFigures()), "figure"),
                           session.hasDrawing() && !isLink(session.drawingFile())
-                              ? "; 'velmora drawing insert' moves them in the drawing"
+                              ? "; " + commandToType("drawing insert") + " moves them in the drawing"
                               : "");
 }
 
@@ -310,9 +311,8 @@ void deleteProject(Session& session, const Arguments& arguments) {
         if (!left->databaseDeleted)
             throw Failure("cannot delete the project {}: {}; nothing was deleted", project.getName(), failure);
         throw Failure(
-            "cannot delete the project {} whole: its survey database is deleted, but {}; 'velmora -C {} project "
-            "delete --yes' deletes what is left",
-            project.getName(), failure, folder.string());
+            "cannot delete the project {} whole: its survey database is deleted, but {}; {} deletes what is left",
+            project.getName(), failure, commandToType("project delete --yes"));
     }
     session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
 }
@@ -335,6 +335,7 @@ void addProjectCommands(Command& root) {
     group.command("list", "List the projects in the subfolders of a folder", "project list jobs")
         .argument("FOLDER", "The folder that holds the projects")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listProjects);
     group
         .command("translate", "Shift and turn the whole survey",
@@ -345,6 +346,7 @@ void addProjectCommands(Command& root) {
         .run(translateProject);
     group.command("delete", "Delete the project's survey data", "-C site project delete --yes")
         .flag("--yes", "Confirm that the data is to be deleted for good")
+        .reads(RecordReading::Deleting)
         .run(deleteProject);
 }
 

@@ -12,6 +12,7 @@
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -74,11 +75,19 @@ struct Typed {
                              unit.empty() ? "" : " ", unit, quoteForMessage(text()));
     }
 
+    /// Refuses a number beyond what a double holds as one outside `range`.
+    void requireFinite(
+        SettingRange range, std::string_view unit,
+        const std::function<std::string(double)>& shown = [](double end) { return textOf(end); }) const {
+        if (const auto huge = parseDecimal(text()); huge && std::isinf(*huge)) requireIn(range, *huge, shown, unit);
+    }
+
     /// As `like` gives it, within `range`. A whole number that the type of `model` cannot hold lies outside the
     /// range too, which is then held to what the type holds.
     SettingValue within(const SettingValue& model, SettingRange range, std::string_view unit = {}) const {
         std::visit(
             [&]<class T>(const T&) {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) requireFinite(range, unit);
                 if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
                     const auto whole = parseInt64(text());
                     if (!whole || std::in_range<T>(*whole)) return;
@@ -116,7 +125,8 @@ void writeFile(const ExportFile& file, const std::vector<std::string>& lines) {
 const ProjectSetting& projectSetting(std::string_view name) {
     if (const ProjectSetting* setting = findProjectSetting(name)) return *setting;
     if (findUserSetting(name)) throw UsageError("{} is a user setting: add --user", name);
-    throw UsageError("there is no setting '{}'; 'velmora settings list' shows them all", quoteForMessage(name));
+    throw UsageError("there is no setting '{}'; {} shows them all", quoteForMessage(name),
+                     commandToType("settings list"));
 }
 
 bool isLength(const ProjectSetting& setting) {
@@ -238,12 +248,13 @@ SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSett
     std::function<std::string(double)> shown = [](double end) { return textOf(end); };
     std::string_view unit;
     if (isLength(setting)) {
-        value = units.length(typed.arguments, typed.name);
         shown = [&](double end) {
             return insideText(roundedText(settings.toDisplayLength(end)), end, setting.range, 3,
                               [&](double typed) { return settings.toInternalLength(typed); });
         };
         unit = units.lengthUnit();
+        typed.requireFinite(setting.range, unit, shown);
+        value = units.length(typed.arguments, typed.name);
     } else if (setting.shown == Shown::Angle) {
         value = units.angle(typed.arguments, typed.name);
         shown = [&](double end) {
@@ -527,7 +538,8 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     QorvSvProjectSettings trial(nullptr);
     check(trial.importFromFile(file), "import " + file);
     if (!namesAProjectSetting(text))
-        throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
+        throw Failure("{} holds no project settings; {} writes such a file", file,
+                      commandToType("settings export FILE"));
 
     importLines(session, settings, file, text);
     warnOfUnknownKeys(session, file, text);
@@ -541,8 +553,8 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
 const UserSetting& userSetting(std::string_view name) {
     if (const UserSetting* setting = findUserSetting(name)) return *setting;
     if (findProjectSetting(name)) throw UsageError("{} is a project setting: leave out --user", name);
-    throw UsageError("there is no user setting '{}'; 'velmora settings --user list' shows them all",
-                     quoteForMessage(name));
+    throw UsageError("there is no user setting '{}'; {} shows them all", quoteForMessage(name),
+                     commandToType("settings --user list"));
 }
 
 void assign(const UserSetting& setting, std::string_view text) {

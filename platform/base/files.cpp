@@ -66,7 +66,7 @@ thread_local std::vector<UnsyncedFile> unsyncedReplacements;
 /// Syncs `folder`, in which `file` has just taken its place. The write is done either way: a folder that will not sync
 /// is kept for `takeUnsyncedReplacements`, since the disk may yet lose the new name.
 void syncFolderOf(const Path& file, const FileHandle& folder) {
-    if (!syncFolder(folder)) unsyncedReplacements.push_back({file, std::error_code(errno, std::generic_category())});
+    if (!syncFolder(folder)) noteUnsyncedFile(file, std::error_code(errno, std::generic_category()));
 }
 
 /// Keeps the system's error of a failed write for `takeWriteFailure`.
@@ -387,8 +387,20 @@ std::optional<std::string> readFile(const Path& path) {
 }
 
 std::optional<std::string> readTextFile(const Path& path) {
+    std::size_t misreadLine = 0;
+    return readTextFile(path, misreadLine);
+}
+
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine) {
     const auto bytes = readFile(path);
     if (!bytes) return std::nullopt;
+    misreadLine = 0;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(*bytes).starts_with(kUtf8Mark)) {
+        const std::string_view text = std::string_view(*bytes).substr(kUtf8Mark.size());
+        if (const std::size_t misread = firstNonUtf8Byte(text); misread != text.npos)
+            misreadLine = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + misread, '\n'));
+    }
     try {
         return decodeText(*bytes);
     } catch (const std::bad_alloc&) {
@@ -607,6 +619,10 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
 
 std::vector<UnsyncedFile> takeUnsyncedReplacements() {
     return std::exchange(unsyncedReplacements, {});
+}
+
+void noteUnsyncedFile(const Path& file, std::error_code error) {
+    unsyncedReplacements.push_back({file, error});
 }
 
 bool takeSynced(const Path& file) {

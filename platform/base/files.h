@@ -94,6 +94,9 @@ std::optional<FileStamp> fileStamp(const Path& path);
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
 std::optional<std::string> readTextFile(const Path& path);
+/// The same. `misreadLine` becomes the line, from 1, of the first byte that is no part of a UTF-8 character in a file
+/// whose byte-order mark says UTF-8, which is then read as Windows-1252 all through; 0 when it is read as it says.
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine);
 
 /// Why a read gave nothing: the system's error, `std::errc::not_enough_memory` for a file too large to hold,
 /// `is_a_directory` for a folder and `no_such_device` for a device, a pipe or a socket.
@@ -145,6 +148,9 @@ struct UnsyncedFile {
 /// an export, the rename was its change, and it is told of as a warning; a file that is only staged for a later
 /// commit is taken out by `takeSynced` first.
 std::vector<UnsyncedFile> takeUnsyncedReplacements();
+/// Keeps `file`, whose change was made in its place and kept although its folder would not sync, for
+/// `takeUnsyncedReplacements`.
+void noteUnsyncedFile(const Path& file, std::error_code error);
 /// For a file that only counts once its folder is synced, such as one staged before a commit: false, with the error
 /// kept for `takeWriteFailure` and no longer for `takeUnsyncedReplacements`, when its folder failed to sync after it
 /// took its place.

@@ -96,8 +96,8 @@ private:
 
 std::string readCoordinate(std::string_view text, std::string_view what, double limit, double& value) {
     if (text.empty()) return fmt::format("it has no {}", what);
-    const auto number = parseDouble(text);
-    if (!number || std::abs(*number) > limit) {
+    const auto number = parseDecimal(text);
+    if (!number || !(std::abs(*number) <= limit)) {
         return fmt::format("the {} \"{}\" is {}", what, quoteForMessage(text),
                            number ? "out of range" : "not a number");
     }
@@ -150,8 +150,8 @@ PointFileReader::PointFileReader(const PointFileFormat& format, std::string text
     }
 }
 
-std::optional<std::string> PointFileReader::load(const Path& file) {
-    return readTextFile(file);
+std::optional<std::string> PointFileReader::load(const Path& file, std::size_t& misreadLine) {
+    return readTextFile(file, misreadLine);
 }
 
 std::size_t PointFileReader::countLines() const {
@@ -169,11 +169,22 @@ bool PointFileReader::next() {
     return false;
 }
 
-std::string PointFileReader::parse(PointFileRecord& record) const {
+std::vector<std::uint32_t> PointFileReader::givenNumbers() const {
+    std::vector<std::uint32_t> numbers;
+    PointFileRecord record;
+    for (std::string_view text = text_; !text.empty();) {
+        const std::string_view line = takeLine(text);
+        if (holdsData(line) && parseLine(line, record).empty() && record.number != 0) numbers.push_back(record.number);
+    }
+    std::ranges::sort(numbers);
+    return numbers;
+}
+
+std::string PointFileReader::parseLine(std::string_view line, PointFileRecord& record) const {
     record = {};
     // A byte that no text holds is a line damaged on its way, and quoting it would cut the message short.
-    if (line_.find('\0') != line_.npos) return "it holds a NUL byte, which is not text";
-    FieldScanner fields(line_, format_.delimiter);
+    if (line.find('\0') != line.npos) return "it holds a NUL byte, which is not text";
+    FieldScanner fields(line, format_.delimiter);
     for (std::size_t i = 0; i < format_.columns.size(); ++i) {
         const PointField field = format_.columns[i].field;
         const bool takesRest = field == PointField::Description && i + 1 == format_.columns.size();

@@ -36,8 +36,8 @@ public:
     /// `text` is UTF-8. The format must outlive the reader.
     PointFileReader(const PointFileFormat& format, std::string text);
 
-    /// The text of a point file; nothing when it cannot be read.
-    static std::optional<std::string> load(const Path& file);
+    /// The text of a point file; nothing when it cannot be read. `misreadLine` as `readTextFile` gives it.
+    static std::optional<std::string> load(const Path& file, std::size_t& misreadLine);
 
     std::size_t countLines() const;
     /// Moves to the next data line, at first to the first one. False at the end.
@@ -46,9 +46,14 @@ public:
     std::uint32_t lineNumber() const { return lineNumber_; }
 
     /// Reads the line into `record`. The result says what is wrong with it, and is empty for a good line.
-    [[nodiscard]] std::string parse(PointFileRecord& record) const;
+    [[nodiscard]] std::string parse(PointFileRecord& record) const { return parseLine(line_, record); }
+
+    /// The point numbers that the good lines of the whole file give, in order, whichever line the reader is at.
+    std::vector<std::uint32_t> givenNumbers() const;
 
 private:
+    [[nodiscard]] std::string parseLine(std::string_view line, PointFileRecord& record) const;
+
     const PointFileFormat& format_;
     std::vector<AttributeId> attributeOfColumn_;
     bool geographic_;

@@ -72,9 +72,16 @@ inline constexpr ValueDomain Volume{Kind::Real, -8 * kLargestMeasure* kLargestMe
                                     8 * kLargestMeasure* kLargestMeasure* kLargestMeasure, "a volume", "cubic metres"};
 /// A measured distance, which has no sign.
 inline constexpr ValueDomain Distance{Kind::Real, 0, kLargestMeasure, "a distance", "metres"};
+/// A length between two points of the coordinate domain, such as a leg of a figure: twice the span of a coordinate,
+/// which holds the longest diagonal.
+inline constexpr ValueDomain Length{Kind::Real, -4 * kLargestMeasure, 4 * kLargestMeasure, "a length", "metres"};
 /// A horizontal or vertical angle, a direction or an azimuth: a full circle either way at most. What is typed is less
 /// than that, so that 400 in degrees is no 40; what is computed may reach it.
 inline constexpr ValueDomain Angle{Kind::Real, -kFullCircle, kFullCircle, "an angle", "radians"};
+/// A latitude, from the south pole to the north pole.
+inline constexpr ValueDomain Latitude{Kind::Real, -std::numbers::pi / 2, std::numbers::pi / 2, "a latitude", "radians"};
+/// A longitude, west of Greenwich negative.
+inline constexpr ValueDomain Longitude{Kind::Real, -std::numbers::pi, std::numbers::pi, "a longitude", "radians"};
 /// The height of an instrument above its station, or of a target above its point: a kilometre either way.
 inline constexpr ValueDomain Height{Kind::Real, -1000, 1000, "a height of an instrument or a target", "metres"};
 /// A prism's constant: a metre either way, where real prisms lie within a tenth of that.
@@ -87,7 +94,7 @@ inline constexpr ValueDomain StandardError{Kind::Real, 0, kLargestMeasure, "a st
 inline constexpr ValueDomain RefractiveConstant{Kind::Real, 0, 1000, "a constant of a carrier wave's refraction"};
 /// The air's temperature at a shot: what the earth's weather knows, -94 to 158 degrees Fahrenheit.
 inline constexpr ValueDomain Temperature{Kind::Real, -70, 70, "a temperature", "degrees Celsius"};
-/// The air's pressure at a shot, from the highest survey to below the sea: 10 to 33 inches of mercury.
+/// The air's pressure at a shot, from the highest survey to below the sea: 9.85 to 33.46 inches of mercury.
 inline constexpr ValueDomain Pressure{Kind::Real, 250, 850, "a pressure", "millimetres of mercury"};
 /// A grid's scale factor, which no projection takes beyond half either way.
 inline constexpr ValueDomain ScaleFactor{Kind::Real, 0.5, 1.5, "a scale factor"};

@@ -46,19 +46,7 @@ std::string realText(double value) {
     return fmt::format("{}", value);
 }
 
-thread_local bool storedValuesChecked = true;
-
 }  // namespace
-
-StoredValuesAsTheyAre::StoredValuesAsTheyAre() : outer_(std::exchange(storedValuesChecked, false)) {}
-
-StoredValuesAsTheyAre::~StoredValuesAsTheyAre() {
-    storedValuesChecked = outer_;
-}
-
-bool areStoredValuesChecked() {
-    return storedValuesChecked;
-}
 
 void throwSqlError(sqlite3* database, std::string_view source) {
     const int code = sqlite3_errcode(database);
@@ -226,7 +214,7 @@ std::int64_t SqlStatement::convertedInteger(int position) const {
 // compares it with 1. The data-access library of other writers stores a true boolean as -1.
 bool SqlStatement::getFlag(int position) const {
     const std::int64_t value = getInteger(position);
-    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position) && areStoredValuesChecked())
+    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position))
         refuseKind(position, fmt::format("holds {}, which is no flag: 0 is off, 1 or -1 on", value));
     return value != 0;
 }
@@ -238,11 +226,7 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
     // range in every message.
     requireInDomain(position, static_cast<double>(value));
     if (fits) return value;
-    // A record that is only deleted keeps the nearest value that its member holds; a key that its member cannot
-    // hold would find another row.
     const ValueDomain* domain = domainAt(position);
-    if (!areStoredValuesChecked() && domain && domain->kind != ValueDomain::Kind::Key)
-        return value < low ? low : static_cast<std::int64_t>(high);
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);
@@ -254,7 +238,8 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                         fmt::format("{} holds {}, where a whole number from {} to {} belongs",
                                                     describeValue(position), stored, low, high));
     }
-    // A key is refused even where a record is only deleted; its column's domain says the range, as everywhere else.
+    // Its column's domain says the range, as everywhere else. Read only to be deleted, a value outside the domain that
+    // its member cannot hold is refused all the same: no other value stands in for it.
     if (domain && !domain->holds(static_cast<double>(value)))
         throw QorvMgdStoredValueRefused(
             sqlite3_sql(handle_),
@@ -307,7 +292,7 @@ double SqlStatement::getDouble(int position) const {
     if (domainAt(position) == &kComputed) refuseComputedReal(position);
     if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
         const double value = sqlite3_value_double(stored);
-        if (isKeptMeasure(value)) {
+        if (keepsRead(position, value)) {
             requireInDomain(position, value);
             return value;
         }
@@ -319,7 +304,7 @@ double SqlStatement::getDouble(int position) const {
 // value beyond the measures that the program keeps would overflow what is computed from it.
 double SqlStatement::convertedDouble(int position) const {
     const auto withinMeasures = [&](double value) {
-        if (!isKeptMeasure(value) && std::isfinite(value))
+        if (!keepsRead(position, value) && std::isfinite(value))
             refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
         requireInDomain(position, value);
         return value;

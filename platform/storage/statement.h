@@ -12,28 +12,13 @@
 #include "base/scope.h"
 #include "storage/domain.h"
 #include "storage/field.h"
+#include "storage/record_reading.h"
 #include "storage/schema.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qorv {
-
-/// While one lives, on its thread, a value outside the domain of its column or none of its choices is read as it is
-/// stored, and a whole number that its type cannot hold as the nearest that it can: for records that are only deleted,
-/// which nothing computes on, so that an odd value never keeps one. A value that is no value of its column's kind, such
-/// as a text that is no number, and a key that its type cannot hold, throw all the same.
-class StoredValuesAsTheyAre : Pinned {
-public:
-    StoredValuesAsTheyAre();
-    ~StoredValuesAsTheyAre();
-
-private:
-    bool outer_;
-};
-
-/// False while a `StoredValuesAsTheyAre` lives on this thread.
-bool areStoredValuesChecked();
 
 class WrittenValueCheck;
 
@@ -123,12 +108,29 @@ public:
     /// The position of the parameter ":name", or -1.
     int findParameter(std::string_view name) const;
 
+    /// Whether the column at `position` holds an id that finds a row: its own, or that of the record that it belongs
+    /// to.
+    bool isKeyColumn(int position) const {
+        const ValueDomain* domain = domainAt(position);
+        return domain && domain->kind == ValueDomain::Kind::Key;
+    }
+
     /// Where a `ColumnMap` found the names it was given, in the order it was given them.
     struct MappedColumn {
         const char* name = nullptr;
         int position = -1;
     };
     std::vector<MappedColumn>& mappedColumns() { return mappedColumns_; }
+
+    /// Whether the survey database keeps the real `value` bound at `position`: `isKeptMeasure`, or within the domain
+    /// of the column that the parameter is bound to where that reaches further, as a length between two coordinates
+    /// does.
+    bool keepsBound(int position, double value) const {
+        const auto at = static_cast<std::size_t>(position);
+        return isKeptMeasure(value) ||
+               (at < boundColumns_.size() && boundColumns_[at] && boundColumns_[at]->domain.isNumeric() &&
+                boundColumns_[at]->domain.holds(value));
+    }
 
 private:
     void bindInteger(int position, std::int64_t value);
@@ -168,6 +170,11 @@ private:
         return at < domains_.size() ? domains_[at] : nullptr;
     }
     void checkDomains() const;
+    /// `keepsBound` for the stored column at `position`.
+    bool keepsRead(int position, double value) const {
+        const ValueDomain* domain = domainAt(position);
+        return isKeptMeasure(value) || (domain && domain->isNumeric() && domain->holds(value));
+    }
     /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
     void requireInDomain(int position, double value) const {
         if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value) && areStoredValuesChecked())

@@ -1,7 +1,9 @@
 #include "storage/written_values.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -44,6 +46,30 @@ std::string outsideOf(sqlite3_value* value, const ValueDomain& domain) {
     }
     case SQLITE_NULL: return "no number";
     default: return "no number";
+    }
+}
+
+/// Whether the row that is being updated keeps the value of `column` as it is stored: a check of the write would
+/// refuse a value that the write does not change.
+bool keepsStoredValue(sqlite3* database, int column) {
+    sqlite3_value* before = nullptr;
+    sqlite3_value* after = nullptr;
+    if (sqlite3_preupdate_old(database, column, &before) != SQLITE_OK ||
+        sqlite3_preupdate_new(database, column, &after) != SQLITE_OK || !before || !after)
+        return false;
+    const int type = sqlite3_value_type(before);
+    if (type != sqlite3_value_type(after)) return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(before) == sqlite3_value_int64(after);
+    case SQLITE_FLOAT:
+        return std::bit_cast<std::uint64_t>(sqlite3_value_double(before)) ==
+               std::bit_cast<std::uint64_t>(sqlite3_value_double(after));
+    default: {
+        const int size = sqlite3_value_bytes(before);
+        return size == sqlite3_value_bytes(after) &&
+               std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<std::size_t>(size)) == 0;
+    }
     }
 }
 
@@ -137,10 +163,10 @@ void WrittenValueCheck::onWrite(void* self, sqlite3*, int operation, const char*
     if (operation == SQLITE_DELETE || (check.paused_ && check.except_.empty()) || check.refusal_ ||
         std::strcmp(schema, "main") != 0)
         return;
-    if (const Layout* layout = check.find(table)) check.check(*layout, newKey);
+    if (const Layout* layout = check.find(table)) check.check(*layout, newKey, operation == SQLITE_UPDATE);
 }
 
-void WrittenValueCheck::check(const Layout& layout, long long rowId) {
+void WrittenValueCheck::check(const Layout& layout, long long rowId, bool isUpdate) {
     // A layout changed by another program since it was learnt cannot be told apart column by column.
     const int count = sqlite3_preupdate_count(database_);
     if (count != static_cast<int>(layout.domains.size())) return;
@@ -160,6 +186,7 @@ void WrittenValueCheck::check(const Layout& layout, long long rowId) {
         const ValueDomain* domain = layout.domains[static_cast<std::size_t>(column)];
         sqlite3_value* value = nullptr;
         if (!domain || sqlite3_preupdate_new(database_, column, &value) != SQLITE_OK || !value) continue;
+        if (isUpdate && keepsStoredValue(database_, column)) continue;
         std::string outside = outsideOf(value, *domain);
         if (outside.empty()) continue;
         sqlite3_value* id = nullptr;

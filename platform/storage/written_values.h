@@ -65,7 +65,8 @@ private:
 
     static void onWrite(void* self, sqlite3* database, int operation, const char* schema, const char* table,
                         long long oldKey, long long newKey);
-    void check(const Layout& layout, long long rowId);
+    /// For an update, only the columns whose value changes.
+    void check(const Layout& layout, long long rowId, bool isUpdate);
     const Layout* find(const char* table);
     [[noreturn]] void throwRefusal();
     std::int64_t schemaVersion() const;

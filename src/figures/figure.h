@@ -326,6 +326,8 @@ private:
     BulgePath drawnPath(Database* drawing) const;
     void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
     bool takeEntity(const QorvDbSvFigure& entity);
+    /// A vertex that lies where one of `former` lay keeps that one's point, where another point lies at the same place.
+    void keepPointsOfUnmovedVertices(const VertexList& former);
 
     Fields fields_;
     svPLINE polyline_;

@@ -2,6 +2,7 @@
 #include "drawing/database.h"
 #include "network/members.h"
 #include "settings/logger.h"
+#include "storage/record_reading.h"
 #include "texts/network.h"
 
 namespace qorv {
@@ -227,6 +228,8 @@ QorvSvStatus QorvSvNetwork::recompute(Database* drawing) {
 
 void QorvSvNetwork::updateAutomatically() {
     if (needsUpdate_ && automaticUpdate_ && updateHolds_ == 0 && networksInUpdate.empty()) {
+        // The update computes on what it reads, also after a delete that read the network as stored.
+        const RecordReadingScope reading(RecordReading::Checked);
         static_cast<void>(updateDrawing(&workingDatabase()));
     }
 }

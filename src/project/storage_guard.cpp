@@ -7,13 +7,13 @@
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "settings/logger.h"
+#include "storage/record_reading.h"
 
 namespace qorv {
 namespace {
 
 enum class FailureKind { Other, Disk, StoredValue };
 
-bool leavingOut = false;
 std::vector<std::string> leftOut;
 
 std::string firstFailure;
@@ -53,20 +53,14 @@ bool isStorageFailureOfAStoredValue() {
     return firstFailureKind == FailureKind::StoredValue;
 }
 
-UnreadableRecordsLeftOut::UnreadableRecordsLeftOut() : outer_(std::exchange(leavingOut, true)) {}
-
-UnreadableRecordsLeftOut::~UnreadableRecordsLeftOut() {
-    leavingOut = outer_;
-}
-
 QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal) {
-    if (!leavingOut) return reportStorageFailure(refusal);
+    if (!leavesOutUnreadableRecords()) return reportStorageFailure(refusal);
     leftOut.emplace_back(refusal.what());
     return QorvSvStatus::DatabaseError;
 }
 
 bool leavesOutUnreadableRecords() {
-    return leavingOut;
+    return recordReading() == RecordReading::Listing;
 }
 
 std::vector<std::string> takeLeftOutRecords() {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/encoding.h"
 #include "base/scope.h"
 #include "base/text.h"
 #include "storage/connection.h"
@@ -75,6 +76,73 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
                                             12));
     EXPECT_THAT(fails("-C site import notepad.csv"), HasSubstr("notepad.csv is UTF-16 text; save it as UTF-8"));
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+// Each file is judged before any is read, and a file whose every second byte is NUL is UTF-16 with or without its
+// mark.
+TEST_F(Import, AFileOfUTF16WithoutItsMarkIsRefusedBeforeAnyFileIsRead) {
+    create();
+    folder.write("ok.csv", "1,10,20,0,A\n");
+    folder.write("ok2.csv", "2,11,21,0,B\n");
+    folder.write("u16.csv", toUtf16Le("3,12,22,0,C\n4,13,23,0,D\n"));
+    EXPECT_THAT(fails("-C site import ok.csv u16.csv ok2.csv"),
+                AllOf(HasSubstr("u16.csv is UTF-16 text; save it as UTF-8"), Not(HasSubstr("NUL"))));
+    EXPECT_EQ(pointCount(), 0u);
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+TEST_F(Import, AFileReadOtherwiseThanItsMarkSaysIsNamed) {
+    create();
+    folder.write("mix.csv",
+                 "\xEF\xBB\xBF"
+                 "1,10,20,0,plain\n2,11,21,0,mix \xE9 and \xC3\xA9\n");
+    folder.write("utf8.csv",
+                 "\xEF\xBB\xBF"
+                 "3,12,22,0,caf\xC3\xA9\n");
+    const test::ProgramResult mixed = velmora("-C site import mix.csv");
+    EXPECT_EQ(mixed.exitCode, 0);
+    EXPECT_THAT(mixed.err, HasSubstr("mix.csv, line 2 holds a byte that is not UTF-8"));
+    EXPECT_THAT(mixed.err, HasSubstr("read as Windows-1252"));
+    EXPECT_EQ(velmora("-C site import utf8.csv").err, "");
+    EXPECT_THAT(points(), AllOf(HasSubstr("mix \u00E9 and \u00C3\u00A9"), HasSubstr("caf\u00E9")));
+}
+
+TEST_F(Import, ANumberBeyondItsRangeIsToldAsOutOfRange) {
+    create();
+    folder.write("day.csv", "1,1e308,20,0,A\n2,1e309,20,0,B\n3,-1e999999999999999999999,20,0,C\n4,1x,1,1\n");
+    const test::ProgramResult result = velmora("-C site import day.csv");
+    const std::pair<int, std::string_view> northings[] = {{1, "1e308"}, {2, "1e309"}, {3, "-1e999999999999999999999"}};
+    for (const auto& [line, northing] : northings) {
+        EXPECT_THAT(result.err, HasSubstr(fmt::format("line {} was left out: the northing \"{}\" is out of range", line,
+                                                      northing)));
+    }
+    EXPECT_THAT(result.err, HasSubstr("line 4 was left out: the northing \"1x\" is not a number"));
+    const struct {
+        std::string command, message;
+    } cases[] = {
+        {"-C site import day.csv --offset 99999999999",
+         "--offset \"99999999999\" is out of range: it must be a whole number from"},
+        {"-C site point add 9 1e309 5", "N 1e309 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 -1e309 5", "N -1e309 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 1e308 5", "N 1e308 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 1x 5", "N must be a number, not \"1x\""},
+        {"format add K --columns P,N,E --every 99999999999", "--every \"99999999999\" is out of range"},
+        {"format add K --columns P,N,E --every 1e309", "--every must be a whole number, not \"1e309\""},
+        // The file of formats parts its fields by tabs: the column that holds one is at fault, not the name.
+        {"format add K --columns \"$(printf 'P,N,E,Q\\t1:text')\"",
+         "--columns must be a text without a line break, a tab"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(fails(c.command, 2), HasSubstr(c.message)) << c.command;
+}
+
+TEST_F(Import, AFormatWithAZoneInAProjectWithoutOneSaysThatNothingIsTransformed) {
+    create();
+    folder.write("sp.csv", "1,2000000,6000000,0,A\n");
+    ok("format add SP --columns P,N,E,Z,D --zone EPSG:2227");
+    const test::ProgramResult result = velmora("-C site import sp.csv --format SP");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.err, HasSubstr("the format SP gives coordinates in EPSG:2227, and the project has no zone"));
+    EXPECT_THAT(result.err, HasSubstr("not transformed"));
 }
 
 TEST_F(Import, ANulByteSpoilsOnlyItsLine) {
@@ -239,7 +307,7 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
                  // A failure tells on standard error alone what it kept.
                  {"--on-conflict cancel", 1, 2, "BEFORE",
                   "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
-                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  "conflict; 1 point before it stays, and 'velmora -C site event delete ",
                   ""},
                  {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {
@@ -282,6 +350,31 @@ TEST_F(Import, AGroupTakenOverHoldsOnlyTheNewFilesPoints) {
         const std::string events = ok("-C site event list --csv");
         ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
         EXPECT_THAT(ok("-C site group list --csv"), Not(HasSubstr("site")));
+    }
+}
+
+// A point without a number takes the lowest that no point has and no line of the file gives, in the file's numbering.
+TEST_F(Import, APointWithoutANumberTakesOneThatTheFileDoesNotGive) {
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n,5,5,5,TREE\n2,10,0,0,FENCE E\n");
+    folder.write("top.csv", "536870911,1,1,1,TOP\n,7,7,7,TREE\n");
+    const struct {
+        std::string import, points;
+    } cases[] = {
+        {"fence.csv --linework", "1,0.0000,0.0000,0.000,FENCE B,\n2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --on-conflict rename", "2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --offset 1000", "1002,10.0000,0.0000,0.000,FENCE E,\n1003,5.0000,5.0000"},
+        {"top.csv", "1,7.0000,7.0000,7.000,TREE,\n536870911,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.import);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        const test::ProgramResult result = velmora("-C site import " + c.import);
+        EXPECT_EQ(result.err, "");
+        if (c.import.find("--linework") != std::string::npos) {
+            EXPECT_THAT(result.out, HasSubstr("Made 1 figure from 3 points\n"));
+        }
+        EXPECT_THAT(points(), HasSubstr(c.points));
     }
 }
 
@@ -396,11 +489,12 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
 }
 
 /// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`, or sends `signal` in its
-/// place. Gives what it wrote.
+/// place; once it has answered, the key is pressed `presses` times in all. Gives what it wrote; the exit code is -1 for
+/// a program that a signal ended.
 /// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                                std::string_view cue, int signal = SIGINT) {
+                                std::string_view cue, int signal = SIGINT, int presses = 1) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -415,6 +509,7 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
     ::close(pipeEnds[1]);
     std::string err;
     bool pressed = false;
+    int morePresses = presses - 1;
     char chunk[256];
     for (ssize_t size; (size = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
         if (size < 0) {
@@ -423,12 +518,16 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
         }
         err.append(chunk, static_cast<std::size_t>(size));
         if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, signal) == 0;
+        // Presses that come together are one signal.
+        if (pressed && morePresses > 0 && err.find("a second Ctrl-C stops at once\n") != std::string::npos) {
+            for (; morePresses > 0; --morePresses) static_cast<void>(::kill(child, signal));
+        }
     }
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
-    if (signal == SIGINT) {
+    if (signal == SIGINT && presses <= 1) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
     }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
@@ -465,6 +564,39 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
+}
+
+TEST_F(Import, CtrlCIsAnsweredAtOnceWhereTheWorkShowsNoProgressNorLooksAtTheKey) {
+    create();
+    writeDayWithWrongCodes(folder);
+    ok("-C site import day.csv");
+    // Without a terminal nothing draws progress, and the linework looks at the key only at every thousandth point,
+    // long after its warnings, which are held in the pipe once the key is down.
+    for (const std::string_view command : {"import day.csv --offset 5000 --linework", "linework"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> arguments = {"-C", "site"};
+        for (const std::string_view word : split(command, ' ')) arguments.emplace_back(word);
+        const std::string err = interruptAt(folder, arguments, "code RP").err;
+        const std::size_t said =
+            err.find("cancelling: what this command has done is being undone; a second Ctrl-C stops at once\n");
+        ASSERT_NE(said, std::string::npos) << err;
+        EXPECT_LT(said, err.rfind("code RP")) << err;
+        EXPECT_EQ(err.find("cancelling", said + 1), std::string::npos) << err;
+    }
+    EXPECT_EQ(pointCount(), 3000U);
+}
+
+TEST_F(Import, ASecondCtrlCStopsTheProgramAtOnceAndSaysSo) {
+    create();
+    writeDayWithWrongCodes(folder);
+    const test::ProgramResult stopped =
+        interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP", SIGINT, 3);
+    EXPECT_EQ(stopped.exitCode, -1);
+    EXPECT_THAT(stopped.err,
+                HasSubstr("velmora: stopped at once by a second Ctrl-C; what this command had not yet saved is not "
+                          "kept\n"));
+    EXPECT_EQ(pointCount(), 0U);
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
 }
 
 TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfWhatIsThrownAway) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "settings/project_setting_table.h"
 #include "settings/weather_units.h"
 #include "storage/connection.h"
+#include "storage/domain.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -485,7 +487,9 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     } cases[] = {
         {"ElevationDifference", "-1", "ElevationDifference must be from 0 to 3280.839 ft, not -1",
          "ElevationDifference must be from 0 to 1000 m, not -1", "0.5"},
-        {"ElevationDifference", "1e400", "must be a number, not \"1e400\"", "must be a number, not \"1e400\"", "0.5"},
+        // So is a number beyond what a double holds.
+        {"ElevationDifference", "1e400", "ElevationDifference must be from 0 to 3280.839 ft, not 1e400",
+         "ElevationDifference must be from 0 to 1000 m, not 1e400", "0.5"},
         {"ElevationDifference", "+0.3048", "", "", "1"},
         {"MaxNumberOfIterations", "-3", "must be from 1 to 1000, not -3",
          "MaxNumberOfIterations must be from 1 to 1000", "8"},
@@ -505,8 +509,8 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
          "BatchFileName must be the name of a file in the network's folder", "batch.txt"},
         {"AnglePrecision", "abc", "must be a whole number, not \"abc\"", "must be a whole number, not \"abc\"", "4"},
         {"AnglePrecision", "", "must be a whole number, not \"\"", "must be a whole number, not \"\"", "4"},
-        {"AnglePrecision", sevens, "not \"" + sevens.substr(0, 40) + "\u2026\"",
-         "not \"" + sevens.substr(0, 40) + "\u2026\"", "4"},
+        {"AnglePrecision", sevens, "must be from 0 to 16, not " + sevens.substr(0, 40) + "\u2026",
+         "must be from 0 to 16, not " + sevens.substr(0, 40) + "\u2026", "4"},
         {"SeaLevelCorrection", "maybe", "must be true or false", "must be true or false", "false"},
         {"SeaLevelCorrection", "on", "", "", "true"},
         {"AngleType", "gon", "AngleType cannot be 'gon'", "AngleType has no choice named 'gon'; AngleType is now 0",
@@ -808,6 +812,41 @@ TEST(SettingsDocument, GivesEachSettingItsLine) {
     const std::string table = document.substr(document.find("\n## Each setting\n"));
     for (const ProjectSetting& setting : projectSettingTable())
         EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
+// The limits of the weather that a refusal and the documents give are those that are kept, in each unit.
+TEST_F(SettingsCommands, TheWeatherIsTakenWithinTheLimitsThatAreSaidInTheUnitThatIsSet) {
+    ok("-C site run -", R"(network create N
+                           control add --network N 1 0 0
+                           control add --network N 2 10 0
+                           setup add --network N 1 --backsight 2)");
+    const std::string document = readFile(test::sourcePath("docs/commands/network.md")).value();
+    const auto tryUnits = [&](const auto& units, std::string_view setting, std::string_view option,
+                              const ValueDomain& domain) {
+        for (const auto& unit : units) {
+            SCOPED_TRACE(unit.symbol);
+            const WeatherLimits limits = typedLimits(unit.scale, domain.least, domain.most);
+            const std::string least = formatWeatherLimit(limits.least);
+            const std::string most = formatWeatherLimit(limits.most);
+            const std::string range = fmt::format("{} to {} {}", least, most, unit.symbol);
+            EXPECT_THAT(document, HasSubstr(range));
+            settings(fmt::format("set {} {}", setting, static_cast<int>(unit.code)));
+            const std::string other = option == "--pressure" ? "--temperature 20" : "--pressure 760";
+            const std::string shot = fmt::format("-C site shot add --network N 5 --angle 1 --slope 3 {} ", other);
+            for (const std::string& taken : {least, most}) ok(fmt::format("{}{} {}", shot, option, taken));
+            const double step = std::pow(10.0, -kWeatherDecimals);
+            // Beyond either end by a step, as it would be typed.
+            for (const double beyond : {limits.least - step, limits.most + step}) {
+                EXPECT_THAT(fails(fmt::format("{}{} {:.{}f}", shot, option, beyond, kWeatherDecimals), 2),
+                            HasSubstr(fmt::format("{} lies from {} in the unit that the setting {} names", option,
+                                                  range + ",", setting)));
+            }
+        }
+    };
+    settings("set TemperatureUnit 2");
+    tryUnits(kPressureUnits, "PressureUnit", "--pressure", Domain::Pressure);
+    settings("set PressureUnit 2");
+    tryUnits(kTemperatureUnits, "TemperatureUnit", "--temperature", Domain::Temperature);
 }
 
 // A surveyor who converts constants by hand meets the factors that the program converts the weather with.

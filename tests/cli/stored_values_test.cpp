@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -110,12 +111,20 @@ protected:
         return all;
     }
 
-    /// `command` with "{setup}" standing for the id of the network's setup.
-    std::string withSetupId(std::string command) const {
-        const auto at = command.find("{setup}");
-        if (at == std::string::npos) return command;
+    /// `command` with "{setup}", "{shot}", "{kerb}" and "{import}" standing for the ids of the network's setup, its
+    /// shot, the figure KERB1 and the import.
+    std::string withIds(std::string command) const {
+        const std::pair<std::string_view, const char*> marks[] = {
+            {"{setup}", "SELECT Id FROM Setup"},
+            {"{shot}", "SELECT Id FROM Observation WHERE SetupId!=0"},
+            {"{kerb}", "SELECT Id FROM Figure WHERE Name='KERB1'"},
+            {"{import}", "SELECT Id FROM ImportEvent"},
+        };
         SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
-        return command.replace(at, 7, database.prepare("SELECT Id FROM Setup").queryColumn<std::string>().front());
+        for (const auto& [mark, sql] : marks)
+            if (const auto at = command.find(mark); at != std::string::npos)
+                command.replace(at, mark.size(), database.prepare(sql).queryColumn<std::string>().front());
+        return command;
     }
 
     static inline TempFolder* made_ = nullptr;
@@ -124,7 +133,7 @@ protected:
 struct Case {
     const char* column;
     const char* stored;   ///< SQL that stores the value.
-    const char* command;  ///< Run with -C site; "{setup}" stands for the id of the setup.
+    const char* command;  ///< Run with -C site, with the marks of `withIds`.
     /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
     /// says on failure, as a regular expression, after which every table holds what it held; or, when it starts with
     /// "warned: ", what a command that succeeds says on standard error.
@@ -292,29 +301,29 @@ const Case kCases[] = {
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with settings set AngleUnit VALUE\n"},
+     "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with 'velmora -C site settings set AngleUnit VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with settings set DistanceUnit "
-     "VALUE\n"},
+     "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with "
+     "'velmora -C site settings set DistanceUnit VALUE'\n"},
     // Told by the range that the setting takes, not by its type's.
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-1 WHERE Name='AutoPointNumber'", "point next",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with settings set "
-     "AutoPointNumber VALUE\n"},
+     "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with "
+     "'velmora -C site settings set AutoPointNumber VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=4294967296 WHERE Name='AutoPointNumber'", "settings get AutoPointNumber",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with settings set "
-     "AutoPointNumber VALUE\n"},
+     "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with "
+     "'velmora -C site settings set AutoPointNumber VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-2147483649 WHERE Name='NetworkAdjustmentType'",
      "settings get NetworkAdjustmentType",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with settings set "
-     "NetworkAdjustmentType VALUE\n"},
+     "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with "
+     "'velmora -C site settings set NetworkAdjustmentType VALUE'\n"},
 
     // Reals, and values of another kind than their column's.
     {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
@@ -403,7 +412,7 @@ const Case kCases[] = {
      "number\\)?\n"},
     {"a text setting", "UPDATE NamedValue SET Value='abc' WHERE Name='LinearPrecision'", "point list",
      "refused: velmora: .*the column Value of the NamedValue row with Name LinearPrecision holds \"abc\", which is "
-     "not a number; set it again with settings set LinearPrecision VALUE\n"},
+     "not a number; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n"},
     {"no value in a whole number",
      "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
      "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
@@ -728,7 +737,7 @@ const Case kCases[] = {
      "refused: velmora: the name street is that of 2 point groups, .*; name one of them with --id ID\n"},
     {"two point groups of one name", kTwoGroups, "point list --group street",
      "refused: velmora: the name street is that of 2 point groups, with the ids [0-9]+ and 900; give one another "
-     "name with 'velmora group edit street --of points --id ID --name NAME'\n"},
+     "name with 'velmora -C site group edit street --of points --id ID --name NAME'\n"},
     {"two point groups of one name", kTwoGroups, "group show street --id 901",
      "refused: velmora: there is no point group street with the id 901\n"},
     {"two networks of one name", kTwoNetworks, "network update Main",
@@ -738,7 +747,7 @@ const Case kCases[] = {
      "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
     {"two networks of one name", kTwoNetworks, "shot list --network Main",
      "refused: velmora: the name Main is that of 2 networks, with the ids [0-9]+ and 900; give one another name "
-     "with 'velmora network edit Main --id ID --name NAME'\n"},
+     "with 'velmora -C site network edit Main --id ID --name NAME'\n"},
     {"two networks of one name", kTwoNetworks, "property get network Main Owner",
      "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
     {"two queries of one name", kTwoQueries, "query run Near",
@@ -762,7 +771,7 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
                                         ? "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';"
                                         : "";
         copy(setting + test.stored);
-        const std::string command = "-C site " + withSetupId(test.command);
+        const std::string command = "-C site " + withIds(test.command);
         const std::string before = contents();
         const ProgramResult result = velmora(command);
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
@@ -987,6 +996,160 @@ TEST_F(StoredValues, OneOddValueStopsOnlyWhatItReaches) {
     ok("-C site network update Main");
 }
 
+/// The first value of the first row of `sql` in the copy, as text.
+std::string storedValue(const Path& database, const std::string& sql) {
+    SqlConnection connection(database, SqlConnection::Access::ReadOnly);
+    const std::vector<std::string> values = connection.prepare(sql).queryColumn<std::string>();
+    return values.empty() ? "none" : values.front();
+}
+
+// A delete reads the other records as they are stored, and never writes one back whole: the network that stays keeps
+// every value that it held, and only its place in the order changes. A later line of the same run that computes on it
+// reads it anew, and is refused by its value.
+TEST_F(StoredValues, ADeleteLeavesEveryOtherRecordAsItIsStored) {
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {
+        {"AutomaticUpdate", "-5"},  {"NeedsUpdate", "7"},       {"ImportEventId", "5000000000"}, {"Revision", "-1"},
+        {"Revision", "4294967296"}, {"AutomaticUpdate", "1.5"}, {"Description", "x'00ff'"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{}={}", test.column, test.value));
+        copy("");
+        ok("-C site network create B");
+        const Path database = folder / "site/Survey.sqlite";
+        SqlConnection(database, SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE Network SET [{}]={} WHERE Name='B'", test.column, test.value));
+        const std::string column = fmt::format("SELECT quote([{}]) FROM Network WHERE Name='B'", test.column);
+        const std::string before = storedValue(database, column);
+        EXPECT_EQ(ok("-C site network delete Main"), "Deleted the network Main\n");
+        EXPECT_EQ(storedValue(database, column), before);
+        EXPECT_EQ(storedValue(database, "SELECT quote([Order]) FROM Network WHERE Name='B'"), "0");
+    }
+
+    copy("");
+    ok("-C site network create B");
+    ok("-C site network create C");
+    const Path database = folder / "site/Survey.sqlite";
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Network SET AutomaticUpdate=-5, ImportEventId=5000000000 WHERE Name='B'");
+    const ProgramResult run = velmora("-C site run -", "network delete Main\nnetwork edit B --description Changed\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, testing::HasSubstr("line 2: a value stored in the survey database is out of its domain, so "
+                                            "the command changed nothing: the column AutomaticUpdate of the Network "
+                                            "row with Id"));
+    EXPECT_EQ(storedValue(database,
+                          "SELECT AutomaticUpdate || ',' || ImportEventId || ',' || [Order] || ',' || "
+                          "quote(Description) FROM Network WHERE Name='B'"),
+              "-5,5000000000,0,''");
+    EXPECT_EQ(storedValue(database, "SELECT [Order] FROM Network WHERE Name='C'"), "1");
+    EXPECT_EQ(storedValue(database, "SELECT COUNT(*) FROM Network WHERE Name='Main'"), "0");
+}
+
+// The automatic update after a delete computes on what it reads, so it reads it checked: an odd value of a shot that
+// stays is named, and the delete is undone with the update rather than kept beside points computed from that value.
+TEST_F(StoredValues, TheUpdateAfterADeleteComputesOnlyOnValuesThatItChecks) {
+    copy("");
+    ok("-C site shot add --network Main 11 --angle 80 --slope 300 --zenith 88 --target 1.5");
+    const Path database = folder / "site/Survey.sqlite";
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Network SET AutomaticUpdate=1; UPDATE Observation SET Data1=-50 WHERE Point=10");
+    const std::string shot = storedValue(database, "SELECT Id FROM Observation WHERE Point=11");
+    const std::string before = contents();
+    EXPECT_THAT(fails("-C site shot delete --network Main " + shot),
+                testing::HasSubstr("the column Data1 of the Observation row with Id"));
+    EXPECT_EQ(contents(), before);
+
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Observation SET Data1=3000 WHERE Point=10");
+    EXPECT_EQ(ok("-C site shot delete --network Main " + shot), "Deleted 1 shot\n");
+    EXPECT_EQ(storedValue(database, "SELECT NeedsUpdate FROM Network"), "0");
+}
+
+// A figure or a query goes whatever it holds, by every command that deletes it, as a point or a network does.
+TEST_F(StoredValues, AFigureOrAQueryIsDeletedWhateverItHolds) {
+    const struct {
+        const char* stored;
+        const char* command;  ///< With the marks of `withIds`.
+        const char* listing;
+        const char* gone;  ///< What the listing no longer shows, if anything.
+    } cases[] = {
+        {"UPDATE FigureNode SET X='abc'", "figure delete KERB1", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET X='abc'", "figure delete id:{kerb}", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "figure delete KERB1", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "figure delete --linework", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET Bulge=9e999", "figure delete --linework", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET X='abc'", "event delete {import}", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "linework", "figure show KERB1", nullptr},
+        {"UPDATE FigureNode SET X='abc'", "linework", "figure show KERB1", nullptr},
+        {"UPDATE MetaQuery SET Revision='abc' WHERE Name='Near'", "query delete Near", "query list", "Near"},
+        {"UPDATE MetaQuery SET Revision=4294967296 WHERE Name='Near'", "query delete Near", "query list", "Near"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{}: {}", test.stored, test.command));
+        copy("");
+        const std::string command = withIds(test.command);
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        ok("-C site " + command);
+        const ProgramResult after = velmora(fmt::format("-C site {}", test.listing));
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        EXPECT_EQ(after.err, "");
+        if (test.gone) {
+            EXPECT_THAT(after.out, testing::Not(testing::HasSubstr(test.gone)));
+        }
+    }
+}
+
+// A network with an odd value is named by every command that works in it, and keeps no command from another.
+TEST_F(StoredValues, ANetworkThatCannotBeReadIsNamedNotMissing) {
+    copy("UPDATE Network SET NeedsUpdate=7");
+    for (const char* listing : {"control list", "setup list", "shot list", "traverse list"}) {
+        SCOPED_TRACE(listing);
+        const std::string error = fails(fmt::format("-C site {} --network Main", listing));
+        EXPECT_THAT(error, testing::HasSubstr("the column NeedsUpdate of the Network row with Id"));
+        EXPECT_THAT(error, testing::HasSubstr("holds 7, which is no flag"));
+        EXPECT_THAT(error, testing::Not(testing::HasSubstr("there is no network")));
+    }
+    copy("INSERT INTO Network (Id, Revision, Name, NeedsUpdate) VALUES (900, 1, 'Spare', 7)");
+    for (const char* listing : {"control list", "setup list", "shot list", "traverse list"}) {
+        SCOPED_TRACE(listing);
+        const ProgramResult listed = velmora(fmt::format("-C site {} --network Main", listing));
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(listed.err, "");
+    }
+}
+
+// A revision never wraps: a record at the largest that its column holds is refused by name, and nothing is written.
+TEST_F(StoredValues, ARevisionAtItsLargestIsRefusedNotWrapped) {
+    const struct {
+        const char* table;
+        const char* row;  ///< The condition that picks the record.
+        const char* command;
+    } cases[] = {
+        {"Point", "Number=101", "point edit 101 --description NEW"},
+        {"Observation", "SetupId!=0", "shot edit --network Main {shot} --slope 3001"},
+        {"Setup", "1", "setup edit --network Main {setup} --height 1.6"},
+        {"Network", "Name='Main'", "network edit Main --description NEW"},
+        {"Figure", "Name='KERB1'", "figure edit KERB1 --layer LOTS"},
+        {"MetaQuery", "Name='Near'", "query edit Near --name Far"},
+        {"PointGroup", "Name='street'", "group edit street --name lane"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.command);
+        copy(fmt::format("UPDATE [{}] SET Revision=4294967295 WHERE {}", test.table, test.row));
+        const std::string command = withIds(test.command);
+        const std::string before = contents();
+        const std::string error = fails("-C site " + command);
+        EXPECT_THAT(error,
+                    testing::ContainsRegex(fmt::format("the Revision computed for the {} row with Id [0-9]+[^,]* "
+                                                       "is 4294967296, which is out of the range of an "
+                                                       "unsigned number of 32 bits, 0 to 4294967295",
+                                                       test.table)));
+        EXPECT_EQ(contents(), before);
+    }
+}
+
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {
     copy(std::string(kTwoGroups) + ";" + kTwoNetworks + ";" + kTwoQueries + ";" + kTwoTraverses);
     EXPECT_EQ(ok("-C site group delete street --id 900"), "Deleted the group STREET\n");
@@ -1165,21 +1328,21 @@ const SettingCase kSettingCases[] = {
     // A command that needs a setting that cannot be read says how to mend it, and changes nothing.
     {kText.data(), "point list",
      "velmora: a value stored in the survey database is out of its domain: the column Value of the NamedValue row "
-     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
+     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision='abc'"},
     {kTooLarge.data(), "point add 9001 10 20",
      "velmora: a value stored in the survey database is out of its domain, so the command changed nothing: the "
      "column Value of the NamedValue row with Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
-     "settings set LinearPrecision VALUE\n",
+     "'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision=99999999999 Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='AngleUnit'", "settings set AngularDifference 10",
-     "velmora: .*Name AngleUnit holds \"abc\", which is not a number; set it again with settings set AngleUnit "
-     "VALUE\n",
+     "velmora: .*Name AngleUnit holds \"abc\", which is not a number; set it again with "
+     "'velmora -C site settings set AngleUnit VALUE'\n",
      "AngleUnit='abc' Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='DistanceUnit'", "settings set DistanceDifference 0.5",
-     "velmora: .*Name DistanceUnit holds \"abc\", .*; set it again with settings set DistanceUnit VALUE\n",
+     "velmora: .*Name DistanceUnit holds \"abc\", .*; set it again with 'velmora -C site settings set DistanceUnit VALUE'\n",
      "DistanceUnit='abc' DistanceDifference=0.1524"},
-    {kText.data(), "settings export out.txt", "velmora: .*; set it again with settings set LinearPrecision VALUE\n",
+    {kText.data(), "settings export out.txt", "velmora: .*; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision='abc'"},
 
     // A choice outside its list stays stored until it is set.

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -42,6 +45,69 @@ TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
     };
     for (const auto& [arguments, message] : cases) EXPECT_THAT(fails(arguments, 2), HasSubstr(message)) << arguments;
     EXPECT_FALSE(std::filesystem::exists(folder / "meter"));
+}
+
+// What a message advises to type works as it stands from the folder where the command was typed: it names the project
+// as -C gave it, and quotes what the shell would split.
+TEST_F(Usage, AnAdvisedCommandNamesTheProjectAsItWasGiven) {
+    ok("project create . --units meter");
+    ok("project create job --units meter");
+    ok("project create 'my job' --units meter");
+    const struct {
+        std::string command, advice, said;
+    } cases[] = {
+        {"-C job network check B", "'velmora -C job network create B'", "Created the network B"},
+        {"-C job network check B", "'velmora -C job settings set UseDistanceDifference true'",
+         "UseDistanceDifference is now true"},
+        {"-C 'my job' network check 'North Site'", R"('velmora -C "my job" network create "North Site"')",
+         "Created the network North Site"},
+        {"-C 'my job' shot edit --network 'North Site' 4 --slope 1",
+         R"('velmora -C "my job" shot list --network "North Site"')", ""},
+        {"-C job shot add --network B 5 --angle 1", "'velmora -C job setup add --network B STATION --backsight POINT'",
+         ""},
+        {"-C job setup add --network B 1 --backsight 2", "'velmora -C job control add --network B 1 N E'", ""},
+        {"-C job netwrk list", "'velmora -C job network'", ""},
+        {"-C job network lst", "'velmora -C job network list'", ""},
+        // The current folder's project needs no -C.
+        {"network check B", "'velmora network create B'", "Created the network B"},
+    };
+    for (const auto& [command, advice, said] : cases) {
+        SCOPED_TRACE(command);
+        const test::ProgramResult result = velmora(command);
+        EXPECT_THAT(result.err + result.out, HasSubstr(advice));
+        // Typed as it is said, from the folder where the command was typed.
+        if (!said.empty()) {
+            EXPECT_THAT(ok(advice.substr(sizeof "'velmora", advice.size() - sizeof "'velmora" - 1)), HasSubstr(said));
+        }
+    }
+}
+
+// Every command line that a message advises is written by the one function that names the project as -C gave it, so
+// that no message of a command added later can leave -C out.
+TEST(AdvisedCommands, AreWrittenOnlyWhereTheProjectIsNamed) {
+    const Path writer = test::sourcePath("cli/hints.cpp");
+    const Path header = test::sourcePath("cli/hints.h");
+    ASSERT_TRUE(std::filesystem::exists(writer));
+    std::vector<std::string> written;
+    int files = 0;
+    for (const char* root : {"cli", "src", "resources", "platform"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(test::sourcePath(root))) {
+            const Path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            ++files;
+            if (std::filesystem::equivalent(path, writer) || std::filesystem::equivalent(path, header)) continue;
+            const std::string source = readFile(path).value_or("");
+            int number = 0;
+            for (const std::string_view line : splitLines(source)) {
+                ++number;
+                // A command line is advised in quotes, starting with the program's name.
+                if (line.find("'velmora ") != std::string::npos || line.find("\\\"velmora ") != std::string::npos)
+                    written.push_back(fmt::format("{}:{}: {}", path.string(), number, line));
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_THAT(written, testing::IsEmpty());
 }
 
 TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
