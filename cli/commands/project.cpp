@@ -139,7 +139,11 @@ void snapshotProject(Session& session, const Arguments&) {
     // The two files must be copied in one state.
     const FileLock lock = lockProject(session.projectFolder());
     FoundProject project(session.projectFolder());
+    static_cast<void>(takeReadFailure());
     if (!project.refreshMasterSnapshot(false)) {
+        // A copy that the disk failed to read is no project in use, nor one without its side file.
+        if (const std::optional<ReadFailure> unread = takeReadFailure(); unread && isFailureOfTheDisk(*unread))
+            throw Failure("cannot make a snapshot of {}: {}", project.getName(), OwnText{readFailureClause(*unread)});
         const QorvSvStatus reason = project.getPendingStatus();
         check(failed(reason) ? reason : QorvSvStatus::SnapshotFailed, "make a snapshot of " + project.getName());
     }

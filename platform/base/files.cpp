@@ -59,14 +59,6 @@ FileHandle openForReading(const Path& path) {
     return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-/// The size of the regular file open as `file`; nothing for a device, a pipe or a folder. The open file is asked, so
-/// that what is read is what was examined.
-std::optional<std::uint64_t> regularFileSize(const FileHandle& file) {
-    struct stat found {};
-    if (!file || ::fstat(file.get(), &found) != 0 || !S_ISREG(found.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(found.st_size);
-}
-
 thread_local std::optional<ReadFailure> lastReadFailure;
 thread_local std::optional<std::error_code> lastWriteFailure;
 thread_local std::vector<UnsyncedFile> unsyncedReplacements;
@@ -459,16 +451,30 @@ bool replaceEntry(const Path& path, std::string_view bytes) {
 }
 
 bool copyFile(const Path& source, const Path& target) {
-    const FileHandle input = openForReading(source);
-    struct stat found {};
-    if (std::error_code error;
-        !regularFileSize(input) || fs::equivalent(source, target, error) || ::fstat(input.get(), &found) != 0)
+    const auto unread = [&](int error) {
+        static_cast<void>(failedToRead(source, std::errc(error)));
         return false;
-    return FileTarget::find(target).write(
+    };
+    const FileHandle input = openForReading(source);
+    if (!input) return unread(errno);
+    struct stat found {};
+    if (::fstat(input.get(), &found) != 0) return unread(errno);
+    if (!S_ISREG(found.st_mode))
+        return unread(static_cast<int>(S_ISDIR(found.st_mode) ? std::errc::is_a_directory : std::errc::no_such_device));
+    if (std::error_code error; fs::equivalent(source, target, error)) return false;
+    // A read that fails is the source's, and is kept for `takeReadFailure`; a write that fails is the target's.
+    std::optional<int> readError;
+    const bool copied = FileTarget::find(target).write(
         [&](const FileHandle& output) {
-            return readBlocks(input, [&](std::string_view block) { return output.write(block); });
+            bool written = true;
+            const bool complete =
+                readBlocks(input, [&](std::string_view block) { return written = output.write(block); });
+            if (!complete && written) readError = errno;
+            return complete;
         },
         found.st_mode & 0777);
+    if (readError) return unread(*readError);
+    return copied;
 }
 
 namespace {

@@ -130,7 +130,8 @@ std::string describeReadFailure(const ReadFailure& failure);
 /// written. A folder there fails.
 [[nodiscard]] bool replaceEntry(const Path& path, std::string_view bytes);
 /// Replaces `target` by a copy of `source`, with the same guarantees; a new `target` gets the mode of `source`, less
-/// the umask. False when the two are one file, and when `source` is not a regular file.
+/// the umask. False when the two are one file, and when `source` is not a regular file or cannot be read, which
+/// `takeReadFailure` then tells as for `readFile`.
 [[nodiscard]] bool copyFile(const Path& source, const Path& target);
 /// Renames `replacement`, a file of the same folder, to `path`, which it replaces in one step, and syncs the folder.
 /// The new file keeps the mode of the old one, and its owner where this user may give it. False, with nothing

@@ -276,6 +276,9 @@ TEST(Files, OnlyARegularFileIsReadOrCopied) {
         EXPECT_EQ(failure->file, c.path);
         EXPECT_EQ(failure->error, std::make_error_code(c.failure));
         EXPECT_FALSE(copyFile(c.path, file));
+        const std::optional<ReadFailure> copied = takeReadFailure();
+        ASSERT_TRUE(copied) << "a copy tells why, as a read does";
+        EXPECT_EQ(copied->error, std::make_error_code(c.failure));
         EXPECT_EQ(readFile(file), "old");
         // A read that succeeds tells of no failure.
         EXPECT_FALSE(takeReadFailure());

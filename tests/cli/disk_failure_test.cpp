@@ -27,44 +27,44 @@ protected:
         ok("-C site run -",
            "point add 1 1000 1000\npoint add 2 1020 1040\nfigure add A 1 2\nfigure add B 2 1\n"
            "query create Q1\n");
-        fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+        keepAsOld();
         database = fs::canonical(folder / "site/Survey.sqlite");
     }
 
-    /// Runs `arguments` on a fresh copy of the project, with `fault` injected into the calls `operation` of its survey
-    /// database and journal, at call `when`: its exit code, with what it said in `said`.
-    int attempt(std::string_view operation, int when, std::string_view fault, std::string_view arguments) {
+    /// Keeps the project as it is now, for each attempt to start from.
+    void keepAsOld() {
+        fs::remove_all(folder / "old");
+        fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    }
+
+    /// The strace options that trace the calls `operation` of `file`, or of the survey database and its journal.
+    std::string traced(std::string_view operation, const Path& file) const {
+        const std::string paths = file.empty() ? fmt::format("-P '{0}' -P '{0}-journal'", database.string())
+                                               : fmt::format("-P '{}'", file.string());
+        return fmt::format("{} -e trace={}", paths, operation);
+    }
+
+    /// Runs `arguments` on a fresh copy of the project, with `fault` injected into the calls `operation` of `file`, or
+    /// of its survey database and journal, at call `when`: its exit code, with what it said in `said`.
+    int attempt(std::string_view operation, int when, std::string_view fault, std::string_view arguments,
+                const Path& file = {}) {
         fs::remove_all(folder / "site");
         fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
-        const std::string options =
-            fmt::format("-o /dev/null -P '{0}' -P '{0}-journal' -e trace={1} -e inject={1}:error={2}:when={3}",
-                        database.string(), operation, fault, when);
+        const std::string options = fmt::format("-o /dev/null {} -e inject={}:error={}:when={}",
+                                                traced(operation, file), operation, fault, when);
         const int status = std::system(underStrace(options, arguments).c_str());
         said = readFile(folder / "error").value_or("");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    /// The same with `fault` injected into the calls `operation` of `file` alone.
-    int attemptOn(const Path& file, std::string_view operation, int when, std::string_view fault,
-                  std::string_view arguments) {
+    /// How many calls `operation` of `file`, or of the survey database and its journal, `arguments` makes.
+    int callsOf(std::string_view operation, std::string_view arguments, const Path& file = {}) {
+        const std::string trace = (folder / "trace").string();
         fs::remove_all(folder / "site");
         fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
-        const std::string options = fmt::format("-o /dev/null -P '{0}' -e trace={1} -e inject={1}:error={2}:when={3}",
-                                                file.string(), operation, fault, when);
-        const int status = std::system(underStrace(options, arguments).c_str());
-        said = readFile(folder / "error").value_or("");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    /// How many calls `operation` of the survey database and its journal `arguments` makes.
-    int callsOf(std::string_view operation, std::string_view arguments) {
-        const std::string traced = (folder / "trace").string();
-        const std::string options = fmt::format("-o '{}' -P '{}' -P '{}-journal' -e trace={}", traced,
-                                                database.string(), database.string(), operation);
-        fs::remove_all(folder / "site");
-        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
-        EXPECT_EQ(std::system(underStrace(options, arguments).c_str()), 0);
-        std::ifstream lines(traced);
+        EXPECT_EQ(
+            std::system(underStrace(fmt::format("-o '{}' {}", trace, traced(operation, file)), arguments).c_str()), 0);
+        std::ifstream lines(trace);
         int count = 0;
         for (std::string line; std::getline(lines, line);)
             count += line.find(std::string(operation) + "(") != line.npos;
@@ -101,8 +101,7 @@ TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
 TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
     ok("settings --user set ExternalEditor vi");
     ok("-C site settings export office.set");
-    fs::remove_all(folder / "old");
-    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    keepAsOld();
     const Path home = fs::canonical(std::getenv("VELMORA_HOME"));
     const Path side = fs::canonical(folder / "site/Survey.sdxx");
     const std::string added = "-C site point add 3 5 5";
@@ -129,13 +128,15 @@ TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
         {database, "openat", 2, "EIO", "-C site property define point Age --type integer", 1, diskFailed},
         {database, "openat", 2, "EIO", "-C site settings import office.set", 1, diskFailed},
         {database, "pread64", midway, "EIO", added, 1, diskFailed},
+        {side, "read", 1, "EIO", "-C site project snapshot", 1, "cannot make a snapshot of site: " + diskFailed},
+        {database, "read", 1, "EIO", "-C site project snapshot", 1, "cannot make a snapshot of site: " + diskFailed},
         {home / "profile.ini", "read", 1, "EIO", "-C site point list", 0,
          "The user settings cannot be read: " + diskFailed},
         // A full disk that a sync meets is told as full, not as failed.
         {database, "fdatasync", 1, "ENOSPC", added, 1, "database or disk is full"},
     };
     for (const Case& each : cases) {
-        const int exitCode = attemptOn(each.file, each.operation, each.when, each.fault, each.arguments);
+        const int exitCode = attempt(each.operation, each.when, each.fault, each.arguments, each.file);
         const std::string at = fmt::format("{} with {} at {} {} of {}: {}", each.arguments, each.fault, each.operation,
                                            each.when, each.file.string(), said);
         EXPECT_EQ(exitCode, each.exitCode) << at;
@@ -151,24 +152,14 @@ TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
 TEST_F(DiskFailure, AFailedLookAtTheSideFileKeepsItsProperties) {
     ok("-C site property define point Owner --type text");
     ok("-C site property set point 1 Owner Bob");
-    fs::remove_all(folder / "old");
-    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    keepAsOld();
     const Path side = fs::canonical(folder / "site/Survey.sdxx");
     const std::string command = "-C site property set point 1 Owner Carl";
     for (const char* operation : {"read", "openat", "newfstatat"}) {
-        const std::string traced = (folder / "trace").string();
-        fs::remove_all(folder / "site");
-        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
-        ASSERT_EQ(std::system(
-                      underStrace(fmt::format("-o '{}' -P '{}' -e trace={}", traced, side.string(), operation), command)
-                          .c_str()),
-                  0);
-        std::ifstream lines(traced);
-        int calls = 0;
-        for (std::string line; std::getline(lines, line);) calls += line.find('(') != line.npos;
+        const int calls = callsOf(operation, command, side);
         ASSERT_GT(calls, 0) << operation;
         for (int when = 1; when <= calls; ++when) {
-            const int exitCode = attemptOn(side, operation, when, "EIO", command);
+            const int exitCode = attempt(operation, when, "EIO", command, side);
             const std::string at = fmt::format("{} failing at call {}: {}", operation, when, said);
             EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
             EXPECT_THAT(said, Not(AnyOf(HasSubstr("backup"), HasSubstr("move it away"), HasSubstr("device")))) << at;
