@@ -1,6 +1,7 @@
 #include "cli/catalogs.h"
 
 #include "catalog/catalog_folder.h"
+#include "catalog/table_xml_file.h"
 #include "cli/command.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -124,6 +125,20 @@ void createDefaultCatalogs() {
     const Path file = codeSetPath({});
     if (isVacant(file) && ensureFolderExists(folderOf(file)))
         static_cast<void>(QorvSvLwCodeDefinitionF2F_XDef().saveAs(file));
+}
+
+void requireIdsApart(const CatalogTable& table, std::string_view file, const std::vector<RecordId>& ids) {
+    for (const RecordId id : ids) {
+        std::vector<std::string> holders;
+        for (std::size_t at = 0; at < table.records().size(); ++at)
+            if (table.records()[at]->get<std::int32_t>(kIdColumn) == static_cast<std::int32_t>(id))
+                holders.push_back(recordLabel(table, at));
+        if (holders.size() > 1)
+            throw Failure(
+                "{}: records {} and {} hold the same id {}, which --id cannot tell apart; give one of them "
+                "another {} in the file",
+                file, holders[0], holders[1], id, kIdColumn);
+    }
 }
 
 QorvSvEquipmentMemDbRef openEquipmentDatabase(const std::string& name) {

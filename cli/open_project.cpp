@@ -157,8 +157,8 @@ FoundProject::FoundProject(const Path& folder, const FolderLetBe& letBe)
 }
 
 void FoundProject::requireWritable() const {
-    for (const Path& path : {getDatabaseFilePath(), getSdxFilePath(), getFolder()})
-        if (isReadOnly(path)) throw Failure("cannot change the project {}: {} is read-only", getName(), path.string());
+    if (const Path path = findReadOnlyFile(); !path.empty())
+        throw Failure("cannot change the project {}: {} is read-only", getName(), path.string());
 }
 
 void FoundProject::checkOpened(QorvSvStatus status) const {

@@ -128,8 +128,12 @@ FolderLetBe Session::foldersLetBe() const {
     if (!changesNetworks_) return {};
     if (!openProject_) return [](const std::string&) { return true; };
     std::vector<std::string> folders;
-    for (const Path& folder : QorvSvNetwork::folderPathsOf(openProject_->project()))
+    // Also where the files of one lie while a change of its folder waits.
+    const FolderChanges& changes = openProject_->project().folderChanges();
+    for (const Path& folder : QorvSvNetwork::folderPathsOf(openProject_->project())) {
         folders.push_back(folder.filename().string());
+        static_cast<void>(guardStorage([&] { folders.push_back(changes.holderNow(folders.back())); }));
+    }
     return [folders](const std::string& name) { return std::ranges::find(folders, name) != folders.end(); };
 }
 

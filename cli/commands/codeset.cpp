@@ -85,6 +85,8 @@ void createCodeSet(Session& session, const Arguments& arguments) {
 void editCodeSet(Session& session, const Arguments& arguments) {
     CodeSetFile codeSet = loadCodeSet(arguments.text("NAME"));
     applyOptions(codeSet, arguments);
+    // A switch that was not read is written as off, which the user is told before it is.
+    if (const std::string fault = codeSet.findFault(); !fault.empty()) session.console().warn("code sets", fault);
     checkCodeSet(codeSet.save(), "write " + codeSet.filePath().native());
     session.console().say("Changed code set {}", codeSet.name());
 }

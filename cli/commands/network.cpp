@@ -7,6 +7,7 @@
 #include "cli/session.h"
 #include "network/observation.h"
 #include "network/setup.h"
+#include "project/folder_changes.h"
 #include "project/project.h"
 #include "settings/project_settings.h"
 
@@ -30,22 +31,48 @@ std::string namedWithFolder(const QorvSvNetwork& network) {
     return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
 }
 
-/// While a rename of its folder waits, the files lie where they were.
+/// Where the files of a network lie, when that is not the folder that its record names.
 void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
-    const Path folder = network.getFolderPath();
-    const Path recorded = network.getRecordedFolderPath();
-    if (folder == recorded) return;
-    // No command renames it onto what lies there already.
-    const Path taken = findIgnoringCase(recorded);
-    const bool blocked = pathExists(taken) || isLink(taken);
-    session.console().warn(
-        "Network",
-        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits{}",
-                    network.getName(), quoteForMessage(folder.filename().string()),
-                    quoteForMessage(recorded.filename().string()),
-                    blocked ? fmt::format(" until one of the two is moved away: another folder or file holds \"{}\"",
-                                          quoteForMessage(taken.filename().string()))
-                            : std::string("; the next command that changes the project renames it")));
+    using State = FolderChanges::Whereabouts::State;
+    const std::string recorded = network.getRecordedFolderPath().filename().string();
+    const FolderChanges::Whereabouts where = network.getOwner()->folderChanges().whereabouts(recorded);
+    const std::string holder = quoteForMessage(where.holder);
+    const std::string next = quoteForMessage(where.next);
+    std::string said;
+    switch (where.state) {
+    case State::InPlace:
+    case State::Missing: return;
+    case State::MakeWaits:
+        said = fmt::format(
+            "the folder \"{}\" of the network {} is not made yet; the next command that changes the "
+            "project makes it",
+            holder, network.getName());
+        break;
+    case State::MoveWaits:
+    case State::MoveBlocked:
+        said = fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits{}",
+                           network.getName(), holder, next,
+                           where.state == State::MoveBlocked
+                               ? fmt::format(" until one of the two is moved away: another folder or file holds \"{}\"",
+                                             quoteForMessage(where.blocker))
+                               : std::string("; the next command that changes the project renames it"));
+        break;
+    case State::MoveByHand:
+        said = fmt::format(
+            "the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits: it was "
+            "recorded in another folder of the project, which this is a copy of, so no command renames "
+            "it; rename the folder by hand to finish it",
+            network.getName(), holder, next);
+        break;
+    case State::Lost:
+        said = fmt::format(
+            "the folder \"{}\" that held the files of the network {}, whose rename to \"{}\" waited, "
+            "was moved away, or another took its place; the files are not in the project's folder, "
+            "and the next command that changes the project forgets the rename",
+            next, network.getName(), holder);
+        break;
+    }
+    session.console().warn("Network", said);
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {

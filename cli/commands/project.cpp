@@ -291,14 +291,17 @@ void deleteProject(Session& session, const Arguments& arguments) {
                            project.hasDatabaseFilesLeft();
     if (!fileExists(project.getDatabasePath()) && !leftOfOne)
         throw Failure("there is no project to delete in {}", folder.string());
-    if (!project.isEditable() || isReadOnly(folder))
-        throw Failure("cannot delete the project {}: it is read-only", project.getName());
+    if (const Path readOnly = project.findReadOnlyFile(); !readOnly.empty())
+        throw Failure("cannot delete the project {}: {} is read-only", project.getName(), readOnly.string());
+    if (!project.isEditable()) throw Failure("cannot delete the project {}: it is read-only", project.getName());
     project.folderChanges().keepToFolder(lock->identity());
     if (const std::optional<QorvSvProject::UndeletedFile> left = project.deleteDatabaseFiles()) {
         const std::string reason = folderFailureReason(left->error);
-        const std::string failure = left->file == project.getFolder()
-                                        ? fmt::format("its folder {} could not be read ({})", folder.string(), reason)
-                                        : fmt::format("{} could not be deleted ({})", left->file.string(), reason);
+        const std::string failure =
+            left->unsynced ? fmt::format("its folder {} could not be written to the disk ({})", folder.string(), reason)
+            : left->file == project.getFolder()
+                ? fmt::format("its folder {} could not be read ({})", folder.string(), reason)
+                : fmt::format("{} could not be deleted ({})", left->file.string(), reason);
         if (!left->databaseDeleted)
             throw Failure("cannot delete the project {}: {}; nothing was deleted", project.getName(), failure);
         throw Failure(

@@ -62,12 +62,15 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         if (writable_) writeCheck_ = std::make_unique<WrittenValueCheck>(handle_);
         waitMs_ = busyTimeoutMs();
         sqlite3_busy_handler(handle_, waitForLock, &waitMs_);
+        // The commit point of the rollback journal is its unlink; only a sync of the folder after it keeps a commit
+        // that was reported through a power cut, where the journal, synced when it was made, would roll it back.
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
         // commands of the run changed and this one changes again: in a file, each line of a long script would write a
         // score of them. That memory is at most the pages that the run changes.
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
-                        "PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM sqlite_schema LIMIT 1;",
+                        "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM "
+                        "sqlite_schema LIMIT 1;",
                         !writable_, writable_ ? 2 : 0));
     } catch (...) {
         close();

@@ -259,6 +259,32 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
     }
 }
 
+TEST_F(Import, AGroupTakenOverHoldsOnlyTheNewFilesPoints) {
+    folder.write("old/site.csv", "1,0,0,0,a\n2,1,1,0,b\n");
+    folder.write("new/site.csv", "1,5,5,0,new1\n3,2,2,0,c\n");
+    folder.write("again/site.csv", "1,5,5,0,new1\n2,2,2,0,b\n");
+    const struct {
+        std::string file, options, members;
+    } cases[] = {
+        {"new/site.csv", "--on-conflict keep", "1\n3\n"},
+        {"new/site.csv", "--on-conflict skip", "3\n"},
+        {"new/site.csv", "--on-conflict rename", "1.1\n3\n"},
+        // Every point is skipped, and the group still leaves the earlier file.
+        {"again/site.csv", "--on-conflict skip", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.options);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        ok("-C site import old/site.csv");
+        ok("-C site import " + c.file + " " + c.options);
+        EXPECT_EQ(ok("-C site group show site"), c.members);
+        const std::string events = ok("-C site event list --csv");
+        ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
+        EXPECT_THAT(ok("-C site group list --csv"), Not(HasSubstr("site")));
+    }
+}
+
 TEST_F(Import, PointsKeptUnderOneNumberAreToldApartByTheirIds) {
     create();
     folder.write("a.csv", "1,10,10,0,OLD\n");

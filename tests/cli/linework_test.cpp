@@ -59,8 +59,18 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
          "the code set Sample holds \"\" in kDelimiter, where it takes one character"},
         {"Sample.f2f_xdef", "<kEnd>E</kEnd>", "", "the file is damaged: record 1 has no field kEnd"},
         {"Sample.fdb_xdef", "<kLayer>KERBS</kLayer>", "", "record 1 (KERB) has no field kLayer"},
-        {"Sample.fdb_xdef", "<kBreakline>1</kBreakline>", "<kBreakline>yes</kBreakline>",
-         "record 1 (KERB): kBreakline holds yes, which is no flag, 0 or 1"},
+        {"Sample.fdb_xdef", "<kBreakline>1</kBreakline>", "<kBreakline>maybe</kBreakline>",
+         "record 1 (KERB): kBreakline holds maybe, which is no word of a switch, yes or no, true or false, on or off, "
+         "1 or 0"},
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin>maybe</kAllowAutoBegin>",
+         "the code set Sample holds \"maybe\" in kAllowAutoBegin, where it takes yes or no, true or false, on or off, "
+         "1 "
+         "or 0"},
+        {"Sample.f2f_xdef", "<kStartInCommentMode>0</kStartInCommentMode>",
+         "<kStartInCommentMode>2</kStartInCommentMode>",
+         "the code set Sample holds \"2\" in kStartInCommentMode, where it takes yes or no"},
+        {"Sample.f2f_xdef", "<kUseLwDesignator>0</kUseLwDesignator>", "<kUseLwDesignator></kUseLwDesignator>",
+         "the code set Sample holds \"\" in kUseLwDesignator, where it takes yes or no"},
         {"Sample.fdb_xdef", "<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ",
          "line 1: a document type declaration is not allowed"},
     };
@@ -85,6 +95,52 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
     }
     EXPECT_THAT(ok("-C site linework"), HasSubstr("Made 47 figures from 124 points, in place of 47 earlier figures"));
     EXPECT_THAT(figures(), HasSubstr(",KERBS,"));
+}
+
+// A switch in a catalogue file holds any word that its option takes, and means there what the option means by it.
+TEST_F(LineworkCommand, ASwitchInACatalogueTakesTheWordsOfItsOption) {
+    ok("project create site --units meter");
+    ok("prefix add FENCE");
+    ok("equipment add TS");
+    folder.write("day.csv", "1,1000,1000,0,FENCE\n2,1010,1000,0,FENCE\n3,1020,1005,0,FENCE\n");
+    EXPECT_THAT(ok("-C site import day.csv --linework"), HasSubstr("Made 1 figure from 3 points"));
+
+    const Path survey = userDataFolder() / "Survey";
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* command;
+        const char* shown;
+    } cases[] = {
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin>yes</kAllowAutoBegin>",
+         "codeset show --csv", "Auto begin,yes"},
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin> On </kAllowAutoBegin>",
+         "codeset show --csv", "Auto begin,yes"},
+        {"Sample.f2f_xdef", "<kStartInCommentMode>0</kStartInCommentMode>",
+         "<kStartInCommentMode>False</kStartInCommentMode>", "codeset show --csv", "Start in comment,no"},
+        {"Sample.fdb_xdef", "<kBreakline>0</kBreakline>", "<kBreakline>yes</kBreakline>", "prefix list --csv",
+         "FENCE,0,Standard,Survey Site,yes,no"},
+        {"Sample.edb_xdef", "<kTiltedPrism>1</kTiltedPrism>", "<kTiltedPrism>NO</kTiltedPrism>",
+         "equipment show TS --csv", "Tilted prism,no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const Path file = survey / c.file;
+        const std::string text = readFile(file).value_or("");
+        ASSERT_THAT(text, HasSubstr(c.from));
+        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        const test::ProgramResult shown = velmora(c.command);
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_THAT(shown.out, HasSubstr(c.shown));
+        EXPECT_EQ(shown.err, "");
+        const test::ProgramResult linework = velmora("-C site linework");
+        EXPECT_EQ(linework.exitCode, 0);
+        EXPECT_THAT(linework.out, HasSubstr("Made 1 figure from 3 points, in place of 1 earlier figure"));
+        EXPECT_EQ(linework.err, "");
+        EXPECT_THAT(figures(), HasSubstr("\nFENCE,"));
+        ASSERT_TRUE(replaceFile(file, text));
+    }
 }
 
 TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreNamed) {

@@ -288,6 +288,34 @@ TEST_F(NetworkCommands, TheCheckShowsTheMeanThatTheUpdateComputes) {
     }
 }
 
+// A setup whose backsight an earlier setup has placed orients by it, and its row shows where its own shots put it.
+TEST_F(NetworkCommands, TheCheckShowsWhatEachSetupMeasuresOfItsBacksight) {
+    addShot("2 --face1 0 --horizontal 100.010");
+    addShot("2 --face1 0 --horizontal 100.010");
+    addShot("3 --angle 90 --horizontal 50");
+    addShot("3 --angle 90 --horizontal 50");
+    const struct {
+        std::string backsight, shots, row;
+    } cases[] = {
+        {"2", "--face1 0 --horizontal 100.020", "0.0000 +0.0000 +100.020 +1100.0200 +2000.0000\n"},
+        {"3", "--face1 0 --horizontal 50.030", "0.0000 +90.0000 +50.030 +1000.0000 +2050.0300\n"},
+    };
+    for (const auto& [backsight, shots, row] : cases) {
+        SCOPED_TRACE(backsight);
+        const std::string setup =
+            ok("setup add --network Main 1 --backsight " + backsight).substr(sizeof "Added setup");
+        addShot(backsight + " " + shots);
+        addShot(backsight + " " + shots);
+        EXPECT_THAT(ok("network check Main"),
+                    testing::ContainsRegex("\n +" + setup.substr(0, setup.find(' ')) + " +1 +" + backsight + " +" +
+                                           backsight + " +2 +" + row));
+    }
+    // Where the first setup put them.
+    ok("network update Main");
+    EXPECT_THAT(point("2"), HasSubstr("2,1100.0000,2000.0000,"));
+    EXPECT_THAT(point("3"), HasSubstr("3,1000.0000,2050.0000,"));
+}
+
 // A backsight that is read by angle has no face to name.
 TEST_F(NetworkCommands, TheCheckNamesTheFacesOfABacksightThatDisagree) {
     ok("run -", R"(settings set UseAngularDifference true

@@ -127,11 +127,16 @@ TEST_F(PropertyCommands, APackageKeepsWhatTheProjectTakesUnlessTheFileIsDamaged)
     EXPECT_THAT(ok("-C other property import defs.xml"),
                 HasSubstr("Imported 3 property definitions (2 unchanged, 1 refused) from defs.xml"));
 
-    // A file that cannot be read whole changes nothing.
+    // A definition of no kind of record is refused alone; a file that cannot be read whole changes nothing.
     ok("project create third");
     const auto before = readFile(folder / "third/Survey.sdxx");
-    EXPECT_THAT(fails("-C third property import bad.xml"), HasSubstr("nothing was changed"));
+    folder.write("cut.xml", package.substr(0, package.size() / 2));
+    EXPECT_THAT(fails("-C third property import cut.xml"), HasSubstr("nothing was changed"));
     EXPECT_EQ(readFile(folder / "third/Survey.sdxx"), before);
+    const ProgramResult bad = velmora("-C third property import bad.xml");
+    EXPECT_EQ(bad.exitCode, 0) << bad.err;
+    EXPECT_THAT(bad.out, HasSubstr("Imported 3 property definitions (2 added, 1 refused) from bad.xml"));
+    EXPECT_THAT(bad.err, HasSubstr("[Feature='9']"));
 }
 
 TEST_F(PropertyCommands, TheFileIsLeftAloneWhenUnchangedOrDamaged) {

@@ -133,14 +133,12 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
     if (status == QorvSvStatus::Refused) reportLeftOut(lineNumber, loadText(Text::PointNotNumbered));
     if (failed(status)) return status;
 
-    sharesNumbers_ = sharesNumbers_ || project_.getPointNumberMarker().contains(point.getNumber());
     if (!pointInsert_.insertPoint(point)) {
         writeFailed_ = true;
         point.setId(0);
         reportLeftOut(lineNumber, loadText(Text::PointNotWritten));
         return QorvSvStatus::Ok;
     }
-    marker_.add(point.getNumber());
     pointIds_.add(point.getId());
     if (network_ && !observationInsert_.insertKnownPoint(*network_, point, coordinateKindOf(type))) writeFailed_ = true;
     return QorvSvStatus::Ok;
@@ -149,7 +147,9 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
 bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit commit) {
     const RecordId networkId = network_ ? network_->getId() : 0;
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
-    if (pointIds_.empty()) return !writeFailed_;
+    // A file read whole whose every point was skipped still takes over its group, which then holds none of the
+    // points of an earlier file; but it makes no empty group of its own.
+    if (pointIds_.empty()) return (!handledAny || succeeded(writeFileGroup(commit))) && !writeFailed_;
 
     // The event's list, its group and the file's group each take a row for every point: on a large import that is
     // a long step after the last point was read.
@@ -162,7 +162,6 @@ bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit co
     const bool written = project_.writeListRows(pointIds_, networkId, kPointList) &&
                          succeeded(project_.getProcessManager().flushImportGroups()) &&
                          succeeded(writeFileGroup(commit));
-    marker_.clear();
     pointIds_.clear();
     return written && !writeFailed_;
 }
@@ -172,11 +171,9 @@ QorvSvStatus QorvSvPointImportController::writeFileGroup(FileGroupCommit commit)
     const std::string name = file.stem().string();
     if (name.empty()) return QorvSvStatus::Ok;
 
-    // The group goes by number, so it takes in an older point that a new one was kept beside.
-    const StatusOr<QorvSvIdList> members = sharesNumbers_ ? project_.getPointIdsOfNumbers(marker_) : pointIds_;
-    if (failed(members.status)) return members.status;
-
+    // The group holds the points of this file alone, not an older point that one of them was kept beside.
     Ref<QorvSvGroup> group = findPointGroup(project_, name);
+    if (!group && pointIds_.empty()) return QorvSvStatus::Ok;
     if (group) {
         if (const QorvSvStatus status = group->removeAllMembers(); failed(status)) return status;
         group->setProcessOrder(kNoProcessOrder);
@@ -187,7 +184,7 @@ QorvSvStatus QorvSvPointImportController::writeFileGroup(FileGroupCommit commit)
     group->setDescription(file.string());
     group->setImportEventId(project_.getProcessManager().getCurrentImportEventId());
     QorvSvStatus status = group->commit();
-    if (succeeded(status)) status = group->addMembers(members.value);
+    if (succeeded(status)) status = group->addMembers(pointIds_);
     return succeeded(status) && commit == FileGroupCommit::AfterMembersToo ? group->commit() : status;
 }
 

@@ -118,9 +118,7 @@ private:
     QorvSvObservationRecordBulkInsertCommand observationInsert_;
     QorvSvImportRecordSource source_;
 
-    QorvSvPointMarker marker_;
     QorvSvIdList pointIds_;
-    bool sharesNumbers_ = false;  ///< A stored point may have the number of an older one.
     bool writeFailed_ = false;
 
     bool geographic_ = false;
