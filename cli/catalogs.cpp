@@ -3,6 +3,7 @@
 #include "catalog/catalog_folder.h"
 #include "catalog/table_xml_file.h"
 #include "cli/command.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/user_files.h"
@@ -105,9 +106,10 @@ void createDefaultDatabase() {
     if (isDefaultName(name)) CatalogFile<MemDb>(name, IfFileMissing::Create);
 }
 
-std::string_view reasonOf(LwStatus status) {
+std::string reasonOf(LwStatus status) {
     switch (status) {
-    case LwStatus::NotFound: return "there is no such code set; 'velmora codeset list' shows them";
+    case LwStatus::NotFound:
+        return fmt::format("there is no such code set; {} shows them", commandToType("codeset list"));
     case LwStatus::FileError: return "the file is damaged or read-only, or a text holds a control character";
     case LwStatus::ForeignFile: return "the file is not a code set";
     case LwStatus::FileLocked: return "the file is in use by another program";
@@ -170,7 +172,7 @@ QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
 QorvSvLwCodeDefinitionF2F_XDef loadCodeSetForLinework(const std::string& name) {
     QorvSvLwCodeDefinitionF2F_XDef codeSet = loadCodeSet(name);
     if (const std::string fault = codeSet.findFault(); !fault.empty())
-        throw Failure("{}; 'velmora codeset edit {}' changes it", fault, quoteForMessage(codeSet.name()));
+        throw Failure("{}; {} changes it", fault, commandToType("codeset edit {}", codeSet.name()));
     // Without a database of prefixes linework makes figures without them; one that is there but cannot be read would
     // lose the layers and breaklines of the figures that it replaces.
     const CatalogKind& prefixes = QorvSvFigurePrefixMemDb::kind();

@@ -98,6 +98,9 @@ bool process(QorvSvProject& project, QorvSvImportEvent* event, const QorvSvLwCod
 
 }  // namespace
 
+FiguresNotSaved::FiguresNotSaved(std::uint64_t count)
+    : Failure("{} could not be saved, so nothing was changed", counted(count, "figure")), count_(count) {}
+
 void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
                  std::string_view tooLate) {
     QorvSvProject& project = session.project();
@@ -121,8 +124,7 @@ void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeD
         throw Failure("cannot run linework: the code set {} needs a delimiter and an escape, and no designator",
                       codes.name());
     }
-    if (reporter.unsavedFigures > 0)
-        throw Failure("{} could not be saved, so nothing was changed", counted(reporter.unsavedFigures, "figure"));
+    if (reporter.unsavedFigures > 0) throw FiguresNotSaved(reporter.unsavedFigures);
     check(entities.handOver(output.figureIds()).status, "show the new figures in the drawing");
 
     session.console().say("Made {} from {}{}{}", counted(output.figureIds().size(), "figure"),

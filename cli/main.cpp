@@ -7,6 +7,7 @@
 #include "cli/commands/commands.h"
 #include "cli/console.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/parser.h"
 #include "cli/session.h"
 
@@ -38,6 +39,7 @@ void runProgram(std::vector<std::string> words) {
     const Invocation invocation = parser.parse(std::move(words));
     if (!invocation.command) return fmt::print("{}", invocation.help);
 
+    if (invocation.arguments.has("-C")) setProjectAsGiven(invocation.arguments.text("-C"));
     Console console(invocation.arguments.has("-q"));
     Session(parser, console, invocation.arguments).run(invocation);
 }

@@ -6,6 +6,7 @@
 #include "base/names_beside.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/open_project.h"
 #include "cli/session.h"
 #include "network/network.h"
@@ -91,9 +92,9 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const F
                 const std::string& network = named.empty() ? name : named;
                 throw Failure(
                     "{}, where the project {} keeps a file named after itself; if it is the folder of a network, as "
-                    "once the project's folder has been renamed, 'velmora -C {} network edit {} --name NEW' or "
-                    "'velmora -C {} network delete {}' frees the name; else move the folder away",
-                    problem, project, folder.string(), network, folder.string(), network);
+                    "once the project's folder has been renamed, {} or {} frees the name; else move the folder away",
+                    problem, project, commandToTypeIn(folder, "network edit {} --name NEW", network),
+                    commandToTypeIn(folder, "network delete {}", network));
             }
             // The folder is another's, such as the user's; the file that belongs there may never have been written.
             if (isFolder)

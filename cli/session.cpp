@@ -3,6 +3,7 @@
 #include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
@@ -49,8 +50,8 @@ Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) 
 }
 
 std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& setting) {
-    return fmt::format("{}; set it again with settings set {} VALUE",
-                       project.getSettings()->getUnreadableReason(setting), setting.name);
+    return fmt::format("{}; set it again with {}", project.getSettings()->getUnreadableReason(setting),
+                       commandToType("settings set {} VALUE", setting.name));
 }
 
 }  // namespace

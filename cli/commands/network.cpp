@@ -1,6 +1,10 @@
 #include <map>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/networks.h"
 #include "cli/records.h"
@@ -143,7 +147,8 @@ public:
                   "Easting", "Elevation"}) {}
 
     void add(QorvSvSetup& setup) {
-        for (const auto& shot : *checked(setup.loadObservations(Reload::Yes), "read the shots")) addShot(setup, *shot);
+        const QorvSvObservationArray& shots = *checked(setup.loadObservations(Reload::Yes), "read the shots");
+        for (const auto& shot : shots) addShot(setup, shots, *shot);
         addMeans(setup);
     }
 
@@ -152,7 +157,7 @@ public:
     void printMeans() { means_.print(); }
 
 private:
-    void addShot(QorvSvSetup& setup, QorvSvObservation& shot) {
+    void addShot(QorvSvSetup& setup, const QorvSvObservationArray& shots, QorvSvObservation& shot) {
         const ObservationTypes face =
             shot.getObservationType() & ObservationTypes{ObservationType::Face1, ObservationType::Face2};
         FacesRead& facesBefore = facesRead_[shot.getPoint()];
@@ -160,18 +165,22 @@ private:
         // The angle and the distance are compared with the earlier shots of the point, the elevation and the position
         // with its first measurement.
         const auto report = [&](const Deviation& deviation, std::string_view what, const std::string& amount,
-                                bool againstEarlierShots) {
+                                std::string_view compared) {
             if (!deviation.isError) return;
             ++errors_;
             session_.console().print("Shot {} from {} to {}: the {} differs by {}{}{}", shot.getId(),
                                      label(shot.getStationPoint()), describeSight(setup, shot, face), what, amount,
-                                     againstEarlierShots ? describeFaces(facesBefore) : "",
-                                     setup.isLeftOutByTolerance(shot) ? "; it is left out of the mean" : "");
+                                     compared, describeLeftOut(setup, shots, shot, face));
         };
-        report(results.angle, "angle", units_.formatAngle(results.angle.value), true);
-        report(results.distance, "distance", units_.formatLength(results.distance.value), true);
-        report(results.elevation, "elevation", units_.formatElevation(results.elevation.value), false);
-        report(results.coordinates, "position", units_.formatLength(results.coordinates.value), false);
+        const std::string faces = describeFaces(facesBefore);
+        // Circle readings are compared as they are reduced, after their collimation.
+        const bool collimated =
+            !face.empty() && !faces.empty() && project_.getSettings()->getHorizontalCollimationCorrection();
+        report(results.angle, "angle", units_.formatAngleWithUnit(results.angle.value),
+               collimated ? faces + ", each corrected for collimation" : faces);
+        report(results.distance, "distance", withUnit(units_.formatLength(results.distance.value)), faces);
+        report(results.elevation, "elevation", withUnit(units_.formatElevation(results.elevation.value)), "");
+        report(results.coordinates, "position", withUnit(units_.formatLength(results.coordinates.value)), "");
         if (face.has(ObservationType::Face1)) ++facesBefore.face1;
         if (face.has(ObservationType::Face2)) ++facesBefore.face2;
     }
@@ -190,6 +199,37 @@ private:
                         units_.formatElevation(mean.position.z)});
         }
         facesRead_.clear();
+    }
+
+    std::string withUnit(const std::string& length) const { return fmt::format("{} {}", length, units_.lengthUnit()); }
+
+    /// What the mean and the circle readings take of a shot that a tolerance leaves out of the mean: a reading of the
+    /// backsight is still the zero of the circle readings near it, which this names.
+    std::string describeLeftOut(QorvSvSetup& setup, const QorvSvObservationArray& shots, QorvSvObservation& shot,
+                                ObservationTypes face) {
+        if (!setup.isLeftOutByTolerance(shot)) return {};
+        std::vector<std::string> turned;
+        if (shot.getPoint() == setup.getBacksight() && !face.empty()) {
+            for (const auto& other : shots) {
+                const ObservationTypes otherFace =
+                    other->getObservationType() & ObservationTypes{ObservationType::Face1, ObservationType::Face2};
+                if (other->getId() == shot.getId() || otherFace.empty()) continue;
+                const ObservationType read =
+                    otherFace.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1;
+                if (setup.getReferenceDirection(*other, read).shotId == shot.getId())
+                    turned.push_back(std::to_string(other->getId()));
+            }
+        }
+        if (turned.empty()) return "; it is left out of the mean";
+        return fmt::format("; it is left out of the mean, but {} {} still turned from it",
+                           turned.size() == 1 ? "shot " + turned.front() : "shots " + listed(turned),
+                           turned.size() == 1 ? "is" : "are");
+    }
+
+    /// "7, 8 and 9".
+    static std::string listed(const std::vector<std::string>& words) {
+        if (words.size() < 2) return words.empty() ? "" : words.front();
+        return fmt::format("{} and {}", fmt::join(words.begin(), words.end() - 1, ", "), words.back());
     }
 
     /// The point, and whether it is the backsight and on which face it was read.
@@ -242,8 +282,8 @@ void checkNetwork(Session& session, const Arguments& arguments) {
         settings.getUseElevationDifference() || settings.getUseCoordinateDifference())
         session.console().say("No tolerance is exceeded");
     else
-        session.console().say(
-            "No tolerance is in use; turn one on with 'velmora settings set UseDistanceDifference true'");
+        session.console().say("No tolerance is in use; turn one on with {}",
+                              commandToType("settings set UseDistanceDifference true"));
 }
 
 void clearNetwork(Session& session, const Arguments& arguments) {

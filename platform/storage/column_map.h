@@ -67,7 +67,7 @@ private:
     template <Read read, class T>
     void transfer(int position, T& member) {
         if constexpr (std::is_floating_point_v<T>)
-            if (!isReading() && !isKeptMeasure(member)) throwOverflow(position, member);
+            if (!isReading() && !statement_.keepsBound(position, member)) throwOverflow(position, member);
         if (!isReading())
             statement_.bind(position, member);
         else if constexpr (read == Read::Bits)

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "base/files.h"
+#include "base/open_folder.h"
 #include "storage/disk_reads.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -52,6 +53,7 @@ bool startDataAccess() {
 SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     // A mere reader still asks for write access where it can: recovering from a writer's crash needs it.
     const bool fileIsWritable = !isReadOnly(file);
+    file_ = file;
     const int flags = (fileIsWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     try {
         forgetFailedDiskReads();
@@ -193,7 +195,17 @@ void SqlConnection::commit() {
         handle();
         waitMs_ = kCommitTimeoutMs;
         const ScopeExit restore([&] { waitMs_ = busyTimeoutMs(); });
-        prepare("COMMIT").execute();
+        try {
+            prepare("COMMIT").execute();
+        } catch (const QorvMgdSQLiteException&) {
+            if (sqlite3_extended_errcode(handle_) != SQLITE_IOERR_DIR_FSYNC || !sqlite3_get_autocommit(handle_)) throw;
+            // The journal is gone, so the work is committed: only the sync of the folder that keeps its unlink through
+            // a power cut failed. A second sync that holds makes the commit as lasting as any other; one that fails
+            // too is told as the unsynced replacement of a file is, since the change is kept.
+            const FileHandle folder = openFolder(file_.has_parent_path() ? file_.parent_path() : Path("."));
+            if (!folder || !syncFolder(folder))
+                noteUnsyncedFile(file_, std::error_code(errno, std::generic_category()));
+        }
     }
     transactions_.pop_back();
     if (writeCheck_) writeCheck_->left(true);

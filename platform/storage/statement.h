@@ -130,6 +130,16 @@ public:
     };
     std::vector<MappedColumn>& mappedColumns() { return mappedColumns_; }
 
+    /// Whether the survey database keeps the real `value` bound at `position`: `isKeptMeasure`, or within the domain
+    /// of the column that the parameter is bound to where that reaches further, as a length between two coordinates
+    /// does.
+    bool keepsBound(int position, double value) const {
+        const auto at = static_cast<std::size_t>(position);
+        return isKeptMeasure(value) ||
+               (at < boundColumns_.size() && boundColumns_[at] && boundColumns_[at]->domain.isNumeric() &&
+                boundColumns_[at]->domain.holds(value));
+    }
+
 private:
     void bindInteger(int position, std::int64_t value);
     /// Throws when `value` lies outside the domain of the column that the parameter at `position` is bound to.
@@ -168,6 +178,11 @@ private:
         return at < domains_.size() ? domains_[at] : nullptr;
     }
     void checkDomains() const;
+    /// `keepsBound` for the stored column at `position`.
+    bool keepsRead(int position, double value) const {
+        const ValueDomain* domain = domainAt(position);
+        return isKeptMeasure(value) || (domain && domain->isNumeric() && domain->holds(value));
+    }
     /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
     void requireInDomain(int position, double value) const {
         if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value) && areStoredValuesChecked())

@@ -122,6 +122,8 @@ public:
         double direction = kSvUnsetValue;
         double zenith = kSvUnsetValue;
         bool onOtherFace = false;
+        /// The shot that read it, which may be `shot` itself; 0 where there is no such reading.
+        RecordId shotId = 0;
     };
     ReferenceReading getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
     /// Tell the setup that what it has derived from its shots is out of date.

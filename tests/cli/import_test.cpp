@@ -239,7 +239,7 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
                  // A failure tells on standard error alone what it kept.
                  {"--on-conflict cancel", 1, 2, "BEFORE",
                   "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
-                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  "conflict; 1 point before it stays, and 'velmora -C site event delete ",
                   ""},
                  {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {
@@ -282,6 +282,31 @@ TEST_F(Import, AGroupTakenOverHoldsOnlyTheNewFilesPoints) {
         const std::string events = ok("-C site event list --csv");
         ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
         EXPECT_THAT(ok("-C site group list --csv"), Not(HasSubstr("site")));
+    }
+}
+
+// A point without a number takes the lowest that no point has and no line of the file gives, in the file's numbering.
+TEST_F(Import, APointWithoutANumberTakesOneThatTheFileDoesNotGive) {
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n,5,5,5,TREE\n2,10,0,0,FENCE E\n");
+    folder.write("top.csv", "536870911,1,1,1,TOP\n,7,7,7,TREE\n");
+    const struct {
+        std::string import, points;
+    } cases[] = {
+        {"fence.csv --linework", "1,0.0000,0.0000,0.000,FENCE B,\n2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --on-conflict rename", "2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --offset 1000", "1002,10.0000,0.0000,0.000,FENCE E,\n1003,5.0000,5.0000"},
+        {"top.csv", "1,7.0000,7.0000,7.000,TREE,\n536870911,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.import);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        const test::ProgramResult result = velmora("-C site import " + c.import);
+        EXPECT_EQ(result.err, "");
+        if (c.import.find("--linework") != std::string::npos) {
+            EXPECT_THAT(result.out, HasSubstr("Made 1 figure from 3 points\n"));
+        }
+        EXPECT_THAT(points(), HasSubstr(c.points));
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     setVersion(4'294'967'296);
     expectRefusal("project upgrade", "cannot read the version of");
     setVersion(3);
-    expectRefusal("project info", "velmora project upgrade");
+    expectRefusal("project info", "velmora -C site project upgrade");
     EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));
     ok("-C site " + write);
 

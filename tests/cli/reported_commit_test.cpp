@@ -95,6 +95,34 @@ TEST_F(TracedProgram, EveryCommitIsOnTheDiskBeforeItIsReported) {
     }
 }
 
+// A commit whose folder would not sync after the journal went is committed all the same: a second sync that holds
+// leaves nothing to tell, and one that fails too is told as a change kept that a power cut may yet undo.
+TEST_F(TracedProgram, ACommitWhoseFolderWillNotSyncIsKeptAndToldAsUnconfirmed) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const Path site = fs::canonical(folder / "site");
+    const struct {
+        const char* inject;
+        const char* number;
+        bool warned;
+    } cases[] = {
+        {"fsync,fdatasync:error=EIO:when=2", "9001", false},
+        {"fsync,fdatasync:error=EIO", "9002", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.inject);
+        const std::string command = underStrace(
+            fmt::format("-o /dev/null -P '{}' -e trace=fsync,fdatasync -e inject={}", site.string(), test.inject),
+            fmt::format("-C site point add {} 1000 2000 10", test.number));
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string error = readFile(folder / "error").value_or("");
+        EXPECT_EQ(error.find("did not confirm that") != std::string::npos &&
+                      error.find("Survey.sqlite is stored in its folder") != std::string::npos,
+                  test.warned)
+            << error;
+        EXPECT_THAT(ok(fmt::format("-C site point list {}", test.number)), HasSubstr(test.number));
+    }
+}
+
 // A delete of the project that a power cut stops leaves no database without the files that went: the folder is synced
 // after the database's unlink and before any other, and again before the delete is reported.
 TEST_F(TracedProgram, AProjectsDeleteKeepsItsOrderOnTheDisk) {

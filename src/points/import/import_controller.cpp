@@ -96,8 +96,14 @@ bool QorvSvPointImportController::run(const PointFileFormat& format) {
             reportLeftOut(reader.lineNumber(), problem);
             continue;
         }
-        if (!recordHasNumberOrName(record))
-            record.number = idNameManager_.getNextAvailableNumber(PointNumberRange::Numbers);
+        if (!recordHasNumberOrName(record)) {
+            record.number = numberForUnnumbered(reader);
+            if (record.number == 0) {
+                const bool offset = project_.getProcessManager().usesPointIdOffset();
+                reportLeftOut(reader.lineNumber(), loadText(offset ? Text::PointNotNumbered : Text::NoFreePointNumber));
+                continue;
+            }
+        }
         if (combine) applyCombineFieldsFilter(record);
 
         cancelled = isUserCancel() || importRecord(record, reader.lineNumber()) == QorvSvStatus::ImportCancelled;
@@ -105,6 +111,21 @@ bool QorvSvPointImportController::run(const PointFileFormat& format) {
         progress.advance();
     }
     return finishFile(handled > 0) && handled > 0 && !cancelled;
+}
+
+PointNumber QorvSvPointImportController::numberForUnnumbered(const PointFileReader& reader) {
+    if (!givenNumbers_) givenNumbers_ = reader.givenNumbers();
+    const QorvSvProjectProcessManager& process = project_.getProcessManager();
+    // Ascending, as the gaps of the project fill before it goes on past its largest number; what this import stores
+    // is used by then.
+    for (; nextUnnumbered_ <= PointFileReader::kLargestNumber; ++nextUnnumbered_) {
+        PointNumber stored = nextUnnumbered_;
+        process.offsetPointNumber(stored);
+        if (stored < nextUnnumbered_ || stored >= kPointNameKeyBit) return 0;
+        if (!std::ranges::binary_search(*givenNumbers_, nextUnnumbered_) && !idNameManager_.isNumberUsed(stored))
+            return nextUnnumbered_++;
+    }
+    return 0;
 }
 
 QorvSvStatus QorvSvPointImportController::importRecord(const PointFileRecord& record, std::uint32_t lineNumber) {
