@@ -59,6 +59,11 @@ Command& Command::run(Action action) {
     return *this;
 }
 
+Command& Command::cancellable() {
+    cancellable_ = true;
+    return *this;
+}
+
 Command& Command::add(Parameter parameter) {
     parameters_.push_back(std::move(parameter));
     return *this;

@@ -56,6 +56,8 @@ public:
     Command& csvFlag();
 
     Command& run(Action action);
+    /// Ctrl-C cancels its work from its start, before it has opened the project, and not only its reading of points.
+    Command& cancellable();
 
     const std::string& name() const { return name_; }
     const std::string& summary() const { return summary_; }
@@ -63,6 +65,7 @@ public:
     const std::vector<Parameter>& parameters() const { return parameters_; }
     const std::list<Command>& commands() const { return commands_; }
     const Action& action() const { return action_; }
+    bool isCancellable() const { return cancellable_; }
 
 private:
     Command& add(Parameter parameter);
@@ -73,6 +76,7 @@ private:
     std::vector<Parameter> parameters_;
     std::list<Command> commands_;
     Action action_;
+    bool cancellable_ = false;
 };
 
 }  // namespace qorv::cli
