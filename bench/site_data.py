@@ -45,7 +45,7 @@ def write_points(path, count):
                 elevation += rng.uniform(-0.05, 0.05)
 
 
-def write_shots(path, count):
+def write_shots(path, count, per_setup=SHOTS_PER_SETUP):
     """A script that enters a chain of setups. Each stands on the last shot of the one before, and sights back to it."""
     rng = random.Random(2)
     with open(path, "w") as file:
@@ -53,9 +53,9 @@ def write_shots(path, count):
         file.write(f"control add --network Main 1 {ORIGIN[0] - 100} {ORIGIN[1]} 50\n")
         file.write(f"control add --network Main 2 {ORIGIN[0]} {ORIGIN[1]} 50\n")
         backsight, station = 1, 2
-        for _ in range(count // SHOTS_PER_SETUP):
+        for _ in range(count // per_setup):
             file.write(f"setup add --network Main {station} --backsight {backsight} --height 1.55\n")
-            last = station + SHOTS_PER_SETUP
+            last = station + per_setup
             for point in range(station + 1, last + 1):
                 angle = rng.randrange(170, 190) if point == last else rng.randrange(360)
                 file.write(
@@ -97,3 +97,18 @@ def write_definitions(path, count):
                 file.write(f'        <Choice Text="{choice}"/>\n')
             file.write("      </Choices>\n    </Extended_Property_Definition>\n")
         file.write("  </Extended_Property_Definitions>\n</Survey_Data_Package>\n")
+
+
+def write_repeated_shots(path, count):
+    """A script that enters one setup with `count` shots to one point, each a little off the one before."""
+    rng = random.Random(3)
+    with open(path, "w") as file:
+        file.write("network create Main\n")
+        file.write(f"control add --network Main 1 {ORIGIN[0] - 100} {ORIGIN[1]} 50\n")
+        file.write(f"control add --network Main 2 {ORIGIN[0]} {ORIGIN[1]} 50\n")
+        file.write("setup add --network Main 2 --backsight 1 --height 1.55\n")
+        for _ in range(count):
+            file.write(
+                f"shot add --network Main 3 --angle 90.00{rng.randrange(10, 20)} --slope {80 + rng.uniform(-0.01, 0.01):.3f}"
+                f" --zenith 90.00{rng.randrange(10, 20)} --target 1.8 --description GND\n"
+            )

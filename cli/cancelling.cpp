@@ -64,6 +64,8 @@ void prepareAnswer(std::string_view text) {
 void allowCancel() {
     prepareAnswer(kCancelling);
     allowed = true;
+    // A press that came before, while nothing could answer it, is one of this work.
+    if (isEscapeKeyDown()) writeAnswer();
 }
 
 bool refuseCancel(std::string_view answer) {

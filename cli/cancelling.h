@@ -15,7 +15,8 @@ namespace qorv::cli {
 inline constexpr std::string_view kCancelling =
     "cancelling: what this command has done is being undone; a second Ctrl-C stops at once";
 
-/// From now on a press cancels the work, and is answered at once with `kCancelling`.
+/// From now on a press cancels the work, and is answered at once with `kCancelling`; so is one that no answer was ready
+/// for.
 void allowCancel();
 /// From now on the work cannot be cancelled: a press is answered at once with `answer` on standard error, and so is one
 /// that came since the work last looked at the key. A press is answered once. False when a press came while the work

@@ -64,6 +64,11 @@ Command& Command::reads(RecordReading reading) {
     return *this;
 }
 
+Command& Command::cancellable() {
+    cancellable_ = true;
+    return *this;
+}
+
 Command& Command::add(Parameter parameter) {
     parameters_.push_back(std::move(parameter));
     return *this;

@@ -60,6 +60,8 @@ public:
     /// What the command reads records for, `RecordReading::Checked` unless it is given: a listing leaves out and names
     /// the records that cannot be read, and a delete reads what it deletes as it is stored.
     Command& reads(RecordReading reading);
+    /// Ctrl-C cancels its work from its start, before it has opened the project, and not only its reading of points.
+    Command& cancellable();
 
     const std::string& name() const { return name_; }
     const std::string& summary() const { return summary_; }
@@ -68,6 +70,7 @@ public:
     const std::list<Command>& commands() const { return commands_; }
     const Action& action() const { return action_; }
     RecordReading reading() const { return reading_; }
+    bool isCancellable() const { return cancellable_; }
 
 private:
     Command& add(Parameter parameter);
@@ -79,6 +82,7 @@ private:
     std::list<Command> commands_;
     Action action_;
     RecordReading reading_ = RecordReading::Checked;
+    bool cancellable_ = false;
 };
 
 }  // namespace qorv::cli

@@ -260,8 +260,12 @@ Database* Session::existingDrawing() {
 }
 
 void Session::run(const Invocation& invocation) {
-    // Whether what it changes is kept, its last line says: a save may still fail.
-    static_cast<void>(refuseCancel("cannot cancel: this command goes on to its end"));
+    // Whether what it changes is kept, its last line says: a save may still fail. Work that can be cancelled can be so
+    // from its start, before it first looks at the key, which then finds it pressed.
+    if (invocation.command->isCancellable())
+        allowCancel();
+    else
+        static_cast<void>(refuseCancel("cannot cancel: this command goes on to its end"));
     changesNetworks_ = false;
     try {
         execute(invocation);

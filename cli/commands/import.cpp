@@ -259,7 +259,8 @@ void addImportCommand(Command& root) {
         .option("--rpt", "FILE", "For KVN: the table of attribute texts; by default RPTFileName")
         .option("--description", "TEXT", "A note on the import event")
         .flag("--linework", "Then turn the field codes of each file into figures")
-        .run(importFiles);
+        .run(importFiles)
+        .cancellable();
 }
 
 }  // namespace qorv::cli

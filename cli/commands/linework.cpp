@@ -25,7 +25,8 @@ void addLineworkCommand(Command& root) {
                  "linework --event 12")
         .option("--event", "ID", "Only the points and figures of this import; see 'event list'")
         .option("--code-set", "NAME", "The code set; by default the current one")
-        .run(processLinework);
+        .run(processLinework)
+        .cancellable();
 }
 
 }  // namespace qorv::cli

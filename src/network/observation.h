@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "network/equipment_user.h"
 #include "network/observation_record.h"
@@ -171,7 +172,12 @@ public:
 
     /// Compares a stored shot with the earlier ones of its point, as far as the project's settings ask.
     void checkObservationTolerances();
-    /// Checks first, unless that has been done since the last read or commit.
+    /// What the checks of the shots of one setup share when they are made in the order of the shots, so that each costs
+    /// the same however many shots its point has.
+    class TolerancePass;
+    /// As `checkObservationTolerances`, for the next shot of the setup that `pass` goes through.
+    void checkObservationTolerances(TolerancePass& pass);
+    /// Checks first, with the other shots of its setup, unless that has been done since the last read or commit.
     const ToleranceResults& getTolerances();
     bool hasToleranceError();
     bool hasToleranceError0() { return getTolerances().coordinates.isError; }
@@ -264,10 +270,11 @@ private:
     /// of the backsight, which is turned from the orientation. Turned from a reading of the backsight, its own or one
     /// of the same face, the backsight's readings would always agree, however far apart the instrument read them.
     Reduction reduceForComparison();
-    void compareWithEarlierShots(const QorvSvProjectSettings& settings);
-    void compareWithReferencePosition(const QorvSvProjectSettings& settings);
-    Point3d findReferencePosition();
-    Ref<QorvSvObservation> findReferenceObservation(QorvSvNetwork& network);
+    void checkObservationTolerances(TolerancePass* pass);
+    void compareWithEarlierShots(const QorvSvProjectSettings& settings, TolerancePass* pass);
+    void compareWithReferencePosition(const QorvSvProjectSettings& settings, TolerancePass* pass);
+    Point3d findReferencePosition(TolerancePass* pass);
+    Ref<QorvSvObservation> findReferenceObservation(QorvSvNetwork& network, TolerancePass* pass);
 
     OBSERVATION_RECORD values_;  ///< Its id is not kept up: that is the base's.
     Conditions conditions_;
@@ -306,5 +313,43 @@ public:
 std::optional<OBSERVATION_RECORD> getNetworkObservationValues(RecordId id);
 /// The first record of the current network that gives the plan coordinates of a point.
 std::optional<OBSERVATION_RECORD> getFirstNetworkObservationValues(PointNumber point);
+
+/// Holds, by point, what the shots of a setup that were checked so far agree on, and the first measurement of each
+/// point that a shot is compared with. Only for one pass over the shots of one setup in their order, with nothing
+/// changed meanwhile.
+class QorvSvObservation::TolerancePass {
+public:
+    explicit TolerancePass(const QorvSvProjectSettings& settings);
+
+    /// Checks the next shot of the setup, and counts it as an earlier one for those that follow.
+    void check(QorvSvObservation& shot);
+    /// Counts the next shot of the setup as an earlier one for those that follow, unchecked.
+    void pass(QorvSvObservation& shot);
+
+private:
+    friend class QorvSvObservation;
+
+    struct Agreement {
+        AgreedValue azimuth;
+        AgreedValue distance;
+    };
+    /// The shots of a point in the order of its network, the one that gives its coordinates outright, and else the
+    /// first one that is measured.
+    struct Reference {
+        std::unordered_map<RecordId, std::size_t> order;
+        Ref<QorvSvObservation> known;
+        Ref<QorvSvObservation> firstMeasured;
+        std::size_t firstMeasuredAt = 0;
+    };
+
+    Agreement& agreementOf(PointNumber point);
+
+    const QorvSvProjectSettings& settings_;
+    bool comparesShots_;
+    /// A shot that names no point is compared with every earlier shot of the setup.
+    Agreement all_;
+    std::unordered_map<PointNumber, Agreement> byPoint_;
+    std::unordered_map<PointNumber, Reference> references_;
+};
 
 }  // namespace qorv

@@ -150,6 +150,9 @@ public:
     std::optional<std::map<PointNumber, PointMean>> averageShots();
     /// Whether the shot has a tolerance error and the project leaves such shots out of the means, the point map's too.
     bool isLeftOutByTolerance(QorvSvObservation& shot);
+    /// Checks every shot of the setup against the tolerances, in one pass over them in their order; each shot then
+    /// holds its results, as `QorvSvObservation::getTolerances` gives them, until it is read or committed again.
+    void checkShotTolerances();
     /// For each point the mean of its shots, turned onto the direction reference to it when there is one, and the
     /// backsight onto the line that orients the setup when its coordinates do. Null without a network.
     const OxGePoint3dMap* buildSetupPointMap(Rebuild rebuild);

@@ -89,9 +89,15 @@ bool QorvSvSetup::isMeasuredFirstElsewhere(PointNumber point) {
 }
 
 bool QorvSvSetup::isLeftOutByTolerance(QorvSvObservation& shot) {
-    if (getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations()) return false;
-    shot.checkObservationTolerances();
-    return shot.hasToleranceError();
+    return !getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations() && shot.hasToleranceError();
+}
+
+void QorvSvSetup::checkShotTolerances() {
+    if (!network_) return;
+    QorvSvObservation::TolerancePass pass(*getOwner()->getSettings());
+    for (const RecordId id : getObservationIds()) {
+        if (const Ref<QorvSvObservation> shot = network_->getObservation(id)) pass.check(*shot);
+    }
 }
 
 double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
@@ -104,12 +110,21 @@ double QorvSvSetup::heldAzimuthTo(PointNumber point) const {
 
 std::map<PointNumber, QorvSvSetup::PointMean> QorvSvSetup::averageShots(const QorvSvIdList& shotIds) {
     std::map<PointNumber, ShotSums> sums;
+    const bool leavesOutErrors = !getOwner()->getSettings()->getIncludeToleranceErrorsInCalculations();
+    // The shots are checked in their order, each against those before it: `shotIds` holds every shot of the setup to
+    // each point that it names.
+    QorvSvObservation::TolerancePass pass(*getOwner()->getSettings());
     for (const RecordId id : shotIds) {
         const Ref<QorvSvObservation> shot = network_->getObservation(id);
-        if (!shot || shot->getPoint() == 0) continue;
+        if (!shot) continue;
+        if (shot->getPoint() == 0) {
+            if (leavesOutErrors) pass.pass(*shot);
+            continue;
+        }
         ShotSums& sum = sums[shot->getPoint()];
         ++sum.shots;
-        if (isLeftOutByTolerance(*shot)) continue;
+        if (leavesOutErrors) pass.check(*shot);
+        if (leavesOutErrors && shot->hasToleranceError()) continue;
         ++sum.taken;
         const bool places = placesPoint(*shot);
         // A shot without a distance places nothing, but its angle counts; reduced, it would lose the position that it

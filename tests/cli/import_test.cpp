@@ -689,6 +689,41 @@ TEST_F(Import, CtrlCInACommandThatCannotBeCancelledPromisesNothingThatItsSaveMay
     EXPECT_THAT(points(), HasSubstr("\n1,"));
 }
 
+TEST_F(Import, CtrlCBeforeAnImportOrLineworkHasOpenedTheProjectCancelsItAndSaysSoAtOnce) {
+    create();
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n2,0,9,0,FENCE E\n");
+    ok("-C site import fence.csv");
+    for (const std::string_view command : {"import fence.csv --offset 10 --linework", "linework"}) {
+        SCOPED_TRACE(command);
+        // It waits to open the project, which the test holds to itself, and is told of the cancel meanwhile.
+        std::optional<SqlConnection> writer(std::in_place, folder / "site/Survey.sqlite",
+                                            SqlConnection::Access::ReadWrite);
+        writer->executeScript("BEGIN EXCLUSIVE;");
+        std::vector<std::string> arguments = {"-C", "site"};
+        for (const std::string_view word : split(command, ' ')) arguments.emplace_back(word);
+        bool pressed = false;
+        bool answeredWhileWaiting = false;
+        const test::ProgramResult run =
+            test::runOnTerminal(folder, arguments, [&](std::string_view written, pid_t program) {
+                if (!pressed && written.find("waiting for another program") != written.npos)
+                    pressed = ::kill(program, SIGINT) == 0;
+                if (pressed && writer && written.find("cancelling") != written.npos) {
+                    answeredWhileWaiting = true;
+                    writer.reset();
+                }
+                if (pressed && writer && written.find("cannot cancel") != written.npos) writer.reset();
+            });
+        EXPECT_TRUE(answeredWhileWaiting) << run.out;
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_THAT(run.out,
+                    AllOf(HasSubstr("cancelling: what this command has done is being undone; a second Ctrl-C stops at "
+                                    "once"),
+                          HasSubstr("was cancelled"), Not(HasSubstr("cannot cancel"))));
+    }
+    EXPECT_EQ(pointCount(), 2U);
+    EXPECT_EQ(splitLines(ok("-C site figure list --csv")).size(), 1U);
+}
+
 TEST_F(Import, CtrlCInALineOfAScriptThatCannotBeCancelledSaysWhatBecomesOfTheScript) {
     create();
     const struct {

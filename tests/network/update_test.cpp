@@ -1,4 +1,6 @@
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -90,6 +92,53 @@ TEST_F(Checks, AnOutlierIsFlaggedAndLeftOutOfTheMean) {
     EXPECT_FALSE(third->hasToleranceError());
     ASSERT_OK(network().updateDrawing(nullptr));
     EXPECT_TRUE(isAt(10, {1050.01, 2000, 100}));
+}
+
+TEST_F(Checks, TheShotsOfASetupCheckedInOnePassGetWhatEachGetsChecked) {
+    settings().setUseAngularDifference(true);
+    settings().setUseDistanceDifference(true);
+    settings().setUseCoordinateDifference(true);
+    settings().setUseElevationDifference(true);
+    settings().setAngularDifference(degrees(2.5));
+    settings().setDistanceDifference(0.05);
+    settings().setCoordinateDifference(0.05);
+    settings().setElevationDifference(0.5);
+    settings().setIncludeToleranceErrorsInCalculations(false);
+    addKnownPoint(3, {1050, 2000, 100.2});
+    // Point 10 is measured first from another setup, which is what the position of its shots is compared with.
+    addShot(*addSetup(2, 1), 10, 180, 100);
+    const auto setup = addSetup(1, 2);
+    for (const auto& [point, angle, distance] : std::vector<std::tuple<PointNumber, double, double>>{{10, 90, 50},
+                                                                                                     {3, 90, 50.1},
+                                                                                                     {10, 90, 53},
+                                                                                                     {11, 359, 20},
+                                                                                                     {10, 91, 50.02},
+                                                                                                     {11, 1, 20.2},
+                                                                                                     {11, 4, 20},
+                                                                                                     {2, 0, 100},
+                                                                                                     {10, 90, 50.01}}) {
+        addShot(*setup, point, angle, distance);
+    }
+    std::vector<ToleranceResults> alone;
+    const QorvSvIdList ids = setup->getObservationIds();
+    for (const RecordId id : ids) {
+        network().getObservation(id)->checkObservationTolerances();
+        alone.push_back(network().getObservation(id)->getTolerances());
+    }
+
+    setup->checkShotTolerances();
+    std::size_t errors = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const ToleranceResults& together = network().getObservation(ids.getAt(i))->getTolerances();
+        SCOPED_TRACE(i);
+        for (const auto member : {&ToleranceResults::angle, &ToleranceResults::distance, &ToleranceResults::coordinates,
+                                  &ToleranceResults::elevation}) {
+            EXPECT_EQ((together.*member).value, (alone[i].*member).value);
+            EXPECT_EQ((together.*member).isError, (alone[i].*member).isError);
+            errors += (together.*member).isError ? 1 : 0;
+        }
+    }
+    EXPECT_GE(errors, 3U);
 }
 
 TEST_F(Checks, AnglesAreComparedAndAveragedAcrossNorth) {
