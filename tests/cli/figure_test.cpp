@@ -35,10 +35,11 @@ TEST_F(FigureCommands, AFigureWhoseLengthLiesBeyondWhatIsKeptIsRefusedByItsValue
     const std::pair<const char*, const char*> cases[] = {
         {"figure add FX 69 70",
          "cannot save the figure FX: the LastDist computed for the Figure row with Id [0-9]+ "
-         "is 2828427124746.19, which is out of the range -1e12 to 1e12; nothing was written\n"},
+         "is 2828427124746.19, which is out of the range of a coordinate or a length, -1e12 to 1e12 metres; nothing "
+         "was written\n"},
         {"figure add FW ne=1e12,1e12 az=225,1e12",
          "cannot save the figure FW: the LastDist computed for the Figure row with Id [0-9]+ is 1000000000000.0001, "
-         "which is out of the range -1e12 to 1e12; nothing was written\n"},
+         "which is out of the range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written\n"},
     };
     for (const auto& [command, says] : cases) {
         SCOPED_TRACE(command);
