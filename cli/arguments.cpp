@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "base/numbers.h"
+#include "base/switch_words.h"
 #include "cli/failure.h"
 
 namespace qorv::cli {
@@ -53,9 +54,7 @@ std::uint32_t Arguments::unsignedInteger(std::string_view name) const {
 }
 
 bool Arguments::boolean(std::string_view name) const {
-    const std::string word = toLower(text(name));
-    if (word == "true" || word == "yes" || word == "on" || word == "1") return true;
-    if (word == "false" || word == "no" || word == "off" || word == "0") return false;
+    if (const std::optional<bool> value = parseSwitchWord(text(name))) return *value;
     // The pair that the help shows for the option comes first, else true or false, then the others that mean the same.
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPairs{
         {{"on", "off"}, {"yes", "no"}, {"true", "false"}, {"1", "0"}}};

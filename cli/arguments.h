@@ -41,7 +41,7 @@ public:
     std::int32_t integer(std::string_view name) const;
     /// A record id, a point number or a count.
     std::uint32_t unsignedInteger(std::string_view name) const;
-    /// "true", "yes", "on" or "1", or one of their opposites, in any case. A wrong word is refused with all of them,
+    /// A word that `parseSwitchWord` takes, as a catalogue file holds it too. A wrong word is refused with all of them,
     /// the pair that the help shows for the value ("on|off", "yes|no"), else "true or false", first.
     bool boolean(std::string_view name) const;
 

@@ -1,7 +1,9 @@
 #include "cli/catalogs.h"
 
 #include "catalog/catalog_folder.h"
+#include "catalog/table_xml_file.h"
 #include "cli/command.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/user_files.h"
@@ -104,9 +106,10 @@ void createDefaultDatabase() {
     if (isDefaultName(name)) CatalogFile<MemDb>(name, IfFileMissing::Create);
 }
 
-std::string_view reasonOf(LwStatus status) {
+std::string reasonOf(LwStatus status) {
     switch (status) {
-    case LwStatus::NotFound: return "there is no such code set; 'velmora codeset list' shows them";
+    case LwStatus::NotFound:
+        return fmt::format("there is no such code set; {} shows them", commandToType("codeset list"));
     case LwStatus::FileError: return "the file is damaged or read-only, or a text holds a control character";
     case LwStatus::ForeignFile: return "the file is not a code set";
     case LwStatus::FileLocked: return "the file is in use by another program";
@@ -124,6 +127,20 @@ void createDefaultCatalogs() {
     const Path file = codeSetPath({});
     if (isVacant(file) && ensureFolderExists(folderOf(file)))
         static_cast<void>(QorvSvLwCodeDefinitionF2F_XDef().saveAs(file));
+}
+
+void requireIdsApart(const CatalogTable& table, std::string_view file, const std::vector<RecordId>& ids) {
+    for (const RecordId id : ids) {
+        std::vector<std::string> holders;
+        for (std::size_t at = 0; at < table.records().size(); ++at)
+            if (table.records()[at]->get<std::int32_t>(kIdColumn) == static_cast<std::int32_t>(id))
+                holders.push_back(recordLabel(table, at));
+        if (holders.size() > 1)
+            throw Failure(
+                "{}: records {} and {} hold the same id {}, which --id cannot tell apart; give one of them "
+                "another {} in the file",
+                file, holders[0], holders[1], id, kIdColumn);
+    }
 }
 
 QorvSvEquipmentMemDbRef openEquipmentDatabase(const std::string& name) {
@@ -155,7 +172,7 @@ QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
 QorvSvLwCodeDefinitionF2F_XDef loadCodeSetForLinework(const std::string& name) {
     QorvSvLwCodeDefinitionF2F_XDef codeSet = loadCodeSet(name);
     if (const std::string fault = codeSet.findFault(); !fault.empty())
-        throw Failure("{}; 'velmora codeset edit {}' changes it", fault, quoteForMessage(codeSet.name()));
+        throw Failure("{}; {} changes it", fault, commandToType("codeset edit {}", codeSet.name()));
     // Without a database of prefixes linework makes figures without them; one that is there but cannot be read would
     // lose the layers and breaklines of the figures that it replaces.
     const CatalogKind& prefixes = QorvSvFigurePrefixMemDb::kind();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "catalog/catalog_table.h"
 #include "catalog/equipment.h"
 #include "catalog/figure_prefix.h"
 #include "cli/namesakes.h"
@@ -24,6 +25,10 @@ void createDefaultCatalogs();
 QorvSvEquipmentMemDbRef openEquipmentDatabase(const std::string& name = {});
 QorvSvFigurePrefixMemDbRef openPrefixDatabase(const std::string& name = {});
 
+/// Refuses, naming them, two rows of `table` that hold one of `ids`: `--id` cannot choose between them, and a change
+/// of one would be stored in the other. `file` names the table's file.
+void requireIdsApart(const CatalogTable& table, std::string_view file, const std::vector<RecordId>& ids);
+
 /// The row of `database` that `name` names, in any case; unbound when there is none. A file made by hand may hold
 /// two rows of one name: of those, the one that option `--id` of `arguments` gives, and without `arguments` none
 /// (`chooseNamesake`, which says `howToChoose`: a text, or what makes it). `what` is the kind of row: "instrument".
@@ -34,6 +39,7 @@ typename MemDb::Record findCatalogRecord(MemDb& database, std::string_view what,
     for (const QorvSvMemoryDbRecordPtr& row : database.records())
         if (const auto record = database.makeRecord(*row); equalsNoCase(record.getName(), trim(name)))
             ids.push_back(record.getId());
+    requireIdsApart(database, database.getName() + std::string(MemDb::kind().extension), ids);
     const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose);
     const QorvSvMemoryDbRecordPtr row = id == 0 ? nullptr : database.findRowById(id);
     return row ? database.makeRecord(*row) : typename MemDb::Record();

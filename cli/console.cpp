@@ -137,7 +137,10 @@ void Console::clearProgress() {
 
 void Console::sayCancelling() {
     if (std::exchange(saidCancelling_, true)) return;
-    writeTrouble("cancelling: what this command has done is being undone");
+    clearProgress();
+    std::fflush(stdout);
+    // Where the press itself has not been answered already.
+    answerEscapeKey();
 }
 
 void Console::showLockWait(bool waiting) {

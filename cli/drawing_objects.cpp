@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "drawing/database.h"
 #include "entities/figure/figure_entity.h"
@@ -17,7 +18,7 @@ Database& requireDrawing(Session& session) {
     if (!drawing) {
         // Which needs a project: where there is none, what to do is said of that.
         session.project();
-        throw Failure("there is no drawing yet; make one with 'velmora drawing insert'");
+        throw Failure("there is no drawing yet; make one with {}", commandToType("drawing insert"));
     }
     return *drawing;
 }
@@ -40,12 +41,14 @@ ObjectId findEntity(Database& drawing, std::string_view nameOrHandle) {
         if (!dynamic_cast<const SurveyRecordLink*>(entity.get()) || !equalsNoCase(entity->name(), nameOrHandle))
             continue;
         if (found)
-            throw Failure("several entities are named {}; give the handle that 'velmora drawing list' shows",
-                          nameOrHandle);
+            throw Failure("several entities are named {}; give the handle that {} shows", nameOrHandle,
+                          commandToType("drawing list"));
         found = id;
     }
     if (!found) found = Entity::open(drawing.idOf(parseInteger<Handle>(nameOrHandle).value_or(0))).id();
-    if (!found) throw Failure("the drawing has no entity {}; 'velmora drawing list' shows what it holds", nameOrHandle);
+    if (!found)
+        throw Failure("the drawing has no entity {}; {} shows what it holds", nameOrHandle,
+                      commandToType("drawing list"));
     return found;
 }
 
@@ -64,7 +67,7 @@ std::vector<ObjectId> findFigureEntities(Database& drawing, const std::vector<st
 
 ObjectId findView(Database& drawing, std::string_view name) {
     const ObjectId id = GraphView::open(drawing.findChild(drawing.modelSpaceId(), ObjectKey::named(name))).id();
-    if (!id) throw Failure("the drawing has no view {}; 'velmora drawing view list' shows its views", name);
+    if (!id) throw Failure("the drawing has no view {}; {} shows its views", name, commandToType("drawing view list"));
     return id;
 }
 

@@ -22,8 +22,9 @@ void importPackage(Session& session, const Path& file, const QorvSvDxExtendedPro
 /// 2 unchanged)", with `refused` among them; "no property definitions" when the file has none.
 std::string describeImportedDefinitions(const QorvSvDxExtendedPropertiesEventHandler& handler, std::uint64_t refused);
 
-/// An exchange's `Handler` that counts the definitions that the project's schema refuses, such as one that would change
-/// a property's type; the module reports each and goes on with the next.
+/// An exchange's `Handler` that counts the definitions that the project cannot take: those that the project's schema
+/// refuses, such as one that would change a property's type, and those that do not read as one, such as one of no kind
+/// of record; the module reports each and goes on with the next.
 template <class Handler>
 class RefusalCounting : public Handler {
 public:
@@ -31,6 +32,10 @@ public:
                                     QorvSvStatus failure) override {
         ++refused;
         return Handler::onDefinitionFailed(definition, failure);
+    }
+    SvDx::Answer onDefinitionUnreadable(const SvDx::DxException& problem) override {
+        ++refused;
+        return Handler::onDefinitionUnreadable(problem);
     }
 
     std::uint64_t refused = 0;

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "cli/console.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/units.h"
 #include "figures/current_polyline.h"
@@ -124,7 +125,7 @@ constexpr LegForm kLegForms[] = {
 void enterLeg(const Leg& leg) {
     const auto* form = std::ranges::find(kLegForms, leg.keyword(), &LegForm::keyword);
     if (form == std::end(kLegForms))
-        throw UsageError("{} is no leg; 'velmora figure add --help' lists their forms", leg.text());
+        throw UsageError("{} is no leg; {} lists their forms", leg.text(), commandToType("figure add --help"));
     const std::size_t least = split(form->values, ',').size();
     if (leg.count() < least || (leg.count() > least && !form->values.ends_with("...")))
         throw UsageError("{}: write {}={}", leg.text(), form->keyword, form->values);
@@ -145,7 +146,8 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
     std::vector<Ref<QorvSvFigure>> figures;
     for (const RecordId each : ids)
         if (QorvSvFigure* figure = project.findFigureById(each)) figures.emplace_back(figure);
-    if (figures.empty()) throw NotFound("there is no figure {}; 'velmora figure list' shows those there are", word);
+    if (figures.empty())
+        throw NotFound("there is no figure {}; {} shows those there are", word, commandToType("figure list"));
     return figures;
 }
 

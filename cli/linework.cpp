@@ -1,5 +1,6 @@
 #include "cli/linework.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,7 @@ private:
         case LwRunStage::Ended:
             meter_.reset();
             // The last look at the key: what follows writes the figures that are left, and saves them.
-            if (isUserCancel()) throw LineworkCancelled();
-            refuseCancel(tooLate_);
+            if (isUserCancel() || !refuseCancel(tooLate_)) throw LineworkCancelled();
             break;
         }
     }
@@ -86,17 +86,20 @@ private:
 };
 
 bool process(QorvSvProject& project, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
-             QorvSvLwEventMonitor& monitor, QorvSvLwOutputHandler& output) {
+             QorvSvLwEventMonitor& monitor, QorvSvLwOutputHandler& output, const std::function<void()>& first) {
     if (!event) {
         const auto order = QorvSvUserSettings::getCurrent()->getProcessLineworkSequenceType();
         return QorvSvImportEvent::processLineworkForPoints(&project, order, LwPointSelector::All, 0, codes, &monitor,
-                                                           output);
+                                                           output, first);
     }
     const QorvSvScopeImportEvent joinsFigureGroup(event);
-    return event->processLinework(LwPointSelector::OneImport, codes, monitor, output);
+    return event->processLinework(LwPointSelector::OneImport, codes, monitor, output, first);
 }
 
 }  // namespace
+
+FiguresNotSaved::FiguresNotSaved(std::uint64_t count)
+    : Failure("{} could not be saved, so nothing was changed", counted(count, "figure")), count_(count) {}
 
 void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeDefinition& codes,
                  std::string_view tooLate) {
@@ -105,20 +108,23 @@ void runLinework(Session& session, QorvSvImportEvent* event, const QorvSvLwCodeD
     // The entities of the figures that are replaced, and the labels on them, go to the new figures of their names.
     ReplacedFigureEntities entities(project, before > 0 ? session.existingDrawing() : nullptr,
                                     event ? event->getId() : 0);
-    check(QorvSvFigure::deleteGeneratedFigures(&project, event ? event->getId() : 0),
-          "delete the figures of the last run");
-    const std::uint32_t replaced = before - QorvSvFigure::countGeneratedFigures(&project);
+    std::uint32_t replaced = 0;
+    // In the run's own transaction, which the new figures are saved in.
+    const auto deleteEarlierFigures = [&] {
+        check(QorvSvFigure::deleteGeneratedFigures(&project, event ? event->getId() : 0),
+              "delete the figures of the last run");
+        replaced = before - QorvSvFigure::countGeneratedFigures(&project);
+    };
 
     LineworkReporter reporter(session, codes, tooLate);
     QorvSvLwSdbOutputHandler output(&project);
-    if (!process(project, event, codes, reporter, output)) {
+    if (!process(project, event, codes, reporter, output, deleteEarlierFigures)) {
         if (const std::string reason = takeStorageFailure(); !reason.empty())
             throw Failure("the survey database failed during linework: {}", reason);
         throw Failure("cannot run linework: the code set {} needs a delimiter and an escape, and no designator",
                       codes.name());
     }
-    if (reporter.unsavedFigures > 0)
-        throw Failure("{} could not be saved, so nothing was changed", counted(reporter.unsavedFigures, "figure"));
+    if (reporter.unsavedFigures > 0) throw FiguresNotSaved(reporter.unsavedFigures);
     check(entities.handOver(output.figureIds()).status, "show the new figures in the drawing");
 
     session.console().say("Made {} from {}{}{}", counted(output.figureIds().size(), "figure"),

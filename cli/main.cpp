@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -6,6 +7,7 @@
 #include "cli/commands/commands.h"
 #include "cli/console.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/parser.h"
 #include "cli/session.h"
 
@@ -17,11 +19,12 @@ enum ExitCode { kSucceeded = 0, kFailed = 1, kBadUsage = 2 };
 void handleSignals() {
     // The first Ctrl-C is the host's Escape key; a second one ends the program at once.
     struct sigaction interrupt {};
-    interrupt.sa_handler = [](int) {
+    interrupt.sa_handler = [](int signal) {
+        static std::atomic<bool> pressed = false;
+        if (pressed.exchange(true)) stopAtOnce(signal);
         setEscapeKeyDown(true);
         answerEscapeKey();
     };
-    interrupt.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &interrupt, nullptr);
 
     // A write past the file-size limit then fails like any other, and is reported.
@@ -36,6 +39,7 @@ void runProgram(std::vector<std::string> words) {
     const Invocation invocation = parser.parse(std::move(words));
     if (!invocation.command) return fmt::print("{}", invocation.help);
 
+    if (invocation.arguments.has("-C")) setProjectAsGiven(invocation.arguments.text("-C"));
     Console console(invocation.arguments.has("-q"));
     Session(parser, console, invocation.arguments).run(invocation);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "cli/hints.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "network/observation.h"
@@ -35,7 +36,8 @@ PointNumber pointNumberOf(QorvSvProject& project, std::string_view text) {
 Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id) {
     Ref<QorvSvSetup> setup = network.getSetup(parseInteger<RecordId>(id).value_or(0));
     if (setup && setup->getNetworkId() == network.getId()) return setup;
-    throw NotFound("{} has no setup {}; 'velmora setup list' shows their ids", network.getName(), id);
+    throw NotFound("{} has no setup {}; {} shows their ids", network.getName(), id,
+                   commandToType("setup list --network {}", network.getName()));
 }
 
 Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
@@ -48,7 +50,8 @@ Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id) {
     if (shot && shot->getNetworkId() == network.getId() &&
         std::ranges::any_of(stray, [&](const QorvSvNetwork::StrayShot& one) { return one.id == shotId; }))
         return shot;
-    throw NotFound("{} has no shot {}; 'velmora shot list' shows their ids", network.getName(), id);
+    throw NotFound("{} has no shot {}; {} shows their ids", network.getName(), id,
+                   commandToType("shot list --network {}", network.getName()));
 }
 
 Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id) {
@@ -122,7 +125,7 @@ void warnOfRowsOfNoNetwork(Session& session, QorvSvProject& project, std::string
 
 void remindOfUpdate(Session& session, const QorvSvNetwork& network) {
     if (network.getNeedsUpdate() && network.getLastSetupId() != 0)
-        session.console().say("'velmora network update {}' brings its points up to date", network.getName());
+        session.console().say("{} brings its points up to date", commandToType("network update {}", network.getName()));
 }
 
 std::string formatPosition(const Point3d& position, const Units& units) {

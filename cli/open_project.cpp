@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/host.h"
 #include "cli/own_files.h"
 #include "drawing/database.h"
@@ -21,7 +22,8 @@ void requireFolder(const Path& folder) {
         throw Failure("{} is a file; -C names the folder of a project{}", folder.string(), example);
     }
     if (!folderExists(folder))
-        throw Failure("there is no folder {0}; 'velmora project create {0}' makes a project", folder.string());
+        throw Failure("there is no folder {}; {} makes a project", folder.string(),
+                      commandLineIn(std::nullopt, withShellWords("project create {}", folder.string())));
 }
 
 [[noreturn]] void failInUse(const Path& folder) {
@@ -44,7 +46,8 @@ QorvSvProjectState detectState(const Path& folder, const FolderLetBe& letBe) {
     const std::string shown = (unknown ? folder : real).string();
     if (const std::string remains = sideFileWithoutDatabase(folder); !remains.empty())
         throw Failure("there is no project in {}: {}", shown, remains);
-    throw Failure("there is no project in {}; name one with -C, or make one with 'velmora project create'", shown);
+    throw Failure("there is no project in {}; name one with -C, or make one with {}", shown,
+                  commandLineIn(std::nullopt, withShellWords("project create {}", shown)));
 }
 
 bool hasUnsavedProperties(const QorvSvProject& project) {
@@ -103,8 +106,8 @@ std::string sideFileWithoutDatabase(const Path& folder) {
     if (!pathExists(side) && !isLink(side)) return {};
     return fmt::format(
         "it holds {}, the side file of a project whose survey database {} is gone, with the properties of its records; "
-        "put the database back from a backup, or remove what is left with 'velmora -C {} project delete --yes'",
-        side.filename().string(), kDatabaseFileName, folder.string());
+        "put the database back from a backup, or remove what is left with {}",
+        side.filename().string(), kDatabaseFileName, commandToTypeIn(folder, "project delete --yes"));
 }
 
 bool cannotHoldLocks(const std::error_code& failure) {
@@ -145,8 +148,8 @@ FoundProject::FoundProject(const Path& folder, const FolderLetBe& letBe)
     }
     const bool hasHeader = header != DatabaseHeader();
     if (!hasHeader && isUnfinishedDatabaseFile(getDatabasePath()))
-        throw Failure("the project in {0} was never finished; 'velmora project create {0}' makes it again",
-                      folder.string());
+        throw Failure("the project in {} was never finished; {} makes it again", folder.string(),
+                      commandLineIn(std::nullopt, withShellWords("project create {}", folder.string())));
     if (!hasHeader) throw Failure("{} is not a survey database; restore it from a backup", file);
     // Every survey database that was ever written says its version; without one no layout can be assumed.
     if (header.version == 0 && header.transitional == 0)
@@ -157,15 +160,15 @@ FoundProject::FoundProject(const Path& folder, const FolderLetBe& letBe)
 }
 
 void FoundProject::requireWritable() const {
-    for (const Path& path : {getDatabaseFilePath(), getSdxFilePath(), getFolder()})
-        if (isReadOnly(path)) throw Failure("cannot change the project {}: {} is read-only", getName(), path.string());
+    if (const Path path = findReadOnlyFile(); !path.empty())
+        throw Failure("cannot change the project {}: {} is read-only", getName(), path.string());
 }
 
 void FoundProject::checkOpened(QorvSvStatus status) const {
     if (status == QorvSvStatus::DatabaseInUse) failInUse(getFolder());
     if (status == QorvSvStatus::NeedsUpgrade && getState() == QorvSvProjectState::Older)
-        throw Failure("the project {} was made by an older version; 'velmora project upgrade' brings it up to date",
-                      getName());
+        throw Failure("the project {} was made by an older version; {} brings it up to date", getName(),
+                      commandToType("project upgrade"));
     if (const std::string problem = Host::takeSideDatabaseProblem();
         status == QorvSvStatus::SdxUnavailable && !problem.empty())
         throw Failure(

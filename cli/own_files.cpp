@@ -6,6 +6,7 @@
 #include "base/names_beside.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/open_project.h"
 #include "cli/session.h"
 #include "network/network.h"
@@ -57,6 +58,20 @@ Path fileBeneathWithIdentity(const Path& folder, const FileIdentity& found) {
                   output.string(), projectNameOf(folder), other);
 }
 
+/// The name of the network whose files lie now in the entry `name` of the project's `folder`, as the writer finds
+/// them while a change of its folder waits: empty where none has them there, nothing where the networks cannot be read.
+std::optional<std::string> networkWithFilesIn(const Path& folder, const std::string& name) {
+    // Read as they stand, whatever lies where the project keeps its files.
+    try {
+        OpenProject reader(folder, OpenProject::Access::Read, [](const std::string&) { return true; });
+        for (const auto& network : *checked(reader.project().getNetworks(Reload::Yes), "read the networks"))
+            if (network->getFolderPath().filename() == name) return network->getName();
+        return std::string();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string keptFileProblem(const Path& file) {
@@ -72,11 +87,14 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const F
             const bool isFolder = fileKind(file) == FileKind::Folder && !isLink(file);
             if (isFolder && isNamedAfterProject(name, project)) {
                 if (letBe && letBe(name)) continue;
+                // The network by its name now, which a waiting rename of its folder may have changed.
+                const std::string named = networkWithFilesIn(folder, name).value_or(std::string());
+                const std::string& network = named.empty() ? name : named;
                 throw Failure(
                     "{}, where the project {} keeps a file named after itself; if it is the folder of a network, as "
-                    "once the project's folder has been renamed, 'velmora -C {} network edit {} --name NEW' or "
-                    "'velmora -C {} network delete {}' frees the name; else move the folder away",
-                    problem, project, folder.string(), name, folder.string(), name);
+                    "once the project's folder has been renamed, {} or {} frees the name; else move the folder away",
+                    problem, project, commandToTypeIn(folder, "network edit {} --name NEW", network),
+                    commandToTypeIn(folder, "network delete {}", network));
             }
             // The folder is another's, such as the user's; the file that belongs there may never have been written.
             if (isFolder)

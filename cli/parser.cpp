@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include "cli/hints.h"
 
 namespace qorv::cli {
 namespace {
@@ -95,23 +98,32 @@ std::string helpFor(const Command& command, const std::string& path) {
     return help + fmt::format("\nExample:\n  velmora {}\n", command.example());
 }
 
-std::string unknownCommand(const std::string& word, const Command& group, const std::string& path, bool atTop) {
+/// `project` is the folder that -C gives before the word, which the command that a message suggests names too.
+std::string unknownCommand(const std::string& word, const Command& group, const std::string& path, bool atTop,
+                           const std::optional<std::string>& project) {
     const std::string unknown = fmt::format("there is no command \"{}\"", quoteForMessage(word));
     if (atTop && word == group.name())
         return fmt::format("{}; a line of a script leaves out '{}'", unknown, quoteForMessage(word));
+    // The path starts with the program's name, which the suggested command line puts itself.
+    const std::size_t space = path.find(' ');
+    const std::string commands = space == std::string::npos ? "" : path.substr(space + 1);
+    const auto suggest = [&](const std::string& tail) {
+        return commandLineIn(project, commands.empty() ? tail : commands + ' ' + tail);
+    };
     if (const std::string likely = likelyCommand(word, group); !likely.empty())
-        return fmt::format("{}; did you mean '{} {}'?", unknown, path, likely);
+        return fmt::format("{}; did you mean {}?", unknown, suggest(likely));
     // A command of a group, typed without the group.
     std::vector<std::string> owners;
     for (const Command& child : group.commands()) {
         if (std::ranges::find(child.commands(), word, &Command::name) != child.commands().end())
             owners.push_back(child.name());
     }
-    if (owners.size() == 1) return fmt::format("{}; did you mean '{} {} {}'?", unknown, path, owners.front(), word);
+    if (owners.size() == 1)
+        return fmt::format("{}; did you mean {}?", unknown, suggest(fmt::format("{} {}", owners.front(), word)));
     std::error_code error;
     if (atTop && std::filesystem::is_directory(word, error))
-        return fmt::format("{}; to work in the project {}, name it with -C: 'velmora -C {} COMMAND'", unknown, word,
-                           word);
+        return fmt::format("{}; to work in the project {}, name it with -C: {}", unknown, word,
+                           commandLineIn(word, "COMMAND"));
     return fmt::format("{}; see '{} --help'", unknown, path);
 }
 
@@ -218,16 +230,18 @@ Parser::~Parser() = default;
 
 const Command& Parser::takeCommand(std::vector<std::string>& words, std::string& path) const {
     const Command* command = &root_;
+    std::optional<std::string> project;
     for (auto word = words.begin(); word < words.end() && !command->commands().empty();) {
         if (isOption(*word)) {
             const bool hasValue = takesValue(root_, *word) || takesValue(*command, *word);
+            if (*word == "-C" && hasValue && word + 1 < words.end()) project = word[1];
             word += hasValue && word + 1 < words.end() ? 2 : 1;
             continue;
         }
         const auto child = std::ranges::find(command->commands(), *word, &Command::name);
         if (child == command->commands().end()) {
             if (command->action()) break;
-            throw UsageError("{}", unknownCommand(*word, *command, path, command == &root_));
+            throw UsageError("{}", unknownCommand(*word, *command, path, command == &root_, project));
         }
         command = &*child;
         path += ' ' + *word;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/property_values.h"
 #include "project/project.h"
@@ -28,7 +29,7 @@ std::string reasonOf(QueryStatus status) {
     case QueryStatus::NotWritable: return "the project is read-only";
     case QueryStatus::NotFound: return "it is not stored in the project";
     case QueryStatus::UnknownPart:
-        return "it holds a part that this program does not know; 'velmora query show' names it";
+        return fmt::format("it holds a part that this program does not know; {} names it", commandToType("query show"));
     case QueryStatus::Unbound: return "the project's extended properties cannot be read";
     case QueryStatus::DatabaseError:
         if (const std::string reason = takeStorageFailure(); !reason.empty()) return reason;
@@ -75,13 +76,13 @@ QorvQssHighLevelQuery findQuery(QorvSvProject& project, std::string_view name, c
         if (equalsNoCase(stored.name, trim(name))) ids.push_back(stored.storedId);
     const auto howToChoose = [&]() -> std::string {
         if (arguments) return "name one of them with --id ID";
-        return fmt::format("give one another name with 'velmora query edit {} --id ID --name NAME'",
-                           quoteForMessage(name));
+        return "give one another name with " + commandToType("query edit {} --id ID --name NAME", name);
     };
     const auto record =
         project.getMetaQueryCache().getObject(chooseNamesake(arguments, "query", name, ids, howToChoose));
     if (!record)
-        throw NotFound("there is no query '{}'; 'velmora query list' shows those there are", quoteForMessage(name));
+        throw NotFound("there is no query '{}'; {} shows those there are", quoteForMessage(name),
+                       commandToType("query list"));
     QorvQssHighLevelQuery query;
     check(query.loadStored(record->getExtId()), "read the query " + record->getName());
     return query;
@@ -138,8 +139,9 @@ QorvQssPropertyIdentifier findQueryProperty(const QorvQssFeatureQuery& featureQu
     if (name.find(':') != name.npos)
         throw Failure("a query cannot test {}: a condition names its property in a text of fields that colons separate",
                       name);
-    throw Failure("{0} have no property '{1}' to query; 'velmora query properties {0}' shows those there are",
-                  toLower(featureQuery.getDisplayName()), name);
+    const std::string features = toLower(featureQuery.getDisplayName());
+    throw Failure("{} have no property '{}' to query; {} shows those there are", features, name,
+                  commandToType("query properties {}", features));
 }
 
 std::string comparatorWords() {

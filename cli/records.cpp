@@ -5,6 +5,7 @@
 
 #include "base/flags.h"
 #include "base/numbers.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/session.h"
 #include "network/network.h"
@@ -114,12 +115,13 @@ Ref<QorvSvGroup> findGroup(QorvSvProject& project, GroupKind kind, std::string_v
     const std::string what = fmt::format("{} group", wordOf(kind));
     const auto howToChoose = [&]() -> std::string {
         if (arguments) return "name one of them with --id ID";
-        return fmt::format("give one another name with 'velmora group edit {} --of {}s --id ID --name NAME'",
-                           quoteForMessage(name), wordOf(kind));
+        return "give one another name with " +
+               commandToType("group edit {} --of {}s --id ID --name NAME", name, wordOf(kind));
     };
     if (const RecordId id = chooseNamesake(arguments, what, name, ids, howToChoose); id != 0)
         return *std::ranges::find(groups, id, &QorvSvGroup::getId);
-    throw NotFound("there is no {} group {}; 'velmora group list' shows those there are", wordOf(kind), name);
+    throw NotFound("there is no {} group {}; {} shows those there are", wordOf(kind), name,
+                   commandToType("group list"));
 }
 
 void warnOfMissingMember(Session& session, QorvSvGroup& group, std::string_view id) {
@@ -160,17 +162,16 @@ Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name, co
     }
     const auto howToChoose = [&]() -> std::string {
         if (arguments) return "name one of them with --id ID";
-        return fmt::format("give one another name with 'velmora network edit {} --id ID --name NAME'",
-                           quoteForMessage(name));
+        return "give one another name with " + commandToType("network edit {} --id ID --name NAME", name);
     };
     if (const RecordId id = chooseNamesake(arguments, "network", name, ids, howToChoose); id != 0)
         return id == first->getId() ? first : project.getNetworkCache().getObject(id);
-    throw NotFound("there is no network {0}; 'velmora network create {0}' makes it", name);
+    throw NotFound("there is no network {}; {} makes it", name, commandToType("network create {}", trim(name)));
 }
 
 Ref<QorvSvImportEvent> findEvent(QorvSvProject& project, std::string_view id) {
     if (auto event = findImportEventById(&project, parseInteger<RecordId>(id).value_or(0)).value) return event;
-    throw NotFound("there is no import event {}; 'velmora event list' shows their ids", id);
+    throw NotFound("there is no import event {}; {} shows their ids", id, commandToType("event list"));
 }
 
 std::string labelOf(const QorvSvPoint& point) {

@@ -3,6 +3,7 @@
 #include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/open_drawing.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
@@ -49,8 +50,8 @@ Path namedOrDefaultDrawing(const Arguments& options, const Path& projectFolder) 
 }
 
 std::string unreadableSettingText(QorvSvProject& project, const ProjectSetting& setting) {
-    return fmt::format("{}; set it again with settings set {} VALUE",
-                       project.getSettings()->getUnreadableReason(setting), setting.name);
+    return fmt::format("{}; set it again with {}", project.getSettings()->getUnreadableReason(setting),
+                       commandToType("settings set {} VALUE", setting.name));
 }
 
 }  // namespace
@@ -128,8 +129,12 @@ FolderLetBe Session::foldersLetBe() const {
     if (!changesNetworks_) return {};
     if (!openProject_) return [](const std::string&) { return true; };
     std::vector<std::string> folders;
-    for (const Path& folder : QorvSvNetwork::folderPathsOf(openProject_->project()))
+    // Also where the files of one lie while a change of its folder waits.
+    const FolderChanges& changes = openProject_->project().folderChanges();
+    for (const Path& folder : QorvSvNetwork::folderPathsOf(openProject_->project())) {
         folders.push_back(folder.filename().string());
+        static_cast<void>(guardStorage([&] { folders.push_back(changes.holderNow(folders.back())); }));
+    }
     return [folders](const std::string& name) { return std::ranges::find(folders, name) != folders.end(); };
 }
 
@@ -256,13 +261,13 @@ Database* Session::existingDrawing() {
 
 void Session::run(const Invocation& invocation) {
     // Whether what it changes is kept, its last line says: a save may still fail.
-    refuseCancel("cannot cancel: this command goes on to its end");
+    static_cast<void>(refuseCancel("cannot cancel: this command goes on to its end"));
     changesNetworks_ = false;
     try {
         execute(invocation);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
-        if (!isEscapeKeyDown()) refuseCancel("too late to cancel: what failed is being undone");
+        if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
         try {
@@ -274,8 +279,13 @@ void Session::run(const Invocation& invocation) {
             throw Failure("{}; {}", OwnText{partly->what()}, OwnText{partly->kept()});
         throw;
     }
-    // Its saving, which cannot be cancelled, is all that is left of it.
-    if (isCancelAllowed()) refuseCancel("too late to cancel: what the command did is being kept");
+    // Its saving, which cannot be cancelled, is all that is left of it; a press that came before was told of an undo.
+    if (isCancelAllowed() && !refuseCancel("too late to cancel: what the command did is being kept")) {
+        if (openDrawing_) openDrawing_->undoCommand();
+        if (openProject_) openProject_->undoCommand();
+        closeProject();
+        throw Failure("the command was cancelled; nothing of it was kept");
+    }
     closeProject();
 }
 

@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "coordsys/coord_sys.h"
 #include "project/util/angle_text.h"
 #include "project/util/angle_units.h"
@@ -69,15 +70,16 @@ std::string decimal(double value, int decimals) {
 }
 
 /// A reading outside what the earth knows was typed in another unit, and would spoil every distance it corrects.
-double weather(const Arguments& arguments, std::string_view name, WeatherScale scale, const ValueDomain& possible,
-               std::string_view unitSetting) {
+template <class Code>
+double weather(const Arguments& arguments, std::string_view name, const WeatherUnit<Code>& unit,
+               const ValueDomain& possible, std::string_view unitSetting) {
     if (!arguments.has(name)) return kSvUnsetValue;
-    const double stored = scale.toStored(arguments.number(name));
+    const double stored = unit.scale.toStored(arguments.number(name));
     if (stored >= possible.least && stored <= possible.most) return stored;
-    // Rounded toward the inside, so that either end is taken when it is typed.
-    throw UsageError("{} lies between {:.0f} and {:.0f} in the project's unit; see 'velmora settings get {}'", name,
-                     std::ceil(scale.fromStored(possible.least)), std::floor(scale.fromStored(possible.most)),
-                     unitSetting);
+    const WeatherLimits limits = typedLimits(unit.scale, possible.least, possible.most);
+    throw UsageError("{} lies from {} to {} {}, in the unit that the setting {} names; see {}", name,
+                     formatWeatherLimit(limits.least), formatWeatherLimit(limits.most), unit.symbol, unitSetting,
+                     commandToType("settings get {}", unitSetting));
 }
 
 }  // namespace
@@ -111,19 +113,42 @@ std::string Units::lengthBound(const ValueDomain& domain, double bound, int inwa
 }
 
 double Units::area(const Arguments& arguments, std::string_view name) const {
-    return settings_.toInternalLength(length(arguments, name));
+    return storedPower(arguments, name, 2, Domain::Area);
 }
 
 double Units::volume(const Arguments& arguments, std::string_view name) const {
-    return settings_.toInternalLength(area(arguments, name));
+    return storedPower(arguments, name, 3, Domain::Volume);
+}
+
+// An area or a volume is held to its own domain, in its own unit: the domain of a length would refuse one that a
+// project in feet shows.
+double Units::storedPower(const Arguments& arguments, std::string_view name, int dimension,
+                          const ValueDomain& domain) const {
+    if (!arguments.has(name)) return kSvUnsetValue;
+    const auto toStored = [&](double value) {
+        for (int power = 0; power < dimension; ++power) value = settings_.toInternalLength(value);
+        return value;
+    };
+    const double stored = toStored(arguments.number(name));
+    if (domain.holds(stored) && isSet(stored)) return stored;
+    // Six significant digits, cut toward 0 and so inside the domain, whose ends lie either way from 0.
+    const auto shown = [&](double bound) {
+        for (int power = 0; power < dimension; ++power) bound = settings_.toDisplayLength(bound);
+        const double step = std::pow(10.0, std::floor(std::log10(std::abs(bound))) - 5);
+        return fmt::format("{:.6g}", std::trunc(bound / step) * step);
+    };
+    throw UsageError("{} {} is out of range: {} lies from {} to {} {}{}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, shown(domain.least), shown(domain.most), lengthUnit(),
+                     dimension == 2 ? "\u00B2" : "\u00B3");
 }
 
 double Units::temperature(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getTemperatureUnit()), Domain::Temperature, "TemperatureUnit");
+    return weather(arguments, name, weatherUnitOf(settings_.getTemperatureUnit()), Domain::Temperature,
+                   "TemperatureUnit");
 }
 
 double Units::pressure(const Arguments& arguments, std::string_view name) const {
-    return weather(arguments, name, scaleOf(settings_.getPressureUnit()), Domain::Pressure, "PressureUnit");
+    return weather(arguments, name, weatherUnitOf(settings_.getPressureUnit()), Domain::Pressure, "PressureUnit");
 }
 
 double Units::angle(const Arguments& arguments, std::string_view name) const {
@@ -200,6 +225,24 @@ std::string Units::formatVolume(double cubicMeters) const {
 std::string Units::formatAngle(double radians) const {
     return withoutNegativeZero(
         formatAngleDmsText(radians, settings_.getAngleUnit(), settings_.getAnglePrecision(), AngleForm::Packed));
+}
+
+std::string Units::formatAngleWithUnit(double radians) const {
+    if (isUnset(radians)) return {};
+    switch (settings_.getAngleUnit()) {
+    case QorvSvAngleUnit::Grads: return formatAngle(radians) + " gon";
+    case QorvSvAngleUnit::DecimalDegrees: return formatAngle(radians) + "°";
+    case QorvSvAngleUnit::Mils: return formatAngle(radians) + " mil";
+    case QorvSvAngleUnit::Radians: return formatAngle(radians) + " rad";
+    default: break;
+    }
+    // "12-03-07.25", where a dash before the degrees is their sign.
+    std::string text = withoutNegativeZero(
+        formatAngleDmsText(radians, QorvSvAngleUnit::Dms, settings_.getAnglePrecision(), AngleForm::Dashes));
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    if (const std::size_t dash = text.find('-', start); dash != std::string::npos) text.replace(dash, 1, "°");
+    if (const std::size_t dash = text.find('-', start); dash != std::string::npos) text.replace(dash, 1, "'") += '"';
+    return text;
 }
 
 std::string Units::formatLatLong(double radians) const {

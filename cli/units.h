@@ -24,6 +24,7 @@ public:
     double length(const Arguments& arguments, std::string_view name) const;
     /// Held to `domain`, the one that the value's column keeps, which a refusal gives in the project's unit.
     double length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const;
+    /// Each held to its own domain, in square or cubic metres.
     double area(const Arguments& arguments, std::string_view name) const;
     double volume(const Arguments& arguments, std::string_view name) const;
     double temperature(const Arguments& arguments, std::string_view name) const;
@@ -48,6 +49,9 @@ public:
     /// As it would be typed; the sign is kept.
     std::string formatAngle(double radians) const;
     std::string formatLatLong(double radians) const;
+    /// With its unit, as a difference is told: 0°00'40" in degrees, minutes and seconds, else "0.0123 gon", "0.0111°",
+    /// "0.1975 mil" or "0.0002 rad".
+    std::string formatAngleWithUnit(double radians) const;
     /// As it would be typed, also where the project prefers bearings.
     std::string formatAzimuth(double azimuth) const;
     /// As a plan shows a line: "N 45-30-00 E", or its azimuth when the project prefers those.
@@ -61,6 +65,9 @@ public:
 private:
     /// `typed`, typed as `text`, in metres, held to `domain`.
     double storedLength(double typed, std::string_view text, std::string_view name, const ValueDomain& domain) const;
+    /// An area (`dimension` 2) or a volume (3) typed for `name`, in square or cubic metres, held to `domain`.
+    double storedPower(const Arguments& arguments, std::string_view name, int dimension,
+                       const ValueDomain& domain) const;
     /// An end of `domain` in the project's unit, rounded toward its inside by the sign of `inward`.
     std::string lengthBound(const ValueDomain& domain, double bound, int inward) const;
     double parseAngle(std::string_view text, std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "linework/code_definition_catalog.h"
@@ -73,7 +74,8 @@ void createCodeSet(Session& session, const Arguments& arguments) {
     const std::string name(trim(arguments.text("NAME")));
     if (name.empty()) throw UsageError("a code set needs a name");
     const Path file = codeSetPath(name);
-    if (pathExists(file)) throw Failure("the code set {0} exists already; 'velmora codeset edit {0}' changes it", name);
+    if (pathExists(file))
+        throw Failure("the code set {} exists already; {} changes it", name, commandToType("codeset edit {}", name));
 
     CodeSetFile codeSet = arguments.has("--from") ? loadCodeSet(arguments.text("--from")) : CodeSetFile();
     applyOptions(codeSet, arguments);
@@ -85,6 +87,8 @@ void createCodeSet(Session& session, const Arguments& arguments) {
 void editCodeSet(Session& session, const Arguments& arguments) {
     CodeSetFile codeSet = loadCodeSet(arguments.text("NAME"));
     applyOptions(codeSet, arguments);
+    // A switch that was not read is written as off, which the user is told before it is.
+    if (const std::string fault = codeSet.findFault(); !fault.empty()) session.console().warn("code sets", fault);
     checkCodeSet(codeSet.save(), "write " + codeSet.filePath().native());
     session.console().say("Changed code set {}", codeSet.name());
 }

@@ -4,6 +4,7 @@
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/networks.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
@@ -190,7 +191,7 @@ void auditDrawing(Session& session, const Arguments& arguments) {
     }
     const std::string found = counted(info.lines.size(), "error");
     if (!fix && info.errorsFound > 0)
-        throw Failure("the drawing has {}; 'velmora drawing audit --fix' repairs it", found);
+        throw Failure("the drawing has {}; {} repairs it", found, commandToType("drawing audit --fix"));
     session.console().say("Found {}{}", found, info.errorsFound > 0 ? fmt::format(", fixed {}", info.errorsFixed) : "");
 }
 

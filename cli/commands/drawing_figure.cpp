@@ -3,6 +3,7 @@
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -56,7 +57,8 @@ void moveFigure(Session& session, const Arguments& arguments) {
     const auto entity = QorvDbSvFigure::open(findFigureEntity(drawing, arguments.text("FIGURE")), OpenMode::Write);
     const Ref<QorvSvFigure> figure = checked(entity->getSurveyFigure(), "find the entity's figure");
     if (entity->getRevision() != figure->getRevision())
-        throw Failure("{} has changed since it was drawn; run 'velmora drawing insert figures' first", figure->name());
+        throw Failure("{} has changed since it was drawn; run {} first", figure->name(),
+                      commandToType("drawing insert figures"));
 
     const Vector3d shift = shiftTyped(session, arguments, drawing);
     const std::vector<Point3d> before = entity->getFeaturePoints();

@@ -5,6 +5,7 @@
 #include "base/overloaded.h"
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "drawing/audit.h"
@@ -62,7 +63,8 @@ ObjectId findStyle(Database& drawing, const StyleKind& kind, std::string_view na
     const ObjectId style = equalsNoCase(name, kStandardStyleName) ? kind.find(kStandardStyleName, drawing, standard)
                                                                   : kind.find(name, drawing, IfMissing::Fail);
     if (!style)
-        throw Failure("the drawing has no {} style {}; 'velmora drawing style list' shows its styles", kind.word, name);
+        throw Failure("the drawing has no {} style {}; {} shows its styles", kind.word, name,
+                      commandToType("drawing style list"));
     return style;
 }
 
@@ -189,8 +191,8 @@ void setStyleValue(Session& session, const Arguments& arguments) {
         style->setAttribute(attribute);
         return session.console().say("Set {} of {} to {}", info->displayName, style->name(), formatValue(attribute));
     }
-    throw Failure("the style has no setting '{}'; 'velmora drawing style show {} {}' lists its settings", typed,
-                  arguments.text("KIND"), arguments.text("NAME"));
+    throw Failure("the style has no setting '{}'; {} lists its settings", typed,
+                  commandToType("drawing style show {} {}", arguments.text("KIND"), arguments.text("NAME")));
 }
 
 void applyPartOptions(DisplayProperties& part, const Arguments& arguments) {
@@ -217,8 +219,8 @@ void changeStylePart(Session& session, const Arguments& arguments) {
         style->setComponent(key.second, view, part);
         return session.console().say("Changed {} of {}", name, style->name());
     }
-    throw Failure("the style has no part '{}' in that view; 'velmora drawing style show {} {}' lists its parts",
-                  arguments.text("PART"), arguments.text("KIND"), arguments.text("NAME"));
+    throw Failure("the style has no part '{}' in that view; {} lists its parts", arguments.text("PART"),
+                  commandToType("drawing style show {} {}", arguments.text("KIND"), arguments.text("NAME")));
 }
 
 void makeDefaultStyle(Session& session, const Arguments& arguments) {

@@ -2,6 +2,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/drawing_objects.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -84,8 +85,8 @@ void fill(Session& session, GraphView& view, const std::vector<ObjectId>& figure
     layout.verticalScale = scale;
     layout.origin = {layout.distances.low, layout.elevations.low * scale};
     view.setLayout(layout);
-    session.console().say("{} shows {}; 'velmora drawing plot --view {} -o FILE.svg' plots it",
-                          describeObject(view.objectId()), counted(projected, "figure"), arguments.text("NAME"));
+    session.console().say("{} shows {}; {} plots it", describeObject(view.objectId()), counted(projected, "figure"),
+                          commandToType("drawing plot --view {} -o FILE.svg", arguments.text("NAME")));
 }
 
 void makeProfile(Session& session, const Arguments& arguments) {

@@ -3,6 +3,7 @@
 #include "base/units.h"
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "network/equipment_user.h"
@@ -33,7 +34,8 @@ struct ConstantOption {
 
 constexpr ConstantOption kConstants[] = {
     {&Values::prismConstant, Quantity::Length, "--prism-constant", "Prism constant",
-     "Added to slope distances while EDMPrismEccentricityCorrection is on"},
+     "Added to slope distances, and to horizontal ones as the slope distance that they give, while "
+     "EDMPrismEccentricityCorrection is on; a distance that the instrument has corrected already needs 0"},
     {&Values::prismOffset, Quantity::Length, "--prism-offset", "Prism offset",
      "Prism offset; its eccentricity is corrected while EDMPrismEccentricityCorrection is on"},
     {&Values::edmOffset, Quantity::Length, "--edm-offset", "EDM offset",
@@ -47,8 +49,8 @@ constexpr ConstantOption kConstants[] = {
      "either face (taken from a face-2 one that --vertical gives) while VerticalCollimationCorrection is on: "
      "85.3015 and 274.3015 give i = 15\", so -0.0015"},
     {&Values::carrierWaveConstant, Quantity::Number, "--carrier-wave", "Carrier wave constant",
-     "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.333158), for "
-     "shots entered while AtmosphericConditionsCorrection is on"},
+     "C of ppm = N - C x P / (273.15 + T), with P in mmHg and T in °C (a C for hPa times 1.333158), for the "
+     "slope and horizontal distances of shots entered while AtmosphericConditionsCorrection is on"},
     {&Values::frequencyRefractiveIndex, Quantity::Number, "--refractive-index", "Refractive index",
      "N of that formula: N 287.96 and C 105.45 give 14.58 ppm at 760 mmHg and 20 °C"},
     {&Values::edmMm, Quantity::Length, "--edm-error", "Standard error: EDM"},
@@ -152,8 +154,7 @@ void applyOptions(Equipment& equipment, const Arguments& arguments) {
 Equipment findEquipment(QorvSvEquipmentMemDb& database, const std::string& name, const Arguments* arguments) {
     const auto howToChoose = [&]() -> std::string {
         if (arguments) return "name one of them with --id ID";
-        return fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
-                           quoteForMessage(name));
+        return "give one another name with " + commandToType("equipment edit {} --id ID --name NAME", name);
     };
     Equipment equipment = findCatalogRecord(database, "instrument", name, arguments, howToChoose);
     if (!equipment.isBound()) throw Failure("the equipment database {} has no equipment {}", database.getName(), name);
@@ -236,8 +237,8 @@ void deleteEquipment(Session& session, const Arguments& arguments) {
     check(equipment.remove(), "delete " + name);
     session.console().say("Deleted equipment {} from {}", name, database->getName());
     if (wasDefault)
-        session.console().warn("equipment",
-                               "that was the default equipment; choose another with 'velmora equipment use'");
+        session.console().warn(
+            "equipment", "that was the default equipment; choose another with " + commandToType("equipment use NAME"));
 }
 
 void useEquipment(Session& session, const Arguments& arguments) {

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/table.h"
 #include "cli/units.h"
@@ -128,8 +129,8 @@ std::string newFigureName(QorvSvProject& project, std::string_view typed) {
     const std::string name = toUpper(trim(typed));
     if (name.empty()) throw UsageError("a figure needs a name");
     if (project.findFigureByName(name))
-        throw Failure("there is a figure {} already; choose another name, or add to it with 'velmora figure continue'",
-                      name);
+        throw Failure("there is a figure {} already; choose another name, or add to it with {}", name,
+                      commandToType("figure continue {}", name));
     return name;
 }
 
@@ -195,8 +196,8 @@ void recomputeFigures(Session& session, const Arguments& arguments) {
     if (fromLinework > 0)
         session.console().warn(
             "linework figures",
-            fmt::format("left {} as linework made {}; 'velmora linework' makes figures anew from their points",
-                        counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them"));
+            fmt::format("left {} as linework made {}; {} makes figures anew from their points",
+                        counted(fromLinework, "figure"), fromLinework == 1 ? "it" : "them", commandToType("linework")));
     session.console().say("Recomputed {}", counted(recomputed, "figure"));
 }
 

@@ -1,4 +1,5 @@
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/point_formats.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -58,8 +59,8 @@ void addFormat(Session& session, const Arguments& arguments) {
 
     PointFileFormats formats = loadPointFileFormats();
     if (equalsNoCase(format.name, kKvnFormatName) || !formats.add(format)) {
-        throw Failure("\"{}\" cannot name a new format; 'velmora format list' shows the names that are taken",
-                      format.name);
+        throw Failure("\"{}\" cannot name a new format; {} shows the names that are taken", format.name,
+                      commandToType("format list"));
     }
     save(formats);
     session.console().say("Added the format {}", format.name);

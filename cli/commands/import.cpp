@@ -6,6 +6,7 @@
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
 #include "cli/failure.h"
+#include "cli/hints.h"
 #include "cli/linework.h"
 #include "cli/networks.h"
 #include "cli/point_formats.h"
@@ -60,14 +61,24 @@ private:
 struct ImportStopped : PartlyKept {
     ImportStopped(const Path& file, RecordId event, std::uint32_t kept)
         : PartlyKept(fmt::format("the import of {} stopped at a conflict", file.string()),
-                     fmt::format("{}, and 'velmora event delete {}' removes {}",
+                     fmt::format("{}, and {} removes {}",
                                  kept == 0   ? "no point came before it"
                                  : kept == 1 ? "1 point before it stays"
                                              : counted(kept, "point") + " before it stay",
-                                 event,
+                                 commandToType("event delete {}", event),
                                  kept == 0   ? "its empty import event"
                                  : kept == 1 ? "it"
                                              : "them")) {}
+};
+
+/// The points of a file stay though its linework, which figures the survey database would not keep, made none.
+struct LineworkNotKept : PartlyKept {
+    LineworkNotKept(const Path& file, RecordId event, std::uint32_t kept, const FiguresNotSaved& notSaved)
+        : PartlyKept(fmt::format("{} of {} could not be saved, so its linework made none",
+                                 counted(notSaved.count(), "figure"), file.string()),
+                     fmt::format("{} of its import {}, and 'velmora linework --event {}' runs it again",
+                                 kept == 1 ? "the point" : "the " + counted(kept, "point"),
+                                 kept == 1 ? "stays" : "stay", event)) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -83,9 +94,9 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project)
 
     const PointFileFormats formats = loadPointFileFormats();
     const PointFileFormat* format = formats.find(name);
-    if (!format) throw Failure("there is no point file format {}; 'velmora format list' shows them", name);
+    if (!format) throw Failure("there is no point file format {}; {} shows them", name, commandToType("format list"));
     if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
-        throw Failure("latitudes and longitudes need a zone; set one with 'velmora settings set Zone CODE'");
+        throw Failure("latitudes and longitudes need a zone; set one with {}", commandToType("settings set Zone CODE"));
     }
     return format->name;
 }
@@ -175,15 +186,23 @@ void importFile(Session& session, const Arguments& arguments, const Path& file) 
     const std::uint32_t imported = event->getPrimaryPointGroup().value->getMemberCount();
     if (handler.cancelled()) throw ImportStopped(file, event->getId(), imported);
     const std::string kept = fmt::format("too late to cancel: the import of {} is being kept", file.string());
-    if (!codes) refuseCancel(kept);
+    if (!codes && !refuseCancel(kept))
+        throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
     console.say("{}", summaryOf(file, imported, console.errorsReported() - errorsBefore, handler.conflicts(),
                                 handler.getDecision()));
     if (!codes) return;
     try {
-        runLinework(session, event.get(), *codes, kept);
+        // A run that fails leaves the import as it would be without it.
+        check(project.transact([&] {
+            runLinework(session, event.get(), *codes, kept);
+            return QorvSvStatus::Ok;
+        }),
+              "run linework");
     } catch (const LineworkCancelled&) {
         // The points go with the figures, as the command is undone as a whole.
         throw Failure("the import of {} was cancelled; nothing of it was kept", file.string());
+    } catch (const FiguresNotSaved& notSaved) {
+        throw LineworkNotKept(file, event->getId(), imported, notSaved);
     }
 }
 
@@ -200,8 +219,8 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const Path& file : files) {
         try {
             importFile(session, arguments, file);
-        } catch (const ImportStopped& stopped) {
-            // What came before the conflict is saved before the failure undoes the command.
+        } catch (const PartlyKept& stopped) {
+            // What is kept is saved before the failure undoes the command.
             try {
                 session.closeProject();
             } catch (const Failure& notSaved) {

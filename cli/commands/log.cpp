@@ -1,5 +1,6 @@
 #include "app/services.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/session.h"
 #include "cli/user_files.h"
 #include "project/project.h"
@@ -17,20 +18,18 @@ std::string missingStyleSheet(const QorvSvUserSettings& user) {
     const Path file = user.getLoggingXslFilePath();
     if (const std::string problem = userFileProblem(file); !problem.empty()) return problem + "; move it away";
     if (user.getLoggingXslPath().empty())
-        return "LoggingXslPath names no folder to look for a style sheet in; name one with 'velmora settings --user "
-               "set LoggingXslPath FOLDER'";
-    return fmt::format(
-        "there is no style sheet for it in {}; put one there, or name another folder with 'velmora settings --user "
-        "set LoggingXslPath FOLDER'",
-        user.getLoggingXslPath());
+        return "LoggingXslPath names no folder to look for a style sheet in; name one with " +
+               commandToType("settings --user set LoggingXslPath FOLDER");
+    return fmt::format("there is no style sheet for it in {}; put one there, or name another folder with {}",
+                       user.getLoggingXslPath(), commandToType("settings --user set LoggingXslPath FOLDER"));
 }
 
 void makeReport(Session& session, const Arguments&) {
     const QorvSvUserSettings& user = userSettings();
     QorvSvProject& project = session.project();
     if (!project.getSettings()->getLoggingEnabled())
-        session.console().warn("log",
-                               "changes are not being logged; 'velmora settings set LoggingEnabled true' starts that");
+        session.console().warn("log", "changes are not being logged; " +
+                                          commandToType("settings set LoggingEnabled true") + " starts that");
     // Of another run's log, only what its database has committed is kept. A script that has written reports on its own
     // earlier lines, which are kept with it. What lies beyond is that of a run at work only while one holds the
     // project.

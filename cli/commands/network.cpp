@@ -1,12 +1,17 @@
 #include <map>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "network/observation.h"
 #include "network/setup.h"
+#include "project/folder_changes.h"
 #include "project/project.h"
 #include "settings/project_settings.h"
 
@@ -30,22 +35,48 @@ std::string namedWithFolder(const QorvSvNetwork& network) {
     return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
 }
 
-/// While a rename of its folder waits, the files lie where they were.
+/// Where the files of a network lie, when that is not the folder that its record names.
 void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
-    const Path folder = network.getFolderPath();
-    const Path recorded = network.getRecordedFolderPath();
-    if (folder == recorded) return;
-    // No command renames it onto what lies there already.
-    const Path taken = findIgnoringCase(recorded);
-    const bool blocked = pathExists(taken) || isLink(taken);
-    session.console().warn(
-        "Network",
-        fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits{}",
-                    network.getName(), quoteForMessage(folder.filename().string()),
-                    quoteForMessage(recorded.filename().string()),
-                    blocked ? fmt::format(" until one of the two is moved away: another folder or file holds \"{}\"",
-                                          quoteForMessage(taken.filename().string()))
-                            : std::string("; the next command that changes the project renames it")));
+    using State = FolderChanges::Whereabouts::State;
+    const std::string recorded = network.getRecordedFolderPath().filename().string();
+    const FolderChanges::Whereabouts where = network.getOwner()->folderChanges().whereabouts(recorded);
+    const std::string holder = quoteForMessage(where.holder);
+    const std::string next = quoteForMessage(where.next);
+    std::string said;
+    switch (where.state) {
+    case State::InPlace:
+    case State::Missing: return;
+    case State::MakeWaits:
+        said = fmt::format(
+            "the folder \"{}\" of the network {} is not made yet; the next command that changes the "
+            "project makes it",
+            holder, network.getName());
+        break;
+    case State::MoveWaits:
+    case State::MoveBlocked:
+        said = fmt::format("the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits{}",
+                           network.getName(), holder, next,
+                           where.state == State::MoveBlocked
+                               ? fmt::format(" until one of the two is moved away: another folder or file holds \"{}\"",
+                                             quoteForMessage(where.blocker))
+                               : std::string("; the next command that changes the project renames it"));
+        break;
+    case State::MoveByHand:
+        said = fmt::format(
+            "the files of the network {} lie in the folder \"{}\", whose rename to \"{}\" waits: it was "
+            "recorded in another folder of the project, which this is a copy of, so no command renames "
+            "it; rename the folder by hand to finish it",
+            network.getName(), holder, next);
+        break;
+    case State::Lost:
+        said = fmt::format(
+            "the folder \"{}\" that held the files of the network {}, whose rename to \"{}\" waited, "
+            "was moved away, or another took its place; the files are not in the project's folder, "
+            "and the next command that changes the project forgets the rename",
+            next, network.getName(), holder);
+        break;
+    }
+    session.console().warn("Network", said);
 }
 
 void createNetwork(Session& session, const Arguments& arguments) {
@@ -116,7 +147,8 @@ public:
                   "Easting", "Elevation"}) {}
 
     void add(QorvSvSetup& setup) {
-        for (const auto& shot : *checked(setup.loadObservations(Reload::Yes), "read the shots")) addShot(setup, *shot);
+        const QorvSvObservationArray& shots = *checked(setup.loadObservations(Reload::Yes), "read the shots");
+        for (const auto& shot : shots) addShot(setup, shots, *shot);
         addMeans(setup);
     }
 
@@ -125,7 +157,7 @@ public:
     void printMeans() { means_.print(); }
 
 private:
-    void addShot(QorvSvSetup& setup, QorvSvObservation& shot) {
+    void addShot(QorvSvSetup& setup, const QorvSvObservationArray& shots, QorvSvObservation& shot) {
         const ObservationTypes face =
             shot.getObservationType() & ObservationTypes{ObservationType::Face1, ObservationType::Face2};
         FacesRead& facesBefore = facesRead_[shot.getPoint()];
@@ -133,18 +165,22 @@ private:
         // The angle and the distance are compared with the earlier shots of the point, the elevation and the position
         // with its first measurement.
         const auto report = [&](const Deviation& deviation, std::string_view what, const std::string& amount,
-                                bool againstEarlierShots) {
+                                std::string_view compared) {
             if (!deviation.isError) return;
             ++errors_;
             session_.console().print("Shot {} from {} to {}: the {} differs by {}{}{}", shot.getId(),
                                      label(shot.getStationPoint()), describeSight(setup, shot, face), what, amount,
-                                     againstEarlierShots ? describeFaces(facesBefore) : "",
-                                     setup.isLeftOutByTolerance(shot) ? "; it is left out of the mean" : "");
+                                     compared, describeLeftOut(setup, shots, shot, face));
         };
-        report(results.angle, "angle", units_.formatAngle(results.angle.value), true);
-        report(results.distance, "distance", units_.formatLength(results.distance.value), true);
-        report(results.elevation, "elevation", units_.formatElevation(results.elevation.value), false);
-        report(results.coordinates, "position", units_.formatLength(results.coordinates.value), false);
+        const std::string faces = describeFaces(facesBefore);
+        // Circle readings are compared as they are reduced, after their collimation.
+        const bool collimated =
+            !face.empty() && !faces.empty() && project_.getSettings()->getHorizontalCollimationCorrection();
+        report(results.angle, "angle", units_.formatAngleWithUnit(results.angle.value),
+               collimated ? faces + ", each corrected for collimation" : faces);
+        report(results.distance, "distance", withUnit(units_.formatLength(results.distance.value)), faces);
+        report(results.elevation, "elevation", withUnit(units_.formatElevation(results.elevation.value)), "");
+        report(results.coordinates, "position", withUnit(units_.formatLength(results.coordinates.value)), "");
         if (face.has(ObservationType::Face1)) ++facesBefore.face1;
         if (face.has(ObservationType::Face2)) ++facesBefore.face2;
     }
@@ -163,6 +199,37 @@ private:
                         units_.formatElevation(mean.position.z)});
         }
         facesRead_.clear();
+    }
+
+    std::string withUnit(const std::string& length) const { return fmt::format("{} {}", length, units_.lengthUnit()); }
+
+    /// What the mean and the circle readings take of a shot that a tolerance leaves out of the mean: a reading of the
+    /// backsight is still the zero of the circle readings near it, which this names.
+    std::string describeLeftOut(QorvSvSetup& setup, const QorvSvObservationArray& shots, QorvSvObservation& shot,
+                                ObservationTypes face) {
+        if (!setup.isLeftOutByTolerance(shot)) return {};
+        std::vector<std::string> turned;
+        if (shot.getPoint() == setup.getBacksight() && !face.empty()) {
+            for (const auto& other : shots) {
+                const ObservationTypes otherFace =
+                    other->getObservationType() & ObservationTypes{ObservationType::Face1, ObservationType::Face2};
+                if (other->getId() == shot.getId() || otherFace.empty()) continue;
+                const ObservationType read =
+                    otherFace.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1;
+                if (setup.getReferenceDirection(*other, read).shotId == shot.getId())
+                    turned.push_back(std::to_string(other->getId()));
+            }
+        }
+        if (turned.empty()) return "; it is left out of the mean";
+        return fmt::format("; it is left out of the mean, but {} {} still turned from it",
+                           turned.size() == 1 ? "shot " + turned.front() : "shots " + listed(turned),
+                           turned.size() == 1 ? "is" : "are");
+    }
+
+    /// "7, 8 and 9".
+    static std::string listed(const std::vector<std::string>& words) {
+        if (words.size() < 2) return words.empty() ? "" : words.front();
+        return fmt::format("{} and {}", fmt::join(words.begin(), words.end() - 1, ", "), words.back());
     }
 
     /// The point, and whether it is the backsight and on which face it was read.
@@ -215,8 +282,8 @@ void checkNetwork(Session& session, const Arguments& arguments) {
         settings.getUseElevationDifference() || settings.getUseCoordinateDifference())
         session.console().say("No tolerance is exceeded");
     else
-        session.console().say(
-            "No tolerance is in use; turn one on with 'velmora settings set UseDistanceDifference true'");
+        session.console().say("No tolerance is in use; turn one on with {}",
+                              commandToType("settings set UseDistanceDifference true"));
 }
 
 void clearNetwork(Session& session, const Arguments& arguments) {

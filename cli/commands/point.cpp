@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/records.h"
 #include "cli/session.h"
 #include "drawing/database.h"
@@ -107,7 +108,7 @@ void addPoint(Session& session, const Arguments& arguments) {
                       {units.length(arguments, "E"), units.length(arguments, "N"), units.length(arguments, "Z")},
                       trim(arguments.text("--description")));
     if (project.pointNumberExists(project.parsePointNumber(label)))
-        throw Failure("point {} already exists; 'velmora point edit' changes it", label);
+        throw Failure("point {} already exists; {} changes it", label, commandToType("point edit {}", label));
     rename(point, number ? arguments.text("--name") : label);
     if (!point.saveNew()) check(QorvSvStatus::DatabaseError, fmt::format("add point {}", label));
     session.console().say("Added point {}", labelOf(point));

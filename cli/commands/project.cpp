@@ -3,6 +3,7 @@
 #include "app/display_names.h"
 #include "base/flags.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/open_project.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
@@ -81,7 +82,8 @@ void createProject(Session& session, const Arguments& arguments) {
     });
     check(project.open(), "create the project");
     // The new project has taken the user's settings file without a word; what it may not have meant is told here.
-    const QorvSvUserSettings& user = userSettings();
+    // Where the profile cannot be read, that is the default one, as for every other command.
+    const QorvSvUserSettings& user = *QorvSvUserSettings::getCurrent();
     if (const Path defaults =
             findIgnoringCase(Path(user.getSdbSettingsPath()) / (user.getSdbSettingsFile() + ".SDB_SET"));
         fileKind(defaults) == FileKind::Regular)
@@ -189,7 +191,7 @@ void translateProject(Session& session, const Arguments& arguments) {
     session.console().say("Translated {} and {}{}", counted(valueOf(project.countPoints()), "point"),
                           counted(valueOf(project.countFigures()), "figure"),
                           session.hasDrawing() && !isLink(session.drawingFile())
-                              ? "; 'velmora drawing insert' moves them in the drawing"
+                              ? "; " + commandToType("drawing insert") + " moves them in the drawing"
                               : "");
 }
 
@@ -291,20 +293,22 @@ void deleteProject(Session& session, const Arguments& arguments) {
                            project.hasDatabaseFilesLeft();
     if (!fileExists(project.getDatabasePath()) && !leftOfOne)
         throw Failure("there is no project to delete in {}", folder.string());
-    if (!project.isEditable() || isReadOnly(folder))
-        throw Failure("cannot delete the project {}: it is read-only", project.getName());
+    if (const Path readOnly = project.findReadOnlyFile(); !readOnly.empty())
+        throw Failure("cannot delete the project {}: {} is read-only", project.getName(), readOnly.string());
+    if (!project.isEditable()) throw Failure("cannot delete the project {}: it is read-only", project.getName());
     project.folderChanges().keepToFolder(lock->identity());
     if (const std::optional<QorvSvProject::UndeletedFile> left = project.deleteDatabaseFiles()) {
         const std::string reason = folderFailureReason(left->error);
-        const std::string failure = left->file == project.getFolder()
-                                        ? fmt::format("its folder {} could not be read ({})", folder.string(), reason)
-                                        : fmt::format("{} could not be deleted ({})", left->file.string(), reason);
+        const std::string failure =
+            left->unsynced ? fmt::format("its folder {} could not be written to the disk ({})", folder.string(), reason)
+            : left->file == project.getFolder()
+                ? fmt::format("its folder {} could not be read ({})", folder.string(), reason)
+                : fmt::format("{} could not be deleted ({})", left->file.string(), reason);
         if (!left->databaseDeleted)
             throw Failure("cannot delete the project {}: {}; nothing was deleted", project.getName(), failure);
         throw Failure(
-            "cannot delete the project {} whole: its survey database is deleted, but {}; 'velmora -C {} project "
-            "delete --yes' deletes what is left",
-            project.getName(), failure, folder.string());
+            "cannot delete the project {} whole: its survey database is deleted, but {}; {} deletes what is left",
+            project.getName(), failure, commandToType("project delete --yes"));
     }
     session.console().say("Deleted the project {}; the other files in its folder are left", project.getName());
 }

@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/exchange.h"
 #include "cli/figures.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/own_files.h"
 #include "cli/property_values.h"
@@ -96,8 +97,8 @@ Definition findDefinition(QorvSvProject& project, const Subject& subject, const 
     const std::vector<Definition> definitions = definitionsOf(project, subject);
     const auto found = std::ranges::find(definitions, name, &Definition::qualifiedName);
     if (found == definitions.end()) {
-        throw Failure("there is no {0} property '{1}'; 'velmora property list {0}' shows those there are", subject.word,
-                      name);
+        throw Failure("there is no {} property '{}'; {} shows those there are", subject.word, name,
+                      commandToType("property list {}", subject.word));
     }
     return *found;
 }

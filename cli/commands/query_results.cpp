@@ -2,6 +2,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/figures.h"
+#include "cli/hints.h"
 #include "cli/namesakes.h"
 #include "cli/queries.h"
 #include "cli/records.h"
@@ -62,9 +63,11 @@ void runQuery(Session& session, const Arguments& arguments) {
     QorvQssQueryResultsMap results;
     check(query.execute(results), "run the query " + query.getName());
     if (results.empty()) {
-        session.console().warn("empty queries", fmt::format("the query {} has no conditions, so it selects nothing; "
-                                                            "'velmora query where' adds one",
-                                                            quoteForMessage(query.getName())));
+        session.console().warn(
+            "empty queries",
+            fmt::format("the query {} has no conditions, so it selects nothing; {} adds one",
+                        quoteForMessage(query.getName()),
+                        commandToType("query where {} points|figures PROPERTY OPERATOR VALUE", query.getName())));
     }
 
     // What was asked for gets its headings even when the query has no criteria for it.
@@ -95,7 +98,8 @@ void printSurfaceData(Session& session, const Arguments& arguments) {
                                             provider->getPointQuerySignature(project, query, pointSignature),
                                             provider->getFigureQuerySignature(project, query, figureSignature)}) {
         if (status != SurfaceQueryStatus::Ok)
-            throw Failure("cannot run the query {}; 'velmora query run' says why", arguments.text("NAME"));
+            throw Failure("cannot run the query {}; {} says why", arguments.text("NAME"),
+                          commandToType("query run {}", arguments.text("NAME")));
     }
 
     Table table(session.console(), arguments, {"Breakline", "Northing", "Easting", "Elevation"});

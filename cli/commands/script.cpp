@@ -97,7 +97,7 @@ void runScript(Session& session, const Arguments& arguments) {
             answer.assign("cannot cancel line ")
                 .append(fmt::format_int(number).c_str())
                 .append(number == lastCommand ? lastRefusal : refusal);
-            refuseCancel(answer);
+            if (!refuseCancel(answer)) throw Failure("cancelled");
             if (words.front() == "run") throw UsageError("a script cannot run another");
             session.runLine(std::move(words));
             done.add(number);
@@ -110,7 +110,8 @@ void runScript(Session& session, const Arguments& arguments) {
             throw Failure("{}", OwnText{message});
         }
     }
-    refuseCancel("too late to cancel: what the script did is being kept");
+    if (!refuseCancel("too late to cancel: what the script did is being kept"))
+        throw PartlyKept(fmt::format("{}: cancelled", name), done.kept());
 }
 
 }  // namespace

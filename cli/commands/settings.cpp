@@ -12,6 +12,7 @@
 #include "base/overloaded.h"
 #include "base/profile.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/own_files.h"
 #include "cli/session.h"
 #include "cli/table.h"
@@ -116,7 +117,8 @@ void writeFile(const ExportFile& file, const std::vector<std::string>& lines) {
 const ProjectSetting& projectSetting(std::string_view name) {
     if (const ProjectSetting* setting = findProjectSetting(name)) return *setting;
     if (findUserSetting(name)) throw UsageError("{} is a user setting: add --user", name);
-    throw UsageError("there is no setting '{}'; 'velmora settings list' shows them all", quoteForMessage(name));
+    throw UsageError("there is no setting '{}'; {} shows them all", quoteForMessage(name),
+                     commandToType("settings list"));
 }
 
 bool isLength(const ProjectSetting& setting) {
@@ -527,7 +529,8 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
     QorvSvProjectSettings trial(nullptr);
     check(trial.importFromFile(file), "import " + file);
     if (!namesAProjectSetting(text))
-        throw Failure("{} holds no project settings; 'velmora settings export' writes such a file", file);
+        throw Failure("{} holds no project settings; {} writes such a file", file,
+                      commandToType("settings export FILE"));
 
     importLines(session, settings, file, text);
     warnOfUnknownKeys(session, file, text);
@@ -541,8 +544,8 @@ void importProjectSettings(Session& session, const Arguments& arguments) {
 const UserSetting& userSetting(std::string_view name) {
     if (const UserSetting* setting = findUserSetting(name)) return *setting;
     if (findProjectSetting(name)) throw UsageError("{} is a project setting: leave out --user", name);
-    throw UsageError("there is no user setting '{}'; 'velmora settings --user list' shows them all",
-                     quoteForMessage(name));
+    throw UsageError("there is no user setting '{}'; {} shows them all", quoteForMessage(name),
+                     commandToType("settings --user list"));
 }
 
 void assign(const UserSetting& setting, std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "cli/catalogs.h"
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -16,7 +17,7 @@ namespace {
 /// A setup keeps a copy of its equipment's values, and takes none that it could not keep.
 SvEquipmentValues takenValues(const QorvSvEquipmentRecord& record) {
     if (const std::string why = record.findValueNotKept(); !why.empty())
-        throw Failure("{}; change it with 'velmora equipment edit {}'", why, quoteForMessage(record.getName()));
+        throw Failure("{}; change it with {}", why, commandToType("equipment edit {}", record.getName()));
     return record.getValues();
 }
 
@@ -25,12 +26,11 @@ SvEquipmentValues namedEquipment(const Arguments& arguments) {
     const auto database = openEquipmentDatabase();
     const std::string& name = arguments.text("--equipment");
     const auto record = findCatalogRecord(*database, "instrument", name, nullptr, [&] {
-        return fmt::format("give one another name with 'velmora equipment edit {} --id ID --name NAME'",
-                           quoteForMessage(name));
+        return "give one another name with " + commandToType("equipment edit {} --id ID --name NAME", name);
     });
     if (!record.isBound())
-        throw Failure("there is no equipment {}; 'velmora equipment list' shows what there is",
-                      arguments.text("--equipment"));
+        throw Failure("there is no equipment {}; {} shows what there is", arguments.text("--equipment"),
+                      commandToType("equipment list"));
     return takenValues(record);
 }
 
@@ -72,10 +72,11 @@ void orient(QorvSvSetup& setup, const Arguments& arguments, const Units& units) 
     if (isUnset(setup.getAzimuth())) {
         QorvSvProject& project = *setup.getDataSource();
         const std::string backsight = project.formatPointNumber(setup.getBacksight());
+        const std::string add =
+            commandToType("control add --network {} {} N E", setup.getNetwork()->getName(), backsight);
         if (!project.pointNumberExists(setup.getBacksight()))
-            throw NotFound("there is no point {}; add it with 'velmora control add', or give --azimuth", backsight);
-        throw NotFound("the backsight {} has no coordinates; give them with 'velmora control add', or give --azimuth",
-                       backsight);
+            throw NotFound("there is no point {}; add it with {}, or give --azimuth", backsight, add);
+        throw NotFound("the backsight {} has no coordinates; give them with {}, or give --azimuth", backsight, add);
     }
 }
 
@@ -90,9 +91,10 @@ void addSetup(Session& session, const Arguments& arguments) {
     setup.setStation(pointNumberOf(project, station));
     if (arguments.has("--at")) setup.setStationCoordinates(units.position3d(arguments, "--at"));
     if (!hasPlanPosition(setup.getStationCoordinates())) {
+        const std::string add = commandToType("control add --network {} {} N E", network->getName(), station);
         if (!project.pointNumberExists(setup.getStation()))
-            throw NotFound("there is no point {}; add it with 'velmora control add', or give --at", station);
-        throw NotFound("the station {} has no coordinates; give them with 'velmora control add' or --at", station);
+            throw NotFound("there is no point {}; add it with {}, or give --at", station, add);
+        throw NotFound("the station {} has no coordinates; give them with {} or --at", station, add);
     }
     orient(setup, arguments, units);
     check(setup.write(), "add the setup");

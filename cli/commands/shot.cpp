@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "cli/commands/commands.h"
+#include "cli/hints.h"
 #include "cli/networks.h"
 #include "cli/records.h"
 #include "cli/session.h"
@@ -27,7 +28,8 @@ struct Reading {
 constexpr Reading kAngles[] = {
     {"angle", ObservationType::Angle,
      "Turned from the backsight, or the circle reading when the setup has an --orientation"},
-    {"deflection", ObservationType::Deflection, "From the backsight's line carried on; negative to the left"},
+    {"deflection", ObservationType::Deflection,
+     "From the backsight's line carried on, less the setup's --orientation when it has one; negative to the left"},
     {"azimuth", ObservationType::Azimuth, "The direction itself"},
     {"bearing", ObservationType::Bearing, "The direction as a quadrant bearing, such as N45.3000E"},
     {"face1", ObservationType::Face1, "The circle reading on face 1"},
@@ -113,7 +115,8 @@ void requireWholeWeather(const QorvSvObservation& shot, const Arguments& argumen
 Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments) {
     if (arguments.has("--setup")) return findSetup(network, arguments.text("--setup"));
     if (Ref<QorvSvSetup> latest = network.getSetup(network.getLastSetupId())) return latest;
-    throw NotFound("{} has no setup yet; 'velmora setup add' makes one", network.getName());
+    throw NotFound("{} has no setup yet; {} makes one", network.getName(),
+                   commandToType("setup add --network {} STATION --backsight POINT", network.getName()));
 }
 
 std::string describePosition(const QorvSvObservation& shot, const Units& units) {
@@ -145,7 +148,7 @@ std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& netw
     const Ref<QorvSvPoint> now = project.getPointCache().findByNumber(shot.getPoint());
     if (!now) return {};
     const std::string label = project.formatPointNumber(shot.getPoint());
-    const std::string update = fmt::format("'velmora network update {}'", network.getName());
+    const std::string update = commandToType("network update {}", network.getName());
     if (!now->position().isEqualTo(before->position)) {
         std::string said = fmt::format("; point {} moved from {}", label, formatPosition(before->position, units));
         if (now->isSetupPoint() && network.getNeedsUpdate())
@@ -188,7 +191,9 @@ std::string describeReplacedDescription(QorvSvProject& project, const QorvSvObse
     return fmt::format("; the description of point {}, {}, is now {}", label, quoteForMessage(*before), now);
 }
 
-/// A zenith in the form of the other face is taken as the face option says, and lands twice the index error off.
+/// Of a zenith in the form of the other face, the horizontal reading is taken as the face option says, but the
+/// curvature and the eccentricity as the half of the circle in which the zenith lies, and the index correction lands
+/// twice the index error off.
 void warnOfZenithOfOtherFace(Session& session, const QorvSvObservation& shot, std::string_view label,
                              const Units& units) {
     using enum ObservationType;
@@ -202,10 +207,12 @@ void warnOfZenithOfOtherFace(Session& session, const QorvSvObservation& shot, st
                                                                                             : "zenith";
     const int face = type.has(Face2) ? 2 : 1;
     session.console().warn(
-        "Shot", fmt::format("shot {} to {} is read on face {}, but a vertical circle counted from the {} reads its "
-                            "zenith {} on face {}; the point is computed as face {} reads it: type a zenith as the "
-                            "circle reads it",
-                            shot.getId(), label, face, zero, units.formatAngle(shot.getData2()), 3 - face, face));
+        "Shot",
+        fmt::format("shot {} to {} is read on face {}, but a vertical circle counted from the {} reads its "
+                    "zenith {} on face {}; its horizontal reading is taken as face {} reads it, but the "
+                    "curvature and the eccentricity of the distance meter as face {} turns them: type a "
+                    "zenith as the circle reads it",
+                    shot.getId(), label, face, zero, units.formatAngle(shot.getData2()), 3 - face, face, 3 - face));
 }
 
 void addShot(Session& session, const Arguments& arguments) {
@@ -379,7 +386,9 @@ void deleteShots(Session& session, const Arguments& arguments) {
 Command& addReadingOptions(Command& command) {
     for (const Reading& angle : kAngles) command.option(angle.option(), "ANGLE", std::string(angle.help));
     return command.option("--slope", "D", "The slope distance")
-        .option("--horizontal", "D", "The horizontal distance")
+        .option("--horizontal", "D",
+                "The horizontal distance; the prism constant and the weather correct it as the slope distance that "
+                "it gives, so one that the instrument has corrected needs --prism-constant 0 and no weather")
         .option("--stadia", "D", "The stadia distance; --target is then the rod reading")
         .option("--zenith", "ANGLE",
                 "The vertical circle's reading as it reads, on face 2 too: 274.3000, not its face-1 form 85.3000")

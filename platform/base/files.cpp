@@ -74,7 +74,7 @@ thread_local std::vector<UnsyncedFile> unsyncedReplacements;
 /// Syncs `folder`, in which `file` has just taken its place. The write is done either way: a folder that will not sync
 /// is kept for `takeUnsyncedReplacements`, since the disk may yet lose the new name.
 void syncFolderOf(const Path& file, const FileHandle& folder) {
-    if (!syncFolder(folder)) unsyncedReplacements.push_back({file, std::error_code(errno, std::generic_category())});
+    if (!syncFolder(folder)) noteUnsyncedFile(file, std::error_code(errno, std::generic_category()));
 }
 
 /// Keeps the system's error of a failed write for `takeWriteFailure`.
@@ -404,6 +404,20 @@ std::optional<ReadFailure> takeReadFailure() {
     return std::exchange(lastReadFailure, std::nullopt);
 }
 
+std::optional<ReadFailure> peekReadFailure() {
+    return lastReadFailure;
+}
+
+bool isFailureOfTheDisk(const ReadFailure& failure) {
+    return failure.error == std::errc::io_error;
+}
+
+std::string describeReadFailure(const ReadFailure& failure) {
+    const std::string cause = toLower(failure.error.message());
+    return isFailureOfTheDisk(failure) ? fmt::format("the disk failed to read {}: {}", failure.file.string(), cause)
+                                       : fmt::format("cannot read {}: {}", failure.file.string(), cause);
+}
+
 std::optional<std::error_code> takeWriteFailure() {
     return std::exchange(lastWriteFailure, std::nullopt);
 }
@@ -571,6 +585,10 @@ bool replaceWithFile(const Path& path, const Path& replacement) {
 
 std::vector<UnsyncedFile> takeUnsyncedReplacements() {
     return std::exchange(unsyncedReplacements, {});
+}
+
+void noteUnsyncedFile(const Path& file, std::error_code error) {
+    unsyncedReplacements.push_back({file, error});
 }
 
 bool takeSynced(const Path& file) {

@@ -100,6 +100,13 @@ struct ReadFailure {
 };
 /// The last failure of `readFile` or `readTextFile` in this thread, once; a read that succeeds leaves it.
 std::optional<ReadFailure> takeReadFailure();
+/// The same, left for `takeReadFailure`.
+std::optional<ReadFailure> peekReadFailure();
+/// Whether the disk itself failed the read (an input/output error): the file may well be whole, and wants no mending.
+bool isFailureOfTheDisk(const ReadFailure& failure);
+/// A clause that names the file and says why it was not read: "the disk failed to read F: input/output error", or
+/// "cannot read F: permission denied".
+std::string describeReadFailure(const ReadFailure& failure);
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.
 /// True once the rename is made, also when the folder then fails to sync: `takeUnsyncedReplacements` tells of that.
@@ -131,6 +138,9 @@ struct UnsyncedFile {
 /// an export, the rename was its change, and it is told of as a warning; a file that is only staged for a later
 /// commit is taken out by `takeSynced` first.
 std::vector<UnsyncedFile> takeUnsyncedReplacements();
+/// Keeps `file`, whose change was made in its place and kept although its folder would not sync, for
+/// `takeUnsyncedReplacements`.
+void noteUnsyncedFile(const Path& file, std::error_code error);
 /// For a file that only counts once its folder is synced, such as one staged before a commit: false, with the error
 /// kept for `takeWriteFailure` and no longer for `takeUnsyncedReplacements`, when its folder failed to sync after it
 /// took its place.

@@ -68,25 +68,41 @@ std::optional<Profile> Profile::load() {
     if (!content) return std::nullopt;
 
     Section* section = nullptr;
-    for (std::string_view line : splitLines(*content)) {
-        line = trim(line);
+    std::string sectionName;
+    std::size_t number = 0;
+    for (const std::string_view text : splitLines(*content)) {
+        ++number;
+        const std::string_view line = trim(text);
         if (line.empty() || line.starts_with('#') || line.starts_with(';')) continue;
         if (line.starts_with('[') && line.ends_with(']')) {
-            section = &profile.sections_[std::string(line.substr(1, line.size() - 2))];
+            sectionName = line.substr(1, line.size() - 2);
+            section = &profile.sections_[sectionName];
             continue;
         }
         const auto equals = line.find('=');
-        if (!section || equals == std::string_view::npos) return std::nullopt;
+        if (!section || equals == std::string_view::npos) {
+            // A slip of a hand that edited the file costs that line, never the user's other settings.
+            profile.unclear_.push_back({number, std::string(text)});
+            profile.keptLines_[sectionName].emplace_back(text);
+            continue;
+        }
         (*section)[std::string(trim(line.substr(0, equals)))] = trim(line.substr(equals + 1));
     }
     return profile;
 }
 
 bool Profile::save() const {
-    std::string content;
+    const auto keptLinesOf = [&](std::string_view section) {
+        std::string lines;
+        if (const auto kept = keptLines_.find(section); kept != keptLines_.end())
+            for (const std::string& line : kept->second) lines += line + '\n';
+        return lines;
+    };
+    std::string content = keptLinesOf("");
     for (const auto& [name, section] : sections_) {
         content += fmt::format("{}[{}]\n", content.empty() ? "" : "\n", name);
         for (const auto& [key, value] : section) content += fmt::format("{} = {}\n", key, value);
+        content += keptLinesOf(name);
     }
     return createFolders(file().parent_path()) && replaceFile(file(), content);
 }

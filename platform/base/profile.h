@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorv {
 
@@ -19,9 +21,19 @@ public:
 
     static std::filesystem::path file();
 
-    /// An empty profile when there is no file yet. Nothing when the file cannot be read or understood, so that it is
-    /// never saved over: also for a folder, a device, a pipe or a link that leads nowhere in its place.
+    /// An empty profile when there is no file yet. Nothing when the file cannot be read, so that it is never saved
+    /// over: also for a folder, a device, a pipe or a link that leads nowhere in its place; `takeReadFailure` says
+    /// why a read failed. A line that is neither a section, a value nor a comment costs only itself: see
+    /// `unclearLines`.
     static std::optional<Profile> load();
+
+    /// A line of the file that `load` could not understand, such as one without its "=", or a value before the first
+    /// section. It is read as nothing, and `save` keeps it as it stands, in the section where it stood.
+    struct UnclearLine {
+        std::size_t number;  ///< From 1.
+        std::string text;
+    };
+    const std::vector<UnclearLine>& unclearLines() const { return unclear_; }
 
     /// Replaces the file in one step.
     [[nodiscard]] bool save() const;
@@ -54,6 +66,9 @@ private:
     void store(std::string_view section, std::string_view key, std::string text);
 
     std::map<std::string, Section, std::less<>> sections_;
+    std::vector<UnclearLine> unclear_;
+    /// The unclear lines by the section that they stood in; "" before the first.
+    std::map<std::string, std::vector<std::string>, std::less<>> keptLines_;
 };
 
 }  // namespace qorv

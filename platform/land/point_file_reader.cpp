@@ -169,11 +169,22 @@ bool PointFileReader::next() {
     return false;
 }
 
-std::string PointFileReader::parse(PointFileRecord& record) const {
+std::vector<std::uint32_t> PointFileReader::givenNumbers() const {
+    std::vector<std::uint32_t> numbers;
+    PointFileRecord record;
+    for (std::string_view text = text_; !text.empty();) {
+        const std::string_view line = takeLine(text);
+        if (holdsData(line) && parseLine(line, record).empty() && record.number != 0) numbers.push_back(record.number);
+    }
+    std::ranges::sort(numbers);
+    return numbers;
+}
+
+std::string PointFileReader::parseLine(std::string_view line, PointFileRecord& record) const {
     record = {};
     // A byte that no text holds is a line damaged on its way, and quoting it would cut the message short.
-    if (line_.find('\0') != line_.npos) return "it holds a NUL byte, which is not text";
-    FieldScanner fields(line_, format_.delimiter);
+    if (line.find('\0') != line.npos) return "it holds a NUL byte, which is not text";
+    FieldScanner fields(line, format_.delimiter);
     for (std::size_t i = 0; i < format_.columns.size(); ++i) {
         const PointField field = format_.columns[i].field;
         const bool takesRest = field == PointField::Description && i + 1 == format_.columns.size();

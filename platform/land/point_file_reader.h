@@ -46,9 +46,14 @@ public:
     std::uint32_t lineNumber() const { return lineNumber_; }
 
     /// Reads the line into `record`. The result says what is wrong with it, and is empty for a good line.
-    [[nodiscard]] std::string parse(PointFileRecord& record) const;
+    [[nodiscard]] std::string parse(PointFileRecord& record) const { return parseLine(line_, record); }
+
+    /// The point numbers that the good lines of the whole file give, in order, whichever line the reader is at.
+    std::vector<std::uint32_t> givenNumbers() const;
 
 private:
+    [[nodiscard]] std::string parseLine(std::string_view line, PointFileRecord& record) const;
+
     const PointFileFormat& format_;
     std::vector<AttributeId> attributeOfColumn_;
     bool geographic_;

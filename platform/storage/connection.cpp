@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "base/files.h"
+#include "base/open_folder.h"
 #include "storage/disk_reads.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -52,6 +53,7 @@ bool startDataAccess() {
 SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     // A mere reader still asks for write access where it can: recovering from a writer's crash needs it.
     const bool fileIsWritable = !isReadOnly(file);
+    file_ = file;
     const int flags = (fileIsWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     try {
         forgetFailedDiskReads();
@@ -62,12 +64,15 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         if (writable_) writeCheck_ = std::make_unique<WrittenValueCheck>(handle_);
         waitMs_ = busyTimeoutMs();
         sqlite3_busy_handler(handle_, waitForLock, &waitMs_);
+        // The commit point of the rollback journal is its unlink; only a sync of the folder after it keeps a commit
+        // that was reported through a power cut, where the journal, synced when it was made, would roll it back.
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
         // commands of the run changed and this one changes again: in a file, each line of a long script would write a
         // score of them. That memory is at most the pages that the run changes.
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
-                        "PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM sqlite_schema LIMIT 1;",
+                        "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM "
+                        "sqlite_schema LIMIT 1;",
                         !writable_, writable_ ? 2 : 0));
     } catch (...) {
         close();
@@ -204,7 +209,17 @@ void SqlConnection::commit() {
         handle();
         waitMs_ = kCommitTimeoutMs;
         const ScopeExit restore([&] { waitMs_ = busyTimeoutMs(); });
-        prepare("COMMIT").execute();
+        try {
+            prepare("COMMIT").execute();
+        } catch (const QorvMgdSQLiteException&) {
+            if (sqlite3_extended_errcode(handle_) != SQLITE_IOERR_DIR_FSYNC || !sqlite3_get_autocommit(handle_)) throw;
+            // The journal is gone, so the work is committed: only the sync of the folder that keeps its unlink through
+            // a power cut failed. A second sync that holds makes the commit as lasting as any other; one that fails
+            // too is told as the unsynced replacement of a file is, since the change is kept.
+            const FileHandle folder = openFolder(file_.has_parent_path() ? file_.parent_path() : Path("."));
+            if (!folder || !syncFolder(folder))
+                noteUnsyncedFile(file_, std::error_code(errno, std::generic_category()));
+        }
     }
     transactions_.pop_back();
     if (writeCheck_) writeCheck_->left(true);

@@ -115,6 +115,8 @@ private:
     TableCommands prepareTableCommands(const TableDefinition& table);
 
     sqlite3* handle_ = nullptr;
+    /// The database file, whose folder's sync makes a commit lasting.
+    std::filesystem::path file_;
     bool writable_ = false;
     /// How long the statement that runs now may wait for another program; the engine's busy handler reads it.
     int waitMs_ = 0;

@@ -90,8 +90,17 @@ using Kind = ValueDomain::Kind;
 /// A coordinate, an elevation or any other length of either sign: what an import takes.
 inline constexpr ValueDomain Measure{Kind::Real, -kLargestMeasure, kLargestMeasure, "a coordinate or a length",
                                      "metres"};
+/// An area of either sign, in square metres: what a figure within the coordinate domain can enclose.
+inline constexpr ValueDomain Area{Kind::Real, -4 * kLargestMeasure* kLargestMeasure,
+                                  4 * kLargestMeasure* kLargestMeasure, "an area", "square metres"};
+/// A volume of either sign, in cubic metres: what stands on such an area to such a height.
+inline constexpr ValueDomain Volume{Kind::Real, -8 * kLargestMeasure* kLargestMeasure* kLargestMeasure,
+                                    8 * kLargestMeasure* kLargestMeasure* kLargestMeasure, "a volume", "cubic metres"};
 /// A measured distance, which has no sign.
 inline constexpr ValueDomain Distance{Kind::Real, 0, kLargestMeasure, "a distance", "metres"};
+/// A length between two points of the coordinate domain, such as a leg of a figure: twice the span of a coordinate,
+/// which holds the longest diagonal.
+inline constexpr ValueDomain Length{Kind::Real, -4 * kLargestMeasure, 4 * kLargestMeasure, "a length", "metres"};
 /// A horizontal or vertical angle, a direction or an azimuth: a full circle either way at most. What is typed is less
 /// than that, so that 400 in degrees is no 40; what is computed may reach it.
 inline constexpr ValueDomain Angle{Kind::Real, -kFullCircle, kFullCircle, "an angle", "radians"};
@@ -107,7 +116,7 @@ inline constexpr ValueDomain StandardError{Kind::Real, 0, kLargestMeasure, "a st
 inline constexpr ValueDomain RefractiveConstant{Kind::Real, 0, 1000, "a constant of a carrier wave's refraction"};
 /// The air's temperature at a shot: what the earth's weather knows, -94 to 158 degrees Fahrenheit.
 inline constexpr ValueDomain Temperature{Kind::Real, -70, 70, "a temperature", "degrees Celsius"};
-/// The air's pressure at a shot, from the highest survey to below the sea: 10 to 33 inches of mercury.
+/// The air's pressure at a shot, from the highest survey to below the sea: 9.85 to 33.46 inches of mercury.
 inline constexpr ValueDomain Pressure{Kind::Real, 250, 850, "a pressure", "millimetres of mercury"};
 /// A grid's scale factor, which no projection takes beyond half either way.
 inline constexpr ValueDomain ScaleFactor{Kind::Real, 0.5, 1.5, "a scale factor"};

@@ -336,7 +336,7 @@ double SqlStatement::getDouble(int position) const {
     if (domainAt(position) == &kComputed) refuseComputedReal(position);
     if (sqlite3_value* stored = sqlite3_column_value(handle_, position); sqlite3_value_type(stored) == SQLITE_FLOAT) {
         const double value = sqlite3_value_double(stored);
-        if (isKeptMeasure(value)) {
+        if (keepsRead(position, value)) {
             requireInDomain(position, value);
             return value;
         }
@@ -348,7 +348,7 @@ double SqlStatement::getDouble(int position) const {
 // value beyond the measures that the program keeps would overflow what is computed from it.
 double SqlStatement::convertedDouble(int position) const {
     const auto withinMeasures = [&](double value) {
-        if (!isKeptMeasure(value) && std::isfinite(value))
+        if (!keepsRead(position, value) && std::isfinite(value))
             refuseKind(position, fmt::format("holds {}, which is {}", realText(value), measureRangeText()));
         requireInDomain(position, value);
         return value;

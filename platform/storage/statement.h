@@ -181,6 +181,12 @@ private:
         return at < domains_.size() ? domains_[at] : nullptr;
     }
     void checkDomains() const;
+    /// Whether the survey database keeps the real `value` read from the stored column at `position`: `isKeptMeasure`,
+    /// or within the column's domain where that reaches further, as a length between two coordinates does.
+    bool keepsRead(int position, double value) const {
+        const ValueDomain* domain = domainAt(position);
+        return isKeptMeasure(value) || (domain && domain->isNumeric() && domain->holds(value));
+    }
     /// Throws, naming the row, when `value` of the column at `position` lies outside its domain.
     void requireInDomain(int position, double value) const {
         if (const ValueDomain* domain = domainAt(position); domain && !domain->holds(value) && areStoredValuesChecked())

@@ -13,6 +13,8 @@ inline constexpr ResourceText FileLine{3100, "%1, line %2"};
 inline constexpr ResourceText OutsideZone{3101, "its position cannot be expressed in the project's zone"};
 inline constexpr ResourceText PointNotWritten{3102, "its point could not be stored"};
 inline constexpr ResourceText PointNotNumbered{3103, "its point cannot be given a number; is the offset too large?"};
+inline constexpr ResourceText NoFreePointNumber{
+    9611, "no number is free for its point: each from 1 to 536870911 is taken, or given by another line"};
 inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
 inline constexpr ResourceText SavingImportedPoints{3105, "Saving the groups of %1 points"};
 inline constexpr ResourceText HoldsNul{3120, "it holds a NUL byte, which is not text"};

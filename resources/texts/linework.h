@@ -20,6 +20,7 @@ inline constexpr ResourceText LwUnknownStatus{1411, "Unknown linework problem."}
 inline constexpr ResourceText LwParseError{1408, "The description cannot be read."};
 inline constexpr ResourceText LwInvalidCommand{1381, "The code cannot be used here, or its value is wrong."};
 inline constexpr ResourceText LwInvalidParameter{1407, "The value of the code is wrong."};
+inline constexpr ResourceText LwFigureNotOpen{9610, "The code names no figure that is open."};
 inline constexpr ResourceText LwOutputError{1410, "The figure cannot be written."};
 
 inline constexpr ResourceText LwCurveError{1391, "The curves of the figure cannot be built."};

@@ -61,6 +61,25 @@ inline constexpr ResourceText FolderChangeGone{
     2465,
     "The project's record of a change of a network's folder, \"%1\", was not carried out: the folder \"%2\" that it "
     "renames is no longer there."};
+inline constexpr ResourceText FolderMoveByHand{
+    2481,
+    "The folder \"%1\" of a network waits to be renamed to \"%2\": the rename was recorded in another folder of the "
+    "project, which this is a copy of, so the folder cannot be told for the one that it took. Rename it by hand; the "
+    "next command that changes the project then finishes the rename."};
+inline constexpr ResourceText FolderRemovalInCopy{
+    2482,
+    "The project's record of a change of a network's folder, \"%1\", was recorded in another folder of the project, "
+    "which this is a copy of, so none of the files can be told for the ones that it takes; it was not carried out, "
+    "and the folder \"%2\" stays with its files. Delete them by hand if they are no longer wanted."};
+inline constexpr ResourceText FolderRemovalListedByTime{
+    2483,
+    "The project's record of a change of a network's folder, \"%1\", names the files that it takes by a time that "
+    "can be set back, as an earlier version wrote it; it was not carried out, and the folder \"%2\" stays with its "
+    "files."};
+inline constexpr ResourceText FolderTakesFreeName{
+    2484,
+    "The folder of a network that was to be \"%1\" is \"%2\" instead: the project keeps the name \"%1\" for a file "
+    "of its own, since its folder was renamed."};
 inline constexpr ResourceText FolderRecordUnreadable{2462, "their record could not be read (%1)"};
 inline constexpr ResourceText FolderNetworksUnreadable{2463, "the networks could not be read"};
 inline constexpr ResourceText FolderRecordNotWritten{2464, "what is left of their record could not be written (%1)"};

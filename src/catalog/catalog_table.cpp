@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/resource_text.h"
+#include "base/switch_words.h"
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/catalog_record.h"
@@ -137,7 +138,8 @@ std::string CatalogTable::takeUnreadNumbers(const std::vector<QorvSvMemoryDbXmlF
         const QorvSvMemoryDbColumnDesc* column = getRecordDesc()->findColumn(number.column);
         const bool isFlag = column && column->getDataType() == QorvSvMemoryDbDataType::dtBoolean;
         return format(Text::CatalogFieldNotRead, recordLabel(*this, number.record), number.column,
-                      fieldTextForMessage(number.text), isFlag ? "flag, 0 or 1" : "number");
+                      fieldTextForMessage(number.text),
+                      isFlag ? fmt::format("word of a switch, {}", kSwitchWords) : std::string("number"));
     }
 
     for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& number : unread)

@@ -7,6 +7,7 @@
 
 #include "app/checks.h"
 #include "base/resource_text.h"
+#include "base/switch_words.h"
 #include "catalog/table_xml_file.h"
 #include "network/equipment_user.h"
 #include "settings/user_settings.h"
@@ -96,7 +97,9 @@ std::string QorvSvEquipmentRecord::findValueNotKept() const {
     for (const CatalogColumn& column : QorvSvEquipmentMemDb::kind().columns)
         if (const std::string* text = getUnreadText(column.name))
             return notKept(column.name, fieldTextForMessage(*text),
-                           std::holds_alternative<bool>(column.initial) ? "neither 0 nor 1" : "no number");
+                           std::holds_alternative<bool>(column.initial)
+                               ? fmt::format("no word of a switch ({})", kSwitchWords)
+                               : std::string("no number"));
     for (const ConstantColumn& constant : kConstants) {
         const double value = get<double>(constant.name);
         if (const ValueDomain& domain = equipmentDomain(constant.member); !domain.holds(value))

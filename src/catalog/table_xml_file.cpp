@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "base/switch_words.h"
 #include "base/text.h"
 #include "base/xml.h"
 #include "catalog/catalog_folder.h"
@@ -51,7 +52,7 @@ QorvSvMemoryDbField numberField(std::optional<Number> number, bool& read) {
 }
 
 /// The null value when the text does not convert. `read` is false when a number field holds anything but one number
-/// of its type, blank included; white space round it is allowed.
+/// of its type, or a flag anything but a word that its option takes, blank included; white space round it is allowed.
 QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& text, bool& read) {
     read = true;
     switch (type) {
@@ -60,9 +61,9 @@ QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& t
     case dtInt16: return numberField(parseInteger<std::int16_t>(text), read);
     case dtDouble: return numberField(parseDouble(text), read);
     case dtBoolean: {
-        const auto number = parseInteger<std::int32_t>(text);
-        read = number == 0 || number == 1;
-        return number == 1;
+        const std::optional<bool> flag = parseSwitchWord(text);
+        read = flag.has_value();
+        return flag.value_or(false);
     }
     case dtGuid:
         if (const auto guid = parseGuid(text)) return *guid;
@@ -206,8 +207,13 @@ void QorvSvMemoryDbXmlFileSource::warnOfUnreadNumbers(const QorvSvMemoryDbTable&
     // A catalogue is read again whenever its last user lets it go, and one warning of each field is enough.
     static std::set<std::string> told;
     for (const UnreadNumber& number : unread_) {
-        std::string warning = format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record),
-                                     number.column, fieldTextForMessage(number.text));
+        const QorvSvMemoryDbColumnDesc* column = table.getRecordDesc()->findColumn(number.column);
+        std::string warning =
+            column && column->getDataType() == dtBoolean
+                ? format(Text::CatalogFlagNotRead, path_.string(), recordLabel(table, number.record), number.column,
+                         fieldTextForMessage(number.text), kSwitchWords)
+                : format(Text::CatalogNumberNotRead, path_.string(), recordLabel(table, number.record), number.column,
+                         fieldTextForMessage(number.text));
         if (told.insert(warning).second) reportMessage(MessageLevel::Warning, loadText(Text::CatalogCaption), warning);
     }
 }

@@ -14,8 +14,8 @@ class QorvSvMemoryDbXmlFileSource final : public QorvSvMemoryDbFileSource {
 public:
     using QorvSvMemoryDbFileSource::QorvSvMemoryDbFileSource;
 
-    /// A number field that holds anything but one number of its column's type, blank included. The table holds 0 of
-    /// that type in its place.
+    /// A number field that holds anything but one number of its column's type, or a switch anything but a word that
+    /// `parseSwitchWord` takes, blank included. The table holds 0 of that type, or off, in its place.
     struct UnreadNumber {
         std::size_t record;  ///< The position in the table.
         std::string column;

@@ -1,10 +1,12 @@
 #include "linework/code_definition_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "app/checks.h"
+#include "base/switch_words.h"
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/table_xml_file.h"
@@ -140,6 +142,7 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDef::loadFile(const Path& path) {
 
 LwStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
     loadFailure_.clear();
+    unreadFlags_.clear();
     if (isFileLocked(filePath_)) return LwStatus::FileLocked;
     QorvSvMemoryDbXmlFileSource source(filePath_);
     if (!source.load(table_)) {
@@ -149,7 +152,9 @@ LwStatus QorvSvLwCodeDefinitionF2F_XDef::readBoundFile() {
     if (table_.getClassGuid() != kClassGuid) return LwStatus::ForeignFile;
     if (table_.getRevision() > kRevision && table_.getTableGuid() != kTableGuid) return LwStatus::ForeignFile;
     if (const LwStatus status = upgrade(table_); status != LwStatus::Ok) return status;
-    source.warnOfUnreadNumbers(table_);
+    // Only the first record is read, and each of its other fields is a text.
+    for (const QorvSvMemoryDbXmlFileSource::UnreadNumber& flag : source.unreadNumbers())
+        if (flag.record == 0) unreadFlags_.emplace_back(flag.column, flag.text);
     return readRecord(table_);
 }
 
@@ -160,12 +165,20 @@ std::string QorvSvLwCodeDefinitionF2F_XDef::findFault() const {
             return format(Text::CodeSetFieldRefused, filePath_.string(), name(),
                           quoteForMessage(std::get<std::string>(value)), column.name, loadText(*column.rule->takes));
     }
+    for (const Column& column : kColumns) {
+        const auto unread = std::ranges::find(unreadFlags_, column.name, &UnreadFlag::first);
+        // Off stands in for what was not read, until the switch is given a value.
+        if (unread != unreadFlags_.end() && column.get(*this) == Field(false))
+            return format(Text::CodeSetFieldRefused, filePath_.string(), name(), quoteForMessage(unread->second),
+                          column.name, kSwitchWords);
+    }
     return {};
 }
 
 LwStatus QorvSvLwCodeDefinitionF2F_XDef::save() {
     if (const LwStatus status = writeRecord(table_); status != LwStatus::Ok) return status;
     const bool written = !filePath_.empty() && QorvSvMemoryDbXmlFileSource(filePath_).save(table_);
+    if (written) unreadFlags_.clear();
     return written ? LwStatus::Ok : LwStatus::FileError;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/files.h"
 #include "catalog/memory_table.h"
@@ -33,7 +35,8 @@ public:
     /// Why the last `loadFile` found the file damaged, naming the record and field or what the file lacks.
     const std::string& getLoadFailure() const { return loadFailure_; }
     /// Why linework cannot run with the code set: a value that its option refuses, as a file may hold it, named with
-    /// the file. Empty when there is none.
+    /// the file; also a switch whose text in the file its option would not take, which reads as off until it is given
+    /// a value, and is written so by `save`. Empty when there is none.
     std::string findFault() const;
 
     /// Columns that a newer revision added to the loaded file are kept.
@@ -60,6 +63,9 @@ private:
     bool isNewFile_ = false;
     QorvSvMemoryDbTable table_;
     std::string loadFailure_;
+    /// The column and text of a switch that held no word of a switch when the file was read.
+    using UnreadFlag = std::pair<std::string, std::string>;
+    std::vector<UnreadFlag> unreadFlags_;
 };
 
 }  // namespace qorv

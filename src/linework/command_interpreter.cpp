@@ -27,10 +27,20 @@ bool begins(LwCommandType type) {
     return type == Begin || type == Circle;
 }
 
-bool ends(const QorvSvLwCommand& command) {
+/// A rectangle ends its figure only where it can be drawn: one of a width on the second shot, one through the shots on
+/// the third or later. Anywhere else it is not used, and the figure goes on without it.
+bool ends(const QorvSvLwCommand& command, const QorvSvLwFeature& feature) {
     const LwCommandType type = command.commandType;
-    return type == End || type == ImplicitEnd || type == Close || type == Rectangle ||
-           (type == Circle && !command.params.empty());
+    if (type == Rectangle) {
+        const std::size_t shotsBefore = feature.vertices().size();
+        return !feature.isCircle() && (command.params.empty() ? shotsBefore >= 2 : shotsBefore == 1);
+    }
+    return type == End || type == ImplicitEnd || type == Close || (type == Circle && !command.params.empty());
+}
+
+/// A figure name alone, or with the code that says as much, asks nothing of a figure that is not open.
+bool asksForAFigure(LwCommandType type) {
+    return type != ImplicitContinue && type != Continue && type != None;
 }
 
 /// A connection and a circle of a given radius need no other point, and leave an open figure of their name alone.
@@ -97,17 +107,22 @@ std::string QorvSvLwCommandInterpreter::connectionName(const LwNamedCommand& con
 void QorvSvLwCommandInterpreter::execute(const QorvSvLwPointData& point, QorvSvLwNameCommandList& list,
                                          QorvSvLwFeatureBuffer& buffer, QorvSvLwFeatureList& finished) {
     visits_.clear();
+    circlesHere_.clear();
+    notTaken_.clear();
     for (LwNamedCommand& pair : list) {
         if (isWholeFigure(pair.command)) {
+            const bool isCircle = pair.command.commandType == Circle;
             finished.push_back(std::make_unique<QorvSvLwFeature>(pair.name, point.importEventId()));
             finished.back()
                 ->vertices()
                 .emplace_back(point.position(), point.number())
                 .addCommand(std::move(pair.command));
-        } else {
-            executePair(pair, point, buffer, finished);
+            if (isCircle) circlesHere_.push_back(finished.back().get());
+        } else if (!executePair(pair, point, buffer, finished)) {
+            notTaken_.push_back(&pair);
         }
     }
+    for (LwNamedCommand* pair : notTaken_) takeOrReport(*pair, point);
     for (Visit& visit : visits_) {
         visit.feature->vertices().push_back(std::move(visit.vertex));
         if (visit.finish) finished.push_back(buffer.remove(visit.feature->name()));
@@ -115,7 +130,19 @@ void QorvSvLwCommandInterpreter::execute(const QorvSvLwPointData& point, QorvSvL
     lastPoint_.assign(point);
 }
 
-void QorvSvLwCommandInterpreter::executePair(LwNamedCommand& pair, const QorvSvLwPointData& point,
+void QorvSvLwCommandInterpreter::takeOrReport(LwNamedCommand& pair, const QorvSvLwPointData& point) {
+    // The codes written beside a circle of a given radius, such as its offset, are the circle's.
+    const auto circle = std::ranges::find(circlesHere_, pair.name, &QorvSvLwFeature::name);
+    if (circle != circlesHere_.end()) {
+        (*circle)->vertices().front().addCommand(std::move(pair.command));
+        return;
+    }
+    if (!asksForAFigure(pair.command.commandType)) return;
+    raiseEvent(QorvSvLwCommandInterpreterEvent(pair.name, LwFinishingStep::VertexCommands, LwStatus::FigureNotOpen,
+                                               point.number(), point.position(), pair.command));
+}
+
+bool QorvSvLwCommandInterpreter::executePair(LwNamedCommand& pair, const QorvSvLwPointData& point,
                                              QorvSvLwFeatureBuffer& buffer, QorvSvLwFeatureList& finished) {
     const LwCommandType type = pair.command.commandType;
     QorvSvLwFeature* feature = buffer.find(pair.name);
@@ -135,16 +162,17 @@ void QorvSvLwCommandInterpreter::executePair(LwNamedCommand& pair, const QorvSvL
         if (begun && mayBegin(pair)) {
             feature = buffer.add(std::make_unique<QorvSvLwFeature>(pair.name, point.importEventId()));
         }
-        if (!feature) return;
+        if (!feature) return false;
         visit = visits_.insert(visits_.end(), {feature, {point.position(), point.number()}, begun});
     }
 
     if (type == Close) feature->setClosed(true);
     if (type == Circle) feature->setCircle(true);
     const bool isThirdOnCircle = feature->isCircle() && feature->vertices().size() == 2;
-    if (ends(pair.command) || isThirdOnCircle) visit->finish = true;
+    if (ends(pair.command, *feature) || isThirdOnCircle) visit->finish = true;
     // Most points carry a bare name, which asks for nothing but the vertex.
     if (type != ImplicitContinue) visit->vertex.addCommand(std::move(pair.command));
+    return true;
 }
 
 bool QorvSvLwCommandInterpreter::mayBegin(const LwNamedCommand& pair) const {

@@ -34,7 +34,8 @@ public:
     LwStatus interpret(QorvSvLwNameCommandList& list, const QorvSvLwPointData& point) const;
 
     /// Gives each figure in `list` one vertex at `point`, moving the commands there, and appends the features that this
-    /// ends to `finished`. A name that is not open and may not begin is skipped.
+    /// ends to `finished`. A name that is not open and may not begin is skipped; a code on it is raised as
+    /// `FigureNotOpen`, unless a circle of that name and a given radius is made at this point, which takes it.
     void execute(const QorvSvLwPointData& point, QorvSvLwNameCommandList& list, QorvSvLwFeatureBuffer& buffer,
                  QorvSvLwFeatureList& finished);
 
@@ -52,8 +53,10 @@ private:
 
     bool mayBegin(const LwNamedCommand& pair) const;
     std::vector<Visit>::iterator findVisit(const QorvSvLwFeature* feature);
-    void executePair(LwNamedCommand& pair, const QorvSvLwPointData& point, QorvSvLwFeatureBuffer& buffer,
+    /// False when the pair names no figure that is open or may begin.
+    bool executePair(LwNamedCommand& pair, const QorvSvLwPointData& point, QorvSvLwFeatureBuffer& buffer,
                      QorvSvLwFeatureList& finished);
+    void takeOrReport(LwNamedCommand& pair, const QorvSvLwPointData& point);
 
     QorvSvLwEngine* engine_ = nullptr;
     const QorvSvLwFeaturePrefixList* prefixes_ = nullptr;
@@ -62,6 +65,9 @@ private:
     QorvSvLwPointDataBuffer lastPoint_;
     /// Of the point being executed; a member so that its storage serves the whole run.
     std::vector<Visit> visits_;
+    /// Likewise: the circles of a given radius made at the point, and the pairs that found no figure.
+    std::vector<QorvSvLwFeature*> circlesHere_;
+    std::vector<LwNamedCommand*> notTaken_;
 };
 
 }  // namespace qorv

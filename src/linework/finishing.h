@@ -25,7 +25,9 @@ enum class LwCurveFitMethod : std::uint32_t {
 };
 
 /// Carries out the commands on the vertices: collects offsets, inserts recalled points, right turns and rectangle
-/// corners, extends legs, marks curves and builds a circle. Fails only for a circle that cannot be built. Recalled
+/// corners, extends legs, marks curves and builds a circle. Fails for a circle that cannot be built, and with
+/// `TooFewVertices` for a figure left with one shot, naming the codes on it. A code that cannot be carried out where
+/// it stands, or would place a vertex beyond the coordinates that a project keeps, is raised and left out. Recalled
 /// points are looked up in `points`; without one, none is found.
 LwStatus applyVertexCommands(QorvSvLwFeature& feature, QorvSvLwPointSequence* points,
                              const QorvSvLwEventSource& events);
@@ -38,6 +40,8 @@ void buildSegmentGeometry(QorvSvLwFeature& feature, LwCurveFitMethod method, con
 void computeElevations(QorvSvLwFeature& feature);
 
 /// Makes a child feature "NAME.n" of each run of n-th offsets. `TooFewVertices` when the feature has fewer than two.
+/// An offset figure with a vertex beyond the coordinates that a project keeps is raised against its offset code and
+/// left out.
 LwStatus buildOffsetFeatures(QorvSvLwFeature& feature, const QorvSvLwEventSource& events);
 
 /// Elevation at `position` on the grade from `a` to `b`, extended past both ends.

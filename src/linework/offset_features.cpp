@@ -234,12 +234,27 @@ bool placeOffsetFigure(QorvSvLwFeature& figure, const QorvSvLwEventSource& event
     return true;
 }
 
+/// The first vertex of `figure` that lies beyond the coordinates that a project keeps, or null.
+const QorvSvLwVertex* beyondKeptPlaces(const QorvSvLwFeature& figure) {
+    const auto beyond = std::ranges::find_if_not(
+        figure.vertices(), [](const QorvSvLwVertex& vertex) { return isKeptPlace(vertex.position()); });
+    return beyond == figure.vertices().end() ? nullptr : &*beyond;
+}
+
 }  // namespace
 
 LwStatus buildOffsetFeatures(QorvSvLwFeature& feature, const QorvSvLwEventSource& events) {
     if (feature.vertices().size() < 2) return LwStatus::TooFewVertices;
     for (auto& figure : collectOffsetFigures(feature)) {
-        if (placeOffsetFigure(*figure, events)) feature.addChildFeature(std::move(figure));
+        // The shot numbers that a placed figure gives up name the shot of its offset.
+        const std::uint32_t firstShot = figure->vertices().empty() ? 0 : figure->vertices().front().pointNumber();
+        if (!placeOffsetFigure(*figure, events)) continue;
+        if (const QorvSvLwVertex* beyond = beyondKeptPlaces(*figure)) {
+            const LwProblemReporter report{events, feature, LwFinishingStep::OffsetFeatures};
+            report(LwStatus::InvalidCommand, firstShot, beyond->position(), {LwCommandType::HOffset});
+            continue;
+        }
+        feature.addChildFeature(std::move(figure));
     }
     return LwStatus::Ok;
 }

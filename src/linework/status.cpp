@@ -21,6 +21,7 @@ ResourceText textOf(LwStatus status) {
     case LwStatus::ParseError: return Text::LwParseError;
     case LwStatus::InvalidCommand: return Text::LwInvalidCommand;
     case LwStatus::InvalidParameter: return Text::LwInvalidParameter;
+    case LwStatus::FigureNotOpen: return Text::LwFigureNotOpen;
     case LwStatus::CurveError: return Text::LwCurveError;
     case LwStatus::UnmatchedEndCurve: return Text::LwUnmatchedEndCurve;
     case LwStatus::UnmatchedBeginCurve: return Text::LwUnmatchedBeginCurve;

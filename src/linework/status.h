@@ -25,6 +25,8 @@ enum class [[nodiscard]] LwStatus : std::uint32_t{
     ParseError = 0x20000,
     InvalidCommand = 0x40000,
     InvalidParameter = 0x40010,
+    /// A code whose figure is not open, and may not begin there.
+    FigureNotOpen = 0x40020,
 
     CurveError = 0x80000,
     UnmatchedEndCurve = 0x80010,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "geometry/point.h"
+#include "project/util/unset.h"
 
 // A grid coordinate of some millions is rounded to about 1e-9, so linework judges shapes well above that. The same
 // shots then give the same figure wherever the site lies and whichever way it faces.
@@ -13,6 +15,15 @@ namespace qorv {
 inline constexpr double kLwPositionTolerance = 1e-7;
 /// The sine of the angle below which two directions are parallel.
 inline constexpr double kLwDirectionTolerance = 1e-8;
+
+/// Whether a figure can keep a vertex there: a code that would place one beyond the coordinates that a project keeps
+/// cannot be used, as one of a length beyond any survey cannot. An unset elevation is kept.
+inline bool isKeptPlace(Point2d place) {
+    return std::abs(place.x) <= kLargestMeasure && std::abs(place.y) <= kLargestMeasure;
+}
+inline bool isKeptPlace(Point3d place) {
+    return isKeptPlace(place.plan()) && (isUnset(place.z) || std::abs(place.z) <= kLargestMeasure);
+}
 
 inline bool coincide(Point2d a, Point2d b) {
     return a.isEqualTo(b, kLwPositionTolerance);

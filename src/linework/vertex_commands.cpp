@@ -29,6 +29,12 @@ Vector2d rightOf(const Segment2d& leg) {
     return -leg.direction().perpendicular();
 }
 
+/// The codes that a figure of one shot names as unused: all but those that only begin or continue it.
+bool isUnusedOnOneShot(LwCommandType type) {
+    using enum LwCommandType;
+    return type != None && type != Begin && type != Continue && type != ImplicitContinue && type != ImplicitEnd;
+}
+
 /// The offsets in force, which pass from vertex to vertex until a vertex names new ones.
 class OffsetList {
 public:
@@ -69,7 +75,12 @@ public:
     CommandWalk(QorvSvLwFeature& feature, QorvSvLwPointSequence* points)
         : feature_(feature), vertices_(feature.vertices()), points_(points) {}
 
-    void run(const LwProblemReporter& report) {
+    /// `TooFewVertices` for a figure left with one shot, which is not drawn: each code on it that was not refused is
+    /// named as unused, or the figure itself when nothing on it was.
+    LwStatus run(const LwProblemReporter& report) {
+        const bool oneShot = vertices_.size() == 1;
+        bool reported = false;
+        std::vector<const QorvSvLwCommand*> unused;
         for (current_ = vertices_.begin(); current_ != vertices_.end(); ++current_) {
             QorvSvLwVertex& shot = *current_;
             shot.setOffsetPairs(offsets_.pairs());
@@ -77,8 +88,17 @@ public:
             for (const QorvSvLwCommand& command : shot.commands()) {
                 const LwStatus status = apply(command);
                 report(status, shot.pointNumber(), current_->position(), command);
+                reported = reported || status != LwStatus::Ok;
+                if (oneShot && status == LwStatus::Ok && isUnusedOnOneShot(command.commandType))
+                    unused.push_back(&command);
             }
         }
+        if (!oneShot || vertices_.size() != 1 || feature_.isCircle()) return LwStatus::Ok;
+        const QorvSvLwVertex& shot = vertices_.front();
+        for (const QorvSvLwCommand* command : unused)
+            report(LwStatus::TooFewVertices, shot.pointNumber(), shot.position(), *command);
+        if (unused.empty() && !reported) report(LwStatus::TooFewVertices, shot);
+        return LwStatus::TooFewVertices;
     }
 
 private:
@@ -86,7 +106,7 @@ private:
         if (hasAbsurdLength(command)) return LwStatus::InvalidCommand;
         switch (command.commandType) {
         case LwCommandType::HOffset:
-        case LwCommandType::VOffset: offset(command); break;
+        case LwCommandType::VOffset: return offset(command);
         case LwCommandType::StopOffset: stopOffsets(); break;
         case LwCommandType::RecallPoint:
         case LwCommandType::ConnectPoint: return recallPoint(command);
@@ -108,10 +128,12 @@ private:
         return LwStatus::Ok;
     }
 
-    void offset(const QorvSvLwCommand& command) {
-        if (current_->hasFlags(LwVertexFlag::OffsetsStop)) return;
+    /// After a stop on the same shot an offset is not used.
+    LwStatus offset(const QorvSvLwCommand& command) {
+        if (current_->hasFlags(LwVertexFlag::OffsetsStop)) return LwStatus::InvalidCommand;
         offsets_.apply(command.commandType, command.params.empty() ? 0 : command.firstValue());
         current_->setOffsetPairs(offsets_.pairs());
+        return LwStatus::Ok;
     }
 
     void stopOffsets() {
@@ -148,14 +170,16 @@ private:
         if (!hasLastLeg()) return LwStatus::InvalidCommand;
         for (const QorvSvLwCommandParam& distance : command.params) {
             if (!distance.hasValue()) break;
+            if (!isKeptPlace(cornerRightBy(distance.doubleValue()))) return LwStatus::InvalidCommand;
             turnRightBy(distance.doubleValue());
         }
         return LwStatus::Ok;
     }
 
+    Point2d cornerRightBy(double distance) const { return current_->position2d() + rightOf(lastLeg()) * distance; }
     void turnRightBy(double distance) {
-        const Point2d corner = current_->position2d() + rightOf(lastLeg()) * distance;
-        advanceTo(point2dTo3dNoElevation(corner), LwVertexKind::RightTurn).setRightTurnDistance(distance);
+        advanceTo(point2dTo3dNoElevation(cornerRightBy(distance)), LwVertexKind::RightTurn)
+            .setRightTurnDistance(distance);
     }
 
     LwStatus extend(double distance) {
@@ -163,7 +187,10 @@ private:
         const Point3d end = current_->position();
         const Vector2d move = lastLeg().direction() * distance;
         const double elevation = elevationAlongLine(previous().position(), end, end.plan() + move);
-        current_->setFirstOffset({move.x, move.y, isSet(elevation) ? elevation - end.z : 0});
+        const Vector3d shift{move.x, move.y, isSet(elevation) ? elevation - end.z : 0};
+        if (!isKeptPlace(Point3d{end.x + shift.x, end.y + shift.y, isSet(end.z) ? end.z + shift.z : kSvUnsetValue}))
+            return LwStatus::InvalidCommand;
+        current_->setFirstOffset(shift);
         current_->addFlags(LwVertexFlag::Extended);
         return LwStatus::Ok;
     }
@@ -181,13 +208,17 @@ private:
             return LwStatus::InvalidCommand;
         }
         const double width = (first.start - last.end).dot(first.direction()) / rightOf(last).dot(first.direction());
-        closeAt(last.end + rightOf(last) * width);
+        const Point2d corner = last.end + rightOf(last) * width;
+        if (!isKeptPlace(corner)) return LwStatus::InvalidCommand;
+        closeAt(corner);
         return LwStatus::Ok;
     }
 
     LwStatus rectangleOfWidth(double width) {
         if (!hasLastLeg() || vertices_.size() != 2 || isUnset(width)) return LwStatus::InvalidCommand;
         const Segment2d side = lastLeg();
+        if (!isKeptPlace(side.end + rightOf(side) * width) || !isKeptPlace(side.start + rightOf(side) * width))
+            return LwStatus::InvalidCommand;
         turnRightBy(width);
         closeAt(side.start + rightOf(side) * width);
         return LwStatus::Ok;
@@ -229,7 +260,7 @@ void reportCircle(LwStatus status, const LwProblemReporter& report) {
 LwStatus applyVertexCommands(QorvSvLwFeature& feature, QorvSvLwPointSequence* points,
                              const QorvSvLwEventSource& events) {
     const LwProblemReporter report{events, feature, LwFinishingStep::VertexCommands};
-    CommandWalk(feature, points).run(report);
+    if (const LwStatus status = CommandWalk(feature, points).run(report); status != LwStatus::Ok) return status;
     if (!feature.isCircle()) return LwStatus::Ok;
     const LwStatus status = buildCircle(feature);
     if (status != LwStatus::Ok) reportCircle(status, report);

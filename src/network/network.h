@@ -151,6 +151,11 @@ public:
     /// that ignores case leads there too.
     static bool isOwnedByAny(const std::vector<FolderOwner>& owners, std::string_view name,
                              std::optional<RecordId> except = std::nullopt);
+    /// Gives the network whose record names the folder `folder` the first free folder name, as a new network of its
+    /// name would get it, and records that, in the work that the survey database has open: for a folder that a
+    /// waiting change would make or rename onto a name that the project has come to keep. Nothing, with nothing
+    /// changed, where no network has that folder or no name fits; a storage failure throws.
+    static std::optional<std::string> takeFreeFolderInPlaceOf(QorvSvProject& project, const std::string& folder);
 
     // The row. A missing one gives `NetworkNotFound`.
 

@@ -155,6 +155,20 @@ bool QorvSvNetwork::isOwnedByAny(const std::vector<FolderOwner>& owners, std::st
         owners, [&](const FolderOwner& owner) { return owner.network != except && equalsNoCase(owner.folder, name); });
 }
 
+std::optional<std::string> QorvSvNetwork::takeFreeFolderInPlaceOf(QorvSvProject& project, const std::string& folder) {
+    std::vector<FolderOwner> owners;
+    for (SqlReader row = project.executeQuery("SELECT [Id],[Name] FROM [Network]"); row.next();) {
+        const RecordId id = row.get<RecordId>(0);
+        const std::string name = row.get<std::string>(1);
+        if (folderNameOf(project, id, name) != folder) continue;
+        const std::optional<std::string> free = freeFolderName(project, name);
+        if (!free) return std::nullopt;
+        recordFolderName(project, id, name, *free);
+        return free;
+    }
+    return std::nullopt;
+}
+
 std::vector<Path> QorvSvNetwork::folderPathsOf(const QorvSvProject& project, bool* complete) {
     const std::optional<std::vector<FolderOwner>> owners = folderOwnersOf(project);
     if (complete) *complete = owners.has_value();
@@ -235,7 +249,12 @@ QorvSvStatus QorvSvNetwork::keepFolderInStep() {
     if (savedName_ == name_) return QorvSvStatus::Ok;
 
     std::string target = own;
-    if (!keepsFolder(savedName_, name_, own)) {
+    // Named back after the folder where its files lie while a rename of that waits: the rename goes, and no other.
+    const std::string holder = changes.holderNow(own);
+    if (holder != own && equalsNoCase(holder, replaceInvalidFileNameChars(trim(name_)))) {
+        target = holder;
+        changes.move(own, target);
+    } else if (!keepsFolder(savedName_, name_, own)) {
         const std::optional<std::string> free = freeFolderName(project, name_, own);
         if (!free) {
             name_ = savedName_;

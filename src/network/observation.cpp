@@ -343,11 +343,11 @@ Reduction QorvSvObservation::reduce(CircleZero zero) const {
     if (!setup_ || !settings) return reduceWithoutSetup(shot);
 
     if (values_.type.hasAny({ObservationType::Face1, ObservationType::Face2}) && zero == CircleZero::BacksightReading) {
-        const auto [direction, zenith, onOtherFace] = setup_->getReferenceDirection(
+        const QorvSvSetup::ReferenceReading reference = setup_->getReferenceDirection(
             *this, values_.type.has(ObservationType::Face2) ? ObservationType::Face2 : ObservationType::Face1);
-        shot.referenceDirection = direction;
-        shot.referenceZenith = zenith;
-        shot.referenceOnOtherFace = onOtherFace;
+        shot.referenceDirection = reference.direction;
+        shot.referenceZenith = reference.zenith;
+        shot.referenceOnOtherFace = reference.onOtherFace;
     }
     const Corrections corrections{.horizontalCollimation = settings->getHorizontalCollimationCorrection(),
                                   .verticalCollimation = settings->getVerticalCollimationCorrection(),

@@ -122,6 +122,8 @@ public:
         double direction = kSvUnsetValue;
         double zenith = kSvUnsetValue;
         bool onOtherFace = false;
+        /// The shot that read it, which may be `shot` itself; 0 where there is no such reading.
+        RecordId shotId = 0;
     };
     ReferenceReading getReferenceDirection(const QorvSvObservation& shot, ObservationType face);
     /// Tell the setup that what it has derived from its shots is out of date.
@@ -131,8 +133,8 @@ public:
     // Where its shots put their points.
 
     /// What the setup's shots to one point give it. The means are of the shots that no tolerance leaves out, each
-    /// unset where none of them gives it; the position is the point map's, of those of them that place the point, and
-    /// null where the map leaves the point out.
+    /// unset where none of them gives it; the position is what those of them that place the point measure, turned as
+    /// the point map turns it, and null where none of them places it.
     struct PointMean {
         unsigned shots = 0;  ///< All the setup's shots to the point.
         unsigned taken = 0;  ///< Those that no tolerance leaves out.
@@ -141,6 +143,8 @@ public:
         double horizontalDistance = kSvUnsetValue;
         double heightDifference = kSvUnsetValue;
         Point3d position = kNullPoint3d;
+        /// Whether the point map puts the point at `position`: not the backsight that another setup measured first.
+        bool placesPoint = false;
     };
     /// By point number, for every point that a shot of the setup names. Null without a network.
     std::optional<std::map<PointNumber, PointMean>> averageShots();

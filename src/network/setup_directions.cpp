@@ -45,25 +45,27 @@ QorvSvSetup::ReferenceReading QorvSvSetup::getReferenceDirection(const QorvSvObs
         return chooseReferenceDirection(readingFace == Face2 ? *directionSets_.face2 : *directionSets_.face1,
                                         *directionSets_.shotIds, shot.getId(), shot.getProcessOrder());
     };
-    const auto zeroAt = [&](ObservationTypes type, double data0, double data1, double data2, bool onOtherFace) {
+    const auto zeroAt = [&](RecordId id, ObservationTypes type, double data0, double data1, double data2,
+                            bool onOtherFace) {
         const double zenith =
             zenithAsRead({.type = type, .angle = data0, .distance = data1, .vertical = data2}, equipment_);
-        return ReferenceReading{data0, zenith, onOtherFace};
+        return ReferenceReading{data0, zenith, onOtherFace, id};
     };
     if (const SvDirectionRecord* zero = nearestOn(face))
-        return zeroAt(zero->type, zero->data0, zero->data1, zero->data2, false);
+        return zeroAt(zero->id, zero->type, zero->data0, zero->data1, zero->data2, false);
     // The only reading to the backsight on its face is its own zero, or is checked against the orientation. Taken as
     // an angle, it would turn the backsight, and the whole setup with it, by that much at every update. Turned from the
     // backsight's reading of the other face, which is turned from it in its turn, the two faces would seem twice as far
     // apart as the instrument read them.
     if (shot.getPoint() == values_.backsight) {
         if (isSet(values_.orientation)) return {};
-        return zeroAt(shot.getObservationType(), shot.getData0(), shot.getData1(), shot.getData2(), false);
+        return zeroAt(shot.getId(), shot.getObservationType(), shot.getData0(), shot.getData1(), shot.getData2(),
+                      false);
     }
     // A reading of the other face, half a circle away, is one of the same circle, with a collimation error that its
     // correction takes out; the orientation is only what was typed for that circle.
     if (const SvDirectionRecord* zero = nearestOn(face == Face2 ? Face1 : Face2))
-        return zeroAt(zero->type, zero->data0, zero->data1, zero->data2, true);
+        return zeroAt(zero->id, zero->type, zero->data0, zero->data1, zero->data2, true);
     return {};
 }
 

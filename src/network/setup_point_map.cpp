@@ -137,11 +137,13 @@ std::map<PointNumber, QorvSvSetup::PointMean> QorvSvSetup::averageShots(const Qo
                                            .azimuth = sum.azimuth.value(),
                                            .horizontalDistance = sum.horizontalDistance.value(),
                                            .heightDifference = sum.heightDifference.value()};
-        if (sum.placing == 0 || (number == values_.backsight && isMeasuredFirstElsewhere(number))) continue;
+        if (sum.placing == 0) continue;
         Point2d position{sum.x.value(), sum.y.value()};
         if (const double azimuth = heldAzimuthTo(number); isSet(azimuth))
             position = pointAlongAzimuth(station, azimuth, station.distanceTo(position));
         mean.position = atElevation(position, sum.z.value());
+        // The setup that measured it first places the backsight; here its shots only orient.
+        mean.placesPoint = number != values_.backsight || !isMeasuredFirstElsewhere(number);
     }
     return means;
 }
@@ -154,7 +156,7 @@ std::optional<std::map<PointNumber, QorvSvSetup::PointMean>> QorvSvSetup::averag
 OxGePoint3dMap QorvSvSetup::placeShots(const QorvSvIdList& shotIds) {
     OxGePoint3dMap points;
     for (const auto& [number, mean] : averageShots(shotIds)) {
-        if (hasPlanPosition(mean.position)) points.addPoint(number, mean.position);
+        if (mean.placesPoint && hasPlanPosition(mean.position)) points.addPoint(number, mean.position);
     }
     return points;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -160,14 +161,17 @@ public:
     QorvSvStatus removeFromNetworks(CreatedNetworks networks);
 
     // Linework, as one transaction. False when it could not run; wrong codes only reach the monitor. The figures of an
-    // earlier run stay: see `QorvSvFigure::deleteGeneratedFigures`.
+    // earlier run stay, unless `first` deletes them: it runs in the transaction before the first point is read. A
+    // deletion belongs there, for figures saved each in a savepoint after their transaction had changed the same pages
+    // would each copy the pages anew, in a time that grows with the square of their number.
 
     /// In the order that the user's settings name. Only `OneImport` keeps to the points of this event.
     bool processLinework(LwPointSelector selector, const QorvSvLwCodeDefinition& codes, QorvSvLwEventMonitor& monitor,
-                         QorvSvLwOutputHandler& output) const;
+                         QorvSvLwOutputHandler& output, const std::function<void()>& first = {}) const;
     static bool processLineworkForPoints(QorvSvProject* project, QorvSvLineworkSequence order, LwPointSelector selector,
                                          RecordId importEventId, const QorvSvLwCodeDefinition& codes,
-                                         QorvSvLwEventMonitor* monitor, QorvSvLwOutputHandler& output);
+                                         QorvSvLwEventMonitor* monitor, QorvSvLwOutputHandler& output,
+                                         const std::function<void()>& first = {});
 
 private:
     struct Source {

@@ -10,18 +10,19 @@
 namespace qorv {
 
 bool QorvSvImportEvent::processLinework(LwPointSelector selector, const QorvSvLwCodeDefinition& codes,
-                                        QorvSvLwEventMonitor& monitor, QorvSvLwOutputHandler& output) const {
+                                        QorvSvLwEventMonitor& monitor, QorvSvLwOutputHandler& output,
+                                        const std::function<void()>& first) const {
     const QorvSvUserSettings* user = QorvSvUserSettings::getCurrent();
     const auto order = user ? user->getProcessLineworkSequenceType() : QorvSvLineworkSequence::ByImportOrder;
     const QorvSvLogger scope(LogDetail::WhenVerbose, LogSource::Import, Text::LogProcessingLinework, getId(),
                              getName());
-    return processLineworkForPoints(getOwner(), order, selector, getId(), codes, &monitor, output);
+    return processLineworkForPoints(getOwner(), order, selector, getId(), codes, &monitor, output, first);
 }
 
 bool QorvSvImportEvent::processLineworkForPoints(QorvSvProject* project, QorvSvLineworkSequence order,
                                                  LwPointSelector selector, RecordId importEventId,
                                                  const QorvSvLwCodeDefinition& codes, QorvSvLwEventMonitor* monitor,
-                                                 QorvSvLwOutputHandler& output) {
+                                                 QorvSvLwOutputHandler& output, const std::function<void()>& first) {
     if (!project) return false;
 
     // Every figure looks for its prefix, and would otherwise read the file again. Linework can do without prefixes,
@@ -38,6 +39,7 @@ bool QorvSvImportEvent::processLineworkForPoints(QorvSvProject* project, QorvSvL
     engine.setEventMonitor(monitor);
     QorvSvLwSdbPointSequence points(project, order, selector, importEventId);
     const auto run = [&] {
+        if (first) first();
         return engine.run(points, codes, output) == LwStatus::Ok ? QorvSvStatus::Ok : QorvSvStatus::Refused;
     };
     // A handler that writes no figures also works on a read-only project.

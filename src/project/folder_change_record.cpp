@@ -18,11 +18,14 @@ using Kind = FolderChanges::Kind;
 using Change = FolderChanges::Change;
 using ListedFile = FolderChanges::ListedFile;
 
-// The record is "make/NAME", "move@FOLDER/FROM/TO" or "remove@FOLDER/NAME/FILE/FILE..." for each change, joined by
-// "|": neither character is ever part of the name of a network's folder, and a file whose name holds "|" is never
-// taken. FOLDER is "DEVICE:INODE" of the folder that the change takes, or "made" for one that an earlier change makes;
-// each FILE is "INODE:SIZE:MODIFIED:NAME". A removal that lists no file ends in "/". Earlier versions wrote
-// "move/FROM/TO", "remove/NAME/NAME..." and "remove/NAME", which are read, and never carried out.
+// The record is "make/NAME", "move@FOLDER@PROJECT/FROM/TO" or "remove@FOLDER@PROJECT/NAME/FILE/FILE..." for each
+// change, joined by "|": neither character is ever part of the name of a network's folder, and a file whose name holds
+// "|" is never taken. FOLDER is "DEVICE:INODE" of the folder that the change takes, or "made" for one that an earlier
+// change makes, PROJECT "DEVICE:INODE" of the project's folder that the change was recorded in; each FILE is
+// "INODE:SIZE:CHANGED:NAME", CHANGED its status change time. A removal that lists no file ends in "/". Earlier
+// versions wrote "move@FOLDER/FROM/TO" and "remove@FOLDER/NAME/INODE:SIZE:MODIFIED:NAME...", which are read, the
+// removal never carried out, and "move/FROM/TO", "remove/NAME/NAME..." and "remove/NAME", which are read, and never
+// carried out.
 constexpr char kBetweenChanges = '|';
 constexpr char kBetweenParts = '/';
 constexpr char kIdentified = '@';
@@ -40,32 +43,48 @@ std::optional<Number> numberIn(std::string_view text) {
     return value;
 }
 
-/// The first part of an entry: the kind, and what it says of the folder that the change takes.
+/// "DEVICE:INODE".
+std::optional<FileIdentity> identityIn(std::string_view text) {
+    const std::size_t between = text.find(kBetweenNumbers);
+    if (between == text.npos) return std::nullopt;
+    const auto device = numberIn<std::uint64_t>(text.substr(0, between));
+    const auto inode = numberIn<std::uint64_t>(text.substr(between + 1));
+    if (!device || !inode) return std::nullopt;
+    return FileIdentity{*device, *inode};
+}
+
+std::string textOf(const FileIdentity& identity) {
+    return fmt::format("{}{}{}", identity.device, kBetweenNumbers, identity.inode);
+}
+
+/// The first part of an entry: the kind, and what it says of the folder that the change takes and of the project's
+/// folder that it was recorded in.
 std::optional<Change> headingOf(std::string_view part) {
     const std::size_t mark = part.find(kIdentified);
     const std::string_view word = part.substr(0, mark);
     for (const auto& [kind, name] : kKindNames) {
         if (word != name) continue;
-        Change change{kind, {}, {}, std::nullopt, false, std::nullopt};
+        Change change{kind, {}, {}, std::nullopt, false, std::nullopt, std::nullopt};
         if (mark == part.npos) return change;
-        const std::string_view folder = part.substr(mark + 1);
         if (kind == Kind::Make) return std::nullopt;
+        std::string_view folder = part.substr(mark + 1);
+        if (const std::size_t inProject = folder.find(kIdentified); inProject != folder.npos) {
+            change.project = identityIn(folder.substr(inProject + 1));
+            if (!change.project) return std::nullopt;
+            folder = folder.substr(0, inProject);
+        }
         if (folder == kMadeBefore) {
             change.madeBefore = true;
             return change;
         }
-        const std::size_t between = folder.find(kBetweenNumbers);
-        if (between == folder.npos) return std::nullopt;
-        const auto device = numberIn<std::uint64_t>(folder.substr(0, between));
-        const auto inode = numberIn<std::uint64_t>(folder.substr(between + 1));
-        if (!device || !inode) return std::nullopt;
-        change.folder = FileIdentity{*device, *inode};
+        change.folder = identityIn(folder);
+        if (!change.folder) return std::nullopt;
         return change;
     }
     return std::nullopt;
 }
 
-/// "INODE:SIZE:MODIFIED:NAME"; a name may hold the separator.
+/// "INODE:SIZE:CHANGED:NAME"; a name may hold the separator.
 std::optional<ListedFile> listedFileOf(std::string_view part) {
     std::optional<std::int64_t> numbers[3];
     for (std::optional<std::int64_t>& number : numbers) {
@@ -120,13 +139,17 @@ bool isOfEarlierForm(const Change& change) {
     return change.kind != Kind::Make && !change.folder && !change.madeBefore;
 }
 
+bool isListedByTime(const Change& change) {
+    return change.kind == Kind::Remove && change.folder && !change.project;
+}
+
 std::string encode(const Change& change) {
     std::string text;
     for (const auto& [kind, word] : kKindNames)
         if (kind == change.kind) text = word;
-    if (change.folder)
-        text += fmt::format("{}{}{}{}", kIdentified, change.folder->device, kBetweenNumbers, change.folder->inode);
+    if (change.folder) text += kIdentified + textOf(*change.folder);
     if (change.madeBefore) text += kIdentified + std::string(kMadeBefore);
+    if (change.project && (change.folder || change.madeBefore)) text += kIdentified + textOf(*change.project);
     for (const std::string& name : {change.from, change.to})
         if (!name.empty()) text += kBetweenParts + name;
     if (change.files) {
@@ -134,7 +157,7 @@ std::string encode(const Change& change) {
         for (const ListedFile& file : *change.files) {
             text += kBetweenParts;
             if (!isOfEarlierForm(change))
-                text += fmt::format("{1}{0}{2}{0}{3}{0}", kBetweenNumbers, file.inode, file.size, file.modified);
+                text += fmt::format("{1}{0}{2}{0}{3}{0}", kBetweenNumbers, file.inode, file.size, file.changed);
             text += file.name;
         }
     }

@@ -21,6 +21,8 @@ bool isFolderName(std::string_view name);
 bool isListedName(std::string_view name);
 /// A change as an earlier version recorded it, which does not say what it takes.
 bool isOfEarlierForm(const FolderChanges::Change& change);
+/// A removal as an earlier version recorded it, which names its files by a time that the user can set back.
+bool isListedByTime(const FolderChanges::Change& change);
 
 std::string encode(const FolderChanges::Change& change);
 std::string encode(const std::vector<FolderChanges::Change>& changes);

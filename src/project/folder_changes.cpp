@@ -29,6 +29,8 @@ namespace {
 using Kind = FolderChanges::Kind;
 using Change = FolderChanges::Change;
 using ListedFile = FolderChanges::ListedFile;
+using Whereabouts = FolderChanges::Whereabouts;
+using State = Whereabouts::State;
 using namespace folder_entries;
 using namespace folder_record;
 
@@ -60,6 +62,89 @@ std::string projectFolderName(const QorvSvProject& project) {
 
 void warnNotItsFolder(const Change& change, const std::string& name) {
     warn(format(Text::FolderChangeNotItsFolder, quoteForMessage(encode(change)), quoteForMessage(name)));
+}
+
+bool isFolderIn(const FileHandle& folder, const std::string& name) {
+    const auto found = entryIn(folder, name);
+    return found && S_ISDIR(found->st_mode);
+}
+
+/// Whether the entry `name` of `folder` is the folder `taken`.
+bool holdsTaken(const FileHandle& folder, const std::string& name, const std::optional<FileIdentity>& taken) {
+    if (!taken) return false;
+    const FileHandle opened = openFolderIn(folder, name);
+    return opened && identityOf(opened) == taken;
+}
+
+/// Whether `change` was recorded in the project's open `folder`, and not in the one that this is a copy of: only then
+/// can the identities that it names hold. A record of an earlier version does not say.
+bool wasRecordedIn(const Change& change, const FileHandle& folder) {
+    return change.project && change.project == identityOf(folder);
+}
+
+/// `FolderChanges::whereabouts` of `name` with the first `end` of `changes` recorded, in the project's open `folder`:
+/// as `moveFolder` and `removeFolder` will find it.
+Whereabouts locate(const std::vector<Change>& changes, std::size_t end, const std::string& name,
+                   const FileHandle& folder) {
+    Whereabouts where{State::InPlace, name, {}, {}};
+    // The renames that lead to `name`, the last first, and the make that they start from.
+    std::vector<const Change*> moves;
+    const Change* made = nullptr;
+    std::string at = name;
+    std::size_t next = std::min(end, changes.size());
+    while (next-- > 0) {
+        const Change& change = changes[next];
+        if (change.kind == Kind::Remove && equalsNoCase(change.from, at)) break;
+        if (!equalsNoCase(change.to, at)) continue;
+        if (change.kind == Kind::Make) {
+            made = &change;
+            break;
+        }
+        moves.push_back(&change);
+        at = change.from;
+    }
+    const auto renaming = [&](State state, const Change& move) {
+        where.state = state;
+        where.holder = move.from;
+        where.next = move.to;
+        const std::string holding = findIn(folder, move.to);
+        if (state == State::MoveWaits && entryIn(folder, holding)) {
+            where.state = State::MoveBlocked;
+            where.blocker = holding;
+        }
+        return where;
+    };
+    if (moves.empty()) {
+        // A folder that a removal recorded before the make is still to take is not the one that it makes.
+        const bool removalWaits =
+            made && std::ranges::any_of(changes.begin(), changes.begin() + next, [&](const auto& c) {
+                return c.kind == Kind::Remove && equalsNoCase(c.from, name) && holdsTaken(folder, name, c.folder);
+            });
+        if (removalWaits || !isFolderIn(folder, name)) where.state = made ? State::MakeWaits : State::Missing;
+        return where;
+    }
+    // Made by an earlier change, which has not said yet which folder it made.
+    if (moves.back()->madeBefore) {
+        if (!isFolderIn(folder, moves.back()->from)) {
+            where.state = State::MakeWaits;
+            return where;
+        }
+        return renaming(State::MoveWaits, *moves.back());
+    }
+    for (const Change* move : moves)
+        if (holdsTaken(folder, name, move->folder)) return where;
+    for (const Change* move : moves)
+        if (holdsTaken(folder, move->from, move->folder)) return renaming(State::MoveWaits, *move);
+    // In a copy of the project no folder is the one that a rename took: it is known by its name alone.
+    if (!wasRecordedIn(*moves.back(), folder)) {
+        for (const Change* move : moves)
+            if (isFolderIn(folder, move->from)) return renaming(State::MoveByHand, *move);
+        // Renamed by hand.
+        if (isFolderIn(folder, name)) return where;
+    }
+    where.state = State::Lost;
+    where.next = moves.back()->from;
+    return where;
 }
 
 // Each is true when its change is done, or never can be, and false when it is to be tried again.
@@ -95,6 +180,17 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
         warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to),
                     reasonOf({unopened, std::generic_category()})));
         return false;
+    } else if (!isTaken(openFolderIn(folder, to)) && !wasRecordedIn(change, folder)) {
+        // In a copy of the project the folder can be told by its name alone, which another may have taken: the user
+        // finishes the rename.
+        if (source) {
+            warn(format(Text::FolderMoveByHand, quoteForMessage(from), quoteForMessage(to)));
+            return false;
+        }
+        if (!isFolderIn(folder, to)) {
+            warn(format(Text::FolderChangeGone, quoteForMessage(encode(change)), quoteForMessage(from)));
+            return true;
+        }
     } else if (!isTaken(openFolderIn(folder, to))) {
         // Moved or removed by hand, or another in its place: what lies there now is left as it is.
         if (source || unopened != ENOENT) {
@@ -128,6 +224,11 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
         }
         warn(format(Text::FolderNotRemoved, quoteForMessage(name), reasonOf(lastError())));
         return false;
+    }
+    if (!wasRecordedIn(change, projectFolder)) {
+        // Each file is another in a copy: none can be told for the one that the removal took.
+        warn(format(Text::FolderRemovalInCopy, quoteForMessage(encode(change)), quoteForMessage(name)));
+        return true;
     }
     if (identityOf(opened) != change.folder) {
         warnNotItsFolder(change, name);
@@ -217,7 +318,10 @@ void identifyMade(std::vector<Change>& changes, std::size_t made, const FileHand
     for (std::size_t next = made + 1; next < changes.size(); ++next) {
         Change& change = changes[next];
         if (equalsNoCase(change.from, name)) {
-            if (change.madeBefore) change.folder = identity;
+            if (change.madeBefore) {
+                change.folder = identity;
+                change.project = identityOf(projectFolder);
+            }
             change.madeBefore = false;
             if (change.kind == Kind::Remove) return;
             name = change.to;
@@ -225,6 +329,39 @@ void identifyMade(std::vector<Change>& changes, std::size_t made, const FileHand
             return;
         }
     }
+}
+
+/// Takes out of `changes` the renames that wait and lead to the folder `change.from`, which still lies at the first
+/// one's name in the project's open `folder` (or, in a copy of the project, a folder of that name does): `change` then
+/// takes that folder under that name. Nothing changes where another change names one of their folders. Where the
+/// changes that went were, the last first.
+std::vector<std::size_t> foldRenames(std::vector<Change>& changes, Change& change, const FileHandle& folder) {
+    const Whereabouts where = locate(changes, changes.size(), change.from, folder);
+    // Also in a copy of the project: the change that they compose into takes the folder as it lies now.
+    if (where.state != State::MoveWaits && where.state != State::MoveBlocked && where.state != State::MoveByHand)
+        return {};
+    std::vector<std::size_t> chain;
+    std::string at = change.from;
+    for (std::size_t next = changes.size(); next-- > 0 && !equalsNoCase(at, where.holder);) {
+        const Change& move = changes[next];
+        if (!equalsNoCase(move.to, at) && !equalsNoCase(move.from, at)) continue;
+        if (move.kind != Kind::Move || !equalsNoCase(move.to, at) || move.madeBefore) return {};
+        chain.push_back(next);
+        at = move.from;
+    }
+    if (chain.empty() || !equalsNoCase(at, where.holder)) return {};
+    // The names in between are no one's but these renames'.
+    for (std::size_t other = 0; other < changes.size(); ++other) {
+        if (std::ranges::find(chain, other) != chain.end()) continue;
+        for (const std::size_t link : chain)
+            for (const std::string* name : {&changes[other].from, &changes[other].to})
+                if (!name->empty() &&
+                    (equalsNoCase(*name, changes[link].from) || equalsNoCase(*name, changes[link].to)))
+                    return {};
+    }
+    change.from = changes[chain.back()].from;
+    for (const std::size_t link : chain) changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(link));
+    return chain;
 }
 
 /// Which of `changes` the program could have recorded, as the committed networks of `project` have their folders now:
@@ -241,7 +378,8 @@ std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project,
         const bool sourceFree = change.kind == Kind::Make || !QorvSvNetwork::isOwnedByAny(*owners, change.from);
         const bool targetOwned =
             change.kind == Kind::Remove || std::ranges::find(*owners, change.to, &Owner::folder) != owners->end();
-        const bool saysWhat = !isOfEarlierForm(change) && (change.kind != Kind::Remove || change.files);
+        const bool saysWhat =
+            !isOfEarlierForm(change) && !isListedByTime(change) && (change.kind != Kind::Remove || change.files);
         recordable[next] = sourceFree && targetOwned && saysWhat;
         if (!recordable[next]) continue;
         std::erase_if(*owners, [&](const Owner& owner) { return owner.folder == change.to; });
@@ -281,6 +419,7 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
     // What an earlier version recorded does not say what it takes, and is never carried out.
     std::vector<Change> identified = decoded.changes;
     for (Change& change : identified) {
+        if (isListedByTime(change)) change.project = change.folder;
         if (!isOfEarlierForm(change)) continue;
         change.madeBefore = true;
         if (change.kind == Kind::Remove && !change.files) change.files.emplace();
@@ -293,10 +432,13 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         const Change& change = decoded.changes[next];
         if (!(*recordable)[next]) {
             const std::string text = quoteForMessage(encode(change));
-            if (!isOfEarlierForm(change) || !recordableIfIdentified || !(*recordableIfIdentified)[next])
+            if ((!isOfEarlierForm(change) && !isListedByTime(change)) || !recordableIfIdentified ||
+                !(*recordableIfIdentified)[next])
                 refused.push_back(encode(change));
             else if (change.kind == Kind::Remove && !change.files)
                 warn(format(Text::FolderRemovalUnlisted, text, quoteForMessage(change.from)));
+            else if (isListedByTime(change))
+                warn(format(Text::FolderRemovalListedByTime, text, quoteForMessage(change.from)));
             else
                 warn(format(Text::FolderChangeOfEarlierForm, text, quoteForMessage(change.from)));
             continue;
@@ -328,9 +470,38 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         record = text;
         return true;
     };
+    // A folder that was to be made or renamed onto a name that the project has come to keep since, as once the
+    // project's folder is renamed, takes a free name instead, as a new network's would: the name stays the project's.
+    // False when what is left could not be written.
+    const auto takeFreeName = [&](std::size_t next) {
+        Change& change = changes[next];
+        if (change.kind == Kind::Remove || !isKeptName(change.to, project.getName())) return true;
+        const std::vector<Change> later(changes.begin() + static_cast<std::ptrdiff_t>(next) + 1, changes.end());
+        if (namesAny({Kind::Make, {}, change.to, std::nullopt, false, std::nullopt, std::nullopt}, later)) return true;
+        const Change unchanged = change;
+        try {
+            SqlTransaction work(project.getConnection());
+            const std::optional<std::string> free = QorvSvNetwork::takeFreeFolderInPlaceOf(project, change.to);
+            if (!free) return true;
+            change.to = *free;
+            if (!keepLeft(next)) {
+                change = unchanged;
+                return false;
+            }
+            work.commit();
+            warn(format(Text::FolderTakesFreeName, quoteForMessage(unchanged.to), quoteForMessage(*free)));
+        } catch (const QorvMgdException& failure) {
+            change = unchanged;
+            warn(format(Text::FoldersNotChanged, projectFolderName(project),
+                        format(Text::FolderRecordNotWritten, toLower(failure.what()))));
+            return false;
+        }
+        return true;
+    };
     // What could never be carried out goes at once.
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
+        if (next >= tried && !namesAny(changes[next], kept) && !takeFreeName(next)) return;
         if (next < tried || namesAny(changes[next], kept) || !carryOut(project, folder, changes[next]))
             kept.push_back(changes[next]);
         else if (changes[next].kind == Kind::Make)
@@ -346,15 +517,16 @@ FolderChanges::FolderChanges(QorvSvProject& project) : project_(project) {}
 FolderChanges::~FolderChanges() = default;
 
 void FolderChanges::make(std::string_view name) {
-    static_cast<void>(record({Kind::Make, {}, std::string(name), std::nullopt, false, std::nullopt}));
+    static_cast<void>(record({Kind::Make, {}, std::string(name), std::nullopt, false, std::nullopt, std::nullopt}));
 }
 
 void FolderChanges::move(std::string_view from, std::string_view to) {
-    static_cast<void>(record({Kind::Move, std::string(from), std::string(to), std::nullopt, false, std::nullopt}));
+    static_cast<void>(
+        record({Kind::Move, std::string(from), std::string(to), std::nullopt, false, std::nullopt, std::nullopt}));
 }
 
 bool FolderChanges::remove(std::string_view name) {
-    return record({Kind::Remove, std::string(name), {}, std::nullopt, false, std::nullopt});
+    return record({Kind::Remove, std::string(name), {}, std::nullopt, false, std::nullopt, std::nullopt});
 }
 
 std::vector<Change> FolderChanges::recorded() const {
@@ -363,13 +535,14 @@ std::vector<Change> FolderChanges::recorded() const {
 }
 
 FolderChanges::Found FolderChanges::identify(Change& change, const std::vector<Change>& before) const {
-    const std::optional<std::string> holder = holderBefore(before, before.size(), change.from);
-    if (!holder) {
+    if (!holderBefore(before, before.size(), change.from)) {
         change.madeBefore = true;
         if (change.kind == Kind::Remove) change.files.emplace();
         return Found::Folder;
     }
     const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
+    const std::optional<std::string> holder =
+        projectFolder ? locate(before, before.size(), change.from, projectFolder).holder : change.from;
     const FileHandle folder = projectFolder ? openFolderIn(projectFolder, *holder) : FileHandle();
     struct stat opened {};
     if (!folder || ::fstat(folder.get(), &opened) != 0) {
@@ -379,6 +552,7 @@ FolderChanges::Found FolderChanges::identify(Change& change, const std::vector<C
                                                      (project_.getFolder() / *holder).string(), reasonOf(lastError())));
     }
     change.folder = identityOf(opened);
+    change.project = identityOf(projectFolder);
     if (change.kind != Kind::Remove) return Found::Folder;
     if (isReadOnly(folder, opened)) return Found::ReadOnly;
     const std::vector<std::string> entries = entriesOf(folder).value_or(std::vector<std::string>());
@@ -399,6 +573,19 @@ bool FolderChanges::record(Change change) {
     const bool inWork = settlesWithWork_ && *settlesWithWork_;
     if (!inWork) waiting_ = changes.size();
     if (change.kind != Kind::Make) {
+        // Renames that wait, and lead to this folder, compose with this change into one.
+        if (const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_))
+            for (const std::size_t folded : foldRenames(changes, change, projectFolder))
+                if (folded < waiting_) --waiting_;
+        // Renamed back where it lies.
+        if (change.kind == Kind::Move && change.from == change.to) {
+            if (changes.empty()) {
+                project_.executeStatement("DELETE FROM [NamedValue] WHERE [Name]=?", kRecordKey);
+            } else {
+                project_.setNamedValue(kRecordKey, encode(changes));
+            }
+            return true;
+        }
         const Found found = identify(change, changes);
         if (found != Found::Folder) return found == Found::Nothing;
     }
@@ -407,12 +594,20 @@ bool FolderChanges::record(Change change) {
     project_.setNamedValue(kRecordKey, encode(changes));
     if (inWork) return true;
     settlesWithWork_ = std::make_shared<bool>(true);
+    // What waits may still compose with a later change of the work, and go.
     project_.getConnection()->whenSettled([settles = settlesWithWork_, project = &project_, locked = lockedFolder_,
-                                           tried = waiting_](SqlConnection& connection, bool committed) {
-        if (committed && *settles) carryOutCommitted(*project, connection, locked, tried);
+                                           changes = this](SqlConnection& connection, bool committed) {
+        if (committed && *settles) carryOutCommitted(*project, connection, locked, changes->waiting_);
         *settles = false;
     });
     return true;
+}
+
+FolderChanges::Whereabouts FolderChanges::whereabouts(std::string_view name) const {
+    const std::string spelt(name);
+    const FileHandle projectFolder = openFolder(project_.getFolder(), lockedFolder_);
+    if (!projectFolder) return {Whereabouts::State::InPlace, spelt, {}, {}};
+    return locate(recorded(), std::numeric_limits<std::size_t>::max(), spelt, projectFolder);
 }
 
 bool FolderChanges::holds(std::string_view name) const {
@@ -478,8 +673,7 @@ bool FolderChanges::holdsMoreThan(const std::vector<Change>& changes, std::size_
 }
 
 std::string FolderChanges::holderNow(std::string_view name) const {
-    return holderBefore(recorded(), std::numeric_limits<std::size_t>::max(), std::string(name))
-        .value_or(std::string(name));
+    return whereabouts(name).holder;
 }
 
 bool FolderChanges::isChanging(std::string_view name) const {

@@ -34,9 +34,17 @@ class QorvSvProject;
 /// to is a network's, a folder moved or removed is none's. Any other stays undone, and a warning names it.
 ///
 /// A change names what it takes by identity: a move or a removal the folder (its device and inode, as the disk held
-/// it when the change was recorded), a removal each file too (its inode, size and time of change). It is carried out
+/// it when the change was recorded, and those of the project's folder that it was recorded in), a removal each file
+/// too (its inode, size and status change time, which every write sets and no call sets back). It is carried out
 /// only on the folder and the files that are still those; anything else under their names is left, and named. A
-/// record of an earlier version, which names them by name alone, is named and left undone.
+/// record of an earlier version, which names them by name alone or its files by a time that can be set, is named and
+/// left undone. In a copy of the project, where no identity can hold, a move waits for a rename by hand, and a removal
+/// leaves the folder with its files.
+///
+/// The identity is checked through the descriptor of the folder, and the rename or the unlink that follows is made by
+/// name, since no call renames or unlinks by descriptor: what is done holds for the folder and the files
+/// as checked just before. The check is made right before each call, with nothing in between that waits, so that the
+/// window in which a swap of the entry would be acted on stays that short.
 ///
 /// A removal takes only the files that the folder held when the work recorded it, and of those only what may be
 /// written and what the project does not keep there: a drawing that it records, what it staged beside one, the files
@@ -69,8 +77,9 @@ public:
     /// The entry `name` of the project's folder as it lies there now, reached through the folder that was locked: a
     /// link is followed only with `followLink`. Nothing when none lies there or the folder cannot be opened.
     std::optional<struct stat> entryNow(const std::string& name, bool followLink = false) const;
-    /// The entry of the project's folder that holds now what `name` holds once the recorded changes are carried out:
-    /// while a rename waits, the folder that it renames. `name` itself when no change renames a folder to it.
+    /// The entry of the project's folder that holds now what `name` holds once the recorded changes are carried out,
+    /// as `whereabouts` tells it: while a rename waits, the folder that it renames. `name` itself when no change
+    /// renames a folder to it.
     std::string holderNow(std::string_view name) const;
     /// Whether a recorded change makes, renames or removes the entry `name`, ignoring case.
     bool isChanging(std::string_view name) const;
@@ -96,7 +105,7 @@ public:
         std::string name;
         std::uint64_t inode = 0;
         std::int64_t size = 0;
-        std::int64_t modified = 0;  ///< Nanoseconds since 1970.
+        std::int64_t changed = 0;  ///< Its status change time, in nanoseconds since 1970.
     };
     struct Change {
         Kind kind;
@@ -108,7 +117,34 @@ public:
         bool madeBefore = false;
         /// Of `Remove`: the files that it takes, if it says; a record of an earlier version may not.
         std::optional<std::vector<ListedFile>> files;
+        /// Of `Move` and `Remove` with a `folder`: the project's folder that it was recorded in. Unset in a record of
+        /// an earlier version.
+        std::optional<FileIdentity> project;
     };
+
+    /// Where the files of a network whose record names the folder `name` lie now, as the next writer will find them:
+    /// the one account that the listing, the warnings and the changes recorded from now on go by.
+    struct Whereabouts {
+        enum class State {
+            InPlace,      ///< In `name`, as the record says.
+            Missing,      ///< Nowhere: no folder lies at `name`, and none is to be made.
+            MakeWaits,    ///< Nowhere yet: the folder is to be made.
+            MoveWaits,    ///< In `holder`, whose rename the next writer makes.
+            MoveBlocked,  ///< In `holder`, whose rename waits until what holds `blocker` is moved away.
+            MoveByHand,   ///< In `holder`, which cannot be told for the folder that the rename took: a copy of the
+                          ///< project, where a rename by hand finishes it.
+            Lost,         ///< Not in the project's folder: the folder `holder` that held them was moved away, or
+                          ///< another took its place; the next writer forgets the rename.
+        };
+        State state = State::InPlace;
+        /// The entry of the project's folder that holds them, or held them: `name` itself where no change waits.
+        std::string holder;
+        /// The name that the next rename of `holder` goes to.
+        std::string next;
+        /// Of `MoveBlocked`: the entry that holds `next`, as it is spelt.
+        std::string blocker;
+    };
+    Whereabouts whereabouts(std::string_view name) const;
 
 private:
     enum class Found { Folder, Nothing, ReadOnly };

@@ -22,9 +22,10 @@ using Change = FolderChanges::Change;
 namespace {
 
 /// Whether the entry `name` is kept: under a name that every project keeps for itself, or one of a project that lies
-/// there, as one staged beside a file, or as one of `kept`.
+/// there, under whichever name its folder had as it wrote it, as one staged beside a file, or as one of `kept`.
 bool isKeptByAProject(std::string_view name, const KeptHere& kept) {
-    return isKeptName(name, kept.project) || parseNameBeside(name) ||
+    return isKeptName(name, kept.project) || (!kept.project.empty() && isNamedAfterAnyProject(name)) ||
+           parseNameBeside(name) ||
            std::ranges::any_of(kept.files, [&](const std::string& file) { return equalsNoCase(file, name); });
 }
 
@@ -43,12 +44,12 @@ std::optional<FileIdentity> identityOf(const FileHandle& opened) {
 ListedFile listedAs(const std::string& name, const struct stat& found) {
     constexpr std::int64_t kNanoseconds = 1'000'000'000;
     return {name, static_cast<std::uint64_t>(found.st_ino), static_cast<std::int64_t>(found.st_size),
-            static_cast<std::int64_t>(found.st_mtim.tv_sec) * kNanoseconds + found.st_mtim.tv_nsec};
+            static_cast<std::int64_t>(found.st_ctim.tv_sec) * kNanoseconds + found.st_ctim.tv_nsec};
 }
 
 bool isStill(const ListedFile& file, const struct stat& found) {
     const ListedFile now = listedAs(file.name, found);
-    return now.inode == file.inode && now.size == file.size && now.modified == file.modified;
+    return now.inode == file.inode && now.size == file.size && now.changed == file.changed;
 }
 
 const ListedFile* listedIn(const Change& removal, std::string_view entry) {

@@ -22,7 +22,8 @@ std::optional<FileIdentity> identityOf(const FileHandle& opened);
 
 /// As a removal lists the file `name`, which is `found`.
 FolderChanges::ListedFile listedAs(const std::string& name, const struct stat& found);
-/// Whether `found` is still the file that the removal listed as `file`: one that was written since is the user's.
+/// Whether `found` is still the file that the removal listed as `file`: one that was written since is the user's,
+/// whatever its times of access and modification say, which a call may set back.
 bool isStill(const FolderChanges::ListedFile& file, const struct stat& found);
 /// What `removal` lists as `entry`, if it does.
 const FolderChanges::ListedFile* listedIn(const FolderChanges::Change& removal, std::string_view entry);
@@ -34,7 +35,8 @@ bool isReadOnly(const FileHandle& opened, const struct stat& found);
 struct KeptHere {
     /// The drawings that it records there, and the files that the run works in.
     std::vector<std::string> files;
-    /// The name of a project whose database lies there, which names its log and report; empty when none does.
+    /// The name of a project whose database lies there, which names its log and report; empty when none does. Its
+    /// logs and reports stay under any name, since the folder may have had another when they were written.
     std::string project;
 };
 /// What the open `project` keeps in the open `folder`, named `name`, whose entries are `entries`. (The project's own

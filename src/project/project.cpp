@@ -103,8 +103,17 @@ std::optional<QorvSvProject::UndeletedFile> QorvSvProject::deleteDatabaseFiles()
         if (!first) first = failure(folder_ / name);
         return false;
     };
+    // An unlink is on the disk only once the folder is synced, and a power cut may keep any of those that are not:
+    // the database's goes first, so that none of the others is kept without it.
+    const auto synced = [&] {
+        if (syncFolder(folder)) return true;
+        if (!first)
+            first = UndeletedFile{folder_, std::error_code(errno, std::generic_category()), databaseDeleted, true};
+        return false;
+    };
     if (!remove(std::string(kDatabaseFileName))) return first;
     databaseDeleted = true;
+    if (!synced()) return first;
     // Nothing is left for a rollback to finish, and a new database in its place must not take it for its own.
     remove(std::string(kDatabaseFileName) + "-journal");
     const std::optional<std::vector<std::string>> entries = entriesOf(folder);
@@ -114,7 +123,14 @@ std::optional<QorvSvProject::UndeletedFile> QorvSvProject::deleteDatabaseFiles()
             found && S_ISREG(found->st_mode) && parseStagedNameOf(entry, kSdxFileName))
             remove(entry);
     for (const std::string_view name : {kSdxFileName, kInfoFileName}) remove(std::string(name));
+    synced();
     return first;
+}
+
+Path QorvSvProject::findReadOnlyFile() const {
+    for (const Path& path : {getDatabaseFilePath(), getSdxFilePath(), getFolder()})
+        if (isReadOnly(path)) return path;
+    return {};
 }
 
 bool QorvSvProject::hasDatabaseFilesLeft() const {

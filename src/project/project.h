@@ -120,6 +120,9 @@ public:
     /// Likewise.
     Path getSdxFilePath() const;
     Path getInfoFilePath() const;
+    /// The first of the files that a change or a delete of the project writes (the survey database, the side database
+    /// and the folder) whose mode bits allow no writing; empty when every one may be written.
+    Path findReadOnlyFile() const;
     /// Looks for the database in its folder again, and judges its version by the information file.
     QorvSvStatus locateDatabase();
     QorvSvStatus setDatabase(const Path& path, QorvSvProjectState state);
@@ -131,13 +134,16 @@ public:
         std::error_code error;
         /// Whether the database went all the same, so that only what every command names as left of a project stays.
         bool databaseDeleted = false;
+        /// The folder, whose sync to the disk failed: what was deleted may come back after a power cut.
+        bool unsynced = false;
     };
     /// Deletes the database first, and then its journal, the side database with its staged files and the information
     /// file: a delete that was stopped leaves no database that would open without the files that went, only what
     /// every command names as what is left of a project, and a delete finishes. A database that stays keeps them all.
     /// Each goes through the project's folder, opened once, and only while that is the folder that its writer locked
-    /// (`FolderChanges`). Nothing when every file is gone; else the first that could not be deleted, the database
-    /// when that stays.
+    /// (`FolderChanges`). The folder is synced after the database is deleted and again at the end, and a failed sync
+    /// stops the delete. Nothing when every file is gone for good; else the first that could not be deleted, the
+    /// database when that stays.
     [[nodiscard]] std::optional<UndeletedFile> deleteDatabaseFiles();
     /// Whether the side database, a staged one or the information file lies in the folder without the database, as an
     /// earlier version's delete that was stopped could leave them.

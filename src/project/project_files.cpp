@@ -85,6 +85,12 @@ bool isNamedAfterProject(std::string_view entry, std::string_view name) {
     });
 }
 
+bool isNamedAfterAnyProject(std::string_view entry) {
+    return std::ranges::any_of(kLogFiles, [&](std::string_view logFile) {
+        return entry.size() > logFile.size() && endsWithNoCase(entry, logFile);
+    });
+}
+
 bool isUnfinishedDatabaseFile(const Path& database) {
     QorvSvDataSource source(database);
     if (!fileExists(database) || !source.connect()) return false;

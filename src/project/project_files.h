@@ -54,6 +54,9 @@ bool isKeptName(std::string_view entry, std::string_view name);
 /// report's data, or a file staged or half written beside one of those, ignoring letter case. A network's folder lies
 /// at one only where the project's folder got another name after the network was made.
 bool isNamedAfterProject(std::string_view entry, std::string_view name);
+/// Whether `entry` is a name that some project keeps after its own name, whatever that is, as `isNamedAfterProject`
+/// says: a project keeps its log under the name that its folder had when it wrote it.
+bool isNamedAfterAnyProject(std::string_view entry);
 
 /// The files of the database in a folder, or beside a file: "Survey.sqlite", else the legacy "Survey.sdbx".
 std::optional<ProjectFiles> detectProjectDatabase(const Path& folderOrFile);

@@ -1,6 +1,9 @@
 #include "query/comparison.h"
 
+#include <algorithm>
+#include <cmath>
 #include <compare>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -15,6 +18,8 @@ using Comparator = QorvQssComparator;
 constexpr double kAngleTolerance = 5e-12;
 constexpr double kPercentTolerance = 0.005;
 constexpr double kDefaultTolerance = 5e-9;
+constexpr double kRelativeTolerance = 4 * std::numeric_limits<double>::epsilon();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool holds(Comparator comparator, std::partial_ordering order) {
     switch (comparator) {
@@ -48,15 +53,19 @@ std::string textOf(const AttributeValue& value) {
 
 }  // namespace
 
-double equalityTolerance(QorvQssValueType type) {
-    if (isAngular(type)) return kAngleTolerance;
-    return type == QorvQssValueType::Percent ? kPercentTolerance : kDefaultTolerance;
+EqualityBounds equalityBounds(QorvQssValueType type, double value) {
+    const double absolute = isAngular(type)                     ? kAngleTolerance
+                            : type == QorvQssValueType::Percent ? kPercentTolerance
+                                                                : kDefaultTolerance;
+    // From 2^26 m up the neighbouring doubles lie further apart than the absolute tolerance, which would leave nothing
+    // between its bounds: there a few units of the last place count as equal instead.
+    const double tolerance = std::max(absolute, std::abs(value) * kRelativeTolerance);
+    return {std::min(value - tolerance, std::nextafter(value, -kInfinity)),
+            std::max(value + tolerance, std::nextafter(value, kInfinity))};
 }
 
-bool equalWithinTolerance(QorvQssValueType type, double a, double b) {
-    const double tolerance = equalityTolerance(type);
-    // Round a large area the tolerance is finer than the numbers are, and would leave nothing between its bounds.
-    return a == b || (b - tolerance < a && a < b + tolerance);
+bool equalWithinTolerance(QorvQssValueType type, double stored, double value) {
+    return stored == value || equalityBounds(type, value).contains(stored);
 }
 
 Comparison::Comparison(QorvQssValueType type, Comparator comparator, std::string_view value)

@@ -36,9 +36,16 @@ constexpr bool searchesText(QorvQssComparator comparator) {
     return comparator >= QorvQssComparator::Contains && !testsPresence(comparator);
 }
 
-/// Real numbers that differ by less are equal.
-double equalityTolerance(QorvQssValueType type);
-bool equalWithinTolerance(QorvQssValueType type, double a, double b);
+/// The open interval of the values that equal `value` as a condition of `type` compares them: within the type's
+/// tolerance, widened by a few units of the last place where the number is too large for it, so that the value itself
+/// always lies inside. Columns and extended properties alike are compared by it.
+struct EqualityBounds {
+    double low;
+    double high;
+    bool contains(double stored) const { return low < stored && stored < high; }
+};
+EqualityBounds equalityBounds(QorvQssValueType type, double value);
+bool equalWithinTolerance(QorvQssValueType type, double stored, double value);
 
 /// What a condition asks of a value, read once for any number of records. Texts compare ignoring case.
 class Comparison {

@@ -69,10 +69,7 @@ QueryOption QorvQssFeatureQuery::getOption() const {
 }
 
 QueryStatus QorvQssFeatureQuery::setOption(QueryOption option) {
-    if (!getElement()) return QueryStatus::Unbound;
-    if (option >= QueryOption::None && option <= QueryOption::Matching) return writeCode(kOption, option, getOption());
-    markDirty();
-    return QueryStatus::Ok;
+    return writeCode(kOption, option, getOption());
 }
 
 QorvQssPropertyIdentifier QorvQssFeatureQuery::getOrderBy() const {

@@ -49,7 +49,10 @@ public:
     /// Forgets the element and the sub-queries; the document keeps them.
     void clear();
 
+    /// `Matching` for an option that this version does not know, which `findUnknownPart` names.
     QueryOption getOption() const;
+    /// Writes any option as it stands, as a query file gives it: one this version does not know keeps the query from
+    /// running instead of turning it into another.
     QueryStatus setOption(QueryOption option);
     /// Only a column can give the order.
     QorvQssPropertyIdentifier getOrderBy() const;

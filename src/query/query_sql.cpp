@@ -71,13 +71,12 @@ std::optional<std::string> buildConditionSql(std::string_view table, const QorvQ
     if (!column) return std::nullopt;
 
     if (identifier.isNumeric() && equality == RealEquality::WithinTolerance) {
-        const double tolerance = equalityTolerance(identifier.valueType());
-        const double low = leadingDouble(value) - tolerance;
-        const double high = leadingDouble(value) + tolerance;
+        // Seventeen digits, so that the bounds are those the extended properties are compared with.
+        const EqualityBounds bounds = equalityBounds(identifier.valueType(), leadingDouble(value));
         if (comparator == Comparator::Equal)
-            return fmt::format("(( {0} > {1:.9f} ) AND ( {0} < {2:.9f} ))", *column, low, high);
+            return fmt::format("(( {0} > {1:.17g} ) AND ( {0} < {2:.17g} ))", *column, bounds.low, bounds.high);
         if (comparator == Comparator::NotEqual)
-            return fmt::format("(( {0} < {1:.9f} ) OR ( {0} > {2:.9f} ))", *column, low, high);
+            return fmt::format("(( {0} <= {1:.17g} ) OR ( {0} >= {2:.17g} ))", *column, bounds.low, bounds.high);
     }
     if (identifier.valueType() == QorvQssValueType::Boolean &&
         (comparator == Comparator::Equal || comparator == Comparator::NotEqual)) {

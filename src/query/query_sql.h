@@ -16,7 +16,7 @@ struct ConditionGroup;
 // The SQL of conditions on the columns of a table. A value is always a literal that means only itself. Each text is
 // missing when a name holds a "]", which could not be written safely.
 
-/// Whether `Equal` and `NotEqual` on a real number allow for `equalityTolerance`.
+/// Whether `Equal` and `NotEqual` on a real number allow for `equalityBounds`.
 enum class RealEquality { Exact, WithinTolerance };
 
 /// Empty for the comparators that test presence, which never reach SQL.

@@ -111,13 +111,27 @@ void QorvSvUserSettings::ensureLoaded() const {
 
 std::optional<Profile> QorvSvUserSettings::loadProfile() {
     static bool told = false;
+    static bool toldLines = false;
+    static_cast<void>(takeReadFailure());  // what an earlier read of another file left
     std::optional<Profile> profile = Profile::load();
+    const std::optional<ReadFailure> failure = takeReadFailure();
     if (profile) {
         told = false;
+        if (!std::exchange(toldLines, true))
+            for (const Profile::UnclearLine& line : profile->unclearLines())
+                reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
+                              format(Text::UserProfileLineNotRead, Profile::file().string(), line.number,
+                                     quoteForMessage(line.text)));
     } else if (!std::exchange(told, true) && isReadableUserFile(Profile::file())) {
-        // A file that is no profile; what is no file at all was named above.
+        // A file that the system would not read; what is no file at all was named above. A failure of the disk is
+        // passing, and nothing in the file wants mending.
+        const ReadFailure why =
+            failure.value_or(ReadFailure{Profile::file(), std::make_error_code(std::errc::io_error)});
+        const std::string file = Profile::file().string();
+        const std::string cause = toLower(why.error.message());
         reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
-                      format(Text::UserProfileNotRead, Profile::file().string()));
+                      isFailureOfTheDisk(why) ? format(Text::UserProfileDiskFailed, file, cause)
+                                              : format(Text::UserProfileNotRead, file, cause));
     }
     return profile;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "settings/unit_codes.h"
 #include "texts/change_log.h"
@@ -28,13 +30,15 @@ struct WeatherUnit {
     WeatherScale scale;
     /// What a report writes after a value.
     ResourceText name;
+    /// What a message writes after a value that is typed in it.
+    std::string_view symbol;
 };
 
 /// The first is the imperial unit, which an unknown code counts as.
 inline constexpr WeatherUnit<QorvSvTemperatureUnit> kTemperatureUnits[] = {
-    {QorvSvTemperatureUnit::Fahrenheit, {.factor = 1.8, .offset = 32}, Text::InFahrenheit},
-    {QorvSvTemperatureUnit::Celsius, {}, Text::InCelsius},
-    {QorvSvTemperatureUnit::Kelvin, {.offset = 273.15}, Text::InKelvin},
+    {QorvSvTemperatureUnit::Fahrenheit, {.factor = 1.8, .offset = 32}, Text::InFahrenheit, "°F"},
+    {QorvSvTemperatureUnit::Celsius, {}, Text::InCelsius, "°C"},
+    {QorvSvTemperatureUnit::Kelvin, {.offset = 273.15}, Text::InKelvin, "K"},
 };
 
 /// The standard atmosphere, 760 mmHg, is taken as 29.92 inHg and 1013.2 hPa (millibars), as the stored pressure 760
@@ -43,9 +47,9 @@ inline constexpr WeatherUnit<QorvSvTemperatureUnit> kTemperatureUnits[] = {
 /// constant given for hPa is turned into one for mmHg by the same factor.
 inline constexpr double kStandardAtmosphere = 760;
 inline constexpr WeatherUnit<QorvSvPressureUnit> kPressureUnits[] = {
-    {QorvSvPressureUnit::InchesOfMercury, {.factor = 29.92 / kStandardAtmosphere}, Text::InchesOfMercury},
-    {QorvSvPressureUnit::MillimetersOfMercury, {}, Text::InMillimetersOfMercury},
-    {QorvSvPressureUnit::Millibars, {.factor = 1013.2 / kStandardAtmosphere}, Text::InMillibars},
+    {QorvSvPressureUnit::InchesOfMercury, {.factor = 29.92 / kStandardAtmosphere}, Text::InchesOfMercury, "inHg"},
+    {QorvSvPressureUnit::MillimetersOfMercury, {}, Text::InMillimetersOfMercury, "mmHg"},
+    {QorvSvPressureUnit::Millibars, {.factor = 1013.2 / kStandardAtmosphere}, Text::InMillibars, "hPa"},
 };
 
 template <class Code, std::size_t Count>
@@ -70,5 +74,16 @@ constexpr WeatherScale scaleOf(QorvSvTemperatureUnit unit) {
 constexpr WeatherScale scaleOf(QorvSvPressureUnit unit) {
     return weatherUnitOf(unit).scale;
 }
+
+/// The readings in a unit that the stored values from `least` to `most` give, to `kWeatherDecimals` places, each
+/// rounded toward the inside so that what is said of either end is taken when it is typed.
+inline constexpr int kWeatherDecimals = 2;
+struct WeatherLimits {
+    double least = 0;
+    double most = 0;
+};
+WeatherLimits typedLimits(WeatherScale scale, double least, double most);
+/// A limit as a message and the documents write it: "9.85", "250", "-94".
+std::string formatWeatherLimit(double limit);
 
 }  // namespace qorv

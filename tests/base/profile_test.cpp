@@ -32,5 +32,30 @@ TEST(Profile, KeepsEveryKindOfValueExactly) {
     EXPECT_EQ(reread("Unsigned", 5), 5) << "too large for a signed value";
 }
 
+// A hand's slip costs the line that it made: the other values are read, the line is named, and a save keeps it.
+TEST(Profile, ALineThatIsNoValueCostsOnlyItself) {
+    const std::string text =
+        "stray before any section\n[A\\B]\nSigned = 4\nno equals sign here\n[Tools]\n[C\nText = kept\n";
+    ASSERT_TRUE(createFolders(Profile::file().parent_path()) && replaceFile(Profile::file(), text));
+    std::optional<Profile> profile = Profile::load();
+    ASSERT_TRUE(profile);
+    std::int32_t value = 0;
+    EXPECT_EQ(profile->read("A\\B", "Signed", value), Profile::Found::Value);
+    EXPECT_EQ(value, 4);
+    std::string kept;
+    EXPECT_EQ(profile->read("Tools", "Text", kept), Profile::Found::Value);
+    EXPECT_EQ(kept, "kept");
+    std::vector<std::pair<std::size_t, std::string>> unclear;
+    for (const Profile::UnclearLine& line : profile->unclearLines()) unclear.emplace_back(line.number, line.text);
+    EXPECT_EQ(unclear, (std::vector<std::pair<std::size_t, std::string>>{
+                           {1, "stray before any section"}, {4, "no equals sign here"}, {6, "[C"}}));
+
+    profile->write("A\\B", "Signed", 5);
+    ASSERT_TRUE(profile->save());
+    EXPECT_EQ(readFile(Profile::file()),
+              "stray before any section\n\n[A\\B]\nSigned = 5\nno equals sign here\n\n[Tools]\nText = kept\n[C\n");
+    EXPECT_EQ(Profile::load()->unclearLines().size(), 3U);
+}
+
 }  // namespace
 }  // namespace qorv

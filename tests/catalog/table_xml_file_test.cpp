@@ -119,9 +119,17 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
         {"dtInt32", "1.0", 0, true},
         {"dtInt16", "32768", std::int16_t{0}, true},
         {"dtInt16", "-32768", std::int16_t{-32768}, false},
-        {"dtBoolean", "yes", false, true},
-        {"dtBoolean", "2", false, true},
+        // A switch takes what its option takes.
+        {"dtBoolean", "yes", true, false},
+        {"dtBoolean", " On\n", true, false},
+        {"dtBoolean", "TRUE", true, false},
+        {"dtBoolean", "no", false, false},
+        {"dtBoolean", "0", false, false},
         {"dtBoolean", "1", true, false},
+        {"dtBoolean", "maybe", false, true},
+        {"dtBoolean", "2", false, true},
+        {"dtBoolean", "y", false, true},
+        {"dtBoolean", "", false, true, "\"\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} {}", c.type, c.text));
@@ -135,11 +143,19 @@ TEST_F(TableXmlFile, ANumberThatCannotBeReadIsNamedWithItsRecord) {
 </tableRoot>)",
                                      c.type, c.text)));
         EXPECT_EQ(table.records().at(1)->fields(), (Fields{std::string("Total"), c.value}));
-        if (c.named)
+        const std::string_view shown = c.shown.empty() ? c.text : c.shown;
+        if (c.named && c.type == "dtBoolean")
+            EXPECT_EQ(messages.texts,
+                      std::vector<std::string>{fmt::format(
+                          "{}, record 2 (Total): kValue holds {}, which is no word of a switch (yes or no, true or "
+                          "false, on or off, 1 or 0); off is used in its place, and the next change to the file writes "
+                          "0 there.",
+                          file.string(), shown)});
+        else if (c.named)
             EXPECT_EQ(messages.texts, std::vector<std::string>{fmt::format(
                                           "{}, record 2 (Total): kValue holds {}, which is no number that it can hold; "
                                           "0 is used in its place, and the next change to the file writes 0 there.",
-                                          file.string(), c.shown.empty() ? c.text : c.shown)});
+                                          file.string(), shown)});
         else
             EXPECT_TRUE(messages.texts.empty());
     }

@@ -121,6 +121,55 @@ TEST_F(CatalogCommands, OfTwoRowsOfOneNameInAFileMadeByHandTheIdChoosesOne) {
               "name,layer,style,site,breakline,lot_line\nEP,PATH,Standard,Survey Site,no,no\n");
 }
 
+// Two rows of one id cannot be told apart by --id, and a change of either is stored by its id: they are named, and
+// nothing is changed.
+TEST_F(CatalogCommands, TwoRowsOfOneIdAreNamedAndNeitherIsChanged) {
+    ok("prefix add EP --layer ROAD");
+    const auto addRowWithTheSameId = [](const Path& file, std::string_view from, std::string_view to) {
+        std::string text = readFile(file).value();
+        const std::size_t begin = text.find("<Record>");
+        const std::size_t end = text.find("</Record>") + std::string_view("</Record>").size();
+        std::string row = text.substr(begin, end - begin);
+        row.replace(row.find(from), from.size(), to);
+        text.insert(end, row);
+        ASSERT_TRUE(replaceFile(file, text));
+    };
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        std::vector<const char*> commands;
+        const char* said;
+    } cases[] = {
+        {"Sample.edb_xdef",
+         "<kName>Sample</kName>",
+         "<kName>SAMPLE</kName>",
+         {"equipment show Sample --id 1", "equipment edit Sample --id 1 --edm-ppm 2", "equipment delete Sample --id 1",
+          "equipment show Sample"},
+         "Sample.edb_xdef: records 1 (Sample) and 2 (SAMPLE) hold the same id 1, which --id cannot tell apart"},
+        {"Sample.edb_xdef",
+         "<kName>Sample</kName>",
+         "<kName>Spare</kName>",
+         {"equipment edit Spare --edm-ppm 2", "equipment delete Spare", "equipment edit Sample --edm-ppm 2"},
+         "Sample.edb_xdef: records 1 (Sample) and 2 (Spare) hold the same id 1"},
+        {"Sample.fdb_xdef",
+         "<kLayer>ROAD</kLayer>",
+         "<kLayer>PATH</kLayer>",
+         {"prefix delete EP --id 1", "prefix delete EP", "prefix edit EP --layer WALK"},
+         "Sample.fdb_xdef: records 1 (EP) and 2 (EP) hold the same id 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const Path file = catalogFile(c.file);
+        const std::string before = readFile(file).value();
+        addRowWithTheSameId(file, c.from, c.to);
+        const std::string doubled = readFile(file).value();
+        for (const char* command : c.commands) EXPECT_THAT(fails(command), HasSubstr(c.said)) << command;
+        EXPECT_EQ(readFile(file).value(), doubled);
+        ASSERT_TRUE(replaceFile(file, before));
+    }
+}
+
 TEST_F(CatalogCommands, CodeSetsAreCopiedEditedAndChosen) {
     ok("codeset edit --begin ST");
     ok("codeset create 'Crew 1.5' --from Sample --delimiter ';' --auto-begin no");

@@ -29,25 +29,18 @@ TEST_F(FigureCommands, ALotIsEnteredOffsetAndWrittenAsFieldBookText) {
 }
 
 // What the database would not keep is named, and the figure is not made.
-TEST_F(FigureCommands, AFigureWhoseLengthLiesBeyondWhatIsKeptIsRefusedByItsValue) {
+// Any leg between two kept coordinates has a length that is kept; a vertex beyond them is refused by its value.
+TEST_F(FigureCommands, AFigureIsKeptAsFarAsItsCoordinatesAre) {
     ok("point add 69 1e12 1e12 1e12");
     ok("point add 70 -1e12 -1e12 -1e12");
-    const std::pair<const char*, const char*> cases[] = {
-        {"figure add FX 69 70",
-         "cannot save the figure FX: the LastDist computed for the Figure row with Id [0-9]+ "
-         "is 2828427124746.19, which is out of the range of a coordinate or a length, -1e12 to 1e12 metres; nothing "
-         "was written\n"},
-        {"figure add FW ne=1e12,1e12 az=225,1e12",
-         "cannot save the figure FW: the LastDist computed for the Figure row with Id [0-9]+ is 1000000000000.0001, "
-         "which is out of the range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written\n"},
-    };
-    for (const auto& [command, says] : cases) {
-        SCOPED_TRACE(command);
-        const ProgramResult result = velmora(command);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_THAT(result.err, testing::MatchesRegex(std::string("velmora: ") + says));
-    }
-    EXPECT_EQ(ok("figure list --csv").find("FX"), std::string::npos);
+    ok("figure add FX 69 70");
+    ok("figure add FW ne=1e12,1e12 az=225,1e12");
+    const ProgramResult result = velmora("figure add FY ne=1e12,1e12 az=45,1e12");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, testing::MatchesRegex("velmora: cannot save the figure FY: .*1707106781186\\.547.*\n"));
+    const std::string figures = ok("figure list --csv");
+    EXPECT_THAT(figures, AllOf(testing::ContainsRegex("\nFX,[0-9]+,2,no,2828427124746.190,"), HasSubstr("\nFW,")));
+    EXPECT_EQ(figures.find("FY"), std::string::npos);
 }
 
 TEST_F(FigureCommands, ARecomputedVertexTakesTheElevationOfItsOwnPoint) {

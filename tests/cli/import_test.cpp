@@ -239,7 +239,7 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
                  // A failure tells on standard error alone what it kept.
                  {"--on-conflict cancel", 1, 2, "BEFORE",
                   "there is already a point 1; the import stopped there\nvelmora: the import of b.csv stopped at a "
-                  "conflict; 1 point before it stays, and 'velmora event delete ",
+                  "conflict; 1 point before it stays, and 'velmora -C site event delete ",
                   ""},
                  {"--offset 100", 0, 4, "101,30.0000", "", "Imported 3 points from b.csv\n"}};
     for (const auto& c : cases) {
@@ -256,6 +256,57 @@ TEST_F(Import, EachConflictDecisionAndItsDeletion) {
         const std::string events = ok("-C site event list --csv");
         ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
         EXPECT_EQ(points(), before);
+    }
+}
+
+TEST_F(Import, AGroupTakenOverHoldsOnlyTheNewFilesPoints) {
+    folder.write("old/site.csv", "1,0,0,0,a\n2,1,1,0,b\n");
+    folder.write("new/site.csv", "1,5,5,0,new1\n3,2,2,0,c\n");
+    folder.write("again/site.csv", "1,5,5,0,new1\n2,2,2,0,b\n");
+    const struct {
+        std::string file, options, members;
+    } cases[] = {
+        {"new/site.csv", "--on-conflict keep", "1\n3\n"},
+        {"new/site.csv", "--on-conflict skip", "3\n"},
+        {"new/site.csv", "--on-conflict rename", "1.1\n3\n"},
+        // Every point is skipped, and the group still leaves the earlier file.
+        {"again/site.csv", "--on-conflict skip", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.options);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        ok("-C site import old/site.csv");
+        ok("-C site import " + c.file + " " + c.options);
+        EXPECT_EQ(ok("-C site group show site"), c.members);
+        const std::string events = ok("-C site event list --csv");
+        ok("-C site event delete " + std::string(split(splitLines(events).back(), ',')[0]));
+        EXPECT_THAT(ok("-C site group list --csv"), Not(HasSubstr("site")));
+    }
+}
+
+// A point without a number takes the lowest that no point has and no line of the file gives, in the file's numbering.
+TEST_F(Import, APointWithoutANumberTakesOneThatTheFileDoesNotGive) {
+    folder.write("fence.csv", "1,0,0,0,FENCE B\n,5,5,5,TREE\n2,10,0,0,FENCE E\n");
+    folder.write("top.csv", "536870911,1,1,1,TOP\n,7,7,7,TREE\n");
+    const struct {
+        std::string import, points;
+    } cases[] = {
+        {"fence.csv --linework", "1,0.0000,0.0000,0.000,FENCE B,\n2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --on-conflict rename", "2,10.0000,0.0000,0.000,FENCE E,\n3,5.0000,5.0000"},
+        {"fence.csv --linework --offset 1000", "1002,10.0000,0.0000,0.000,FENCE E,\n1003,5.0000,5.0000"},
+        {"top.csv", "1,7.0000,7.0000,7.000,TREE,\n536870911,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.import);
+        std::filesystem::remove_all(folder / "site");
+        create();
+        const test::ProgramResult result = velmora("-C site import " + c.import);
+        EXPECT_EQ(result.err, "");
+        if (c.import.find("--linework") != std::string::npos) {
+            EXPECT_THAT(result.out, HasSubstr("Made 1 figure from 3 points\n"));
+        }
+        EXPECT_THAT(points(), HasSubstr(c.points));
     }
 }
 
@@ -370,11 +421,12 @@ TEST_F(Import, AFormatThinsTheFileAndCanTakeCodesFromItsColumns) {
 }
 
 /// Runs `velmora` with `arguments` and presses Ctrl-C once its standard error shows `cue`, or sends `signal` in its
-/// place. Gives what it wrote.
+/// place; once it has answered, the key is pressed `presses` times in all. Gives what it wrote; the exit code is -1 for
+/// a program that a signal ended.
 /// The error goes through a pipe of one page, read no further than the cue before the key is pressed: a program that
 /// writes more than a page after the cue is held in that write until the key is down, however fast it runs.
 test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vector<std::string>& arguments,
-                                std::string_view cue, int signal = SIGINT) {
+                                std::string_view cue, int signal = SIGINT, int presses = 1) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     if (::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) throw std::runtime_error("cannot narrow the pipe");
@@ -389,6 +441,7 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
     ::close(pipeEnds[1]);
     std::string err;
     bool pressed = false;
+    int morePresses = presses - 1;
     char chunk[256];
     for (ssize_t size; (size = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
         if (size < 0) {
@@ -397,12 +450,16 @@ test::ProgramResult interruptAt(const test::TempFolder& folder, const std::vecto
         }
         err.append(chunk, static_cast<std::size_t>(size));
         if (!pressed && err.find(cue) != std::string::npos) pressed = ::kill(child, signal) == 0;
+        // Presses that come together are one signal.
+        if (pressed && morePresses > 0 && err.find("a second Ctrl-C stops at once\n") != std::string::npos) {
+            for (; morePresses > 0; --morePresses) static_cast<void>(::kill(child, signal));
+        }
     }
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(pressed) << err;
-    if (signal == SIGINT) {
+    if (signal == SIGINT && presses <= 1) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
     }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output).value_or(""), err};
@@ -439,6 +496,39 @@ TEST_F(Import, CtrlCDuringTheLineworkLeavesTheProjectAsItWas) {
     EXPECT_THAT(interruptAt(folder, {"-C", "site", "linework"}, "code RP").err,
                 HasSubstr("velmora: linework was cancelled; the figures are as they were"));
     EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("FENCE,"));
+}
+
+TEST_F(Import, CtrlCIsAnsweredAtOnceWhereTheWorkShowsNoProgressNorLooksAtTheKey) {
+    create();
+    writeDayWithWrongCodes(folder);
+    ok("-C site import day.csv");
+    // Without a terminal nothing draws progress, and the linework looks at the key only at every thousandth point,
+    // long after its warnings, which are held in the pipe once the key is down.
+    for (const std::string_view command : {"import day.csv --offset 5000 --linework", "linework"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> arguments = {"-C", "site"};
+        for (const std::string_view word : split(command, ' ')) arguments.emplace_back(word);
+        const std::string err = interruptAt(folder, arguments, "code RP").err;
+        const std::size_t said =
+            err.find("cancelling: what this command has done is being undone; a second Ctrl-C stops at once\n");
+        ASSERT_NE(said, std::string::npos) << err;
+        EXPECT_LT(said, err.rfind("code RP")) << err;
+        EXPECT_EQ(err.find("cancelling", said + 1), std::string::npos) << err;
+    }
+    EXPECT_EQ(pointCount(), 3000U);
+}
+
+TEST_F(Import, ASecondCtrlCStopsTheProgramAtOnceAndSaysSo) {
+    create();
+    writeDayWithWrongCodes(folder);
+    const test::ProgramResult stopped =
+        interruptAt(folder, {"-C", "site", "import", "day.csv", "--linework"}, "code RP", SIGINT, 3);
+    EXPECT_EQ(stopped.exitCode, -1);
+    EXPECT_THAT(stopped.err,
+                HasSubstr("velmora: stopped at once by a second Ctrl-C; what this command had not yet saved is not "
+                          "kept\n"));
+    EXPECT_EQ(pointCount(), 0U);
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
 }
 
 TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfWhatIsThrownAway) {

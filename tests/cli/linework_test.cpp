@@ -1,6 +1,7 @@
 #include "base/environment.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -59,8 +60,18 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
          "the code set Sample holds \"\" in kDelimiter, where it takes one character"},
         {"Sample.f2f_xdef", "<kEnd>E</kEnd>", "", "the file is damaged: record 1 has no field kEnd"},
         {"Sample.fdb_xdef", "<kLayer>KERBS</kLayer>", "", "record 1 (KERB) has no field kLayer"},
-        {"Sample.fdb_xdef", "<kBreakline>1</kBreakline>", "<kBreakline>yes</kBreakline>",
-         "record 1 (KERB): kBreakline holds yes, which is no flag, 0 or 1"},
+        {"Sample.fdb_xdef", "<kBreakline>1</kBreakline>", "<kBreakline>maybe</kBreakline>",
+         "record 1 (KERB): kBreakline holds maybe, which is no word of a switch, yes or no, true or false, on or off, "
+         "1 or 0"},
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin>maybe</kAllowAutoBegin>",
+         "the code set Sample holds \"maybe\" in kAllowAutoBegin, where it takes yes or no, true or false, on or off, "
+         "1 "
+         "or 0"},
+        {"Sample.f2f_xdef", "<kStartInCommentMode>0</kStartInCommentMode>",
+         "<kStartInCommentMode>2</kStartInCommentMode>",
+         "the code set Sample holds \"2\" in kStartInCommentMode, where it takes yes or no"},
+        {"Sample.f2f_xdef", "<kUseLwDesignator>0</kUseLwDesignator>", "<kUseLwDesignator></kUseLwDesignator>",
+         "the code set Sample holds \"\" in kUseLwDesignator, where it takes yes or no"},
         {"Sample.fdb_xdef", "<tableRoot ", "<!DOCTYPE tableRoot><tableRoot ",
          "line 1: a document type declaration is not allowed"},
     };
@@ -87,6 +98,52 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
     EXPECT_THAT(figures(), HasSubstr(",KERBS,"));
 }
 
+// A switch in a catalogue file holds any word that its option takes, and means there what the option means by it.
+TEST_F(LineworkCommand, ASwitchInACatalogueTakesTheWordsOfItsOption) {
+    ok("project create site --units meter");
+    ok("prefix add FENCE");
+    ok("equipment add TS");
+    folder.write("day.csv", "1,1000,1000,0,FENCE\n2,1010,1000,0,FENCE\n3,1020,1005,0,FENCE\n");
+    EXPECT_THAT(ok("-C site import day.csv --linework"), HasSubstr("Made 1 figure from 3 points"));
+
+    const Path survey = userDataFolder() / "Survey";
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* command;
+        const char* shown;
+    } cases[] = {
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin>yes</kAllowAutoBegin>",
+         "codeset show --csv", "Auto begin,yes"},
+        {"Sample.f2f_xdef", "<kAllowAutoBegin>1</kAllowAutoBegin>", "<kAllowAutoBegin> On </kAllowAutoBegin>",
+         "codeset show --csv", "Auto begin,yes"},
+        {"Sample.f2f_xdef", "<kStartInCommentMode>0</kStartInCommentMode>",
+         "<kStartInCommentMode>False</kStartInCommentMode>", "codeset show --csv", "Start in comment,no"},
+        {"Sample.fdb_xdef", "<kBreakline>0</kBreakline>", "<kBreakline>yes</kBreakline>", "prefix list --csv",
+         "FENCE,0,Standard,Survey Site,yes,no"},
+        {"Sample.edb_xdef", "<kTiltedPrism>1</kTiltedPrism>", "<kTiltedPrism>NO</kTiltedPrism>",
+         "equipment show TS --csv", "Tilted prism,no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const Path file = survey / c.file;
+        const std::string text = readFile(file).value_or("");
+        ASSERT_THAT(text, HasSubstr(c.from));
+        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        const test::ProgramResult shown = velmora(c.command);
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_THAT(shown.out, HasSubstr(c.shown));
+        EXPECT_EQ(shown.err, "");
+        const test::ProgramResult linework = velmora("-C site linework");
+        EXPECT_EQ(linework.exitCode, 0);
+        EXPECT_THAT(linework.out, HasSubstr("Made 1 figure from 3 points, in place of 1 earlier figure"));
+        EXPECT_EQ(linework.err, "");
+        EXPECT_THAT(figures(), HasSubstr("\nFENCE,"));
+        ASSERT_TRUE(replaceFile(file, text));
+    }
+}
+
 TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreNamed) {
     ok("project create site --units foot");
     // A connection from the first shot has no shot before it, and no figure of its own to name.
@@ -98,6 +155,52 @@ TEST_F(LineworkCommand, CodesAreReadAsTheyWereMeantInTheFieldAndWrongOnesAreName
                                   HasSubstr("point 1999, code CP: the code cannot be used here"),
                                   HasSubstr("point 1003, figure WALL, code RP: the point was not found")));
     EXPECT_THAT(figures(), AllOf(HasSubstr("28.00"), HasSubstr("50.00")));
+}
+
+// A code that cannot be used is named with its figure and point, and the figure and the import stand without it.
+TEST_F(LineworkCommand, ACodeThatCannotBeUsedCostsOnlyItself) {
+    ok("project create site --units meter");
+    folder.write("day.csv",
+                 "1,0,0,0,S B RE4\n2,0,10,0,S\n3,5,10,0,S\n"
+                 "11,0,0,0,W B\n12,0,5,0,W\n13,0,10,0,W EXT1e12 E\n"
+                 "21,50,50,0,TREE CI3 HO1\n31,80,80,0,Z B HO1 STOP E\n41,90,90,0,FOO VO2\n");
+    const test::ProgramResult result = velmora("-C site import day.csv --linework");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Imported 9 points from day.csv\nMade 4 figures from 9 points; 6 warnings\n");
+    // S, never ended, is finished by the end of the run.
+    EXPECT_EQ(result.err,
+              "warning: point 13, figure W, code EXT: the code cannot be used here, or its value is wrong\n"
+              "warning: point 31, figure Z, code HO: a figure needs at least two points\n"
+              "warning: point 31, figure Z, code STOP: a figure needs at least two points\n"
+              "warning: point 31, figure Z, code E: a figure needs at least two points\n"
+              "warning: point 41, figure FOO, code VO: the code names no figure that is open\n"
+              "warning: point 1, figure S, code RE: the code cannot be used here, or its value is wrong\n");
+    EXPECT_THAT(figures(), AllOf(HasSubstr("\nS,"), HasSubstr("\nW,"), HasSubstr("\nTREE,"), HasSubstr("\nTREE.1,")));
+}
+
+// Points as far apart as the coordinates that a project keeps are joined by legs as long as any of its lengths.
+TEST_F(LineworkCommand, ALegBetweenKeptCoordinatesIsKept) {
+    ok("project create site --units meter");
+    folder.write("far.csv", "1,0,0,0,F B\n2,1e12,0,0,F\n3,-1e12,0,0,F\n4,1e12,-1e12,0,F E\n");
+    EXPECT_EQ(ok("-C site import far.csv --linework"), "Imported 4 points from far.csv\nMade 1 figure from 4 points\n");
+    EXPECT_THAT(ok("-C site figure show F"), HasSubstr("2000000000000.000"));
+    ok("-C site figure add FA 1 ne=-1e12,1e12 4");
+    EXPECT_THAT(ok("-C site figure list --csv"), HasSubstr("\nFA,"));
+    EXPECT_THAT(ok("-C site drawing insert"), HasSubstr("2 figures"));
+}
+
+// However the survey database refuses a figure, the points of the file that linework ran on stay.
+TEST_F(LineworkCommand, AFigureThatCannotBeKeptNeverCostsTheImportItsPoints) {
+    ok("project create site --units meter");
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("CREATE TRIGGER NoFigures BEFORE INSERT ON Figure BEGIN SELECT RAISE(ABORT, 'no figures'); END");
+    folder.write("day.csv", "1,0,0,0,F B\n2,10,0,0,F E\n");
+    EXPECT_THAT(fails("-C site import day.csv --linework"),
+                AllOf(HasSubstr("warning: cannot save the figure F: "),
+                      HasSubstr("velmora: 1 figure of day.csv could not be saved, so its linework made none; the 2 "
+                                "points of its import stay, and 'velmora linework --event 1' runs it again\n")));
+    EXPECT_EQ(splitLines(ok("-C site point list --csv")).size(), 3U);
+    EXPECT_THAT(ok("-C site event list --csv"), HasSubstr(",day.csv,2,0,"));
 }
 
 TEST_F(LineworkCommand, AnOffsetWithItsDistanceApartIsOneOfZeroFollowedByAFigureName) {

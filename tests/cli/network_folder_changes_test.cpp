@@ -1,7 +1,9 @@
 #include <fstream>
 #include <set>
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "storage/connection.h"
@@ -46,8 +48,10 @@ protected:
         SqlConnection(site / "Survey.sqlite", SqlConnection::Access::ReadWrite).prepare(sql).execute();
     }
 
-    std::optional<std::string> record() const {
-        SqlConnection database(site / "Survey.sqlite", SqlConnection::Access::ReadOnly);
+    std::optional<std::string> record() const { return record(site); }
+
+    static std::optional<std::string> record(const Path& project) {
+        SqlConnection database(project / "Survey.sqlite", SqlConnection::Access::ReadOnly);
         return database.prepare("SELECT Value FROM NamedValue WHERE Name='FolderChanges'").queryValue<std::string>();
     }
 
@@ -94,15 +98,16 @@ TEST_F(NetworkFolderChanges, ANetworkMadeWhereOneWasRenamedAndDeletedInOneRunSta
     EXPECT_EQ(emptied.err, "");
     EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
 
-    // A folder that keeps what the user put there is not the new network's.
+    // A folder that keeps what the user put there is not the new network's: renamed and removed at once, it is never
+    // renamed, and keeps what it holds under the name where the user put it.
     fs::create_directory(site / "South/photos");
     const ProgramResult kept =
         velmora("-C site run -", "network edit South --name Sud\nnetwork delete Sud\nnetwork create Sud");
     EXPECT_EQ(kept.exitCode, 0) << kept.err;
-    EXPECT_THAT(kept.err, HasSubstr(R"(The folder "Sud" of a deleted network stays in the project's folder, with what )"
-                                    R"(it holds besides the network's own files: "photos".)"));
-    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSud\nSud.1\nSud/photos\n");
-    EXPECT_THAT(ok("-C site network list --csv"), HasSubstr(",Sud.1\n"));
+    EXPECT_THAT(kept.err, HasSubstr(R"(The folder "South" of a deleted network stays in the project's folder, with )"
+                                    R"(what it holds besides the network's own files: "photos".)"));
+    EXPECT_EQ(contents(), "Nord\nPhotos\nPhotos/p.jpg\nSouth\nSouth/photos\nSud\n");
+    EXPECT_THAT(ok("-C site network list --csv"), HasSubstr(",Sud\n"));
 }
 
 bool straceRuns() {
@@ -134,6 +139,233 @@ TEST_F(NetworkFolderChanges, ARemovalDoneAgainLeavesWhatTheUserPutThereSince) {
         EXPECT_EQ(record(), std::nullopt);
     }
     EXPECT_GT(stopped, 0) << "no kill left the files gone and the removal recorded";
+}
+
+// A file that the user writes again stays, whatever times the user sets on it after.
+TEST_F(NetworkFolderChanges, AWaitingRemovalLeavesAFileWrittenAgainWithItsOldTimes) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e trace=unlinkat -e inject=unlinkat:error=EIO",
+                                      "-C site network delete North")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(record().has_value());
+    struct stat old {};
+    ASSERT_EQ(::stat((site / "North/a.txt").c_str(), &old), 0);
+    // As long as the old, so that its size tells nothing either.
+    const std::string mine(static_cast<std::size_t>(old.st_size), 'U');
+    std::ofstream(site / "North/a.txt") << mine;
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (site / "North/a.txt").c_str(), times, 0), 0);
+    const ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(besides the network's own files: "a.txt", "sub".)"));
+    EXPECT_EQ(readFile(site / "North/a.txt"), mine);
+    EXPECT_FALSE(pathExists(site / "North/b.raw"));
+}
+
+/// What a reader and the next writer find of the folder of North, renamed to Nord, once `fault` hit the rename.
+struct WaitingRename {
+    const char* name;
+    const char* fault;
+    const char* folder;  ///< As `network list` names it.
+    const char* warned;  ///< What it warns of, if anything.
+};
+
+void PrintTo(const WaitingRename& rename, std::ostream* out) {
+    *out << rename.name;
+}
+
+constexpr WaitingRename kWaitingRenames[] = {
+    // The folder was renamed, and only the sync after it failed: the files lie under the new name.
+    {"RenamedUnsynced", "fsync:error=EIO", "Nord", ""},
+    {"NotRenamed", "renameat2:error=EPERM", "North",
+     R"(the files of the network Nord lie in the folder "North", whose rename to "Nord" waits; the next command)"},
+};
+
+class WaitingFolderRename : public NetworkFolderChanges, public testing::WithParamInterface<WaitingRename> {};
+
+// The listing names the folder that holds the files, as the writer finds it, and promises only what it does.
+TEST_P(WaitingFolderRename, IsListedWhereTheFilesLie) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string command = underStrace(fmt::format("-o /dev/null -e inject={}", GetParam().fault),
+                                            "-C site network edit North --name Nord");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(record().has_value());
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(fmt::format("Nord,0,0,manual,up to date,,{}\n", GetParam().folder)));
+    if (*GetParam().warned == '\0') {
+        EXPECT_EQ(listed.err, "");
+    } else {
+        EXPECT_THAT(listed.err, HasSubstr(GetParam().warned));
+    }
+    ok("-C site point add 1 10 20");
+    EXPECT_EQ(record(), std::nullopt);
+    EXPECT_EQ(readFile(site / "Nord/a.txt"), "North/a.txt");
+    EXPECT_EQ(velmora("-C site network list").err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WaitingFolderRename, testing::ValuesIn(kWaitingRenames),
+                         testing::PrintToStringParamName());
+
+TEST_F(NetworkFolderChanges, AFolderWhoseMakeWaitsIsListedAsNotMadeYet) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=mkdirat,mkdir:error=EIO", "-C site network create West").c_str()),
+              0);
+    EXPECT_THAT(velmora("-C site network list").err,
+                HasSubstr(R"(the folder "West" of the network West is not made yet; the next command that changes )"
+                          R"(the project makes it)"));
+    ok("-C site point add 1 10 20");
+    EXPECT_TRUE(fs::is_directory(site / "West"));
+    EXPECT_EQ(velmora("-C site network list").err, "");
+}
+
+// In a copy of the project (a backup put back, a move to another disk) no folder or file is the one that a change
+// took: a rename waits for the user to make it by hand, and a removal leaves the folder with its files.
+TEST_F(NetworkFolderChanges, InACopyOfTheProjectEachNetworkKeepsItsFiles) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    std::ofstream(folder / "change.run") << "network edit North --name Nord\nnetwork delete South\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM -e inject=unlinkat:error=EIO",
+                                      "-C site run change.run")
+                              .c_str()),
+              0);
+    fs::copy(site, folder / "copy", fs::copy_options::recursive);
+    const Path copy = folder / "copy";
+    const std::string byHand = R"(whose rename to "Nord" waits: it was recorded in another folder of the project)";
+    const ProgramResult listed = velmora("-C copy network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(",North\n"));
+    EXPECT_THAT(listed.err, HasSubstr(byHand));
+
+    const ProgramResult added = velmora("-C copy point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder "North" of a network waits to be renamed to "Nord")"));
+    EXPECT_THAT(added.err, HasSubstr(R"(and the folder "South" stays with its files)"));
+    EXPECT_EQ(readFile(copy / "North/a.txt"), "North/a.txt");
+    EXPECT_EQ(readFile(copy / "South/st.txt"), "South/st.txt");
+    EXPECT_THAT(velmora("-C copy network list").err, HasSubstr(byHand));
+
+    fs::rename(copy / "North", copy / "Nord");
+    const ProgramResult finished = velmora("-C copy point add 2 10 20");
+    EXPECT_EQ(finished.exitCode, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    const ProgramResult relisted = velmora("-C copy network list --csv");
+    EXPECT_THAT(relisted.out, HasSubstr(",Nord\n"));
+    EXPECT_EQ(relisted.err, "");
+    EXPECT_EQ(readFile(copy / "Nord/a.txt"), "North/a.txt");
+}
+
+// A waiting change never makes a folder, or renames one, onto a name that the project has come to keep for its own
+// files, as once its folder is renamed: the network takes the next free name, as a new one would.
+TEST_F(NetworkFolderChanges, AWaitingChangeOntoANameThatTheProjectKeepsTakesAFreeName) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site settings set LoggingEnabled true");
+    std::ofstream(folder / "change.run") << "network edit North --name t3.log\nnetwork create t3.html\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM -e inject=mkdirat,mkdir:error=EIO",
+                                      "-C site run change.run")
+                              .c_str()),
+              0);
+    ASSERT_THAT(readFile(folder / "error").value_or(""), HasSubstr("could not be made"));
+    fs::rename(site, folder / "t3");
+    const Path t3 = folder / "t3";
+    const ProgramResult added = velmora("-C t3 point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder of a network that was to be "t3.log" is "t3.log.1" instead)"));
+    EXPECT_THAT(added.err, HasSubstr(R"(The folder of a network that was to be "t3.html" is "t3.html.1" instead)"));
+    EXPECT_THAT(added.err, testing::Not(HasSubstr("cannot be written")));
+    EXPECT_TRUE(fileExists(t3 / "t3.log"));
+    EXPECT_FALSE(pathExists(t3 / "t3.html"));
+    EXPECT_EQ(readFile(t3 / "t3.log.1/a.txt"), "North/a.txt");
+    EXPECT_TRUE(folderExists(t3 / "t3.html.1"));
+    const ProgramResult listed = velmora("-C t3 network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr(",t3.log.1\n"));
+    EXPECT_THAT(listed.out, HasSubstr(",t3.html.1\n"));
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(record(folder / "t3"), std::nullopt);
+    ok("-C t3 point add 2 10 20");
+}
+
+// Where the project keeps its log, a folder that holds a network's files while its rename waits is that network's:
+// the lock-out names the network by its name now, and deleting or renaming it frees the name, also where the file
+// system cannot rename a folder at all.
+TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFilesThereNow) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ok("-C site network create t.log");
+    write("t.log/raw.txt");
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit t.log --name Logs")
+                      .c_str()),
+              0);
+    fs::rename(site, folder / "t");
+    const Path t = folder / "t";
+    fs::copy(t, folder / "saved", fs::copy_options::recursive);
+    EXPECT_THAT(fails("-C t point add 1 10 20"),
+                HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
+                          "the name"));
+    for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
+        fs::remove_all(t);
+        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        // As on a file system that cannot rename without replacing.
+        const int status = std::system(
+            underStrace("-o /dev/null -e inject=renameat2:error=EINVAL", fmt::format("-C t {}", command)).c_str());
+        EXPECT_EQ(status, 0) << command << ": " << readFile(folder / "error").value_or("");
+        if (std::string_view(command).starts_with("network delete")) {
+            EXPECT_FALSE(pathExists(t / "t.log")) << command;
+            ok("-C t point add 1 10 20");
+        }
+        // The file system can rename again.
+        fs::remove_all(t);
+        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        ok(fmt::format("-C t {}", command));
+        EXPECT_FALSE(pathExists(t / "t.log")) << command;
+        ok("-C t point add 1 10 20");
+    }
+    EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
+}
+
+// The changes that wait on one folder compose with a new one: a network renamed and deleted while the rename waits
+// has its folder removed where it lies, and a new network of the old name gets a folder of its own, where a file that
+// the user puts stays with it.
+TEST_F(NetworkFolderChanges, ChangesOfOneFolderComposeWhileARenameWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    fs::remove_all(site / "North/sub");
+    std::ofstream(folder / "change.run")
+        << "network edit North --name South2\nnetwork delete South2\nnetwork create North\n";
+    ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EIO", "-C site run change.run").c_str()),
+              0);
+    EXPECT_EQ(readFile(folder / "error").value_or(""), "");
+    EXPECT_EQ(contents(), "North\nPhotos\nPhotos/p.jpg\nSouth\nSouth/st.txt\n");
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr("\nNorth,0,0,manual,up to date,,North\n"));
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(record(), std::nullopt);
+
+    // Renamed back while its first rename waits on a folder of the user's: the folder is where the files lie, and
+    // nothing waits.
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EIO", "-C site network edit South --name South2")
+                      .c_str()),
+              0);
+    write("South2/mine.txt");
+    ok("-C site network edit South2 --name South");
+    EXPECT_EQ(record(), std::nullopt);
+    const ProgramResult back = velmora("-C site network list --csv");
+    EXPECT_THAT(back.out, HasSubstr("\nSouth,0,0,manual,up to date,,South\n"));
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(readFile(site / "South/st.txt"), "South/st.txt");
+}
+
+// A project made in a network's folder keeps its log, which is named after the folder as it was when the log was
+// written, through a rename and the deletion of the network.
+TEST_F(NetworkFolderChanges, AProjectInTheFolderOfARenamedNetworkKeepsItsLog) {
+    ok("project create site/North");
+    ASSERT_TRUE(fileExists(site / "North/North.log"));
+    ok("-C site network edit North --name Nord");
+    const ProgramResult deleted = velmora("-C site network delete Nord");
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_THAT(deleted.err, HasSubstr(R"("North.log")"));
+    EXPECT_TRUE(fileExists(site / "Nord/North.log"));
+    EXPECT_FALSE(pathExists(site / "Nord/a.txt"));
+    ok("-C site/Nord project info");
 }
 
 TEST_F(NetworkFolderChanges, WhatTheProjectKeepsInTheFolderOfADeletedNetworkStaysAndIsNamed) {

@@ -254,7 +254,7 @@ TEST_F(NetworkCommands, CheckGivesTheMeansAndFailsOnAToleranceError) {
     ok("settings set UseDistanceDifference true");
     const ProgramResult result = velmora("network check Main");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_THAT(result.out, HasSubstr("Shot " + stray + " from 1 to 10: the distance differs by 0.400"));
+    EXPECT_THAT(result.out, HasSubstr("Shot " + stray + " from 1 to 10: the distance differs by 0.400 m"));
     ok("shot delete --network Main " + stray);
     ok("network check Main");
 }
@@ -281,12 +281,40 @@ TEST_F(NetworkCommands, TheCheckShowsTheMeanThatTheUpdateComputes) {
         std::string number, northing, easting;
         std::getline(std::getline(std::getline(placed, number, ','), northing, ','), easting, ',');
         EXPECT_EQ(check.exitCode, 1);
-        EXPECT_THAT(check.out,
-                    HasSubstr(fmt::format("Shot {} from 1 to 10: the distance differs by 0.400{}\n", stray, each.mark)))
+        EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 10: the distance differs by 0.400 m{}\n", stray,
+                                                     each.mark)))
             << each.include;
         EXPECT_THAT(check.out, testing::ContainsRegex(fmt::format("{} .* {} +{} ", each.shots, northing, easting)))
             << each.include;
     }
+}
+
+// A setup whose backsight an earlier setup has placed orients by it, and its row shows where its own shots put it.
+TEST_F(NetworkCommands, TheCheckShowsWhatEachSetupMeasuresOfItsBacksight) {
+    addShot("2 --face1 0 --horizontal 100.010");
+    addShot("2 --face1 0 --horizontal 100.010");
+    addShot("3 --angle 90 --horizontal 50");
+    addShot("3 --angle 90 --horizontal 50");
+    const struct {
+        std::string backsight, shots, row;
+    } cases[] = {
+        {"2", "--face1 0 --horizontal 100.020", "0.0000 +0.0000 +100.020 +1100.0200 +2000.0000\n"},
+        {"3", "--face1 0 --horizontal 50.030", "0.0000 +90.0000 +50.030 +1000.0000 +2050.0300\n"},
+    };
+    for (const auto& [backsight, shots, row] : cases) {
+        SCOPED_TRACE(backsight);
+        const std::string setup =
+            ok("setup add --network Main 1 --backsight " + backsight).substr(sizeof "Added setup");
+        addShot(backsight + " " + shots);
+        addShot(backsight + " " + shots);
+        EXPECT_THAT(ok("network check Main"),
+                    testing::ContainsRegex("\n +" + setup.substr(0, setup.find(' ')) + " +1 +" + backsight + " +" +
+                                           backsight + " +2 +" + row));
+    }
+    // Where the first setup put them.
+    ok("network update Main");
+    EXPECT_THAT(point("2"), HasSubstr("2,1100.0000,2000.0000,"));
+    EXPECT_THAT(point("3"), HasSubstr("3,1000.0000,2050.0000,"));
 }
 
 // A backsight that is read by angle has no face to name.
@@ -302,10 +330,103 @@ TEST_F(NetworkCommands, TheCheckNamesTheFacesOfABacksightThatDisagree) {
     const ProgramResult check = velmora("network check Main");
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight, on face 2: the angle differs by "
-                                                 "0.0040 from its reading on face 1\n",
+                                                 "0°00'40\" from its reading on face 1\n",
                                                  face2)));
-    EXPECT_THAT(check.out,
-                HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight: the distance differs by 0.200\n", longer)));
+    EXPECT_THAT(check.out, HasSubstr(fmt::format(
+                               "Shot {} from 1 to 2, the backsight: the distance differs by 0.200 m\n", longer)));
+}
+
+// A reading of the backsight that a tolerance leaves out of the mean still serves as the zero of the circle readings
+// next to it, and its line names them.
+TEST_F(NetworkCommands, ABacksightReadingLeftOutOfTheMeanNamesTheShotsTurnedFromIt) {
+    ok("run -", R"(settings set UseAngularDifference true
+                   settings set AngularDifference 0.0010
+                   settings set IncludeToleranceErrorsInCalculations false)");
+    const std::string first = addShot("2 --face1 0.0000 --horizontal 100");
+    const std::string foresight = addShot("10 --face1 90.0000 --horizontal 100");
+    const std::string stray = addShot("2 --face1 0.0040 --horizontal 100");
+    const ProgramResult check = velmora("network check Main");
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_THAT(check.out, HasSubstr(fmt::format("Shot {} from 1 to 2, the backsight, on face 1: the angle differs by "
+                                                 "0°00'40\" from its reading on face 1; it is left out of the mean, "
+                                                 "but shots {} and {} are still turned from it\n",
+                                                 stray, first, foresight)));
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0194,2100.0000,"));
+    // Deleted, it leaves the readings to the nearest one that is left.
+    ok("shot delete --network Main " + stray);
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,2100.0000,"));
+}
+
+// With the collimation corrected, the backsight's two faces are compared after it, as the line says.
+TEST_F(NetworkCommands, TheCheckComparesTheFacesOfTheBacksightAfterTheCollimation) {
+    ok("run -", R"(equipment add Twenty --horizontal-collimation 0.0020
+                   settings set HorizontalCollimationCorrection true
+                   settings set UseAngularDifference true
+                   settings set AngularDifference 0.0010)");
+    const struct {
+        std::string face2;
+        bool differs;
+    } cases[] = {{"180.0040", false}, {"180.0000", true}};
+    for (const auto& [face2, differs] : cases) {
+        SCOPED_TRACE(face2);
+        ok("setup add --network Main 1 --backsight 2 --equipment Twenty");
+        addShot("2 --face1 0.0000 --zenith 90");
+        const std::string second = addShot("2 --face2 " + face2 + " --zenith 270");
+        const std::string said = fmt::format(
+            "Shot {} from 1 to 2, the backsight, on face 2: the angle differs by "
+            "0°00'40\" from its reading on face 1, each corrected for collimation\n",
+            second);
+        const ProgramResult check = velmora("network check Main");
+        EXPECT_EQ(check.exitCode, differs ? 1 : 0);
+        if (differs) {
+            EXPECT_THAT(check.out, HasSubstr(said));
+        } else {
+            EXPECT_THAT(check.out, Not(HasSubstr("Shot " + second)));
+        }
+    }
+}
+
+// Of a point that two setups shoot, the update keeps what the later gives; only the position check names the two.
+TEST_F(NetworkCommands, APointShotFromTwoSetupsTakesTheLatersPosition) {
+    addShot("10 --angle 90 --horizontal 50");
+    ok("setup add --network Main 1 --backsight 2");
+    const std::string later = addShot("10 --angle 90 --horizontal 50.3");
+    ok("network update Main");
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,2050.3000,"));
+    EXPECT_THAT(ok("network check Main"), HasSubstr("No tolerance is in use"));
+    ok("run -", "settings set UseDistanceDifference true\nsettings set UseAngularDifference true");
+    EXPECT_THAT(ok("network check Main"), HasSubstr("No tolerance is exceeded"));
+    ok("run -", "settings set UseCoordinateDifference true\nsettings set CoordinateDifference 0.1");
+    EXPECT_THAT(velmora("network check Main").out,
+                HasSubstr("Shot " + later + " from 1 to 10: the position differs by 0.300 m\n"));
+}
+
+// A horizontal distance takes the prism constant and the weather as the slope distance that it gives, as the help says.
+TEST_F(NetworkCommands, AHorizontalDistanceIsCorrectedAsASlopeDistanceIs) {
+    ok("run -", R"(equipment add Prism --prism-constant -0.0344
+                   settings set EDMPrismEccentricityCorrection true
+                   settings set AtmosphericConditionsCorrection true
+                   setup add --network Main 1 --backsight 2 --equipment Prism)");
+    addShot("10 --angle 90 --horizontal 50");
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,2049.9656,"));
+    addShot("11 --angle 90 --horizontal 1000 --temperature 68 --pressure 25");
+    addShot("12 --angle 90 --slope 1000 --zenith 90 --temperature 68 --pressure 25");
+    const std::string slope = point("12");
+    EXPECT_THAT(point("11"), HasSubstr(slope.substr(slope.find("12,") + 3, sizeof "1000.0000,3000.0000")));
+    EXPECT_THAT(slope, Not(HasSubstr("2999.9656")));
+    EXPECT_THAT(ok("shot add --help"),
+                HasSubstr("the prism constant and the weather correct it as the slope distance"));
+    EXPECT_THAT(ok("equipment add --help"), HasSubstr("and to horizontal ones as the slope distance that they give"));
+}
+
+// A deflection is turned from the backsight's line as the circle reads it, less the orientation.
+TEST_F(NetworkCommands, ADeflectionIsTurnedByTheOrientation) {
+    ok("setup add --network Main 1 --backsight 2 --orientation 100");
+    addShot("10 --deflection 10 --horizontal 50");
+    EXPECT_THAT(point("10"), HasSubstr("10,1000.0000,2050.0000,"));
+    EXPECT_THAT(ok("shot add --help"), HasSubstr("less the setup's --orientation when it has one"));
 }
 
 TEST_F(NetworkCommands, TranslatingAndBackRestoresTheFieldBook) {
@@ -393,8 +514,10 @@ TEST_F(ProgramTest, EachVerticalCircleReadAsItCountsGivesOnePoint) {
             EXPECT_THAT(said.out, testing::ContainsRegex(": N [0-9.]+ E [0-9.]+ Z [0-9.]+\n")) << circle << readings;
             EXPECT_THAT(said.err, MatchesRegex(fmt::format("warning: shot [0-9]+ to 600 is read on face {}, but a "
                                                            "vertical circle counted from the {} reads its zenith {} "
-                                                           "on face {}; the point is computed as face {} reads it: .*",
-                                                           face, circle, zenith, other, face)))
+                                                           "on face {}; its horizontal reading is taken as face {} "
+                                                           "reads it, but the curvature and the eccentricity of the "
+                                                           "distance meter as face {} turns them: .*",
+                                                           face, circle, zenith, other, face, other)))
                 << circle << readings;
         }
     }
@@ -533,9 +656,9 @@ TEST_F(NetworkCommands, MistakesAreRefusedWithAdvice) {
         {"network create MAIN", "already a network Main", 1},
         {"shot add --network Other 5 --angle 1", "network create Other", 1},
         {"setup add --network Main 7 --backsight 1",
-         "there is no point 7; add it with 'velmora control add', or give --at", 1},
+         "there is no point 7; add it with 'velmora control add --network Main 7 N E', or give --at", 1},
         {"setup add --network Main 1 --backsight 9",
-         "there is no point 9; add it with 'velmora control add', or give --azimuth", 1},
+         "there is no point 9; add it with 'velmora control add --network Main 9 N E', or give --azimuth", 1},
         {"shot add --network Main 1 --angle 1", "stands on 1", 1},
         {"shot add --network Main 5 --slope 3", "--angle", 2},
         {"shot add --network Main 5 --angle 1 --stadia 30", "--target", 2},

@@ -798,11 +798,15 @@ TEST_F(NetworkMain, WhileARenameWaitsTheNetworksFolderIsTheOneThatHoldsItsFiles)
     EXPECT_THAT(blocked, testing::HasSubstr(
                              R"(waits until one of the two is moved away: another folder or file holds "North")"));
     EXPECT_THAT(blocked, testing::Not(testing::HasSubstr("the next command that changes the project renames it")));
-    EXPECT_THAT(velmora("-C site network delete North").err, testing::HasSubstr("which another folder or file holds"));
+    // Moved away by hand, the folder is no longer the network's, and the listing says so as the writer finds it.
     fs::rename(site / "Main", site / "Main.away");
+    const test::ProgramResult lost = velmora("-C site network list --csv");
+    EXPECT_THAT(lost.out, testing::HasSubstr(",North\n"));
+    EXPECT_THAT(lost.err, testing::HasSubstr(R"(the folder "Main" that held the files of the network North, whose )"
+                                             R"(rename to "North" waited, was moved away, or another took its place)"));
     const test::ProgramResult added = velmora("-C site point add 1 10 20");
     EXPECT_EQ(added.exitCode, 0) << added.err;
-    EXPECT_THAT(added.err, testing::HasSubstr(R"("North" is not the folder that it took)"));
+    EXPECT_THAT(added.err, testing::HasSubstr(R"(the folder "Main" that it renames is no longer there)"));
     EXPECT_EQ(foldersWithFiles(site), "Main.away: plan.drawing raw1.txt\nNorth: job1.raw\n");
 }
 

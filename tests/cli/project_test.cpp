@@ -121,11 +121,20 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
         expectRefusal("project delete --yes", "in use");
         ok("-C site project info");
     }
-    setReadOnly(database, true);
-    expectRefusal(write, "read-only");
-    expectRefusal("project delete --yes", "read-only");
-    EXPECT_THAT(ok("-C site project info"), HasSubstr("(read-only)"));
-    setReadOnly(database, false);
+    // Each file that a writer refuses while it is read-only keeps the project from being deleted alike.
+    const Path side = folder / "site/Survey.sdxx";
+    ASSERT_TRUE(pathExists(side));
+    for (const Path& file : {database, side, folder / "site"}) {
+        SCOPED_TRACE(file.string());
+        setReadOnly(file, true);
+        expectRefusal(write, file.filename().string() + " is read-only");
+        expectRefusal("project delete --yes", file.filename().string() + " is read-only");
+        EXPECT_TRUE(pathExists(side));
+        if (file == database) {
+            EXPECT_THAT(ok("-C site project info"), HasSubstr("(read-only)"));
+        }
+        setReadOnly(file, false);
+    }
 
     for (const std::int64_t newer : {5LL, 2'147'483'648LL, 4'294'967'295LL}) {
         setVersion(newer);
@@ -135,7 +144,7 @@ TEST_F(ProjectCommands, EachObstacleHasOneClearMessage) {
     setVersion(4'294'967'296);
     expectRefusal("project upgrade", "cannot read the version of");
     setVersion(3);
-    expectRefusal("project info", "velmora project upgrade");
+    expectRefusal("project info", "velmora -C site project upgrade");
     EXPECT_THAT(ok("-C site project upgrade"), HasSubstr("Upgraded"));
     ok("-C site " + write);
 

@@ -1,7 +1,10 @@
+#include <cmath>
 #include <regex>
 
 #include <fmt/format.h>
 
+#include "base/numbers.h"
+#include "base/text.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -46,6 +49,36 @@ TEST_F(PropertyCommands, ValuesOfEveryKindOfTypeComeBackInANewProcess) {
     EXPECT_THAT(fails("property set project integer 1.5", 2), HasSubstr("VALUE"));
     EXPECT_THAT(fails("property get project Integer"), HasSubstr("no project property 'Integer'"));
     EXPECT_THAT(fails("property delete project text"), HasSubstr("cannot delete"));
+}
+
+// An area and a volume have domains of their own, in their own units: what one project shows, another takes back.
+TEST_F(PropertyCommands, AnAreaOrAVolumeShownInAnotherUnitIsTakenBack) {
+    const struct {
+        std::string type, typed;
+    } cases[] = {{"area", "500000000000"}, {"area", "-3e24"}, {"volume", "1e15"}, {"volume", "-5e36"}};
+    ok("settings set DistanceUnit 2");
+    std::string define;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        define += fmt::format("property define project P{0} --type {1}\nproperty set project P{0} {2}\n", i,
+                              cases[i].type, cases[i].typed);
+    ok("run -", define);
+    ok("settings set DistanceUnit 1");
+    EXPECT_EQ(ok("property get project P0"), "5381955208354.861\n");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].type + " " + cases[i].typed);
+        const std::string name = fmt::format("P{}", i);
+        const std::string shown(trim(ok("property get project " + name)));
+        ok("property set project " + name + " " + shown);
+        EXPECT_NEAR(parseDouble(trim(ok("property get project " + name))).value_or(0), parseDouble(shown).value(),
+                    std::abs(parseDouble(shown).value()) * 1e-12);
+    }
+    EXPECT_EQ(ok("property get project P0"), "5381955208354.861\n");
+    // Beyond its own domain, each is refused with the ends in the project's unit, which are taken when typed.
+    EXPECT_THAT(fails("property set project P0 1e30", 2),
+                HasSubstr("VALUE 1e30 is out of range: an area lies from -4.30556e+25 to 4.30556e+25 ft\u00B2"));
+    EXPECT_THAT(fails("property set project P2 1e40", 2),
+                HasSubstr("VALUE 1e40 is out of range: a volume lies from -2.82517e+38 to 2.82517e+38 ft\u00B3"));
+    ok("run -", "property set project P0 -4.30556e+25\nproperty set project P2 2.82517e+38");
 }
 
 TEST_F(PropertyCommands, AValueGoesWithItsRecordUnlessTheDeletionIsUndone) {
@@ -127,11 +160,16 @@ TEST_F(PropertyCommands, APackageKeepsWhatTheProjectTakesUnlessTheFileIsDamaged)
     EXPECT_THAT(ok("-C other property import defs.xml"),
                 HasSubstr("Imported 3 property definitions (2 unchanged, 1 refused) from defs.xml"));
 
-    // A file that cannot be read whole changes nothing.
+    // A definition of no kind of record is refused alone; a file that cannot be read whole changes nothing.
     ok("project create third");
     const auto before = readFile(folder / "third/Survey.sdxx");
-    EXPECT_THAT(fails("-C third property import bad.xml"), HasSubstr("nothing was changed"));
+    folder.write("cut.xml", package.substr(0, package.size() / 2));
+    EXPECT_THAT(fails("-C third property import cut.xml"), HasSubstr("nothing was changed"));
     EXPECT_EQ(readFile(folder / "third/Survey.sdxx"), before);
+    const ProgramResult bad = velmora("-C third property import bad.xml");
+    EXPECT_EQ(bad.exitCode, 0) << bad.err;
+    EXPECT_THAT(bad.out, HasSubstr("Imported 3 property definitions (2 added, 1 refused) from bad.xml"));
+    EXPECT_THAT(bad.err, HasSubstr("[Feature='9']"));
 }
 
 TEST_F(PropertyCommands, TheFileIsLeftAloneWhenUnchangedOrDamaged) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -94,6 +95,39 @@ TEST_F(QueryCommands, AFileKeepsWhatTheProjectTakesPastARefusedDefinitionUnlessC
     EXPECT_THAT(fails("-C third query import Deep.qml --update-properties --on-conflict cancel"),
                 HasSubstr("nothing was changed"));
     EXPECT_THAT(ok("-C third property list point"), testing::Not(HasSubstr("Owner")));
+}
+
+// What a stored query may not hold, a file's may not either; and a definition of no kind of record costs the file only
+// that definition, as one of an unknown type does.
+TEST_F(QueryCommands, AFileIsHeldToWhatAStoredQueryIs) {
+    const std::string good = *readFile(folder / "High.qml");
+    const std::string owner = "Feature=\"4\" Required=\"false\" Source=\"4\" Value_Type=\"18\"";
+    ASSERT_THAT(good, HasSubstr(owner));
+    const auto importsAllButOwner = [&](std::string_view from, std::string_view to, std::string_view told) {
+        SCOPED_TRACE(to);
+        folder.write("kind.qml", replaceAll(good, owner, replaceAll(owner, from, to)));
+        const ProgramResult result = velmora("-C other query import kind.qml");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr("Imported 1 query (kind) and 1 property definition (1 refused)"));
+        EXPECT_THAT(result.err, HasSubstr(told));
+        ok("-C other query delete kind");
+    };
+    importsAllButOwner("Feature=\"4\"", "Feature=\"77\"", "[Feature='77']");
+    EXPECT_THAT(ok("-C other property list point"), testing::Not(HasSubstr("Owner")));
+
+    for (const std::string_view option : {"9", "3", "-1"}) {
+        SCOPED_TRACE(option);
+        folder.write("odd.qml",
+                     replaceAll(good, "point-query option=\"2\"", fmt::format("point-query option=\"{}\"", option)));
+        ok("-C other query import odd.qml");
+        EXPECT_THAT(velmora("-C other query show odd").err, HasSubstr("does not run"));
+        EXPECT_THAT(fails("-C other query run odd"), HasSubstr(fmt::format("the option '{}'", option)));
+        ok("-C other query delete odd");
+    }
+
+    // Owner is the project's now: a type that no property has is refused as well.
+    importsAllButOwner("Value_Type=\"18\"", "Value_Type=\"99999\"", "[Value_Type='99999']");
+    EXPECT_THAT(ok("-C other property list point --csv"), HasSubstr("point,Owner,text"));
 }
 
 TEST_F(QueryCommands, ASurfaceGetsPointsAndBreaklinesInTheDrawingsUnit) {

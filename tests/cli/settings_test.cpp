@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 #include "settings/project_setting_table.h"
 #include "settings/weather_units.h"
 #include "storage/connection.h"
+#include "storage/domain.h"
 #include "support/paths.h"
 #include "support/program.h"
 
@@ -203,9 +206,56 @@ TEST_F(SettingsCommands, AProfileThatCannotBeReadIsToldOnceByEveryReader) {
     folder.write("profile.ini", "not a profile\n");
     std::filesystem::rename(folder / "profile.ini", profile);
     const std::string err = velmora("-C site equipment list").err;
-    EXPECT_EQ(err, "warning: The user settings in " + profile.string() +
-                       " cannot be read, and their defaults are used. Mend or remove that file.\n");
+    EXPECT_EQ(err, "warning: " + profile.string() +
+                       ", line 1: \"not a profile\" is no setting of the form NAME = VALUE in a [section], and is "
+                       "passed over; the other settings are read, and the line is kept as it stands.\n");
     EXPECT_EQ(readFile(profile), "not a profile\n");
+}
+
+// Where the profile cannot be read, a project is made on the defaults, as every other command works on them.
+TEST_F(SettingsCommands, AnUnreadableProfileLetsAProjectBeMadeOnTheDefaults) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    ok("settings --user set ExternalEditor vi");
+    const Path kept = folder / "kept.ini";
+    std::filesystem::rename(profile, kept);
+    enum class Kind { Pipe, Folder };
+    for (const Kind kind : {Kind::Pipe, Kind::Folder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        if (kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(profile);
+        }
+        const std::string name = fmt::format("new{}", static_cast<int>(kind));
+        const test::ProgramResult created = velmora("project create " + name + " --units meter");
+        EXPECT_EQ(created.exitCode, 0) << created.err;
+        EXPECT_THAT(created.out, HasSubstr("Created the project " + name));
+        EXPECT_THAT(created.err, HasSubstr(profile.string() + " is "));
+        EXPECT_EQ(ok("-C " + name + " settings get DistanceUnit"), "2\n");
+        std::filesystem::remove_all(profile);
+    }
+}
+
+// One line that is no setting costs only itself: the user's chosen equipment stays the default, and the line stays.
+TEST_F(SettingsCommands, ALineOfTheProfileThatIsNoSettingCostsOnlyItself) {
+    const Path profile = Path(std::getenv("VELMORA_HOME")) / "profile.ini";
+    ok("equipment add TS --prism-constant -0.0344");
+    ok("equipment use TS");
+    const std::string before = readFile(profile).value_or("");
+    ASSERT_TRUE(before.ends_with('\n'));
+    ASSERT_TRUE(replaceFile(profile, before + "EquipmentDbName Sample\n"));
+    const std::string line = fmt::format("{}, line {}: \"EquipmentDbName Sample\" is no setting", profile.string(),
+                                         std::ranges::count(before, '\n') + 1);
+    const test::ProgramResult listed = velmora("equipment list --csv");
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_THAT(listed.out, HasSubstr("\nTS,yes,"));
+    EXPECT_THAT(listed.err, HasSubstr(line));
+    EXPECT_EQ(listed.err.find(line), listed.err.rfind(line));
+    EXPECT_THAT(velmora("settings --user get ExternalEditor").err, HasSubstr(line));
+    ok("settings --user set ExternalEditor vi");
+    EXPECT_THAT(readFile(profile).value_or(""), HasSubstr("\nEquipmentDbName Sample\n"));
+    EXPECT_EQ(ok("settings --user get ExternalEditor"), "vi\n");
+    EXPECT_THAT(ok("equipment list --csv"), HasSubstr("\nTS,yes,"));
 }
 
 TEST_F(SettingsCommands, AnExportSeedsOtherProjects) {
@@ -760,6 +810,40 @@ TEST(SettingsDocument, GivesEachSettingItsLine) {
     const std::string table = document.substr(document.find("\n## Each setting\n"));
     for (const ProjectSetting& setting : projectSettingTable())
         EXPECT_THAT(table, HasSubstr(fmt::format("`{}`", setting.name)));
+}
+
+// The limits of the weather that a refusal and the documents give are those that are kept, in each unit.
+TEST_F(SettingsCommands, TheWeatherIsTakenWithinTheLimitsThatAreSaidInTheUnitThatIsSet) {
+    ok("-C site run -", R"(network create N
+                           control add --network N 1 0 0
+                           control add --network N 2 10 0
+                           setup add --network N 1 --backsight 2)");
+    const std::string document = readFile(test::sourcePath("docs/commands/network.md")).value();
+    const auto tryUnits = [&](const auto& units, std::string_view setting, std::string_view option,
+                              const ValueDomain& domain) {
+        for (const auto& unit : units) {
+            SCOPED_TRACE(unit.symbol);
+            const WeatherLimits limits = typedLimits(unit.scale, domain.least, domain.most);
+            const std::string least = formatWeatherLimit(limits.least);
+            const std::string most = formatWeatherLimit(limits.most);
+            const std::string range = fmt::format("{} to {} {}", least, most, unit.symbol);
+            EXPECT_THAT(document, HasSubstr(range));
+            settings(fmt::format("set {} {}", setting, static_cast<int>(unit.code)));
+            const std::string other = option == "--pressure" ? "--temperature 20" : "--pressure 760";
+            const std::string shot = fmt::format("-C site shot add --network N 5 --angle 1 --slope 3 {} ", other);
+            for (const std::string& taken : {least, most}) ok(fmt::format("{}{} {}", shot, option, taken));
+            const double step = std::pow(10.0, -kWeatherDecimals);
+            for (const double beyond : {limits.least - step, limits.most + step}) {
+                EXPECT_THAT(fails(fmt::format("{}{} {}", shot, option, beyond), 2),
+                            HasSubstr(fmt::format("{} lies from {} in the unit that the setting {} names", option,
+                                                  range + ",", setting)));
+            }
+        }
+    };
+    settings("set TemperatureUnit 2");
+    tryUnits(kPressureUnits, "PressureUnit", "--pressure", Domain::Pressure);
+    settings("set PressureUnit 2");
+    tryUnits(kTemperatureUnits, "TemperatureUnit", "--temperature", Domain::Temperature);
 }
 
 // A surveyor who converts constants by hand meets the factors that the program converts the weather with.

@@ -292,29 +292,29 @@ const Case kCases[] = {
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='AngleUnit'", "settings get AngleUnit",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with settings set AngleUnit VALUE\n"},
+     "AngleUnit holds 99999999999, which is out of the range 1 to 5; set it again with 'velmora -C site settings set AngleUnit VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=99999999999 WHERE Name='DistanceUnit'", "point list",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with settings set DistanceUnit "
-     "VALUE\n"},
+     "DistanceUnit holds 99999999999, which is out of the range 1 to 3; set it again with "
+     "'velmora -C site settings set DistanceUnit VALUE'\n"},
     // Told by the range that the setting takes, not by its type's.
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-1 WHERE Name='AutoPointNumber'", "point next",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with settings set "
-     "AutoPointNumber VALUE\n"},
+     "AutoPointNumber holds -1, which is out of the range 1 to 536870911; set it again with "
+     "'velmora -C site settings set AutoPointNumber VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=4294967296 WHERE Name='AutoPointNumber'", "settings get AutoPointNumber",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with settings set "
-     "AutoPointNumber VALUE\n"},
+     "AutoPointNumber holds 4294967296, which is out of the range 1 to 536870911; set it again with "
+     "'velmora -C site settings set AutoPointNumber VALUE'\n"},
     {"NamedValue.Value", "UPDATE NamedValue SET Value=-2147483649 WHERE Name='NetworkAdjustmentType'",
      "settings get NetworkAdjustmentType",
      "refused: velmora: a value stored in the survey database is out of its domain: "
      "the column Value of the NamedValue row with Name "
-     "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with settings set "
-     "NetworkAdjustmentType VALUE\n"},
+     "NetworkAdjustmentType holds -2147483649, which is out of the range 0 to 1; set it again with "
+     "'velmora -C site settings set NetworkAdjustmentType VALUE'\n"},
 
     // Reals, and values of another kind than their column's.
     {"an infinity in a shot", "UPDATE Observation SET Data1=9e999 WHERE SetupId!=0", "network update Main",
@@ -403,7 +403,7 @@ const Case kCases[] = {
      "number\\)?\n"},
     {"a text setting", "UPDATE NamedValue SET Value='abc' WHERE Name='LinearPrecision'", "point list",
      "refused: velmora: .*the column Value of the NamedValue row with Name LinearPrecision holds \"abc\", which is "
-     "not a number; set it again with settings set LinearPrecision VALUE\n"},
+     "not a number; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n"},
     {"no value in a whole number",
      "CREATE TABLE Kept AS SELECT * FROM Traverse; DROP TABLE Traverse; ALTER TABLE Kept RENAME TO Traverse;"
      "UPDATE Traverse SET InitialStation=NULL", "traverse list --network Main",
@@ -728,7 +728,7 @@ const Case kCases[] = {
      "refused: velmora: the name street is that of 2 point groups, .*; name one of them with --id ID\n"},
     {"two point groups of one name", kTwoGroups, "point list --group street",
      "refused: velmora: the name street is that of 2 point groups, with the ids [0-9]+ and 900; give one another "
-     "name with 'velmora group edit street --of points --id ID --name NAME'\n"},
+     "name with 'velmora -C site group edit street --of points --id ID --name NAME'\n"},
     {"two point groups of one name", kTwoGroups, "group show street --id 901",
      "refused: velmora: there is no point group street with the id 901\n"},
     {"two networks of one name", kTwoNetworks, "network update Main",
@@ -738,7 +738,7 @@ const Case kCases[] = {
      "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
     {"two networks of one name", kTwoNetworks, "shot list --network Main",
      "refused: velmora: the name Main is that of 2 networks, with the ids [0-9]+ and 900; give one another name "
-     "with 'velmora network edit Main --id ID --name NAME'\n"},
+     "with 'velmora -C site network edit Main --id ID --name NAME'\n"},
     {"two networks of one name", kTwoNetworks, "property get network Main Owner",
      "refused: velmora: the name Main is that of 2 networks, .*; name one of them with --id ID\n"},
     {"two queries of one name", kTwoQueries, "query run Near",
@@ -1165,21 +1165,21 @@ const SettingCase kSettingCases[] = {
     // A command that needs a setting that cannot be read says how to mend it, and changes nothing.
     {kText.data(), "point list",
      "velmora: a value stored in the survey database is out of its domain: the column Value of the NamedValue row "
-     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with settings set LinearPrecision VALUE\n",
+     "with Name LinearPrecision holds \"abc\", which is not a number; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision='abc'"},
     {kTooLarge.data(), "point add 9001 10 20",
      "velmora: a value stored in the survey database is out of its domain, so the command changed nothing: the "
      "column Value of the NamedValue row with Name LinearPrecision holds 99999999999, which is out of the range 0 to 16; set it again with "
-     "settings set LinearPrecision VALUE\n",
+     "'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision=99999999999 Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='AngleUnit'", "settings set AngularDifference 10",
-     "velmora: .*Name AngleUnit holds \"abc\", which is not a number; set it again with settings set AngleUnit "
-     "VALUE\n",
+     "velmora: .*Name AngleUnit holds \"abc\", which is not a number; set it again with "
+     "'velmora -C site settings set AngleUnit VALUE'\n",
      "AngleUnit='abc' Revision=1"},
     {"UPDATE NamedValue SET Value='abc' WHERE Name='DistanceUnit'", "settings set DistanceDifference 0.5",
-     "velmora: .*Name DistanceUnit holds \"abc\", .*; set it again with settings set DistanceUnit VALUE\n",
+     "velmora: .*Name DistanceUnit holds \"abc\", .*; set it again with 'velmora -C site settings set DistanceUnit VALUE'\n",
      "DistanceUnit='abc' DistanceDifference=0.1524"},
-    {kText.data(), "settings export out.txt", "velmora: .*; set it again with settings set LinearPrecision VALUE\n",
+    {kText.data(), "settings export out.txt", "velmora: .*; set it again with 'velmora -C site settings set LinearPrecision VALUE'\n",
      "LinearPrecision='abc'"},
 
     // A choice outside its list stays stored until it is set.

@@ -44,6 +44,41 @@ TEST_F(Usage, AMistakeIsToldInTheWordsOfTheCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(folder / "meter"));
 }
 
+// What a message advises to type works as it stands from the folder where the command was typed: it names the project
+// as -C gave it, and quotes what the shell would split.
+TEST_F(Usage, AnAdvisedCommandNamesTheProjectAsItWasGiven) {
+    ok("project create . --units meter");
+    ok("project create job --units meter");
+    ok("project create 'my job' --units meter");
+    const struct {
+        std::string command, advice, said;
+    } cases[] = {
+        {"-C job network check B", "'velmora -C job network create B'", "Created the network B"},
+        {"-C job network check B", "'velmora -C job settings set UseDistanceDifference true'",
+         "UseDistanceDifference is now true"},
+        {"-C 'my job' network check 'North Site'", R"('velmora -C "my job" network create "North Site"')",
+         "Created the network North Site"},
+        {"-C 'my job' shot edit --network 'North Site' 4 --slope 1",
+         R"('velmora -C "my job" shot list --network "North Site"')", ""},
+        {"-C job shot add --network B 5 --angle 1", "'velmora -C job setup add --network B STATION --backsight POINT'",
+         ""},
+        {"-C job setup add --network B 1 --backsight 2", "'velmora -C job control add --network B 1 N E'", ""},
+        {"-C job netwrk list", "'velmora -C job network'", ""},
+        {"-C job network lst", "'velmora -C job network list'", ""},
+        // The current folder's project needs no -C.
+        {"network check B", "'velmora network create B'", "Created the network B"},
+    };
+    for (const auto& [command, advice, said] : cases) {
+        SCOPED_TRACE(command);
+        const test::ProgramResult result = velmora(command);
+        EXPECT_THAT(result.err + result.out, HasSubstr(advice));
+        // Typed as it is said, from the folder where the command was typed.
+        if (!said.empty()) {
+            EXPECT_THAT(ok(advice.substr(sizeof "'velmora", advice.size() - sizeof "'velmora" - 1)), HasSubstr(said));
+        }
+    }
+}
+
 TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {
     ok("project create site --units meter");
     ok("-C site query create Q");

@@ -189,7 +189,7 @@ struct RefusedWrite {
     const char* units;
     /// The script that makes the project, and the command whose write is refused.
     const char* script;
-    std::string command;
+    const char* command;
     /// What the refusal names: the column, the value and the domain, in the project's unit.
     const char* said;
 };
@@ -197,7 +197,6 @@ struct RefusedWrite {
 // However a command comes to write a value that its column does not take, the refusal is told as one, in the project's
 // unit, never as a failed database or a record not found, and nothing is written.
 TEST_F(WrittenValues, AValueRefusedWhereItIsWrittenIsToldAsOneOnEveryPath) {
-    folder.write("coded.csv", "1,-3000000000000,0,0,FENCE B\n2,3000000000000,0,0,FENCE E\n");
     const RefusedWrite writes[] = {
         {"foot", "point add 1 3000000000000 100", "project translate --base 0,0 --by 500000000000,0",
          "the Northing computed for the Point row with Id 1 is 3500000000000, which is out of the range of a "
@@ -217,16 +216,14 @@ TEST_F(WrittenValues, AValueRefusedWhereItIsWrittenIsToldAsOneOnEveryPath) {
          "the Northing computed for the Point row with Id [0-9]+ and Number 4 from the Observation row with Id 7 is "
          "4000000000000, which is out of the range of a coordinate or a length, -3280839895013.123 to "
          "3280839895013.123 ft; nothing was written"},
-        {"meter", "point add 1 -900000000000 0\npoint add 2 900000000000 0", "figure add FA 1 2",
-         "the LastDist computed for the Figure row with Id [0-9]+ is 1800000000000, which is out of the range of a "
-         "coordinate or a length, -1e12 to 1e12 metres; nothing was written"},
+        {"foot", "point add 69 3000000000000 3000000000000",
+         "figure add FY ne=3000000000000,3000000000000 az=45,3000000000000",
+         "the X computed for the FigureNode row with Id [0-9]+ is 5121320343559.643, which is out of the range of a "
+         "coordinate or a length, -3280839895013.123 to 3280839895013.123 ft; nothing was written"},
         {"meter", "point add 1 900000000000 0\npoint add 2 900000000000 10\nfigure add FA 1 2\ndrawing insert",
          "drawing move FA --by 900000000000,0",
          "the [A-Za-z]+ computed for the [A-Za-z]+ row with Id [0-9]+ is 1800000000000(\\.0*1)?, which is out of the "
          "range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written"},
-        {"foot", "", "import " + (folder.path() / "coded.csv").string() + " --linework",
-         "the LastDist computed for the Figure row with Id [0-9]+ is 6000000000000, which is out of the range of a "
-         "coordinate or a length, -3280839895013.123 to 3280839895013.123 ft; nothing was written"},
     };
     for (const RefusedWrite& write : writes) {
         SCOPED_TRACE(write.command);
@@ -234,7 +231,7 @@ TEST_F(WrittenValues, AValueRefusedWhereItIsWrittenIsToldAsOneOnEveryPath) {
         ok(fmt::format("project create site --units {}", write.units));
         ok("-C site run -", write.script);
         const std::string before = ok("-C site point list --csv") + ok("-C site figure list");
-        const ProgramResult refused = velmora("-C site " + write.command);
+        const ProgramResult refused = velmora("-C site " + std::string(write.command));
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_THAT(refused.err, testing::ContainsRegex(write.said));
         for (const std::string& said : {refused.err, refused.out})

@@ -48,24 +48,29 @@ protected:
 };
 
 TEST_F(Engine, BeginsContinuesAndEndsFigures) {
-    const std::pair<Lines, Lines> cases[] = {
+    const struct {
+        Lines descriptions;
+        Lines figures;
+        std::vector<LineworkWarning> warnings = {};
+    } cases[] = {
         {{"A B", "F B", "A CONT F", "TREE", "F E", "A C", "A"}, {"F: 2 3 5", "A: 1 3 6 closed"}},
         {{"F B", "A B", "F A"}, {"F: 1 3", "A: 2 3"}},
         {{"A B", "A", "A E B", "A"}, {"A: 1 2", "A: 3 4"}},
         {{"A B A B", "A A", "a"}, {"A: 1 2"}},
-        {{"A B", "A E", "A CONT", "A", "F B"}, {"A: 1 2"}},
+        // A figure that the last point begins has one shot, which is not drawn.
+        {{"A B", "A E", "A CONT", "A", "F B"}, {"A: 1 2"}, {{LwStatus::TooFewVertices, "F", 5}}},
         {{"ep1", "EP1", "ep1 W1 W12", "EP1 W1 W12"}, {"ep1: 1 3", "EP1: 2 4", "W1: 3 4"}},
         {{"X", "A B RP", "A RP1", "A"}, {"A: 1 2 3 1 4"}},
         {{"A B", "X", "A CP1", "CP", "A E"}, {"A.CP1: 3 1", "CP3.4: 3 4", "A: 1 3 5"}},
         {{"A B", "A CI1", "A"}, {"A: 0 0 0 0 closed", "A: 1 3"}},
     };
-    for (const auto& [descriptions, figures] : cases) {
+    for (const auto& [descriptions, figures, warnings] : cases) {
         points.clear();
         points.addColumns();
         addShots(points, siteOf(descriptions));
         const Linework result = run();
         EXPECT_EQ(result.outline(), figures) << ::testing::PrintToString(descriptions);
-        EXPECT_TRUE(result.warnings.empty());
+        EXPECT_EQ(result.warnings, warnings) << ::testing::PrintToString(descriptions);
     }
 }
 
@@ -82,6 +87,120 @@ TEST_F(Engine, WarnsOfBadReferencesAndWritesTheRest) {
     const std::vector<LineworkWarning> warnings{
         {LwStatus::Unavailable, "A.CP77", 3}, {LwStatus::InvalidCommand, "A", 1}, {LwStatus::Unavailable, "A", 2}};
     EXPECT_EQ(result.warnings, warnings);
+}
+
+/// What a warning names: the figure, the shot and the code, and why the code is not used.
+struct NamedCode {
+    std::string figure;
+    std::uint32_t point;
+    LwCommandType code;
+    LwStatus status;
+
+    bool operator==(const NamedCode&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const NamedCode& named) {
+        return out << named.figure << ", point " << named.point << ", code " << toUnderlying(named.code) << ": "
+                   << lineworkEventMessage(named.status);
+    }
+};
+
+struct CodeRecorder : LineworkRecorder {
+    void onCommandInterpreterEvent(const QorvSvLwCommandInterpreterEvent& event,
+                                   const QorvSvLwEventSource& source) override {
+        LineworkRecorder::onCommandInterpreterEvent(event, source);
+        named.push_back({event.featureName, event.pointNumber, event.command.commandType, event.status});
+    }
+    std::vector<NamedCode> named;
+};
+
+// A code that cannot be used where it stands is named, and the figure is drawn without it: it neither ends the figure
+// early nor places a vertex where no coordinate is kept.
+TEST(UnusedCodes, CostOnlyThemselvesAndAreNamedWithTheirFigureAndShot) {
+    using enum LwCommandType;
+    using enum LwStatus;
+    // Near the edge of the coordinates that a project keeps, which is 1e12 either way.
+    constexpr double kFar = 9e11;
+    const struct {
+        const char* title;
+        Site site;
+        Lines figures;
+        std::vector<NamedCode> named;
+    } cases[] = {
+        {"a rectangle of a width on the first shot",
+         {{0, 0, "S B RE4"}, {0, 10, "S"}, {5, 10, "S"}},
+         {"S: 1 2 3"},
+         {{"S", 1, Rectangle, InvalidCommand}}},
+        {"a rectangle through the shots on the first shot",
+         {{0, 0, "S B RE"}, {0, 10, "S"}, {5, 10, "S E"}},
+         {"S: 1 2 3"},
+         {{"S", 1, Rectangle, InvalidCommand}}},
+        {"a rectangle through the shots on the second shot",
+         {{0, 0, "S B"}, {0, 10, "S RE"}, {5, 10, "S"}},
+         {"S: 1 2 3"},
+         {{"S", 2, Rectangle, InvalidCommand}}},
+        {"a rectangle of a width on the third shot",
+         {{0, 0, "S B"}, {0, 10, "S"}, {5, 10, "S RE5"}, {5, 0, "S"}},
+         {"S: 1 2 3 4"},
+         {{"S", 3, Rectangle, InvalidCommand}}},
+        {"an extension beyond the coordinates",
+         {{0, kFar, "W B"}, {0, kFar + 5, "W"}, {0, kFar + 10, "W EXT2e11 E"}},
+         {"W: 1 2 3"},
+         {{"W", 3, Extend, InvalidCommand}}},
+        {"an extension that grades the elevation beyond the coordinates",
+         {{0, 0, "W B", 0}, {0, 1, "W EXT2e11", 10}, {0, 2, "W", 10}},
+         {"W: 1 2 3"},
+         {{"W", 2, Extend, InvalidCommand}}},
+        {"a right turn beyond the coordinates, and one within them",
+         {{kFar, 0, "H B"}, {kFar, 10, "H RT 2e11 10 E"}},
+         {"H: 1 2 0"},
+         {{"H", 2, RightTurn, InvalidCommand}}},
+        {"a rectangle beyond the coordinates",
+         {{kFar, 0, "H B"}, {kFar, 10, "H RE2e11"}},
+         {"H: 1 2"},
+         {{"H", 2, Rectangle, InvalidCommand}}},
+        {"an offset beyond the coordinates",
+         {{kFar, 0, "K B HO2e11 HO1"}, {kFar, 10, "K E"}},
+         {"K: 1 2", "K.2: 0 0"},
+         {{"K", 1, HOffset, InvalidCommand}}},
+        {"an offset after a stop on the same shot",
+         {{0, 0, "K B HO1"}, {0, 10, "K STOP HO2"}, {0, 20, "K E"}},
+         {"K: 1 2 3", "K.1: 0 0"},
+         {{"K", 2, HOffset, InvalidCommand}}},
+        {"an offset on a circle of one shot",
+         {{0, 0, "TREE CI3 HO1"}},
+         {"TREE: 0 0 0 0 closed", "TREE.1: 0 0 0 0 closed"},
+         {}},
+        {"codes on a figure of one shot",
+         {{0, 0, "Z B HO1 VO1 CB RT 5 STOP C E"}, {0, 10, "X"}},
+         {},
+         {{"Z", 1, RightTurn, InvalidCommand},
+          {"Z", 1, HOffset, TooFewVertices},
+          {"Z", 1, VOffset, TooFewVertices},
+          {"Z", 1, BeginCurve, TooFewVertices},
+          {"Z", 1, StopOffset, TooFewVertices},
+          {"Z", 1, Close, TooFewVertices},
+          {"Z", 1, End, TooFewVertices}}},
+        {"a figure of one shot",
+         {{0, 0, "Q B"}, {0, 10, "Q B"}, {0, 20, "Q"}},
+         {"Q: 2 3"},
+         {{"Q", 1, None, TooFewVertices}}},
+        {"codes on figures that are not open",
+         {{0, 0, "FOO HO2"}, {0, 10, "BAR E FOO"}},
+         {},
+         {{"FOO", 1, HOffset, FigureNotOpen}, {"BAR", 2, End, FigureNotOpen}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QorvSvLwMemoryPointSequence points;
+        addShots(points, c.site);
+        CodeRecorder recorder;
+        QorvSvLwOutputHandler output;
+        QorvSvLwEngine engine;
+        ASSERT_EQ(engine.initialize(), LwStatus::Ok);
+        engine.setEventMonitor(&recorder);
+        ASSERT_EQ(engine.run(points, QorvSvLwCodeDefinition(), output, nullptr), LwStatus::Ok);
+        EXPECT_EQ(recorder.result.outline(), c.figures);
+        EXPECT_EQ(recorder.named, c.named);
+    }
 }
 
 TEST_F(Engine, FindsReferencedPointsUnderTheNumbersThatTheImportGaveThem) {

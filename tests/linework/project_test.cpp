@@ -1,5 +1,7 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <stdexcept>
 
 #include "../points/points_fixture.h"
 #include "figures/figure.h"
@@ -37,12 +39,16 @@ protected:
         return event->getId();
     }
 
-    bool run() {
+    bool run(const std::function<void()>& first = {}) {
         return QorvSvImportEvent::processLineworkForPoints(&project, Order::ByImportOrder, LwPointSelector::All, 0, {},
-                                                           this, output);
+                                                           this, output, first);
     }
 
     QorvSvFigure& figure(std::size_t index) { return *project.findFigureById(output.figureIds().at(index)); }
+
+    void onEngineEvent(const QorvSvLwEngineEvent& event, const QorvSvLwEventSource&) override {
+        if (stopAtTheEnd && event.stage() == LwRunStage::Ended) throw std::runtime_error("stopped");
+    }
 
     void onOutputHandlerEvent(const QorvSvLwOutputHandlerEvent& event, const QorvSvLwEventSource&) override {
         const auto& written = dynamic_cast<const QorvSvLwSdbOutputHandlerEvent&>(event);
@@ -51,6 +57,7 @@ protected:
 
     QorvSvLwSdbOutputHandler output{&project};
     std::vector<std::string> announced;
+    bool stopAtTheEnd = false;
 };
 
 TEST_F(ProjectLinework, ReadsTheSelectedPointsInTheirOrder) {
@@ -145,6 +152,25 @@ TEST_F(ProjectLinework, NestsOffsetFiguresAndReportsThoseThatCannotBeSaved) {
     ASSERT_EQ(output.figureIds().size(), 2U);
     EXPECT_EQ(figure(1).name(), "A.2");
     EXPECT_EQ(figure(1).parentFigureId().value, figure(0).getId());
+}
+
+TEST_F(ProjectLinework, TheFiguresOfTheLastRunAreDeletedInTheTransactionOfTheNext) {
+    addSite({{0, 0, "KERB B"}, {9, 0, "KERB E"}, {0, 5, "WALL B"}, {9, 5, "WALL E"}});
+    ASSERT_TRUE(run());
+    const auto deleteEarlier = [&] { ASSERT_OK(QorvSvFigure::deleteGeneratedFigures(&project, 0)); };
+
+    // A run that stops takes the deletion with it.
+    stopAtTheEnd = true;
+    EXPECT_THROW(run(deleteEarlier), std::runtime_error);
+    EXPECT_EQ(QorvSvFigure::countGeneratedFigures(&project), 2U);
+    EXPECT_EQ(countRows("FigureNode"), 4);
+
+    stopAtTheEnd = false;
+    ASSERT_TRUE(run(deleteEarlier));
+    reopen();
+    EXPECT_EQ(QorvSvFigure::countGeneratedFigures(&project), 2U);
+    EXPECT_EQ(countRows("FigureNode"), 4);
+    EXPECT_EQ(countRows("Figure WHERE Name='WALL'"), 1);
 }
 
 TEST_F(ProjectLinework, AFigureMarkedAsAChainFollowsItsPoints) {

@@ -46,11 +46,16 @@ protected:
 
     std::optional<std::string> record() const { return project.getNamedValue<std::string>("FolderChanges"); }
 
-    /// As a record names the folder `name` of the project's folder.
-    std::string folderIdentity(const char* name) const {
+    /// As a record names the folder `name` of the project's folder, the project's folder itself for "".
+    std::string identityOf(const char* name) const {
         struct stat found {};
         EXPECT_EQ(::stat((folder / "Site" / name).c_str(), &found), 0) << name;
         return fmt::format("{}:{}", found.st_dev, found.st_ino);
+    }
+
+    /// As a move or a removal names the folder `name` that it takes, in the project's folder.
+    std::string folderIdentity(const char* name) const {
+        return fmt::format("{}@{}", identityOf(name), identityOf(""));
     }
 
     /// As a removal lists the file `file` of the project's folder.
@@ -58,7 +63,7 @@ protected:
         struct stat found {};
         EXPECT_EQ(::stat((folder / "Site" / file).c_str(), &found), 0) << file;
         return fmt::format("{}:{}:{}:{}", found.st_ino, found.st_size,
-                           found.st_mtim.tv_sec * 1'000'000'000LL + found.st_mtim.tv_nsec,
+                           found.st_ctim.tv_sec * 1'000'000'000LL + found.st_ctim.tv_nsec,
                            Path(file).filename().string());
     }
 
@@ -215,23 +220,24 @@ TEST_F(FolderChangesTest, AChangeThatFailsWaitsForTheNextWriterWithThoseThatFoll
     folder.write("Site/North", "a file in the way");
     {
         SqlTransaction work = project.beginTransaction();
-        networksAre({"Later", "Fresh"});
+        networksAre({"North", "Old", "Fresh"});
         changes().move("Old", "North");
-        changes().move("North", "Later");
+        changes().move("Kept", "Old");
         changes().make("Fresh");
         work.commit();
     }
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"(The folder "Old" of a network could not be renamed to "North", )"
                                                 R"(which another folder or file holds already. It keeps its name )"
                                                 R"(until one of the two is moved away)")));
-    const std::string old = folderIdentity("Old");
-    EXPECT_EQ(record(), fmt::format("move@{0}/Old/North|move@{0}/North/Later", old));
+    EXPECT_EQ(record(),
+              fmt::format("move@{}/Old/North|move@{}/Kept/Old", folderIdentity("Old"), folderIdentity("Kept")));
     EXPECT_TRUE(folderExists(folder / "Site/Fresh"));
 
     fs::remove(folder / "Site/North");
     reopen();
     EXPECT_EQ(record(), std::nullopt);
-    EXPECT_TRUE(fileExists(folder / "Site/Later/raw1.txt"));
+    EXPECT_TRUE(fileExists(folder / "Site/North/raw1.txt"));
+    EXPECT_TRUE(fileExists(folder / "Site/Old/raw2.txt"));
 }
 
 // The survey database may hold anything; no change leads out of the project's folder or onto its own files.
@@ -293,6 +299,24 @@ TEST_F(FolderChangesTest, ARemovalOfAnEarlierVersionLeavesTheFolderWhole) {
     EXPECT_THAT(messages, ElementsAre(HasSubstr(R"("remove/Kept", does not name the files that it takes, as an )"
                                                 R"(earlier version wrote it; it was not carried out, and the folder )"
                                                 R"("Kept" stays with its files.)")));
+    EXPECT_EQ(record(), std::nullopt);
+}
+
+// The version before this one listed the files of a removal by their time of modification, which a user sets back
+// without thinking: such a removal is named and left, as those of other earlier versions are.
+TEST_F(FolderChangesTest, ARemovalThatListsItsFilesByATimeThatCanBeSetLeavesTheFolderWhole) {
+    struct stat raw {};
+    ASSERT_EQ(::stat((folder / "Site/Kept/raw2.txt").c_str(), &raw), 0);
+    const std::string stored = fmt::format("remove@{}/Kept/{}:{}:{}:raw2.txt", identityOf("Kept"), raw.st_ino,
+                                           raw.st_size, raw.st_mtim.tv_sec * 1'000'000'000LL + raw.st_mtim.tv_nsec);
+    const std::string before = folders();
+    project.setNamedValue("FolderChanges", stored);
+    reopen();
+    EXPECT_EQ(folders(), before);
+    EXPECT_THAT(messages,
+                ElementsAre(HasSubstr(
+                    R"(", names the files that it takes by a time that can be set back, as an earlier )"
+                    R"(version wrote it; it was not carried out, and the folder "Kept" stays with its files)")));
     EXPECT_EQ(record(), std::nullopt);
 }
 

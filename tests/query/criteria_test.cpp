@@ -34,6 +34,8 @@ TEST_F(Criteria, SettersRefuseWhatTheyCannotWrite) {
     QorvQssFeatureQuery& points = pointsOf(query);
     EXPECT_EQ(points.setOption(QueryOption{5}), QueryStatus::Ok);
     EXPECT_EQ(points.getOption(), QueryOption::Matching);
+    ASSERT_TRUE(points.findUnknownPart());
+    EXPECT_EQ(points.findUnknownPart()->text, "5");
     EXPECT_EQ(points.setOrderBy({}), QueryStatus::Empty);
     EXPECT_EQ(points.getOrderBy(), points.getDefaultOrderBy());
 

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "query/exchange/query_exchange.h"
 #include "query_fixture.h"
@@ -205,7 +207,9 @@ TEST_F(Exchange, NoPathWritesNoPackage) {
     removeFile(".xml");
 }
 
-TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {
+// One rule for every definition that the project cannot take, whether it does not read or the schema refuses it: it is
+// left out with a warning and the others are imported, unless the answer to a failed definition cancels.
+TEST_F(Exchange, ADefinitionThatTheProjectCannotTakeCostsTheImportOnlyItself) {
     const QorULongList ids{define("Owner", PropertyType::Text), define("Girth", PropertyType::Distance)};
     ASSERT_EQ(Definitions::ExportSurveyDataPackage(&project, FileTarget::find(file), ids, handler),
               ExchangeStatus::Done);
@@ -213,16 +217,27 @@ TEST_F(Exchange, ADefinitionThatCannotBeReadIsLeftOutOnlyWhenTheHandlerGoesOn) {
     ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
     EXPECT_EQ(handler.added + handler.updated + handler.errors, 0U) << "identical definitions change nothing";
 
-    rewrite("Xml_Name=\"Owner\"", "Xml_Name=\"Keeper\"");
-    rewrite("Feature=\"4\" Required=\"false\" Source=\"4\" Value_Type=\"8\"",
-            "Feature=\"9\" Required=\"false\" Source=\"4\" Value_Type=\"8\"");
-    EXPECT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Cancelled);
-    EXPECT_EQ(idOf("Keeper"), 0U);
-    handler.continueOnWarning = true;
-    ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
-    EXPECT_EQ(handler.added, 1U);
-    EXPECT_EQ(handler.errors, 1U);
-    EXPECT_NE(idOf("Keeper"), 0U);
+    const std::string exported = *readFile(file);
+    const std::string_view girth = R"(Feature="4" Required="false" Source="4" Value_Type="8")";
+    int round = 0;
+    for (const std::string_view bad : {R"(Feature="77" Required="false" Source="4" Value_Type="8")",
+                                       R"(Feature="4" Required="false" Source="4" Value_Type="99999")",
+                                       R"(Feature="4" Required="false" Source="4" Value_Type="12345")",
+                                       R"(Feature="4" Required="false" Source="4" Value_Type="x")"}) {
+        SCOPED_TRACE(bad);
+        const std::string keeper = fmt::format("Keeper{}", ++round);
+        ASSERT_TRUE(replaceFile(
+            file, replaceAll(replaceAll(exported, girth, bad), "Xml_Name=\"Owner\"", "Xml_Name=\"" + keeper + '"')));
+        handler.answerFailed = {};
+        EXPECT_TRUE(failed(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler)));
+        EXPECT_EQ(idOf(keeper), 0U);
+
+        handler.answerFailed = Action::actContinue;
+        ASSERT_EQ(Definitions::ImportExtendedPropertyDefinitions(&project, file, handler), ExchangeStatus::Done);
+        EXPECT_EQ(handler.added, 1U);
+        EXPECT_EQ(handler.errors, 1U);
+        EXPECT_NE(idOf(keeper), 0U);
+    }
 }
 
 TEST(ExchangeValues, NumbersAreReadFromTheStartAndWithinTheirRange) {

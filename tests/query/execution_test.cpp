@@ -80,6 +80,24 @@ TEST_F(Execution, NumbersCompareAlikeInColumnsAndProperties) {
     expectCases({"Number", "Tag"}, {{Equal, "2", {2}}, {Greater, "5", {6, 7}}});
 }
 
+// Far from the origin the doubles lie further apart than the tolerance, and a tight tolerance must survive being
+// written into SQL: the value itself is always equal to itself.
+TEST_F(Execution, EqualityHoldsAtAnyMagnitudeInColumnsAndProperties) {
+    const AttributeId far = define("Far", PropertyType::Elevation);
+    const AttributeId bearing = define("Bearing", PropertyType::Angle);
+    for (const auto& [number, elevation] : {std::pair{8, 123456789.123}, {9, 999999999999.5}, {10, 1.0}}) {
+        const RecordId id = addPoint(number, {0, 0, elevation});
+        EXPECT_OK(properties().setValue(id, {far, elevation}));
+        EXPECT_OK(properties().setValue(id, {bearing, elevation}));
+    }
+    expectCases({"Far"}, {{NotEqual, "123456789.123", {9, 10}}});
+    expectCases({"Elevation"}, {{NotEqual, "123456789.123", {1, 2, 3, 4, 5, 6, 7, 9, 10}}});
+    expectCases({"Elevation", "Far"},
+                {{Equal, "123456789.123", {8}}, {Equal, "123456789.1231", {}}, {Equal, "999999999999.5", {9}}});
+    expectCases({"0:0:1:Elevation:Elevation", "Bearing"},
+                {{Equal, "1", {10}}, {Equal, "1.00000000001", {}}, {Equal, "123456789.123", {8}}});
+}
+
 // A value that starts with no number would compare as 0: the query does not run, and names it.
 TEST_F(Execution, AValueThatStartsWithNoNumberStopsTheQuery) {
     for (const std::string_view name : {"Elevation", "Level", "Number", "Tag"}) {

@@ -76,12 +76,26 @@ TEST_F(UserSettings, FillsTheGapsOfAStoredProfile) {
 }
 
 TEST_F(UserSettings, NeverSavesOverAProfileThatDoesNotLoad) {
-    startWithProfile("not a profile");
+    ASSERT_TRUE(createFolders(Profile::file() / "inside"));
+    restart();
     user().setPointIdOffset(100);
     EXPECT_EQ(user().save(), NotStored);
     EXPECT_TRUE(user().isModified());
     restart();
-    EXPECT_EQ(readFile(Profile::file()), "not a profile");
+    EXPECT_EQ(fileKind(Profile::file()), FileKind::Folder);
+    EXPECT_TRUE(pathExists(Profile::file() / "inside"));
+}
+
+// A line that is no setting costs only itself: the others are taken, and a save keeps that line.
+TEST_F(UserSettings, ALineThatIsNoSettingCostsOnlyItself) {
+    startWithProfile("[Preferences\\QorvUiSurvey130]\nExternalEditor = \"ed\"\nnot a setting\n");
+    EXPECT_EQ(user().getExternalEditor(), "ed");
+    user().setPointIdOffset(100);
+    EXPECT_EQ(user().save(), Ok);
+    EXPECT_THAT(readFile(Profile::file()).value_or(""), testing::HasSubstr("\nnot a setting\n"));
+    restart();
+    EXPECT_EQ(user().getPointIdOffset(), 100);
+    EXPECT_EQ(user().getExternalEditor(), "ed");
 }
 
 TEST_F(UserSettings, IgnoresWhatIsNoChange) {

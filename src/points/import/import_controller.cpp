@@ -96,8 +96,14 @@ bool QorvSvPointImportController::run(const PointFileFormat& format) {
             reportLeftOut(reader.lineNumber(), problem);
             continue;
         }
-        if (!recordHasNumberOrName(record))
-            record.number = idNameManager_.getNextAvailableNumber(PointNumberRange::Numbers);
+        if (!recordHasNumberOrName(record)) {
+            record.number = numberForUnnumbered(reader);
+            if (record.number == 0) {
+                const bool offset = project_.getProcessManager().usesPointIdOffset();
+                reportLeftOut(reader.lineNumber(), loadText(offset ? Text::PointNotNumbered : Text::NoFreePointNumber));
+                continue;
+            }
+        }
         if (combine) applyCombineFieldsFilter(record);
 
         cancelled = isUserCancel() || importRecord(record, reader.lineNumber()) == QorvSvStatus::ImportCancelled;
@@ -105,6 +111,21 @@ bool QorvSvPointImportController::run(const PointFileFormat& format) {
         progress.advance();
     }
     return finishFile(handled > 0) && handled > 0 && !cancelled;
+}
+
+PointNumber QorvSvPointImportController::numberForUnnumbered(const PointFileReader& reader) {
+    if (!givenNumbers_) givenNumbers_ = reader.givenNumbers();
+    const QorvSvProjectProcessManager& process = project_.getProcessManager();
+    // Ascending, as the gaps of the project fill before it goes on past its largest number; what this import stores
+    // is used by then.
+    for (; nextUnnumbered_ <= PointFileReader::kLargestNumber; ++nextUnnumbered_) {
+        PointNumber stored = nextUnnumbered_;
+        process.offsetPointNumber(stored);
+        if (stored < nextUnnumbered_ || stored >= kPointNameKeyBit) return 0;
+        if (!std::ranges::binary_search(*givenNumbers_, nextUnnumbered_) && !idNameManager_.isNumberUsed(stored))
+            return nextUnnumbered_++;
+    }
+    return 0;
 }
 
 QorvSvStatus QorvSvPointImportController::importRecord(const PointFileRecord& record, std::uint32_t lineNumber) {
@@ -133,14 +154,12 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
     if (status == QorvSvStatus::Refused) reportLeftOut(lineNumber, loadText(Text::PointNotNumbered));
     if (failed(status)) return status;
 
-    sharesNumbers_ = sharesNumbers_ || project_.getPointNumberMarker().contains(point.getNumber());
     if (!pointInsert_.insertPoint(point)) {
         writeFailed_ = true;
         point.setId(0);
         reportLeftOut(lineNumber, loadText(Text::PointNotWritten));
         return QorvSvStatus::Ok;
     }
-    marker_.add(point.getNumber());
     pointIds_.add(point.getId());
     if (network_ && !observationInsert_.insertKnownPoint(*network_, point, coordinateKindOf(type))) writeFailed_ = true;
     return QorvSvStatus::Ok;
@@ -149,7 +168,9 @@ QorvSvStatus QorvSvPointImportController::storePoint(QorvSvPoint& point, std::ui
 bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit commit) {
     const RecordId networkId = network_ ? network_->getId() : 0;
     if (handledAny && network_) project_.getProcessManager().trackImportedId(networkId);
-    if (pointIds_.empty()) return !writeFailed_;
+    // A file read whole whose every point was skipped still takes over its group, which then holds none of the
+    // points of an earlier file; but it makes no empty group of its own.
+    if (pointIds_.empty()) return (!handledAny || succeeded(writeFileGroup(commit))) && !writeFailed_;
 
     // The event's list, its group and the file's group each take a row for every point: on a large import that is
     // a long step after the last point was read.
@@ -162,7 +183,6 @@ bool QorvSvPointImportController::finishFile(bool handledAny, FileGroupCommit co
     const bool written = project_.writeListRows(pointIds_, networkId, kPointList) &&
                          succeeded(project_.getProcessManager().flushImportGroups()) &&
                          succeeded(writeFileGroup(commit));
-    marker_.clear();
     pointIds_.clear();
     return written && !writeFailed_;
 }
@@ -172,11 +192,9 @@ QorvSvStatus QorvSvPointImportController::writeFileGroup(FileGroupCommit commit)
     const std::string name = file.stem().string();
     if (name.empty()) return QorvSvStatus::Ok;
 
-    // The group goes by number, so it takes in an older point that a new one was kept beside.
-    const StatusOr<QorvSvIdList> members = sharesNumbers_ ? project_.getPointIdsOfNumbers(marker_) : pointIds_;
-    if (failed(members.status)) return members.status;
-
+    // The group holds the points of this file alone, not an older point that one of them was kept beside.
     Ref<QorvSvGroup> group = findPointGroup(project_, name);
+    if (!group && pointIds_.empty()) return QorvSvStatus::Ok;
     if (group) {
         if (const QorvSvStatus status = group->removeAllMembers(); failed(status)) return status;
         group->setProcessOrder(kNoProcessOrder);
@@ -187,7 +205,7 @@ QorvSvStatus QorvSvPointImportController::writeFileGroup(FileGroupCommit commit)
     group->setDescription(file.string());
     group->setImportEventId(project_.getProcessManager().getCurrentImportEventId());
     QorvSvStatus status = group->commit();
-    if (succeeded(status)) status = group->addMembers(members.value);
+    if (succeeded(status)) status = group->addMembers(pointIds_);
     return succeeded(status) && commit == FileGroupCommit::AfterMembersToo ? group->commit() : status;
 }
 

@@ -97,6 +97,10 @@ protected:
     const QorvSvTransientImportSettings& importSettings() const { return importSettings_; }
 
 private:
+    /// For a line that gives no number: one in the file's numbering that no line of the file gives and that, with the
+    /// offset, no point has. 0 when none is left.
+    PointNumber numberForUnnumbered(const PointFileReader& reader);
+
     struct Separators {
         std::string value;
         std::string description;
@@ -118,9 +122,10 @@ private:
     QorvSvObservationRecordBulkInsertCommand observationInsert_;
     QorvSvImportRecordSource source_;
 
-    QorvSvPointMarker marker_;
     QorvSvIdList pointIds_;
-    bool sharesNumbers_ = false;  ///< A stored point may have the number of an older one.
+    /// The numbers that the lines of the file give, read once a line gives none.
+    std::optional<std::vector<PointNumber>> givenNumbers_;
+    PointNumber nextUnnumbered_ = 1;
     bool writeFailed_ = false;
 
     bool geographic_ = false;

@@ -1,5 +1,6 @@
 #include "query/exchange/definition_elements.h"
 
+#include "query/exchange/definition_exchange.h"
 #include "texts/queries.h"
 
 namespace qorv {
@@ -30,27 +31,39 @@ void writeChoices(const DxContext& context, const std::vector<std::string>& choi
         list.attempt(Severity::Error, [&] { list.createChild("Choice").setAttributeText("Text", choice, Optional); });
 }
 
+Definition readDefinition(const DxContext& context) {
+    const auto text = [&](std::string_view name) { return context.attributeText(name, Optional).value_or(""); };
+    const CollectionKey key{context.attributeCode<QorvSvSdxObjectKind>("Feature"),
+                            context.attributeCode<SdxSubKind>("Source"), text("Named_Collection")};
+    const auto type = context.attributeCode<PropertyType>("Value_Type");
+    const std::string xmlName = *context.attributeText("Xml_Name", Required);
+    PropertyDetails details{.displayName = text("Display_Name"),
+                            .description = text(kDescription),
+                            .required = context.attributeBool("Required", Optional).value_or(false),
+                            .displayed = context.attributeBool("Displayed", Optional).value_or(false)};
+    if (type == PropertyType::Text) details.choices = readChoices(context);
+    if (!key.isValid()) {
+        context.raiseError(context.name(), SvDx::DxError::ContentInvalid, 0,
+                           format(Text::DefinitionElementInvalid, context.describe()));
+    }
+    return Definition(key, 0, type, xmlName, std::move(details));
+}
+
 }  // namespace
 
 bool QorvSvDxExtendedPropertyDef::read(const DxContext& context, Definition& definition) {
     context.expectName(kElementName);
-    return context.attempt(Severity::Warning, [&] {
-        const auto text = [&](std::string_view name) { return context.attributeText(name, Optional).value_or(""); };
-        const CollectionKey key{context.attributeCode<QorvSvSdxObjectKind>("Feature"),
-                                context.attributeCode<SdxSubKind>("Source"), text("Named_Collection")};
-        const auto type = context.attributeCode<PropertyType>("Value_Type");
-        const std::string xmlName = *context.attributeText("Xml_Name", Required);
-        PropertyDetails details{.displayName = text("Display_Name"),
-                                .description = text(kDescription),
-                                .required = context.attributeBool("Required", Optional).value_or(false),
-                                .displayed = context.attributeBool("Displayed", Optional).value_or(false)};
-        if (type == PropertyType::Text) details.choices = readChoices(context);
-        if (!key.isValid()) {
-            context.raiseError(context.name(), SvDx::DxError::ContentInvalid, 0,
-                               format(Text::DefinitionElementInvalid, context.describe()));
-        }
-        definition = Definition(key, 0, type, xmlName, std::move(details));
-    });
+    auto* handler = dynamic_cast<QorvSvDxExtendedPropertiesEventHandler*>(context.getEventHandler());
+    if (!handler) return context.attempt(Severity::Warning, [&] { definition = readDefinition(context); });
+    // A definition that does not read costs an import of definitions that definition alone.
+    try {
+        definition = readDefinition(context);
+        return true;
+    } catch (SvDx::DxException problem) {
+        if (problem.message.empty()) problem.message = format(Text::DefinitionElementInvalid, context.describe());
+        SvDx::unlessCancelled(handler->onDefinitionUnreadable(problem));
+        return false;
+    }
 }
 
 bool QorvSvDxExtendedPropertyDef::write(const DxContext& context, const Definition& definition) {

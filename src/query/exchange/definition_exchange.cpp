@@ -33,7 +33,10 @@ void applyDefinition(QorvSvProject& project, QorvDbSvSdxSchema& schema, Definiti
         if (failed(status)) unlessCancelled(handler.onDefinitionFailed(imported, status));
     };
 
-    if (const Definition* existing = schema.getAttributeDefinition(imported.key(), imported.xmlName())) {
+    // One the project could not hold is refused alike whether it has a property of that name or not.
+    if (!imported.key().isValid() || !isValid(imported.valueType())) {
+        count(QorvSvStatus::DefinitionInvalid, handler.added);
+    } else if (const Definition* existing = schema.getAttributeDefinition(imported.key(), imported.xmlName())) {
         imported = Definition(imported.key(), existing->attributeId(), imported.valueType(), imported.xmlName(),
                               imported.details());
         if (withDisplayName(imported) == withDisplayName(*existing)) {
@@ -70,6 +73,14 @@ SvDx::Answer Handler::onDefinitionFailed(const Definition& definition, QorvSvSta
                   format(Text::DefinitionNotImported, collectionKeyDisplayName(definition.kind(), KindName::Display),
                          quoteForMessage(definition.xmlName()), quoteForMessage(definition.getDisplayName()),
                          quoteForMessage(definition.description()), QorvSv::getStatusMessage(failure)));
+    return answerFailed;
+}
+
+SvDx::Answer Handler::onDefinitionUnreadable(const SvDx::DxException& problem) {
+    ++errors;
+    reportMessage(MessageLevel::Warning, loadText(Text::ExchangeCaption),
+                  trimRight(format(Text::ExchangeWarning, SvDx::exchangeErrorText(problem.code), problem.name,
+                                   problem.detail, problem.message)));
     return answerFailed;
 }
 

@@ -30,6 +30,10 @@ public:
     virtual SvDx::Answer onNewDefinition(QorvSvProject&, const Definition&) { return answerNew; }
     /// Reports the failure as a message.
     virtual SvDx::Answer onDefinitionFailed(const Definition& definition, QorvSvStatus failure);
+    /// A definition of the file that does not read as one, such as one of a kind of record that no project has or a
+    /// type beyond what the file can hold. Reports it as a warning and answers as `onDefinitionFailed` does: it alone
+    /// is left out, and the import goes on unless the answer cancels.
+    virtual SvDx::Answer onDefinitionUnreadable(const SvDx::DxException& problem);
 
     /// Runs an export (whose problems are errors) or an import (whose problems are warnings): resets the counts,
     /// catches what is thrown, and makes sure that a failure counts as an error.
