@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -40,17 +42,33 @@ const std::vector<std::string>& Arguments::texts(std::string_view name) const {
 
 double Arguments::number(std::string_view name) const {
     if (const auto value = parseDouble(text(name))) return *value;
+    if (parseDecimal(text(name))) rejectOutOfRange(name, "a number from -1.7e308 to 1.7e308");
     reject(name, "a number");
 }
 
+double Arguments::measure(std::string_view name) const {
+    if (const auto value = parseDecimal(text(name))) return *value;
+    reject(name, "a number");
+}
+
+template <std::integral Integer>
+Integer Arguments::wholeNumber(std::string_view name, std::string_view expected) const {
+    if (const auto value = parseInteger<Integer>(text(name))) return *value;
+    // A negative number for a count is told as what it is, whatever its size.
+    const bool negativeForCount = std::is_unsigned_v<Integer> && trim(text(name)).starts_with('-');
+    if (isDecimalInteger(text(name)) && !negativeForCount) {
+        using Limits = std::numeric_limits<Integer>;
+        rejectOutOfRange(name, fmt::format("{} from {} to {}", expected, Limits::min(), Limits::max()));
+    }
+    reject(name, expected);
+}
+
 std::int32_t Arguments::integer(std::string_view name) const {
-    if (const auto value = parseInteger<std::int32_t>(text(name))) return *value;
-    reject(name, "a whole number");
+    return wholeNumber<std::int32_t>(name, "a whole number");
 }
 
 std::uint32_t Arguments::unsignedInteger(std::string_view name) const {
-    if (const auto value = parseInteger<std::uint32_t>(text(name))) return *value;
-    reject(name, "a whole number that is not negative");
+    return wholeNumber<std::uint32_t>(name, "a whole number that is not negative");
 }
 
 bool Arguments::boolean(std::string_view name) const {
@@ -83,6 +101,10 @@ std::optional<std::string_view> Arguments::oneOf(std::initializer_list<std::stri
 
 void Arguments::reject(std::string_view name, std::string_view expected) const {
     throw UsageError("{} must be {}, not \"{}\"", name, expected, quoteForMessage(text(name)));
+}
+
+void Arguments::rejectOutOfRange(std::string_view name, std::string_view expected) const {
+    throw UsageError("{} \"{}\" is out of range: it must be {}", name, quoteForMessage(text(name)), expected);
 }
 
 void Arguments::rejectChoice(std::string_view name, const std::vector<std::string_view>& words) const {

@@ -37,7 +37,10 @@ public:
     const std::string& line(std::string_view name) const;
     const std::vector<std::string>& texts(std::string_view name) const;
 
+    /// A finite number; one beyond what a double holds is refused as out of range.
     double number(std::string_view name) const;
+    /// The same, for a caller that bounds it and tells its own range: beyond a double, infinite with its sign.
+    double measure(std::string_view name) const;
     std::int32_t integer(std::string_view name) const;
     /// A record id, a point number or a count.
     std::uint32_t unsignedInteger(std::string_view name) const;
@@ -60,7 +63,10 @@ public:
     std::optional<std::string_view> oneOf(std::initializer_list<std::string_view> names) const;
 
 private:
+    template <std::integral Integer>
+    Integer wholeNumber(std::string_view name, std::string_view expected) const;
     [[noreturn]] void reject(std::string_view name, std::string_view expected) const;
+    [[noreturn]] void rejectOutOfRange(std::string_view name, std::string_view expected) const;
     [[noreturn]] void rejectChoice(std::string_view name, const std::vector<std::string_view>& words) const;
 
     std::map<std::string, std::vector<std::string>, std::less<>> values_;

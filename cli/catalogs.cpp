@@ -49,7 +49,10 @@ CatalogRef<typename Catalog::MemDb> open(std::string name) {
     if (status == kind.status.fileError || status == kind.status.noSuchRecord || status == kind.status.noSuchFile)
         requireAFile(catalogFilePath(kind.folder(), name, kind.extension), action);
     if (status == kind.status.fileError) {
-        const std::string& failure = Catalog::Collection::getInstance()->getLoadFailure().reason;
+        const CatalogLoadFailure& loaded = Catalog::Collection::getInstance()->getLoadFailure();
+        if (const std::string unread = unreadFileProblem(loaded.file); !unread.empty())
+            throw Failure("cannot {}: {}", action, OwnText{unread});
+        const std::string& failure = loaded.reason;
         throw Failure("cannot {}: the file is damaged or is no {}{}", action, Catalog::kNoun,
                       failure.empty() ? "" : ": " + failure);
     }
@@ -163,6 +166,8 @@ QorvSvLwCodeDefinitionF2F_XDef loadCodeSet(const std::string& name) {
     QorvSvLwCodeDefinitionF2F_XDef codeSet;
     const LwStatus status = codeSet.loadFile(file);
     if (status == LwStatus::FileError || status == LwStatus::NotFound) requireAFile(file, "read the code set");
+    if (const std::string unread = unreadFileProblem(file); status == LwStatus::FileError && !unread.empty())
+        throw Failure("cannot read the code set: {}", OwnText{unread});
     if (status == LwStatus::FileError && !codeSet.getLoadFailure().empty())
         throw Failure("cannot read {}: the file is damaged: {}", file.native(), codeSet.getLoadFailure());
     checkCodeSet(status, "read " + file.native());

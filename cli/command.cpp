@@ -59,6 +59,11 @@ Command& Command::run(Action action) {
     return *this;
 }
 
+Command& Command::reads(RecordReading reading) {
+    reading_ = reading;
+    return *this;
+}
+
 Command& Command::add(Parameter parameter) {
     parameters_.push_back(std::move(parameter));
     return *this;

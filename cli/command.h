@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/failure.h"
+#include "storage/record_reading.h"
 
 namespace qorv::cli {
 
@@ -56,6 +57,9 @@ public:
     Command& csvFlag();
 
     Command& run(Action action);
+    /// What the command reads records for, `RecordReading::Checked` unless it is given: a listing leaves out and names
+    /// the records that cannot be read, and a delete reads what it deletes as it is stored.
+    Command& reads(RecordReading reading);
 
     const std::string& name() const { return name_; }
     const std::string& summary() const { return summary_; }
@@ -63,6 +67,7 @@ public:
     const std::vector<Parameter>& parameters() const { return parameters_; }
     const std::list<Command>& commands() const { return commands_; }
     const Action& action() const { return action_; }
+    RecordReading reading() const { return reading_; }
 
 private:
     Command& add(Parameter parameter);
@@ -73,6 +78,7 @@ private:
     std::vector<Parameter> parameters_;
     std::list<Command> commands_;
     Action action_;
+    RecordReading reading_ = RecordReading::Checked;
 };
 
 }  // namespace qorv::cli

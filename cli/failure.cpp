@@ -23,6 +23,7 @@ template <class Collection>
 std::string loadFailureOf(const Collection* collection) {
     if (!collection || collection->getLoadFailure().reason.empty()) return {};
     const CatalogLoadFailure& failure = collection->getLoadFailure();
+    if (std::string unread = unreadFileProblem(failure.file); !unread.empty()) return unread;
     return fmt::format("{}: {}", failure.file.string(), failure.reason);
 }
 
@@ -155,12 +156,23 @@ std::string readFailureReason(const ReadFailure& failure) {
     }
 }
 
+std::string readFailureClause(const ReadFailure& failure) {
+    // The file may well be whole: only the disk wants seeing to.
+    if (isFailureOfTheDisk(failure)) return describeReadFailure(failure) + "; see to the disk, and try again";
+    return fmt::format("cannot read {}: {}", failure.file.string(), readFailureReason(failure));
+}
+
+std::string unreadFileProblem(const Path& file) {
+    const std::optional<ReadFailure> failure = readFailureOf(file);
+    return failure ? readFailureClause({file, failure->error}) : std::string();
+}
+
 Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure) {
     if (!failure) return Failure("cannot read {}", file.string());
     // A file that another read failed on, such as a code table of the file read, is named as it is.
     std::error_code error;
     const bool same = failure->file == file || std::filesystem::equivalent(failure->file, file, error);
-    return Failure("cannot read {}: {}", (same ? file : failure->file).string(), readFailureReason(*failure));
+    return Failure("{}", OwnText{readFailureClause({same ? file : failure->file, failure->error})});
 }
 
 Path existingFile(const Path& file, std::string_view advice) {

@@ -95,6 +95,15 @@ Path existingFile(const Path& file, std::string_view advice = {});
 /// Why a read failed, as a clause: "it is too large to hold in memory".
 std::string readFailureReason(const ReadFailure& failure);
 
+/// The clause that tells of a file that was not read, with what to do where the disk failed it: "the disk failed to
+/// read F: input/output error; see to the disk, and try again", or "cannot read F: this user may not read it". Every
+/// reader of a file tells it so.
+std::string readFailureClause(const ReadFailure& failure);
+
+/// `readFailureClause` where the last failed read of this thread was of `file`, which was then not read at all: not
+/// damaged, whatever its reader made of it. Empty otherwise.
+std::string unreadFileProblem(const Path& file);
+
 /// A `Failure` that reads "cannot read <file>" and why, from `takeReadFailure` ("it is too large to hold in memory"),
 /// after a read of `file` or of another file gave nothing.
 Failure readFailure(const Path& file, const std::optional<ReadFailure>& failure = takeReadFailure());

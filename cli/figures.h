@@ -23,7 +23,7 @@ std::vector<Ref<QorvSvFigure>> findFigures(QorvSvProject& project, std::string_v
 Ref<QorvSvFigure> findFigure(QorvSvProject& project, std::string_view word);
 
 /// In the order of their names. Each is read for the visit alone, and is not the object of the project's cache. A
-/// figure that a listing leaves out (`UnreadableRecordsLeftOut`) is not visited.
+/// figure that a listing leaves out (`RecordReading::Listing`) is not visited.
 void forEachFigure(QorvSvProject& project, const std::function<void(QorvSvFigure&)>& visit);
 
 struct FigureSize {

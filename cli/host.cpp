@@ -16,7 +16,7 @@ namespace {
 constexpr ApplicationId kSurveyModule = 1;
 
 /// Told by the project when it cannot open, in place of a bare status.
-std::string sideDatabaseProblem;
+Host::SideDatabaseProblem sideDatabaseProblem;
 
 /// A failure is left for whatever needs the file to tell of. A link of the user's that leads nowhere stays, and is
 /// named when the file is read.
@@ -42,7 +42,9 @@ void setDrawingHooks() {
         readOnly = readOnly || isReadOnly(file);
         std::unique_ptr<Database> database;
         const DrawingStatus status = Database::load(file, database);
-        sideDatabaseProblem = status == DrawingStatus::Ok ? std::string() : sideDatabaseProblemOf(status, file);
+        std::optional<ReadFailure> unread = status == DrawingStatus::CannotRead ? peekReadFailure() : std::nullopt;
+        sideDatabaseProblem = {status == DrawingStatus::Ok ? std::string() : sideDatabaseProblemOf(status, file),
+                               std::move(unread)};
         return database;
     });
     QorvSvProject::setSaveSdxDatabaseHook(
@@ -52,7 +54,7 @@ void setDrawingHooks() {
 
 }  // namespace
 
-std::string Host::takeSideDatabaseProblem() {
+Host::SideDatabaseProblem Host::takeSideDatabaseProblem() {
     return std::exchange(sideDatabaseProblem, {});
 }
 

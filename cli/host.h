@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "base/files.h"
 #include "base/scope.h"
 
 namespace qorv {
@@ -20,7 +22,12 @@ public:
     static void makeWorkingDrawing(Database& drawing);
 
     /// Why the last project's side database could not be read, or nothing; then nothing until it is read again.
-    static std::string takeSideDatabaseProblem();
+    struct SideDatabaseProblem {
+        std::string reason;
+        /// Where its file was not read at all.
+        std::optional<ReadFailure> unread;
+    };
+    static SideDatabaseProblem takeSideDatabaseProblem();
 };
 
 }  // namespace qorv::cli

@@ -39,7 +39,7 @@ PointNumber pointNumberOf(QorvSvProject& project, std::string_view text);
 Ref<QorvSvSetup> findSetup(QorvSvNetwork& network, std::string_view id);
 Ref<QorvSvObservation> findShot(QorvSvNetwork& network, std::string_view id);
 /// A setup or an observation that the network lists: one that cannot be read is a `Failure`, or null where a listing
-/// leaves it out (`UnreadableRecordsLeftOut`).
+/// leaves it out (`RecordReading::Listing`).
 Ref<QorvSvSetup> listedSetup(QorvSvNetwork& network, RecordId id);
 Ref<QorvSvObservation> listedObservation(QorvSvNetwork& network, RecordId id);
 

@@ -4,6 +4,7 @@
 #include "cli/failure.h"
 #include "cli/host.h"
 #include "cli/open_project.h"
+#include "land/graph_view.h"
 #include "project/drawing_staging.h"
 #include "project/info_file.h"
 #include "project/prepare_for_writing.h"
@@ -152,6 +153,8 @@ void OpenDrawing::beginCommand() {
 }
 
 void OpenDrawing::keepCommand() {
+    // Whatever moved a figure, the sections cut across it move along.
+    if (database_->isModified()) followFeatureLines(*database_);
     if (command_) command_->commit();
     command_.reset();
     inCommand_ = false;

@@ -169,12 +169,20 @@ void FoundProject::checkOpened(QorvSvStatus status) const {
     if (status == QorvSvStatus::NeedsUpgrade && getState() == QorvSvProjectState::Older)
         throw Failure("the project {} was made by an older version; {} brings it up to date", getName(),
                       commandToType("project upgrade"));
-    if (const std::string problem = Host::takeSideDatabaseProblem();
-        status == QorvSvStatus::SdxUnavailable && !problem.empty())
+    if (const Host::SideDatabaseProblem problem = Host::takeSideDatabaseProblem();
+        status == QorvSvStatus::SdxUnavailable && !problem.reason.empty()) {
+        // The disk failed a read of a file that may well be whole: neither a backup nor going on without it is called
+        // for.
+        if (problem.unread && isFailureOfTheDisk(*problem.unread))
+            throw Failure("cannot open the project {}: {}", getName(), OwnText{readFailureClause(*problem.unread)});
         throw Failure(
             "cannot open the project {}: {}, which holds its extended properties, cannot be read: {}; "
             "restore it from a backup, or move it away to go on without them",
-            getName(), getSdxFilePath().string(), problem);
+            getName(), getSdxFilePath().string(), problem.reason);
+    }
+    // The disk failed a file that may well be whole.
+    if (status == QorvSvStatus::DatabaseOpenFailed && getLastError() == SqlError::DiskFailed)
+        throw Failure("cannot open the project {}: {}; see to the disk, and try again", getName(), getLastErrorText());
     if (failed(status) && getState() == QorvSvProjectState::OlderTransitional)
         status = QorvSvStatus::TransitionalVersion;
     check(status, "open the project " + getName());

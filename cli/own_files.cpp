@@ -58,15 +58,24 @@ Path fileBeneathWithIdentity(const Path& folder, const FileIdentity& found) {
                   output.string(), projectNameOf(folder), other);
 }
 
-/// The name of the network whose files lie now in the entry `name` of the project's `folder`, as the writer finds
-/// them while a change of its folder waits: empty where none has them there, nothing where the networks cannot be read.
-std::optional<std::string> networkWithFilesIn(const Path& folder, const std::string& name) {
+/// The network whose files lie now in an entry of the project's folder, as the writer finds them while a change of its
+/// folder waits.
+struct NetworkWithFiles {
+    std::string name;
+    /// The folder that its record names, which a waiting rename of the entry goes to.
+    std::string folder;
+};
+
+/// The network whose files lie now in the entry `name` of the project's `folder`: an empty one where none has them
+/// there, nothing where the networks cannot be read.
+std::optional<NetworkWithFiles> networkWithFilesIn(const Path& folder, const std::string& name) {
     // Read as they stand, whatever lies where the project keeps its files.
     try {
         OpenProject reader(folder, OpenProject::Access::Read, [](const std::string&) { return true; });
         for (const auto& network : *checked(reader.project().getNetworks(Reload::Yes), "read the networks"))
-            if (network->getFolderPath().filename() == name) return network->getName();
-        return std::string();
+            if (network->getFolderPath().filename() == name)
+                return NetworkWithFiles{network->getName(), network->getRecordedFolderPath().filename().string()};
+        return NetworkWithFiles{};
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -88,13 +97,21 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const F
             if (isFolder && isNamedAfterProject(name, project)) {
                 if (letBe && letBe(name)) continue;
                 // The network by its name now, which a waiting rename of its folder may have changed.
-                const std::string named = networkWithFilesIn(folder, name).value_or(std::string());
-                const std::string& network = named.empty() ? name : named;
+                const NetworkWithFiles found = networkWithFilesIn(folder, name).value_or(NetworkWithFiles{});
+                const std::string& network = found.name.empty() ? name : found.name;
+                // Where the file system cannot rename a folder without the risk of replacing another, only a rename
+                // by hand finishes one that waits.
+                const std::string byHand =
+                    found.folder.empty() || found.folder == name
+                        ? std::string()
+                        : fmt::format(
+                              ", and so does renaming the folder by hand to \"{}\", which its waiting rename goes to",
+                              quoteForMessage(found.folder));
                 throw Failure(
                     "{}, where the project {} keeps a file named after itself; if it is the folder of a network, as "
-                    "once the project's folder has been renamed, {} or {} frees the name; else move the folder away",
+                    "once the project's folder has been renamed, {} or {} frees the name{}; else move the folder away",
                     problem, project, commandToTypeIn(folder, "network edit {} --name NEW", network),
-                    commandToTypeIn(folder, "network delete {}", network));
+                    commandToTypeIn(folder, "network delete {}", network), byHand);
             }
             // The folder is another's, such as the user's; the file that belongs there may never have been written.
             if (isFolder)

@@ -6,6 +6,7 @@
 
 #include "base/flags.h"
 #include "cli/failure.h"
+#include "storage/domain.h"
 
 namespace qorv::cli {
 namespace {
@@ -24,6 +25,8 @@ double readReal(const Arguments& arguments, std::string_view name, PropertyType 
     case PropertyType::Azimuth:
     case PropertyType::Direction: return units.azimuth(arguments, name);
     case PropertyType::Percent: return arguments.number(name) / kPercentPerUnit;
+    case PropertyType::Latitude: return units.angle(arguments, name, Domain::Latitude);
+    case PropertyType::Longitude: return units.angle(arguments, name, Domain::Longitude);
     default:
         if (isAngular(type)) return units.angle(arguments, name);
         return lengthDimensionOf(type) == 1 ? units.length(arguments, name) : arguments.number(name);

@@ -12,6 +12,7 @@
 #include "points/import_event.h"
 #include "points/point_cache.h"
 #include "project/project.h"
+#include "storage/record_reading.h"
 
 namespace qorv::cli {
 namespace {
@@ -152,11 +153,17 @@ std::string_view wordOf(GroupKind kind) {
 }
 
 Ref<QorvSvNetwork> findNetwork(QorvSvProject& project, std::string_view name, const Arguments* arguments) {
+    // The network that a listing works in is not one of the records that it lists: a value that keeps it from being
+    // read is named, never taken for a missing network. Only the networks of the name are read, so that an odd value
+    // of another keeps no command from this one.
+    const RecordReadingScope reading(recordReading() == RecordReading::Listing ? RecordReading::Checked
+                                                                               : recordReading());
     std::vector<RecordId> ids;
     Ref<QorvSvNetwork> first;
     for (const RecordId id : checked(project.getNetworkIds(), "read the networks")) {
+        if (!equalsNoCase(project.getNetworkName(id), trim(name))) continue;
         Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id);
-        if (!network || !equalsNoCase(network->getName(), trim(name))) continue;
+        if (!network) continue;
         ids.push_back(id);
         if (!first) first = std::move(network);
     }

@@ -18,7 +18,7 @@
 #include "project/storage_guard.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
-#include "storage/statement.h"
+#include "storage/record_reading.h"
 
 namespace qorv::cli {
 namespace {
@@ -343,12 +343,7 @@ void Session::throwDatabaseFailure(std::string_view failure) const {
 void Session::execute(const Invocation& invocation) {
     const ScopeExit summarize([&] { console_.summarizeWarnings(); });
     keepsUnreadableSettings_ = false;
-    // What is deleted is not computed on: a value out of its domain does not keep a record from being deleted. A
-    // listing shows the records that can be read, and names those that cannot.
-    std::optional<StoredValuesAsTheyAre> asStored;
-    if (invocation.command->name() == "delete") asStored.emplace();
-    std::optional<UnreadableRecordsLeftOut> leavingOut;
-    if (invocation.command->name() == "list") leavingOut.emplace();
+    const RecordReadingScope reading(invocation.command->reading());
     const ScopeExit warnOfLeftOut([&] {
         for (const std::string& refusal : takeLeftOutRecords())
             console_.warn("unreadable records", fmt::format("{}; the listing leaves it out", refusal));

@@ -26,7 +26,14 @@ namespace {
 
 double numberIn(std::string_view text, std::string_view name) {
     if (const auto number = parseDouble(text)) return *number;
+    if (parseDecimal(text)) throw UsageError("{} {} is out of range", name, quoteForMessage(text));
     throw UsageError("{} must be a number, not '{}'", name, quoteForMessage(text));
+}
+
+/// Beyond a double, infinite, so that the domain that bounds it tells the range.
+double measureIn(std::string_view text, std::string_view name) {
+    if (const auto number = parseDecimal(text)) return *number;
+    return numberIn(text, name);
 }
 
 enum class AngleKind { FullCircle, Bearing };
@@ -89,7 +96,7 @@ double Units::length(const Arguments& arguments, std::string_view name) const {
 }
 
 double Units::length(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
-    return arguments.has(name) ? storedLength(arguments.number(name), arguments.text(name), name, domain)
+    return arguments.has(name) ? storedLength(arguments.measure(name), arguments.text(name), name, domain)
                                : kSvUnsetValue;
 }
 
@@ -155,6 +162,13 @@ double Units::angle(const Arguments& arguments, std::string_view name) const {
     return arguments.has(name) ? parseAngle(arguments.text(name), name) : kSvUnsetValue;
 }
 
+double Units::angle(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const {
+    const double radians = angle(arguments, name);
+    if (domain.holds(radians)) return radians;
+    throw UsageError("{} {} is out of range: {} lies from {} to {}", name, quoteForMessage(arguments.text(name)),
+                     domain.what, formatAngle(domain.least), formatAngle(domain.most));
+}
+
 double Units::azimuth(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kSvUnsetValue;
     const std::string text = toUpper(trim(arguments.text(name)));
@@ -165,17 +179,17 @@ double Units::azimuth(const Arguments& arguments, std::string_view name) const {
 Point2d Units::position(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint2d;
     const auto parts = partsOf(arguments.text(name), name, 2);
-    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
-            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure)};
+    return {storedLength(measureIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(measureIn(parts[0], name), parts[0], name, Domain::Measure)};
 }
 
 Point3d Units::position3d(const Arguments& arguments, std::string_view name) const {
     if (!arguments.has(name)) return kNullPoint3d;
     const auto parts = partsOf(arguments.text(name), name, 3);
     const double elevation =
-        parts.size() > 2 ? storedLength(numberIn(parts[2], name), parts[2], name, Domain::Measure) : kSvUnsetValue;
-    return {storedLength(numberIn(parts[1], name), parts[1], name, Domain::Measure),
-            storedLength(numberIn(parts[0], name), parts[0], name, Domain::Measure), elevation};
+        parts.size() > 2 ? storedLength(measureIn(parts[2], name), parts[2], name, Domain::Measure) : kSvUnsetValue;
+    return {storedLength(measureIn(parts[1], name), parts[1], name, Domain::Measure),
+            storedLength(measureIn(parts[0], name), parts[0], name, Domain::Measure), elevation};
 }
 
 double Units::parseAngle(std::string_view text, std::string_view name) const {

@@ -31,6 +31,8 @@ public:
     double pressure(const Arguments& arguments, std::string_view name) const;
     /// Of either sign; DD.MMSS in DMS, where 60 minutes or seconds are refused.
     double angle(const Arguments& arguments, std::string_view name) const;
+    /// Also held to `domain`, whose ends a refusal gives in the project's angle unit.
+    double angle(const Arguments& arguments, std::string_view name, const ValueDomain& domain) const;
     /// Clockwise from north, in [0, 2pi). Typed as an azimuth, which counts from south when the project says so, or as
     /// a quadrant bearing such as N45.3000E.
     double azimuth(const Arguments& arguments, std::string_view name) const;

@@ -126,9 +126,11 @@ void addControlCommands(Command& root) {
         .run(setDirection);
     networkCommand(group, "list", "List the control points and directions", "control list --network Main")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listControl);
     networkCommand(group, "delete", "Delete control points", "control delete --network Main 1")
         .arguments("NUMBER", "Their numbers or names")
+        .reads(RecordReading::Deleting)
         .run(deleteControl);
 }
 

@@ -186,8 +186,11 @@ void auditDrawing(Session& session, const Arguments& arguments) {
     if (fix) session.writableProject();
     const AuditInfo info = auditDatabase(requireDrawing(session), fix ? AuditMode::Fix : AuditMode::Report);
     for (const AuditLine& line : info.lines) {
-        session.console().print("{}: {}: {}; {} {}", describeObject(line.object), line.subject, line.problem,
-                                fix ? "replaced by" : "--fix sets", line.remedy);
+        const bool deletes = line.repair == AuditRepair::Delete;
+        const std::string_view repair =
+            fix ? (deletes ? "deleted" : "replaced by") : (deletes ? "--fix deletes" : "--fix sets");
+        session.console().print("{}: {}: {}; {} {}", describeObject(line.object), line.subject, line.problem, repair,
+                                line.remedy);
     }
     const std::string found = counted(info.lines.size(), "error");
     if (!fix && info.errorsFound > 0)
@@ -218,6 +221,7 @@ void addDrawingCommands(Command& root) {
     group.command("list", "List the entities of the drawing", "drawing list --no-points")
         .flag("--no-points", "Leave out the points")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listEntities);
     group.command("show", "Describe one entity", "drawing show MAIN")
         .argument("ENTITY", "The name of a figure or a network, or a handle")

@@ -182,9 +182,13 @@ void addDrawingFigureCommands(Command& drawing) {
         .flag("--segments", "Give each line its length and direction, and each curve its length, radius and delta")
         .option("--segment", "NUMBER", "The same for one segment; the first is 1")
         .run(addLabels);
-    group.command("list", "List the labels with their texts", "drawing label list").csvFlag().run(listLabels);
+    group.command("list", "List the labels with their texts", "drawing label list")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listLabels);
     group.command("delete", "Delete the labels of figures", "drawing label delete LOT1")
         .arguments("FIGURE", "Names or handles")
+        .reads(RecordReading::Deleting)
         .run(deleteLabels);
 }
 

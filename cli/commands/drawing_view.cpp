@@ -31,22 +31,22 @@ BulgePath lineTyped(Session& session, const Arguments& arguments, Database& draw
     return line;
 }
 
-Segment2d sampleLineTyped(Session& session, const Arguments& arguments, Database& drawing) {
+/// Where the options say that a section is cut: square to the figure of --along, or from --from to --to.
+void cutTyped(Session& session, const Arguments& arguments, Database& drawing, SectionView& view) {
     constexpr double kDefaultWidth = 30;
     const BulgePath line = lineTyped(session, arguments, drawing);
     if (arguments.has("--along") ? !arguments.has("--station") : arguments.has("--station") || arguments.has("--width"))
         throw UsageError("--along needs --station, and only --along takes --station and --width");
-    if (!arguments.has("--along")) return {line.segment(0).start.plan(), line.segment(0).end.plan()};
+    if (!arguments.has("--along")) return view.cutAlong({line.segment(0).start.plan(), line.segment(0).end.plan()});
 
     const Units units = session.units();
     const double station = inDrawingUnit(units.length(arguments, "--station"), drawing);
     const double width = inDrawingUnit(valueOr(units.length(arguments, "--width"), kDefaultWidth), drawing);
     if (!(width > 0)) throw UsageError("--width must be above 0");
-    if (station < 0 || station > line.length() + 1e-3)
+    // The view follows the figure from now on.
+    const auto figure = QorvDbSvFigure::open(findFigureEntity(drawing, arguments.text("--along")));
+    if (!view.cutAcross(*figure, station, width))
         throw Failure("{} has the stations 0 to {}", arguments.text("--along"), formatMeasure(line.length()));
-    const PathLocation place = *line.locationAt(station);
-    const Vector2d left = place.tangent.perpendicular() * (width / 2);
-    return {place.point.plan() + left, place.point.plan() - left};
 }
 
 /// A view that already has the name makes way.
@@ -78,13 +78,7 @@ void fill(Session& session, GraphView& view, const std::vector<ObjectId>& figure
         shown.insert(shown.end(), points.begin(), points.end());
         ++projected;
     }
-    view.fitTo(shown);
-
-    // With this origin, x in the drawing is the station or offset, and y the exaggerated elevation.
-    GraphLayout layout = view.layout();
-    layout.verticalScale = scale;
-    layout.origin = {layout.distances.low, layout.elevations.low * scale};
-    view.setLayout(layout);
+    view.layOutAround(shown, scale);
     session.console().say("{} shows {}; {} plots it", describeObject(view.objectId()), counted(projected, "figure"),
                           commandToType("drawing plot --view {} -o FILE.svg", arguments.text("NAME")));
 }
@@ -101,9 +95,8 @@ void makeProfile(Session& session, const Arguments& arguments) {
 void makeSection(Session& session, const Arguments& arguments) {
     session.writableProject();
     Database& drawing = requireDrawing(session);
-    const Segment2d line = sampleLineTyped(session, arguments, drawing);
     const auto view = addView(drawing, std::make_unique<SectionView>(), arguments);
-    view->cutAlong(line);
+    cutTyped(session, arguments, drawing, *view);
     fill(session, *view, findFigureEntities(drawing, arguments.texts("FIGURE")), arguments);
 }
 

@@ -71,7 +71,10 @@ void deleteEvents(Session& session, const Arguments& arguments) {
 
 void addEventCommands(Command& root) {
     Command& group = root.group("event", "List, order and delete the imports of the project", "event list");
-    group.command("list", "List the imports in their order", "event list").csvFlag().run(listEvents);
+    group.command("list", "List the imports in their order", "event list")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listEvents);
     group.command("rename", "Rename an import", "event rename 12 \"Day 2\"")
         .argument("ID", "Its id in the list")
         .argument("NAME", "Its new name")
@@ -84,6 +87,7 @@ void addEventCommands(Command& root) {
     group.command("delete", "Delete imports with all that they brought", "event delete 12")
         .arguments("ID", "Their ids in the list")
         .flag("--keep-networks", "Keep a network that an import made, even when it is left empty")
+        .reads(RecordReading::Deleting)
         .run(deleteEvents);
 }
 

@@ -255,7 +255,10 @@ Command& withLegs(Command& command) {
 void addFigureCommands(Command& root) {
     Command& group =
         root.group("figure", "Figures: the kerbs, buildings, lots and other lines of the survey", "figure list");
-    group.command("list", "List the figures", "figure list --csv").csvFlag().run(listFigures);
+    group.command("list", "List the figures", "figure list --csv")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listFigures);
     withName(group.command("show", "Show a figure with its vertices and legs", "figure show LOT7"))
         .csvFlag()
         .run(showFigures);
@@ -291,6 +294,7 @@ void addFigureCommands(Command& root) {
     group.command("delete", "Delete figures", "figure delete LOT7")
         .optionalArguments("NAME", "Every figure of this name, or id:NUMBER")
         .flag("--linework", "All that linework made")
+        .reads(RecordReading::Deleting)
         .run(deleteFigures);
 }
 

@@ -43,12 +43,13 @@ void listFormats(Session& session, const Arguments& arguments) {
 }
 
 void addFormat(Session& session, const Arguments& arguments) {
-    const auto columns = parsePointFileColumns(arguments.text("--columns"));
+    // The file of formats keeps one to a line, its parts apart by tabs: what holds either is told where it stands.
+    const auto columns = parsePointFileColumns(arguments.line("--columns"));
     if (!columns) throw UsageError("--columns must name each column once: {}", kColumnsHelp);
-    const PointFileFormat format{.name = std::string(trim(arguments.text("NAME"))),
+    const PointFileFormat format{.name = std::string(trim(arguments.line("NAME"))),
                                  .columns = *columns,
                                  .delimiter = delimiterOf(arguments),
-                                 .zone = arguments.text("--zone"),
+                                 .zone = arguments.line("--zone"),
                                  .everyNth = arguments.has("--every") ? arguments.integer("--every") : 0,
                                  .maxRecords = arguments.has("--max") ? arguments.integer("--max") : 0};
     if (format.coordinates() == PointFileFormat::Coordinates::None)

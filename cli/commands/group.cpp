@@ -164,6 +164,7 @@ void addGroupCommands(Command& root) {
     group.command("list", "List the groups", "group list --of points")
         .option("--of", "KIND", "Only those of points, figures or networks")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listGroups);
     named(group.command("show", "Print the members of a group", "group show Trees")).run(showGroup);
     ofKind(group.command("create", "Create a group", "group create Trees 100-199"))
@@ -180,7 +181,9 @@ void addGroupCommands(Command& root) {
     named(group.command("remove", "Take members out of a group", "group remove Trees 12"))
         .arguments("MEMBER", members)
         .run(removeMembers);
-    named(group.command("delete", "Delete a group, but not its members", "group delete Trees")).run(deleteGroup);
+    named(group.command("delete", "Delete a group, but not its members", "group delete Trees"))
+        .reads(RecordReading::Deleting)
+        .run(deleteGroup);
 }
 
 }  // namespace qorv::cli

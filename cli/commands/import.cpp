@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "app/survey_app.h"
+#include "base/encoding.h"
 #include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/catalogs.h"
@@ -76,9 +77,9 @@ struct LineworkNotKept : PartlyKept {
     LineworkNotKept(const Path& file, RecordId event, std::uint32_t kept, const FiguresNotSaved& notSaved)
         : PartlyKept(fmt::format("{} of {} could not be saved, so its linework made none",
                                  counted(notSaved.count(), "figure"), file.string()),
-                     fmt::format("{} of its import {}, and 'velmora linework --event {}' runs it again",
+                     fmt::format("{} of its import {}, and {} runs it again",
                                  kept == 1 ? "the point" : "the " + counted(kept, "point"),
-                                 kept == 1 ? "stays" : "stay", event)) {}
+                                 kept == 1 ? "stays" : "stay", commandToType("linework --event {}", event))) {}
 };
 
 ConflictDecision decisionOf(const Arguments& arguments) {
@@ -87,8 +88,9 @@ ConflictDecision decisionOf(const Arguments& arguments) {
                                               {{"skip", Skip}, {"keep", Keep}, {"rename", Rename}, {"cancel", Cancel}});
 }
 
-/// The module's name of the format, which must suit the project.
-std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+/// The module's name of the format, which must suit the project. A zone of its own is told when the project has
+/// none to transform into.
+std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project, Console& console) {
     const std::string name = arguments.textOr("--format", PointFileFormats::kDefault);
     if (equalsNoCase(name, kKvnFormatName)) return std::string(getSurveyApplicationGuidText());
 
@@ -97,6 +99,11 @@ std::string formatOf(const Arguments& arguments, QorvSvProjectSettings& project)
     if (!format) throw Failure("there is no point file format {}; {} shows them", name, commandToType("format list"));
     if (format->coordinates() == PointFileFormat::Coordinates::Geographic && !project.getCoordinateSystem()) {
         throw Failure("latitudes and longitudes need a zone; set one with {}", commandToType("settings set Zone CODE"));
+    }
+    if (format->hasZone() && !project.getCoordinateSystem()) {
+        console.warn("zones", fmt::format("the format {} gives coordinates in {}, and the project has no zone: they "
+                                          "are taken in that zone's unit and not transformed; set one with {}",
+                                          format->name, format->zone, commandToType("settings set Zone CODE")));
     }
     return format->name;
 }
@@ -108,10 +115,10 @@ Path codeTableOf(const Arguments& arguments, std::string_view option, const Path
     return file;
 }
 
-QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project) {
+QorvSvTransientImportSettings settingsOf(const Arguments& arguments, QorvSvProjectSettings& project, Console& console) {
     QorvSvTransientImportSettings settings;
     settings.initFromUserSettings(QorvSvImportSource::PointFile);
-    settings.setPointFileFormat(formatOf(arguments, project));
+    settings.setPointFileFormat(formatOf(arguments, project, console));
     if (settings.getPointFileFormat() == getSurveyApplicationGuidText()) {
         settings.setSYMFileName(codeTableOf(arguments, "--sym", settings.getSYMFileName()));
         settings.setDISFileName(codeTableOf(arguments, "--dis", settings.getDISFileName()));
@@ -146,7 +153,7 @@ std::string summaryOf(const Path& file, std::uint32_t points, std::uint64_t reje
 void importFile(Session& session, const Arguments& arguments, const Path& file) {
     QorvSvProject& project = session.writableProject();
     Console& console = session.console();
-    QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings());
+    QorvSvTransientImportSettings settings = settingsOf(arguments, *project.getSettings(), console);
     settings.setFileList({std::filesystem::absolute(file).lexically_normal()});
     const auto codes = arguments.has("--linework") ? std::optional(loadCodeSetForLinework()) : std::nullopt;
     // The event records the format of the user settings.
@@ -211,10 +218,12 @@ void importFiles(Session& session, const Arguments& arguments) {
     for (const std::string& typed : arguments.texts("FILE")) {
         const Path& file = files.emplace_back(existingFile(typed));
         // Point files are read as UTF-8 or Windows-1252, where every second byte of UTF-16 would be a zero.
-        std::string start(2, '\0');
-        std::ifstream(file, std::ios::binary).read(start.data(), 2);
-        if (start == "\xFF\xFE" || start == "\xFE\xFF")
-            throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", typed);
+        constexpr std::streamsize kStart = 4096;
+        std::string start(kStart, '\0');
+        std::ifstream stream(file, std::ios::binary);
+        stream.read(start.data(), kStart);
+        start.resize(static_cast<std::size_t>(stream.gcount()));
+        if (isUtf16Text(start)) throw Failure("{} is UTF-16 text; save it as UTF-8 and import it again", typed);
     }
     for (const Path& file : files) {
         try {

@@ -128,8 +128,13 @@ void updateNetwork(Session& session, const Arguments& arguments) {
     const CurrentNetwork network(session.writableProject(), arguments.text("NAME"), &arguments);
     warnOfStrayShots(session, *network);
     warnOfRowsOfNoPoint(session, *network, true);
-    check(network->updateDrawing(session.existingDrawing()), "update the network " + network->getName());
+    Database* drawing = session.existingDrawing();
+    check(network->updateDrawing(drawing), "update the network " + network->getName());
     warnOfTakenPoints(session, *network);
+    // The network draws its own markers anew; the markers of the drawing's points that it moved follow them, so that
+    // no point is shown at two places. No point is added to the drawing.
+    if (drawing && session.project().getPointsNeedSynch())
+        check(session.project().insertPointsIntoDrawing(drawing, false), "move the points in the drawing");
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
 }
@@ -315,7 +320,10 @@ void addNetworkCommands(Command& root) {
         .option("--description", "TEXT", "What it is for")
         .flag("--auto-update", "Update it after every change")
         .run(createNetwork);
-    group.command("list", "List the networks in their order", "network list").csvFlag().run(listNetworks);
+    group.command("list", "List the networks in their order", "network list")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listNetworks);
     group.command("edit", "Change a network", "network edit Main --auto-update on")
         .argument("NAME", "The network")
         .option("--id", "ID", std::string(kNamesakeIdHelp))
@@ -339,6 +347,7 @@ void addNetworkCommands(Command& root) {
     group.command("delete", "Delete a network with its points and figures", "network delete Main")
         .argument("NAME", "The network")
         .option("--id", "ID", std::string(kNamesakeIdHelp))
+        .reads(RecordReading::Deleting)
         .run(deleteNetwork);
 }
 

@@ -174,6 +174,7 @@ void addPointCommands(Command& root) {
         .option("--group", "NAME", "Only the points of this group")
         .option("--event", "ID", "Only the points of this import")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listPoints);
     group.command("show", "Show all that is known of a point", "point show 7")
         .argument("NUMBER", "Its number or name")
@@ -200,6 +201,7 @@ void addPointCommands(Command& root) {
     group.command("delete", "Delete points, in the drawing too", "point delete 7 BM1 100-199")
         .arguments("NUMBER", several)
         .flag("--keep-in-drawing", "Leave them in the drawing, no longer tied to the project")
+        .reads(RecordReading::Deleting)
         .run(deletePoints);
     group.command("from-drawing", "Add points of the drawing to the project", "point from-drawing 7 8")
         .arguments("NUMBER", "Their numbers or names")

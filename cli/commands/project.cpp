@@ -331,6 +331,7 @@ void addProjectCommands(Command& root) {
     group.command("list", "List the projects in the subfolders of a folder", "project list jobs")
         .argument("FOLDER", "The folder that holds the projects")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listProjects);
     group
         .command("translate", "Shift and turn the whole survey",
@@ -341,6 +342,7 @@ void addProjectCommands(Command& root) {
         .run(translateProject);
     group.command("delete", "Delete the project's survey data", "-C site project delete --yes")
         .flag("--yes", "Confirm that the data is to be deleted for good")
+        .reads(RecordReading::Deleting)
         .run(deleteProject);
 }
 

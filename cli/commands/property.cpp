@@ -297,10 +297,12 @@ void addPropertyCommands(Command& root) {
     group.command("list", "List the properties", "property list point")
         .optionalArgument("KIND", kindHelp)
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listProperties);
     group.command("delete", "Delete a property that holds no values", "property delete point Owner")
         .argument("KIND", kindHelp)
         .argument("NAME", "The property")
+        .reads(RecordReading::Deleting)
         .run(deleteProperty);
     addValueCommands(group);
     group.command("export", "Write the definitions to a file", "property export office.sdx_def")

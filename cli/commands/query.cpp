@@ -283,6 +283,7 @@ void addQueryCommands(Command& root) {
     group.command("list", "List the stored queries", "query list")
         .option("--folder", "FOLDER", "List the query files of that folder instead")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listQueries);
     addQueryCommand(group, "show", "Show a query's conditions", "query show Trees").run(showQuery);
     addCriteriaCommands(group);
@@ -295,7 +296,9 @@ void addQueryCommands(Command& root) {
     addQueryCommand(group, "copy", "Copy a query", "query copy Trees Oaks")
         .optionalArgument("NEW", "The name of the copy")
         .run(copyQuery);
-    addQueryCommand(group, "delete", "Delete a query", "query delete Trees").run(deleteQuery);
+    addQueryCommand(group, "delete", "Delete a query", "query delete Trees")
+        .reads(RecordReading::Deleting)
+        .run(deleteQuery);
     addQueryCommand(group, "export", "Write a query and its properties to a file", "query export Trees Trees.qml")
         .argument("FILE", "The query file")
         .repeatedOption("--with", "NAME", "Another query for the same file")

@@ -75,11 +75,19 @@ struct Typed {
                              unit.empty() ? "" : " ", unit, quoteForMessage(text()));
     }
 
+    /// Refuses a number beyond what a double holds as one outside `range`.
+    void requireFinite(
+        SettingRange range, std::string_view unit,
+        const std::function<std::string(double)>& shown = [](double end) { return textOf(end); }) const {
+        if (const auto huge = parseDecimal(text()); huge && std::isinf(*huge)) requireIn(range, *huge, shown, unit);
+    }
+
     /// As `like` gives it, within `range`. A whole number that the type of `model` cannot hold lies outside the
     /// range too, which is then held to what the type holds.
     SettingValue within(const SettingValue& model, SettingRange range, std::string_view unit = {}) const {
         std::visit(
             [&]<class T>(const T&) {
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) requireFinite(range, unit);
                 if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
                     const auto whole = parseInt64(text());
                     if (!whole || std::in_range<T>(*whole)) return;
@@ -240,12 +248,13 @@ SettingValue typedValue(const QorvSvProjectSettings& settings, const ProjectSett
     std::function<std::string(double)> shown = [](double end) { return textOf(end); };
     std::string_view unit;
     if (isLength(setting)) {
-        value = units.length(typed.arguments, typed.name);
         shown = [&](double end) {
             return insideText(roundedText(settings.toDisplayLength(end)), end, setting.range, 3,
                               [&](double typed) { return settings.toInternalLength(typed); });
         };
         unit = units.lengthUnit();
+        typed.requireFinite(setting.range, unit, shown);
+        value = units.length(typed.arguments, typed.name);
     } else if (setting.shown == Shown::Angle) {
         value = units.angle(typed.arguments, typed.name);
         shown = [&](double end) {

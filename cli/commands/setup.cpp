@@ -172,9 +172,11 @@ void addSetupCommands(Command& root) {
         .run(editSetup);
     networkCommand(group, "list", "List the setups in their order", "setup list --network Main")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listSetups);
     networkCommand(group, "delete", "Delete setups with their shots", "setup delete --network Main 3")
         .arguments("ID", "Their ids in the list")
+        .reads(RecordReading::Deleting)
         .run(deleteSetups);
 }
 

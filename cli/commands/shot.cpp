@@ -425,9 +425,11 @@ void addShotCommands(Command& root) {
     networkCommand(group, "list", "List the shots with the coordinates that they give", "shot list --network Main")
         .option("--setup", "ID", "Only those of one setup")
         .csvFlag()
+        .reads(RecordReading::Listing)
         .run(listShots);
     networkCommand(group, "delete", "Delete shots", "shot delete --network Main 7")
         .arguments("ID", "Their ids in the list")
+        .reads(RecordReading::Deleting)
         .run(deleteShots);
 }
 

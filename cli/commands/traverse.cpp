@@ -94,10 +94,14 @@ void addTraverseCommands(Command& root) {
         .requiredOption("--foresight", "POINT", "What its last station sights")
         .option("--description", "TEXT", "What it is for")
         .run(addTraverse);
-    networkCommand(group, "list", "List the traverses", "traverse list --network Main").csvFlag().run(listTraverses);
+    networkCommand(group, "list", "List the traverses", "traverse list --network Main")
+        .csvFlag()
+        .reads(RecordReading::Listing)
+        .run(listTraverses);
     networkCommand(group, "delete", "Delete a traverse; its setups stay", "traverse delete --network Main Loop")
         .argument("NAME", "Its name")
         .option("--id", "ID", std::string(kNamesakeIdHelp))
+        .reads(RecordReading::Deleting)
         .run(deleteTraverse);
 }
 

@@ -32,15 +32,20 @@ bool isAscii(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return isAscii(c); });
 }
 
-bool isUtf8(std::string_view bytes) {
+std::size_t firstNonUtf8Byte(std::string_view bytes) {
     for (std::size_t offset = 0; offset < bytes.size();) {
+        const std::size_t start = offset;
         if (isAscii(bytes[offset])) {
             ++offset;
         } else if (nextCharacter(bytes, offset) < 0) {
-            return false;
+            return start;
         }
     }
-    return true;
+    return std::string_view::npos;
+}
+
+bool isUtf8(std::string_view bytes) {
+    return firstNonUtf8Byte(bytes) == std::string_view::npos;
 }
 
 std::u32string toUtf32(std::string_view text) {
@@ -74,6 +79,20 @@ std::string fromUtf16Le(std::string_view bytes) {
 
 std::string fromWindows1252(std::string_view bytes) {
     return toUtf8({bytes.data(), length(bytes), "windows-1252"});
+}
+
+bool isUtf16Text(std::string_view start) {
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+    const std::size_t pairs = start.size() / 2;
+    if (pairs == 0) return false;
+    // One half of each pair is the high byte of a Latin character, the other its low byte.
+    for (const std::size_t high : {1U, 0U}) {
+        bool isText = true;
+        for (std::size_t pair = 0; pair < pairs && isText; ++pair)
+            isText = start[2 * pair + high] == '\0' && start[2 * pair + 1 - high] != '\0';
+        if (isText) return true;
+    }
+    return false;
 }
 
 std::string decodeText(std::string_view bytes) {

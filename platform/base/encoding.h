@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,12 @@ std::string fromWindows1252(std::string_view bytes);
 /// The text of a file of unknown encoding: UTF-16LE or UTF-8 by its byte-order mark, which is dropped; without one,
 /// UTF-8 when it is valid as such and otherwise Windows-1252.
 std::string decodeText(std::string_view bytes);
+
+/// Whether `start`, the first bytes of a file, are UTF-16 text: they begin with its byte-order mark, or, without one,
+/// hold a NUL in every second byte, as text of the Latin alphabet in UTF-16 does, and none in the others.
+bool isUtf16Text(std::string_view start);
+
+/// Where the first byte lies that is no part of a UTF-8 character; `npos` when all are.
+std::size_t firstNonUtf8Byte(std::string_view bytes);
 
 }  // namespace qorv

@@ -369,19 +369,23 @@ std::int64_t FileStamp::nanosecondsSince1970() const {
 std::optional<std::string> readFile(const Path& path) {
     const FileHandle file = openForReading(path);
     if (!file) return failedToRead(path, std::errc(errno));
-    const std::optional<std::uint64_t> size = regularFileSize(file);
-    if (!size)
-        return failedToRead(path,
-                            fileKind(path) == FileKind::Folder ? std::errc::is_a_directory : std::errc::no_such_device);
+    // The open file is asked, so that what is read is what was examined. One that the system cannot examine is no
+    // device: the disk failed it.
+    struct stat found {};
+    if (::fstat(file.get(), &found) != 0) return failedToRead(path, std::errc(errno));
+    if (!S_ISREG(found.st_mode))
+        return failedToRead(path, S_ISDIR(found.st_mode) ? std::errc::is_a_directory : std::errc::no_such_device);
+    const auto size = static_cast<std::uint64_t>(found.st_size);
 
     try {
         std::string bytes;
-        bytes.reserve(*size);
+        bytes.reserve(size);
         const bool complete = readBlocks(file, [&](std::string_view block) {
             bytes += block;
             return true;
         });
         if (!complete) return failedToRead(path, std::errc(errno));
+        if (lastReadFailure && lastReadFailure->file == path) lastReadFailure.reset();
         return bytes;
     } catch (const std::bad_alloc&) {
         return failedToRead(path, std::errc::not_enough_memory);
@@ -391,8 +395,20 @@ std::optional<std::string> readFile(const Path& path) {
 }
 
 std::optional<std::string> readTextFile(const Path& path) {
+    std::size_t misreadLine = 0;
+    return readTextFile(path, misreadLine);
+}
+
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine) {
     const auto bytes = readFile(path);
     if (!bytes) return std::nullopt;
+    misreadLine = 0;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(*bytes).starts_with(kUtf8Mark)) {
+        const std::string_view text = std::string_view(*bytes).substr(kUtf8Mark.size());
+        if (const std::size_t misread = firstNonUtf8Byte(text); misread != text.npos)
+            misreadLine = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + misread, '\n'));
+    }
     try {
         return decodeText(*bytes);
     } catch (const std::bad_alloc&) {
@@ -406,6 +422,18 @@ std::optional<ReadFailure> takeReadFailure() {
 
 std::optional<ReadFailure> peekReadFailure() {
     return lastReadFailure;
+}
+
+std::optional<ReadFailure> readFailureOf(const Path& file) {
+    std::error_code error;
+    if (!lastReadFailure || !(lastReadFailure->file == file || fs::equivalent(lastReadFailure->file, file, error)))
+        return std::nullopt;
+    return lastReadFailure;
+}
+
+bool isMissing(const Path& path) {
+    struct stat found {};
+    return ::stat(path.c_str(), &found) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool isFailureOfTheDisk(const ReadFailure& failure) {

@@ -19,6 +19,9 @@ using Path = std::filesystem::path;
 bool pathExists(const Path& path);
 bool fileExists(const Path& path);
 bool folderExists(const Path& path);
+/// True when the system says that nothing lies at the path, through links: not where it failed to look, as a disk that
+/// fails does, though `pathExists` is false there too.
+bool isMissing(const Path& path);
 
 /// What a path names, through links. `Other` is a device, a pipe or a socket: it can be endless, so nothing here reads
 /// or copies from one.
@@ -91,6 +94,9 @@ std::optional<FileStamp> fileStamp(const Path& path);
 std::optional<std::string> readFile(const Path& path);
 /// The file as UTF-8, decoded as by `decodeText`.
 std::optional<std::string> readTextFile(const Path& path);
+/// The same. `misreadLine` becomes the line, from 1, of the first byte that is no part of a UTF-8 character in a file
+/// whose byte-order mark says UTF-8, which is then read as Windows-1252 all through; 0 when it is read as it says.
+std::optional<std::string> readTextFile(const Path& path, std::size_t& misreadLine);
 
 /// Why a read gave nothing: the system's error, `std::errc::not_enough_memory` for a file too large to hold,
 /// `is_a_directory` for a folder and `no_such_device` for a device, a pipe or a socket.
@@ -98,14 +104,17 @@ struct ReadFailure {
     Path file;
     std::error_code error;
 };
-/// The last failure of `readFile` or `readTextFile` in this thread, once; a read that succeeds leaves it.
+/// The last failure of `readFile` or `readTextFile` in this thread, once; a read of another file that succeeds leaves
+/// it, one of the same file forgets it.
 std::optional<ReadFailure> takeReadFailure();
 /// The same, left for `takeReadFailure`.
 std::optional<ReadFailure> peekReadFailure();
+/// The same where it was a read of `file`, which was then not read at all; left for `takeReadFailure`.
+std::optional<ReadFailure> readFailureOf(const Path& file);
 /// Whether the disk itself failed the read (an input/output error): the file may well be whole, and wants no mending.
 bool isFailureOfTheDisk(const ReadFailure& failure);
 /// A clause that names the file and says why it was not read: "the disk failed to read F: input/output error", or
-/// "cannot read F: permission denied".
+/// "cannot read F: permission denied". Every reader tells the disk's failure in these words.
 std::string describeReadFailure(const ReadFailure& failure);
 
 /// Writes a temporary beside `path`, syncs it and renames it. On failure, and for a read-only file, the old file stays.

@@ -22,6 +22,14 @@ inline constexpr double kLargestBulge = 1e10;
 /// The number when `text` is exactly one finite decimal number.
 std::optional<double> parseDouble(std::string_view text);
 
+/// The number when `text` is exactly one decimal number, however large or small: infinite, with its sign, beyond the
+/// range of a double, and 0 nearer 0 than a double can be. What `parseDouble` refuses and this takes is out of range.
+std::optional<double> parseDecimal(std::string_view text);
+
+/// Whether `text` is exactly one decimal integer, however many digits it has. What `parseInteger` refuses and this
+/// takes is out of range.
+bool isDecimalInteger(std::string_view text);
+
 /// The number when `text` is exactly one decimal integer.
 std::optional<std::int64_t> parseInt64(std::string_view text);
 

@@ -292,7 +292,11 @@ XmlDocument XmlDocument::parse(std::string_view bytes) {
 
 XmlDocument XmlDocument::load(const Path& file) {
     const auto bytes = readFile(file);
-    if (!bytes) throw XmlError(XmlError::Kind::File, 0, "cannot read " + file.string());
+    if (!bytes) {
+        const std::optional<ReadFailure> failure = readFailureOf(file);
+        throw XmlError(XmlError::Kind::File, 0,
+                       failure ? describeReadFailure(*failure) : "cannot read " + file.string());
+    }
     return parse(*bytes);
 }
 

@@ -6,9 +6,9 @@
 namespace qorv {
 
 void AuditInfo::report(const DbObject& object, std::string_view subject, std::string_view problem,
-                       std::string_view remedy) {
+                       std::string_view remedy, AuditRepair repair) {
     ++errorsFound;
-    lines.push_back({object.objectId(), std::string(subject), std::string(problem), std::string(remedy)});
+    lines.push_back({object.objectId(), std::string(subject), std::string(problem), std::string(remedy), repair});
 }
 
 DrawingStatus checkReference(ObjectId id, const RuntimeClass& expected) {

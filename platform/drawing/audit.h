@@ -15,12 +15,16 @@ enum class AuditMode { Report, Fix };
 /// An object checks its own values in the first pass, and what depends on other objects in the second.
 enum class AuditPass { First = 1, Second = 2 };
 
+/// What a repair does with the `remedy` of its line.
+enum class AuditRepair { Replace, Delete };
+
 struct AuditLine {
     ObjectId object;
-    /// What is wrong, why, and what a repair puts in its place.
+    /// What is wrong, why, and what a repair puts in its place, or deletes.
     std::string subject;
     std::string problem;
     std::string remedy;
+    AuditRepair repair = AuditRepair::Replace;
 };
 
 /// The tally of one audit.
@@ -33,7 +37,8 @@ struct AuditInfo {
 
     bool fixErrors() const { return mode == AuditMode::Fix; }
     /// Counts one error as found.
-    void report(const DbObject& object, std::string_view subject, std::string_view problem, std::string_view remedy);
+    void report(const DbObject& object, std::string_view subject, std::string_view problem, std::string_view remedy,
+                AuditRepair repair = AuditRepair::Replace);
 };
 
 /// `Ok` when `id` names a live object of that class; else `NullId`, `UnknownId`, `Erased`, `IsProxy` or `WrongClass`.

@@ -161,6 +161,8 @@ void Database::readFields(const std::shared_ptr<DbObject>& object) {
     const OpenHold hold(object, OpenMode::Write);
     FilerReader filer(unread.mapped(), FilerType::File, [this](Handle handle) { return idOf(handle); });
     filer.fail(object->dwgIn(filer));
+    // Bytes that its class does not read are no fields of it: the object was filed by another class, or damaged.
+    if (!filer.atEnd()) filer.fail(DrawingStatus::Damaged);
     object->changed_ = false;
     if (loading_->status == DrawingStatus::Ok) loading_->status = filer.status();
 }

@@ -34,18 +34,40 @@ void QorvImpEnt::addObjectReferences(std::vector<ObjectId>& references) const {
     if (owner_ && owner_->layerId()) references.push_back(owner_->layerId());
 }
 
-DrawingStatus QorvImpEnt::auditStyle(AuditInfo& info, const RuntimeClass& styleClass,
-                                     const std::function<ObjectId(Database&)>& defaultStyleId) {
+DrawingStatus QorvImpEnt::audit(AuditInfo& info) {
     if (!owner_ || info.pass != AuditPass::Second) return DrawingStatus::Ok;
-    const DrawingStatus problem = checkReference(styleId(), styleClass);
-    if (problem == DrawingStatus::Ok) return DrawingStatus::Ok;
+    DrawingStatus result = DrawingStatus::Ok;
+    for (const AuditedReference& reference : auditedReferences()) {
+        DrawingStatus problem = DrawingStatus::WrongClass;
+        for (const RuntimeClass* expected : reference.classes) {
+            problem = checkReference(reference.id, *expected);
+            if (problem != DrawingStatus::WrongClass) break;
+        }
+        if (problem == DrawingStatus::Ok) continue;
 
-    info.report(*owner_, styleClass.displayName(), describe(problem), "the default style");
-    if (!info.fixErrors() || owner_->setStyleId(defaultStyleId(owner_->homeDatabase())) != DrawingStatus::Ok) {
-        return DrawingStatus::Ok;
+        info.report(*owner_, reference.subject, describe(problem), reference.remedy, reference.how);
+        if (!info.fixErrors() || !reference.repair || !reference.repair()) continue;
+        ++info.errorsFixed;
+        result = DrawingStatus::Repaired;
+        // A repair that takes the entity out of the drawing leaves nothing more to check.
+        if (owner_->isErased()) break;
     }
-    ++info.errorsFixed;
-    return DrawingStatus::Repaired;
+    return result;
+}
+
+std::vector<AuditedReference> QorvImpEnt::auditedReferences() {
+    return {};
+}
+
+AuditedReference QorvImpEnt::styleReference(const RuntimeClass& styleClass,
+                                            const std::function<ObjectId(Database&)>& defaultStyleId) {
+    return {.subject = std::string(styleClass.displayName()),
+            .id = styleId(),
+            .classes = {&styleClass},
+            .remedy = "the default style",
+            .repair = [this, defaultStyleId] {
+                return owner_->setStyleId(defaultStyleId(owner_->homeDatabase())) == DrawingStatus::Ok;
+            }};
 }
 
 }  // namespace qorv

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "drawing/audit.h"
 #include "drawing/filer.h"
 #include "drawing/runtime_class.h"
 #include "drawing/selection.h"
@@ -26,6 +28,20 @@ struct MarkerObjectQuery {
     bool accepts(ObjectId id) const;
 };
 
+/// An object that an entity refers to, as its audit checks it.
+struct AuditedReference {
+    /// What it is, for the report.
+    std::string subject;
+    ObjectId id;
+    /// It must be a live object of one of these.
+    std::vector<const RuntimeClass*> classes;
+    /// What a repair puts in its place, or deletes, for the report.
+    std::string remedy;
+    AuditRepair how = AuditRepair::Replace;
+    /// Makes the repair, and says whether it was made; none when nothing can be put in its place.
+    std::function<bool()> repair = {};
+};
+
 /// The state and the workings behind an entity, which owns it (`QorvDbBridgeImpl`). The entity checks how it is open;
 /// the implementation does not.
 class QorvImpEnt : public WithRuntimeClass<QorvImpEnt, RuntimeObject> {
@@ -46,7 +62,12 @@ public:
     virtual void drawWithDisplayRep(DrawContext& /*context*/) const {}
     /// Prints the entity's name and description.
     virtual void list() const;
-    virtual DrawingStatus audit(AuditInfo& /*info*/) { return DrawingStatus::Ok; }
+    /// In the second pass, reports each of `auditedReferences` that is no live object of its classes, and when fixing
+    /// repairs those that it can (`Repaired`).
+    virtual DrawingStatus audit(AuditInfo& info);
+    /// Every reference of the entity that must lead to a live object, those of its base class first: each class lists
+    /// all of its own here, which is all that its audit needs.
+    virtual std::vector<AuditedReference> auditedReferences();
     /// Adds the objects that must stay in the drawing for as long as the entity does.
     virtual void addObjectReferences(std::vector<ObjectId>& references) const;
     /// `NotApplicable` when the piece stands for no such object.
@@ -61,10 +82,9 @@ public:
     virtual DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion /*version*/) { return filer.status(); }
 
 protected:
-    /// In the second pass, reports a style that is no live `styleClass`, and when fixing takes the one that
-    /// `defaultStyleId` gives (`Repaired`).
-    DrawingStatus auditStyle(AuditInfo& info, const RuntimeClass& styleClass,
-                             const std::function<ObjectId(Database&)>& defaultStyleId);
+    /// The entity's style, which must be a live `styleClass`; a repair takes the one that `defaultStyleId` gives.
+    AuditedReference styleReference(const RuntimeClass& styleClass,
+                                    const std::function<ObjectId(Database&)>& defaultStyleId);
 
 private:
     friend class QorvDbEntity;

@@ -1,7 +1,9 @@
 #include "land/graph_view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "drawing/layers.h"
 #include "engineering/display_rep.h"
@@ -51,6 +53,28 @@ std::string gridNumber(double value) {
     return fmt::format("{:.10g}", value);
 }
 
+/// The extended data of a section view cut across a feature line: the line's handle as text, the station and the width.
+constexpr std::string_view kCrossingData = "QorvSectionCrossing";
+
+struct Crossing {
+    ObjectId line;
+    double station = 0;
+    double width = 0;
+};
+
+std::optional<Crossing> crossingOf(const SectionView& view) {
+    const GroupValues* data = view.xData(kCrossingData);
+    if (!data || data->size() != 3) return std::nullopt;
+    const auto* handle = std::get_if<std::string>(&(*data)[0].value);
+    const auto* station = std::get_if<double>(&(*data)[1].value);
+    const auto* width = std::get_if<double>(&(*data)[2].value);
+    Handle number = 0;
+    if (!handle || !station || !width || !view.database()) return std::nullopt;
+    const auto [end, error] = std::from_chars(handle->data(), handle->data() + handle->size(), number);
+    if (error != std::errc() || end != handle->data() + handle->size()) return std::nullopt;
+    return Crossing{view.database()->idOf(number), *station, *width};
+}
+
 std::optional<double> extendedStation(const BulgePath& line, Point2d point) {
     const auto nearest = line.closestTo(point);
     if (!nearest) return std::nullopt;
@@ -78,6 +102,14 @@ void GraphView::fitTo(std::span<const Point3d> points) {
     const double step = gridStep(std::max(held.max().z - held.min().z, 1.0), kGridRows / 2.0);
     fitted.elevations = {(std::ceil(held.min().z / step) - 1) * step, (std::floor(held.max().z / step) + 1) * step};
     setLayout(fitted);
+}
+
+void GraphView::layOutAround(std::span<const Point3d> points, double verticalScale) {
+    fitTo(points);
+    GraphLayout layout = layout_;
+    layout.verticalScale = verticalScale;
+    layout.origin = {layout.distances.low, layout.elevations.low * verticalScale};
+    setLayout(layout);
 }
 
 Point3d GraphView::positionOf(double distance, double elevation) const {
@@ -183,6 +215,41 @@ void SectionView::cutAlong(const Segment2d& line) {
     sampleLine_ = homeDatabase().append(std::move(sample), objectId()).id();
 }
 
+bool SectionView::cutAcross(const QorvDbFeatureLine& line, double station, double width) {
+    const std::optional<Segment2d> cut = crossingAt(line.path(), station, width);
+    if (!cut) return false;
+    cutAlong(*cut);
+    setXData(kCrossingData, {{GroupCode::kText, std::to_string(line.objectId().handle())},
+                             {GroupCode::kReal, station},
+                             {GroupCode::kReal, width}});
+    return true;
+}
+
+bool SectionView::follow() {
+    const std::optional<Crossing> crossing = crossingOf(*this);
+    const auto line = crossing ? QorvDbFeatureLine::open(crossing->line) : Opened<QorvDbFeatureLine>();
+    // A line that is gone, or now ends short of the station, leaves the view where it was.
+    const std::optional<Segment2d> cut =
+        line ? crossingAt(line->path(), crossing->station, crossing->width) : std::nullopt;
+    const auto sample = SampleLine::open(sampleLine_);
+    if (!cut ||
+        (sample && sample->path().segmentCount() == 1 && sample->path().segment(0).start.plan().isEqualTo(cut->start) &&
+         sample->path().segment(0).end.plan().isEqualTo(cut->end)))
+        return false;
+
+    assertWriteEnabled();
+    cutAlong(*cut);
+    std::vector<Point3d> shown;
+    for (const ObjectId id : database()->objectsOfClass(QorvDbFeatureLine::desc())) {
+        const auto projected = QorvDbFeatureLine::open(id);
+        if (!projected->projections().find(objectId())) continue;
+        const std::vector<Point3d> points = pointsOf(*projected);
+        shown.insert(shown.end(), points.begin(), points.end());
+    }
+    layOutAround(shown, layout().verticalScale);
+    return true;
+}
+
 std::vector<Point3d> SectionView::pointsOf(const QorvDbFeatureLine& line) const {
     std::vector<Point3d> crossings;
     const auto sample = SampleLine::open(sampleLine_);
@@ -211,6 +278,23 @@ DrawingStatus SectionView::dwgInFieldsVer(FilerReader& filer, ObjectVersion vers
     filer.fail(GraphView::dwgInFieldsVer(filer, version));
     sampleLine_ = filer.readPointer();
     return filer.status();
+}
+
+std::optional<Segment2d> crossingAt(const BulgePath& line, double station, double width) {
+    // Within a millimetre of the end, which a length typed to three places may miss.
+    constexpr double kEndTolerance = 1e-3;
+    if (station < 0 || station > line.length() + kEndTolerance) return std::nullopt;
+    const std::optional<PathLocation> place = line.locationAt(std::min(station, line.length()));
+    if (!place) return std::nullopt;
+    const Vector2d left = place->tangent.perpendicular() * (width / 2);
+    return Segment2d{place->point.plan() + left, place->point.plan() - left};
+}
+
+void followFeatureLines(Database& database) {
+    for (const ObjectId id : database.objectsOfClass(SectionView::desc())) {
+        const auto view = SectionView::open(id);
+        if (view && crossingOf(*view)) SectionView::open(id, OpenMode::Write)->follow();
+    }
 }
 
 void drawGraphView(DrawContext& context) {

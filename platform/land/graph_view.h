@@ -44,6 +44,9 @@ public:
     void setLayout(const GraphLayout& layout);
     /// Chooses round ranges that hold the whole line and the points, which are in plan coordinates.
     void fitTo(std::span<const Point3d> points);
+    /// Fits the view to `points` (`fitTo`) and draws it `verticalScale` times as high, placed so that x in the drawing
+    /// is the station or offset and y the exaggerated elevation.
+    void layOutAround(std::span<const Point3d> points, double verticalScale);
     /// The rectangle of the graph in the drawing.
     Extents frame() const;
     /// False on a frozen layer.
@@ -107,6 +110,9 @@ public:
 
     /// Gives a view that is in a drawing a new sample line, which it owns.
     void cutAlong(const Segment2d& line);
+    /// Cuts the view square to a feature line at one of its stations (`crossingAt`), and keeps the view there as the
+    /// line changes (`followFeatureLines`). False, with nothing changed, at a station beyond the line's ends.
+    bool cutAcross(const QorvDbFeatureLine& line, double station, double width);
     ObjectId sampleLineId() const { return sampleLine_; }
 
     ProjectionKind kind() const override { return ProjectionKind::Section; }
@@ -117,11 +123,22 @@ public:
     DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override;
     DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override;
 
+    /// Where a view made across a feature line now cuts it, when that is not where its sample line lies: then it is cut
+    /// there again and laid out anew around the lines that it shows. True when it was.
+    bool follow();
+
 private:
     Interval lineRange() const override;
 
     ObjectId sampleLine_;
 };
+
+/// The sample line square to `line` at `station`, `width` long and centred on it, from its left end to its right.
+/// Nothing beyond the line's ends.
+std::optional<Segment2d> crossingAt(const BulgePath& line, double station, double width);
+/// Lets every section view that was cut across a feature line follow it (`SectionView::follow`), after the line has
+/// been moved or reshaped.
+void followFeatureLines(Database& database);
 
 /// Draws one view with the feature lines that are projected into it. The context's `View::graphView` names it.
 void drawGraphView(DrawContext& context);

@@ -21,6 +21,8 @@ const ClassRegistration<QorvDbLabel, QorvImpLabel, QorvDbFeatureLabel, QorvImpFe
 /// In text heights: the first line lies just above the feature, and a second one just below.
 constexpr double kLift = 0.25;
 constexpr double kLiftWhenFlipped = -1;
+/// Beyond the segments that a feature of 32-bit counts can have.
+constexpr double kLargestSegmentPlace = 4294967296.0;
 
 std::optional<LabelState> stateOfAttribute(AttributeId id) {
     switch (id) {
@@ -47,6 +49,34 @@ std::set<const RuntimeClass*> QorvImpLabel::featureClasses() const {
 void QorvImpLabel::drawWithDisplayRep(DrawContext& context) const {
     const QorvDbLabel* label = QorvDbLabel::cast(owner());
     if (const auto glyph = label ? label->glyph() : std::nullopt) context.text(*glyph);
+}
+
+std::vector<AuditedReference> QorvImpLabel::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpEnt::auditedReferences();
+    const std::set<const RuntimeClass*> classes = featureClasses();
+    references.push_back({.subject = "the feature that it labels",
+                          .id = owner()->ownerId(),
+                          .classes = {classes.begin(), classes.end()},
+                          .remedy = "the label",
+                          .how = AuditRepair::Delete,
+                          .repair = [this] { return owner()->erase() == DrawingStatus::Ok; }});
+    return references;
+}
+
+/// A label style of the drawing of `label`, which a repair takes from the default of `attribute`.
+AuditedReference labelStyleReference(QorvDbEntity& label, ObjectId style, AttributeId attribute,
+                                     const std::function<void(ObjectId)>& setStyle) {
+    return {.subject = std::string(LabelStyle::desc().displayName()),
+            .id = style,
+            .classes = {&LabelStyle::desc()},
+            .remedy = "the default label style",
+            .repair = [&label, attribute, setStyle] {
+                const ObjectId fallback = defaultLabelStyleId(label.homeDatabase(), attribute, IfMissing::Create);
+                if (!fallback) return false;
+                label.assertWriteEnabled();
+                setStyle(fallback);
+                return true;
+            }};
 }
 
 DrawingStatus QorvImpLabel::dwgOutFields(FilerWriter& filer, ObjectVersion /*version*/) const {
@@ -145,6 +175,14 @@ DrawingStatus QorvImpFeatureLabel::setStyleId(ObjectId style) {
     return DrawingStatus::Ok;
 }
 
+std::vector<AuditedReference> QorvImpFeatureLabel::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpLabel::auditedReferences();
+    const QorULongList attributes = labelStyleAttributeIds();
+    references.push_back(labelStyleReference(*owner(), style_, attributes.empty() ? 0 : attributes.front(),
+                                             [this](ObjectId style) { style_ = style; }));
+    return references;
+}
+
 DrawingStatus QorvImpFeatureLabel::dwgOutFields(FilerWriter& filer, ObjectVersion version) const {
     const DrawingStatus status = QorvImpLabel::dwgOutFields(filer, version);
     filer.writeHardPointer(style_);
@@ -193,7 +231,18 @@ DrawingStatus QorvImpGeneralLabel::dwgInFields(FilerReader& filer, ObjectVersion
     lineStyle = filer.readPointer();
     curveStyle = filer.readPointer();
     segmentValue = filer.readDouble();
+    // A place is turned into a segment's index, which such a number has none of.
+    if (!(segmentValue >= 0 && segmentValue < kLargestSegmentPlace)) filer.fail(DrawingStatus::Damaged);
     return filer.status();
+}
+
+std::vector<AuditedReference> QorvImpGeneralLabel::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpLabel::auditedReferences();
+    references.push_back(
+        labelStyleReference(*owner(), lineStyle, lineStyleAttribute(), [this](ObjectId style) { lineStyle = style; }));
+    references.push_back(labelStyleReference(*owner(), curveStyle, curveStyleAttribute(),
+                                             [this](ObjectId style) { curveStyle = style; }));
+    return references;
 }
 
 std::optional<TextGlyph> QorvDbGeneralLabel::glyph() const {

@@ -73,6 +73,8 @@ public:
     virtual std::set<const RuntimeClass*> featureClasses() const;
 
     void drawWithDisplayRep(DrawContext& context) const override;
+    /// Its feature, which owns it: a label of none is deleted.
+    std::vector<AuditedReference> auditedReferences() override;
     DrawingStatus dwgOutFields(FilerWriter& filer, ObjectVersion version) const override;
     DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion version) override;
 
@@ -130,6 +132,8 @@ public:
 
     ObjectId styleId() const override { return style_; }
     DrawingStatus setStyleId(ObjectId style) override;
+    /// Also its style, which a repair takes from the default of its first label-style attribute.
+    std::vector<AuditedReference> auditedReferences() override;
     DrawingStatus dwgOutFields(FilerWriter& filer, ObjectVersion version) const override;
     DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion version) override;
 
@@ -156,7 +160,12 @@ public:
     static constexpr ClassInfo kClassInfo{.name = "QorvImpGeneralLabel"};
 
     DrawingStatus dwgOutFields(FilerWriter& filer, ObjectVersion version) const override;
+    /// Refuses a place on no segment that a feature could have: one below 0, beyond a count of 32 bits, or no number.
     DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion version) override;
+    /// Also its two styles, which a repair takes from the defaults of these label-style attributes.
+    std::vector<AuditedReference> auditedReferences() override;
+    virtual AttributeId lineStyleAttribute() const { return LabelAttribute::kGeneralLineStyle; }
+    virtual AttributeId curveStyleAttribute() const { return LabelAttribute::kGeneralCurveStyle; }
 
     ObjectId lineStyle;
     ObjectId curveStyle;

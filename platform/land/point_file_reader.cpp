@@ -96,8 +96,8 @@ private:
 
 std::string readCoordinate(std::string_view text, std::string_view what, double limit, double& value) {
     if (text.empty()) return fmt::format("it has no {}", what);
-    const auto number = parseDouble(text);
-    if (!number || std::abs(*number) > limit) {
+    const auto number = parseDecimal(text);
+    if (!number || !(std::abs(*number) <= limit)) {
         return fmt::format("the {} \"{}\" is {}", what, quoteForMessage(text),
                            number ? "out of range" : "not a number");
     }
@@ -150,8 +150,8 @@ PointFileReader::PointFileReader(const PointFileFormat& format, std::string text
     }
 }
 
-std::optional<std::string> PointFileReader::load(const Path& file) {
-    return readTextFile(file);
+std::optional<std::string> PointFileReader::load(const Path& file, std::size_t& misreadLine) {
+    return readTextFile(file, misreadLine);
 }
 
 std::size_t PointFileReader::countLines() const {

@@ -36,8 +36,8 @@ public:
     /// `text` is UTF-8. The format must outlive the reader.
     PointFileReader(const PointFileFormat& format, std::string text);
 
-    /// The text of a point file; nothing when it cannot be read.
-    static std::optional<std::string> load(const Path& file);
+    /// The text of a point file; nothing when it cannot be read. `misreadLine` as `readTextFile` gives it.
+    static std::optional<std::string> load(const Path& file, std::size_t& misreadLine);
 
     std::size_t countLines() const;
     /// Moves to the next data line, at first to the first one. False at the end.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "storage/error.h"
+#include "storage/record_reading.h"
 #include "storage/statement.h"
 
 namespace qorv {
@@ -24,6 +26,10 @@ public:
     ColumnMap(SqlStatement& statement, Direction direction) : statement_(statement), direction_(direction) {}
 
     bool isReading() const { return direction_ == Direction::Read; }
+
+    /// Whether a value was left unread, because the row is read only to be deleted (`RecordReading::Deleting`) and its
+    /// member cannot hold what is stored: the member is as it was, and the record must not be written whole.
+    bool leftValuesUnread() const { return leftUnread_; }
 
     template <class T>
     void operator()(const char* name, T& member) {
@@ -68,10 +74,30 @@ private:
     void transfer(int position, T& member) {
         if (!isReading())
             statement_.bind(position, member);
-        else if constexpr (read == Read::Bits)
-            member = statement_.getBits<T>(position);
+        else if (recordReading() == RecordReading::Deleting)
+            readToDelete<read>(position, member);
         else
-            member = statement_.get<T>(position);
+            member = readValue<read, T>(position);
+    }
+
+    template <Read read, class T>
+    T readValue(int position) const {
+        if constexpr (read == Read::Bits)
+            return statement_.getBits<T>(position);
+        else
+            return statement_.get<T>(position);
+    }
+
+    // Nothing computes on a record that is only deleted, so a value that its member cannot hold does not keep the
+    // record; no other value stands in for it either. A key that cannot be read would find another row.
+    template <Read read, class T>
+    void readToDelete(int position, T& member) {
+        try {
+            member = readValue<read, T>(position);
+        } catch (const QorvMgdStoredValueRefused&) {
+            if (statement_.isKeyColumn(position)) throw;
+            leftUnread_ = true;
+        }
     }
 
     template <Read read, class T>
@@ -99,6 +125,7 @@ private:
     SqlStatement& statement_;
     Direction direction_;
     std::size_t turn_ = 0;
+    bool leftUnread_ = false;
 };
 
 /// Anything that lists all the columns of a row.

@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/open_folder.h"
+#include "base/text.h"
 #include "storage/disk_reads.h"
 #include "storage/error.h"
 #include "storage/lock_wait.h"
@@ -23,6 +24,16 @@ constexpr int kCommitTimeoutMs = 60'000;
 constexpr int kReaderTimeoutMs = kCommitTimeoutMs + kBusyTimeoutMs;
 /// Beyond this many SQL texts, those that nobody holds a command for are dropped.
 constexpr std::size_t kMaxPreparedTexts = 1024;
+
+/// Why `file` could not be opened for writing: the disk's failure is told as that of a read.
+QorvMgdSQLiteException refusedWriteOpen(const std::filesystem::path& file, int error) {
+    const std::error_code cause(error, std::generic_category());
+    if (cause == std::errc::io_error)
+        return QorvMgdSQLiteException(file.string(), describeReadFailure({file, cause}), SqlError::DiskFailed);
+    return QorvMgdSQLiteException(
+        file.string(), fmt::format("cannot open {} for writing: {}", file.string(), toLower(cause.message())),
+        SqlError::CannotOpen);
+}
 
 }  // namespace
 
@@ -56,11 +67,16 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     file_ = file;
     const int flags = (fileIsWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     try {
-        forgetFailedDiskReads();
+        const OpeningDatabase opening(std::make_shared<RefusedFileCalls>());
         // With a folder in front, no name is mistaken for a URI or for a database in memory.
         if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, watchedFileLayer()) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
+        // Refused write access to a file that its mode lets be written, the engine opens it read-only; a writer would
+        // then meet every change refused for a reason that it never hears.
+        if (const std::optional<RefusedFileCall> refused = refusedFileCalls(handle_).writeOpen;
+            refused && access == Access::ReadWrite && fileIsWritable)
+            throw refusedWriteOpen(file, refused->error);
         if (writable_) writeCheck_ = std::make_unique<WrittenValueCheck>(handle_);
         waitMs_ = busyTimeoutMs();
         sqlite3_busy_handler(handle_, waitForLock, &waitMs_);

@@ -104,6 +104,10 @@ inline constexpr ValueDomain Length{Kind::Real, -4 * kLargestMeasure, 4 * kLarge
 /// A horizontal or vertical angle, a direction or an azimuth: a full circle either way at most. What is typed is less
 /// than that, so that 400 in degrees is no 40; what is computed may reach it.
 inline constexpr ValueDomain Angle{Kind::Real, -kFullCircle, kFullCircle, "an angle", "radians"};
+/// A latitude, from the south pole to the north pole.
+inline constexpr ValueDomain Latitude{Kind::Real, -std::numbers::pi / 2, std::numbers::pi / 2, "a latitude", "radians"};
+/// A longitude, west of Greenwich negative.
+inline constexpr ValueDomain Longitude{Kind::Real, -std::numbers::pi, std::numbers::pi, "a longitude", "radians"};
 /// The height of an instrument above its station, or of a target above its point: a kilometre either way.
 inline constexpr ValueDomain Height{Kind::Real, -1000, 1000, "a height of an instrument or a target", "metres"};
 /// A prism's constant: a metre either way, where real prisms lie within a tenth of that.

@@ -1,6 +1,7 @@
 #include "storage/statement.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "storage/disk_reads.h"
@@ -45,29 +47,22 @@ std::string realText(double value) {
     return fmt::format("{}", value);
 }
 
-thread_local bool storedValuesChecked = true;
-
 }  // namespace
-
-StoredValuesAsTheyAre::StoredValuesAsTheyAre() : outer_(std::exchange(storedValuesChecked, false)) {}
-
-StoredValuesAsTheyAre::~StoredValuesAsTheyAre() {
-    storedValuesChecked = outer_;
-}
-
-bool areStoredValuesChecked() {
-    return storedValuesChecked;
-}
 
 void throwSqlError(sqlite3* database, std::string_view source) {
     const int code = sqlite3_errcode(database);
+    const RefusedFileCalls refused = refusedFileCalls(database);
     // The engine takes a read that the disk failed for a damaged file, and would have it restored from a backup.
-    if (const std::optional<int> failedRead = failedDiskRead();
-        failedRead && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
-        throw QorvMgdSQLiteException(std::string(source),
-                                     fmt::format("the disk failed a read of the file: {}",
-                                                 toLower(std::make_error_code(std::errc(*failedRead)).message())),
-                                     SqlError::DiskFailed);
+    if (refused.read && (code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB))
+        throw QorvMgdSQLiteException(
+            std::string(source),
+            describeReadFailure({refused.read->file, std::make_error_code(std::errc(refused.read->error))}),
+            SqlError::DiskFailed);
+    // The engine tells a full disk that a sync meets as a failed one.
+    const int extended = sqlite3_extended_errcode(database);
+    if (refused.sync && refused.sync->error == ENOSPC &&
+        (extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_DIR_FSYNC))
+        throw QorvMgdSQLiteException(std::string(source), sqlite3_errstr(SQLITE_FULL), SqlError::DiskFull);
     throw QorvMgdSQLiteException(std::string(source), sqlite3_errmsg(database), static_cast<SqlError>(code));
 }
 
@@ -255,7 +250,7 @@ std::int64_t SqlStatement::convertedInteger(int position) const {
 // compares it with 1. The data-access library of other writers stores a true boolean as -1.
 bool SqlStatement::getFlag(int position) const {
     const std::int64_t value = getInteger(position);
-    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position) && areStoredValuesChecked())
+    if (value != 0 && value != 1 && value != -1 && isStoredColumn(position))
         refuseKind(position, fmt::format("holds {}, which is no flag: 0 is off, 1 or -1 on", value));
     return value != 0;
 }
@@ -267,11 +262,7 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
     // range in every message.
     requireInDomain(position, static_cast<double>(value));
     if (fits) return value;
-    // A record that is only deleted keeps the nearest value that its member holds; a key that its member cannot
-    // hold would find another row.
     const ValueDomain* domain = domainAt(position);
-    if (!areStoredValuesChecked() && domain && domain->kind != ValueDomain::Kind::Key)
-        return value < low ? low : static_cast<std::int64_t>(high);
     // The engine reads a real as the nearest integer, and an infinity as the largest: name what is stored.
     if (sqlite3_column_type(handle_, position) == SQLITE_FLOAT) {
         const double real = sqlite3_column_double(handle_, position);
@@ -283,7 +274,8 @@ std::int64_t SqlStatement::getIntegerIn(int position, std::int64_t low, std::uin
                                         fmt::format("{} holds {}, where a whole number from {} to {} belongs",
                                                     describeValue(position), stored, low, high));
     }
-    // A key is refused even where a record is only deleted; its column's domain says the range, as everywhere else.
+    // Its column's domain says the range, as everywhere else. Read only to be deleted, a value outside the domain that
+    // its member cannot hold is refused all the same: no other value stands in for it.
     if (domain && !domain->holds(static_cast<double>(value)))
         throw QorvMgdStoredValueRefused(
             sqlite3_sql(handle_),

@@ -14,28 +14,13 @@
 #include "storage/domain.h"
 #include "storage/error.h"
 #include "storage/field.h"
+#include "storage/record_reading.h"
 #include "storage/schema.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qorv {
-
-/// While one lives, on its thread, a value outside the domain of its column or none of its choices is read as it is
-/// stored, and a whole number that its type cannot hold as the nearest that it can: for records that are only deleted,
-/// which nothing computes on, so that an odd value never keeps one. A value that is no value of its column's kind, such
-/// as a text that is no number, and a key that its type cannot hold, throw all the same.
-class StoredValuesAsTheyAre : Pinned {
-public:
-    StoredValuesAsTheyAre();
-    ~StoredValuesAsTheyAre();
-
-private:
-    bool outer_;
-};
-
-/// False while a `StoredValuesAsTheyAre` lives on this thread.
-bool areStoredValuesChecked();
 
 class WrittenValueCheck;
 
@@ -125,6 +110,13 @@ public:
     int findColumn(std::string_view name) const;
     /// The position of the parameter ":name", or -1.
     int findParameter(std::string_view name) const;
+
+    /// Whether the column at `position` holds an id that finds a row: its own, or that of the record that it belongs
+    /// to.
+    bool isKeyColumn(int position) const {
+        const ValueDomain* domain = domainAt(position);
+        return domain && domain->kind == ValueDomain::Kind::Key;
+    }
 
     /// Where a `ColumnMap` found the names it was given, in the order it was given them.
     struct MappedColumn {

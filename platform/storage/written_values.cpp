@@ -1,7 +1,9 @@
 #include "storage/written_values.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -39,6 +41,30 @@ SqlValue valueOf(sqlite3_value* value) {
     case SQLITE_TEXT: return std::string(reinterpret_cast<const char*>(sqlite3_value_text(value)));
     case SQLITE_BLOB: return Blob{};
     default: return {};
+    }
+}
+
+/// Whether the row that is being updated keeps the value of `column` as it is stored: a check of the write would
+/// refuse a value that the write does not change.
+bool keepsStoredValue(sqlite3* database, int column) {
+    sqlite3_value* before = nullptr;
+    sqlite3_value* after = nullptr;
+    if (sqlite3_preupdate_old(database, column, &before) != SQLITE_OK ||
+        sqlite3_preupdate_new(database, column, &after) != SQLITE_OK || !before || !after)
+        return false;
+    const int type = sqlite3_value_type(before);
+    if (type != sqlite3_value_type(after)) return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(before) == sqlite3_value_int64(after);
+    case SQLITE_FLOAT:
+        return std::bit_cast<std::uint64_t>(sqlite3_value_double(before)) ==
+               std::bit_cast<std::uint64_t>(sqlite3_value_double(after));
+    default: {
+        const int size = sqlite3_value_bytes(before);
+        return size == sqlite3_value_bytes(after) &&
+               std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<std::size_t>(size)) == 0;
+    }
     }
 }
 
@@ -180,27 +206,6 @@ void WrittenValueCheck::onWrite(void* self, sqlite3*, int operation, const char*
     }
 }
 
-// A value that an update leaves as it was is the stored one, which its readers judge.
-bool WrittenValueCheck::changes(int column) const {
-    sqlite3_value* before = nullptr;
-    sqlite3_value* after = nullptr;
-    if (sqlite3_preupdate_old(database_, column, &before) != SQLITE_OK ||
-        sqlite3_preupdate_new(database_, column, &after) != SQLITE_OK || !before || !after)
-        return true;
-    const int type = sqlite3_value_type(before);
-    if (type != sqlite3_value_type(after)) return true;
-    switch (type) {
-    case SQLITE_INTEGER: return sqlite3_value_int64(before) != sqlite3_value_int64(after);
-    case SQLITE_FLOAT: return sqlite3_value_double(before) != sqlite3_value_double(after);
-    case SQLITE_NULL: return false;
-    default: {
-        const int bytes = sqlite3_value_bytes(before);
-        return bytes != sqlite3_value_bytes(after) ||
-               std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<std::size_t>(bytes)) != 0;
-    }
-    }
-}
-
 void WrittenValueCheck::check(const Layout& layout, int operation, long long rowId) {
     ++rowsLookedAt_;
     const int count = sqlite3_preupdate_count(database_);
@@ -237,7 +242,7 @@ void WrittenValueCheck::check(const Layout& layout, int operation, long long row
         if ((type == SQLITE_INTEGER && domain->takes(static_cast<std::int64_t>(sqlite3_value_int64(value)))) ||
             (type == SQLITE_FLOAT && domain->takes(sqlite3_value_double(value))))
             continue;
-        if (operation == SQLITE_UPDATE && !changes(column)) continue;
+        if (operation == SQLITE_UPDATE && keepsStoredValue(database_, column)) continue;
         SqlValue written = valueOf(value);
         sqlite3_value* id = nullptr;
         const bool hasId = layout.idColumn >= 0 && sqlite3_preupdate_new(database_, layout.idColumn, &id) == SQLITE_OK;

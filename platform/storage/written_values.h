@@ -95,8 +95,8 @@ private:
 
     static void onWrite(void* self, sqlite3* database, int operation, const char* schema, const char* table,
                         long long oldKey, long long newKey) noexcept;
+    /// For an update, only the columns whose value changes.
     void check(const Layout& layout, int operation, long long rowId);
-    bool changes(int column) const;
     const Layout* find(const char* table);
     void setPause(bool paused, std::string_view column);
     void hook(bool on);

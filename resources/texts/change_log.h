@@ -12,6 +12,10 @@ inline constexpr ResourceText LogEventUnfinished{2012,
                                                  "What it did is not in this report; make the report again when it has "
                                                  "finished.)"};
 inline constexpr ResourceText LogAheadCaption{2140, "Change log"};
+inline constexpr ResourceText LogLineUnreadable{
+    9562, "Line %1 of the change log \"%2\" cannot be read (%3), so the report leaves out the event there."};
+inline constexpr ResourceText LogEventUnreadable{
+    9563, "(Line %1 of the change log cannot be read: %2. What the event there holds is not in this report.)"};
 inline constexpr ResourceText LogAheadOfDatabase{
     2141,
     "The change log \"%1\" tells of work that the survey database does not hold, as it does after the database was put "

@@ -18,5 +18,9 @@ inline constexpr ResourceText NoFreePointNumber{
 inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
 inline constexpr ResourceText SavingImportedPoints{3105, "Saving the groups of %1 points"};
 inline constexpr ResourceText HoldsNul{3120, "it holds a NUL byte, which is not text"};
+inline constexpr ResourceText ReadAsWindows1252{
+    9612,
+    "%1 holds a byte that is not UTF-8, as the mark at the start of the file says it is, so the whole file is "
+    "read as Windows-1252; save it as UTF-8 to keep its letters"};
 
 }  // namespace qorv::Text

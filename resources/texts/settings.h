@@ -27,9 +27,7 @@ inline constexpr ResourceText FileIsAFolder{9406, "a folder"};
 inline constexpr ResourceText FileIsADeviceOrAPipe{9407, "a device or a pipe"};
 inline constexpr ResourceText FileIsALinkToNothing{9408, "a link that leads nowhere"};
 inline constexpr ResourceText UserProfileNotRead{
-    9409, "The user settings in %1 cannot be read (%2), and their defaults are used until they can."};
-inline constexpr ResourceText UserProfileDiskFailed{
-    9410, "The disk failed to read the user settings in %1 (%2), and their defaults are used until it reads them."};
+    9409, "The user settings cannot be read: %1; their defaults are used until they can be."};
 inline constexpr ResourceText UserProfileLineNotRead{
     9411,
     "%1, line %2: \"%3\" is no setting of the form NAME = VALUE in a [section], and is passed over; the other settings "

@@ -90,6 +90,10 @@ inline constexpr ResourceText StatusDefinitionInvalid{
     1075, "An extended property needs a name, a valid type and a valid kind of record."};
 inline constexpr ResourceText StatusDefinitionDuplicate{1073, "There is already an extended property of that name."};
 inline constexpr ResourceText StatusDefinitionNameInvalid{1070, "That is not a valid name for an extended property."};
+inline constexpr ResourceText StatusDefinitionTextInvalid{
+    9561,
+    "A text of the extended property holds what a definitions file cannot carry: a control character, or a quote "
+    "in a description that holds a tab or begins with a quote."};
 inline constexpr ResourceText StatusNotStored{1074, "The definition or settings could not be stored."};
 inline constexpr ResourceText StatusDefinitionTypeDiffers{2110, "The type of an extended property cannot be changed."};
 inline constexpr ResourceText StatusSdxDataReadFailed{1060,

@@ -112,6 +112,7 @@ enum class [[nodiscard]] QorvSvStatus : std::int32_t{
     QueryNotFound = 103,
     QueryTooLong = 104,
     EquipmentValueNotKept = 105,
+    DefinitionTextInvalid = 106,
 };
 
 constexpr bool succeeded(QorvSvStatus status) {

@@ -112,6 +112,7 @@ std::string QorvSv::getStatusMessage(QorvSvStatus status) {
     case QueryNotFound: return loadText(Text::StatusQueryNotFound);
     case QueryTooLong: return loadText(Text::StatusQueryTooLong);
     case EquipmentValueNotKept: return loadText(Text::StatusEquipmentValueNotKept);
+    case DefinitionTextInvalid: return loadText(Text::StatusDefinitionTextInvalid);
     }
     return format(Text::StatusUnknown, static_cast<int>(status));
 }

@@ -328,6 +328,8 @@ private:
     void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
     /// As `appendPath` answers.
     QorvSvStatus takeEntity(const QorvDbSvFigure& entity);
+    /// A vertex that lies where one of `former` lay keeps that one's point, where another point lies at the same place.
+    void keepPointsOfUnmovedVertices(const VertexList& former);
 
     Fields fields_;
     svPLINE polyline_;

@@ -221,12 +221,14 @@ QorvSvStatus QorvSvFigure::updateFromEntity(QorvDbSvFigure* entity) {
 }
 
 QorvSvStatus QorvSvFigure::takeEntity(const QorvDbSvFigure& entity) {
+    const VertexList former = polyline_.vertices;
     svPLINE empty(name());
     empty.layer = layer();
     setPolyline(empty);
     setReversed(false);
     if (const QorvSvStatus status = appendPath(entity.database(), entity.path(), MergeArcs::Yes); failed(status))
         return status;
+    keepPointsOfUnmovedVertices(former);
 
     setClosed(entity.isClosed() || entity.path().isClosed());
     setLayer(entity.layer());
@@ -234,6 +236,20 @@ QorvSvStatus QorvSvFigure::takeEntity(const QorvDbSvFigure& entity) {
     if (!entity.description().empty()) setDescription(entity.description());
     if (const std::string styleName = styleNameOf(entity); !styleName.empty()) setStyle(styleName);
     return QorvSvStatus::Ok;
+}
+
+void QorvSvFigure::keepPointsOfUnmovedVertices(const VertexList& former) {
+    // Far below what a move or a survey can tell apart, and above the rounding of a trip through the drawing.
+    constexpr double kUnmoved = 1e-9;
+    for (SvPlineVertexRecord& vertex : polyline_.vertices) {
+        const auto kept = std::ranges::find_if(former, [&](const SvPlineVertexRecord& before) {
+            return before.point0 != 0 && before.point0 < kUnnumberedArcPoint &&
+                   before.plan().isEqualTo(vertex.plan(), kUnmoved);
+        });
+        if (kept == former.end() || kept->point0 == vertex.point0) continue;
+        vertex.point0 = kept->point0;
+        vertex.position.z = kept->position.z;
+    }
 }
 
 StatusOr<Ref<QorvSvFigure>> QorvSvFigure::openInProject(const Guid& projectGuid, RecordId figureId) {

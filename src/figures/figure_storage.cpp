@@ -12,6 +12,7 @@
 #include "project/record_cache.h"
 #include "project/record_log.h"
 #include "settings/field_formatters.h"
+#include "storage/record_reading.h"
 #include "surveytree/data_object.h"
 #include "texts/figures.h"
 
@@ -135,7 +136,7 @@ QorvSvStatus QorvSvFigure::updateRow() {
         fields_.processOrder = unordered ? project.getProcessManager().nextProcessOrder(table()) : order;
         if (fields_.importEventId == 0) fields_.importEventId = stored.get<RecordId>("ImportEventId");
     }
-    setRevision(getRevision() + 1);
+    raiseRevision();
     const RecordChangeLog log(*this, kFigureFieldFormatter);
     updateInTable();
     log.write(LogSource::Figure, Text::FigureChanged, getId(), name());
@@ -190,6 +191,8 @@ std::vector<RecordId> QorvSvFigure::getGeneratedFigureIds(QorvSvProject& project
 QorvSvStatus QorvSvFigure::deleteGeneratedFigures(QorvSvProject* project, RecordId importEventId) {
     if (!project) return QorvSvStatus::NotOpen;
     const ScopeExit endProgress([] { QorvSv::progressEnd(); });
+    // What is deleted is not computed on: no value that a figure holds keeps it.
+    const RecordReadingScope reading(RecordReading::Deleting);
     return project->transact([&] {
         const std::vector<RecordId> ids = getGeneratedFigureIds(*project, importEventId);
         if (ids.empty()) return QorvSvStatus::Ok;

@@ -125,9 +125,10 @@ StatusOr<Ref<QorvSvNetwork>> QorvSvNetwork::getNetworkFromProject(const Guid& gu
 }
 
 Ref<QorvSvNetwork> QorvSvNetwork::findByName(QorvSvProject& project, std::string_view name) {
+    // Only a network of the name is read, so that a value that another holds keeps no command from this one.
     for (const RecordId id : project.getNetworkIds().value) {
-        Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id);
-        if (network && equalsNoCase(network->getName(), trim(name))) return network;
+        if (!equalsNoCase(project.getNetworkName(id), trim(name))) continue;
+        if (Ref<QorvSvNetwork> network = project.getNetworkCache().getObject(id)) return network;
     }
     return nullptr;
 }
@@ -197,7 +198,11 @@ void QorvSvNetwork::setAutomaticUpdate(bool on) {
 void QorvSvNetwork::setNeedsUpdate(bool on) {
     if (on == needsUpdate_ || (on && updating_)) return;
     needsUpdate_ = on;
-    setDirty(true);
+    if (!isReadToDelete() || getId() == 0 || !getOwner()) return setDirty(true);
+    // Read as stored, the network may hold members that were left unread: it is never written whole.
+    static_cast<void>(guardStorage([&] {
+        getOwner()->executeStatement("UPDATE [Network] SET [NeedsUpdate]=? WHERE [Id]=?", needsUpdate_, getId());
+    }));
 }
 
 void QorvSvNetwork::setDirty(bool dirty) {

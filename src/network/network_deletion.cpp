@@ -6,6 +6,7 @@
 #include "points/import_event.h"
 #include "project/list_rows.h"
 #include "settings/logger.h"
+#include "storage/record_reading.h"
 #include "surveytree/data_object.h"
 #include "texts/figures.h"
 #include "texts/network.h"
@@ -108,6 +109,8 @@ QorvSvStatus QorvSvNetwork::deleteImportEventSetups(RecordId importEventId) {
 
 QorvSvStatus QorvSvNetwork::deleteFigures(RecordId importEventId) {
     const QorvSvLogger scope = logScope(*this, Text::LogDeletingNetworkFigures);
+    // What is deleted is not computed on: no value that a figure holds keeps it.
+    const RecordReadingScope reading(RecordReading::Deleting);
     return asOneChange(*this, [&] {
         QorvSvProject& project = *getOwner();
         const QorvSvIdList ids = getFigures(importEventId);

@@ -63,7 +63,7 @@ QorvSvStatus QorvSvNetwork::writeFields(ImportTracking tracking) {
         import->getImportType() == SvImportType::LandXml) {
         importEventId_ = import->getId();
     }
-    setRevision(getRevision() + 1);
+    raiseRevision();
 
     const RecordChangeLog log(*this, kNetworkFieldFormatter);
     if (isNew) {
@@ -101,15 +101,19 @@ QorvSvStatus QorvSvNetwork::moveToOrder(std::int32_t position) {
     return status;
 }
 
+// Only the place of each network changes, so only its Order is written: whatever else it holds stays as stored, and
+// a network that nothing computes on is not read.
 QorvSvStatus QorvSvProject::renumberNetworkOrder() {
     return transact([&] {
+        const StatusOr<QorvSvIdList> ids = getNetworkIds();
+        if (failed(ids.status)) return ids.status;
         std::int32_t order = 0;
-        return forEachUntilFailure(getNetworkIds().value, [&](RecordId id) {
-            const Ref<QorvSvNetwork> network = getNetworkCache().getObject(id);
-            if (!network) return QorvSvStatus::Ok;
-            network->setOrder(order++);
-            return network->write();
-        });
+        for (const RecordId id : ids.value) {
+            executeStatement("UPDATE [Network] SET [Order]=?1 WHERE [Id]=?2 AND [Order] IS NOT ?1", order, id);
+            if (const Ref<QorvSvNetwork> cached = getNetworkCache().findCached(id)) cached->setOrder(order);
+            ++order;
+        }
+        return QorvSvStatus::Ok;
     });
 }
 

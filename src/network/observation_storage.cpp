@@ -211,7 +211,7 @@ QorvSvStatus QorvSvObservation::writeFields() {
     }
     resolvePointNumber();
     completeTypes();
-    setRevision(getRevision() + 1);
+    raiseRevision();
 
     const RecordChangeLog log(*this, kObservationFieldFormatter);
     if (isNew)

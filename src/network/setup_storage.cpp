@@ -178,7 +178,7 @@ QorvSvStatus QorvSvSetup::writeRow() {
     } else {
         compareWithStoredRow();
     }
-    setRevision(getRevision() + 1);
+    raiseRevision();
 
     const RecordChangeLog log(*this, kSetupFieldFormatter);
     if (isNew)

@@ -115,7 +115,7 @@ QorvSvStatus QorvSvTraverse::writeFields() {
         setRevision(0);
     }
     RowStamps{processOrder_, importEventId_}.complete(*getOwner(), table());
-    setRevision(getRevision() + 1);
+    raiseRevision();
 
     const RecordChangeLog log(*this, kTraverseFieldFormatter);
     if (isNew) {

@@ -245,7 +245,7 @@ QorvSvStatus QorvSvGroup::commit() {
 
 void QorvSvGroup::stampForWrite() {
     QorvSvProjectProcessManager& process = getProject()->getProcessManager();
-    setRevision(getRevision() + 1);
+    raiseRevision();
     if (fields_.processOrder == kNoProcessOrder) fields_.processOrder = process.nextProcessOrder(table());
     if (fields_.importEventId == 0) fields_.importEventId = process.getCurrentImportEventId();
 }

@@ -124,7 +124,7 @@ QorvSvStatus QorvSvImportEvent::commit() {
 }
 
 void QorvSvImportEvent::stampForWrite() {
-    setRevision(getRevision() + 1);
+    raiseRevision();
     if (processOrder_ == kNoProcessOrder) processOrder_ = getOwner()->getProcessManager().nextProcessOrder(table());
 }
 

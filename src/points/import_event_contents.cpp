@@ -9,6 +9,7 @@
 #include "project/record_cache.h"
 #include "project/steps.h"
 #include "settings/logger.h"
+#include "storage/record_reading.h"
 #include "texts/points.h"
 
 namespace qorv {
@@ -78,6 +79,8 @@ QorvSvStatus QorvSvImportEvent::eraseFigures() {
     if (!hasRow()) return QorvSvStatus::Ok;
     const QorvSvLogger scope(LogDetail::WhenVerbose, LogSource::Import, Text::LogErasingImportedFigures, getId(),
                              getName());
+    // What is deleted is not computed on: no value that a figure holds keeps it.
+    const RecordReadingScope reading(RecordReading::Deleting);
     QorvSvProject& project = *getOwner();
     const auto ids = getFigureIds();
     if (ids.value.empty()) return ids.status;

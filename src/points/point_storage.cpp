@@ -134,7 +134,7 @@ void QorvSvPoint::insertRow() {
 
 QorvSvStatus QorvSvPoint::updateRow(RecordId id, UpdateReport report) {
     setId(id);
-    setRevision(getRevision() + 1);
+    raiseRevision();
     stampImport();
     stampParseUnit();
 

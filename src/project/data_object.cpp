@@ -1,11 +1,14 @@
 #include "project/data_object.h"
 
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "project/project.h"
 #include "project/storage_guard.h"
+#include "storage/domain.h"
+#include "storage/record_reading.h"
 
 namespace qorv {
 
@@ -46,13 +49,21 @@ QorvSvStatus QorvSvDataObject::readFromRecord(const SqlReader& row) {
 
 void QorvSvDataObject::readIdAndRevision(const SqlReader& row) {
     id_ = row.get<RecordId>("Id");
-    const std::uint32_t before = std::exchange(revision_, row.get<std::uint32_t>("Revision"));
+    readToDelete_ = recordReading() == RecordReading::Deleting;
+    std::uint32_t revision = revision_;
+    try {
+        revision = row.get<std::uint32_t>("Revision");
+    } catch (const QorvMgdStoredValueRefused&) {
+        if (!readToDelete_) throw;
+    }
+    const std::uint32_t before = std::exchange(revision_, revision);
     if (before != 0 && before != revision_) fire(QorvSvRefreshEvent::RevisionChanged);
     dirty_ = false;
     stored_ = true;
 }
 
 void QorvSvDataObject::mapRow(ColumnMap& column) {
+    if (column.isReading()) readToDelete_ = recordReading() == RecordReading::Deleting;
     column("Id", id_);
     column("Revision", revision_);
     mapColumns(column);
@@ -88,6 +99,17 @@ QorvSvDataObject::ComputedFrom::~ComputedFrom() {
     computedFrom = outer_;
 }
 
+void QorvSvDataObject::raiseRevision() {
+    constexpr std::uint32_t kLargest = std::numeric_limits<std::uint32_t>::max();
+    if (revision_ == kLargest)
+        throwNamed(*this, std::string(table().name),
+                   {.table = std::string(table().name),
+                    .column = "Revision",
+                    .value = static_cast<std::int64_t>(kLargest) + 1,
+                    .domain = &table().domainOf("Revision")});
+    ++revision_;
+}
+
 void QorvSvDataObject::requireKeptMeasure(std::string_view column, double value) const {
     const ValueDomain& domain = table().domainOf(column);
     if (!domain.takes(value))
@@ -101,11 +123,20 @@ std::string QorvSvDataObject::describeRow() const {
                     : fmt::format("the {} row with Id {}", table().name, id_);
 }
 
+// A record read to be deleted may hold members that were left as they were, in place of values that they cannot hold.
+void QorvSvDataObject::refuseWriteOfRecordReadToDelete() const {
+    if (readToDelete_)
+        throw QorvMgdException(std::string(table().name),
+                               fmt::format("{} was read only to be deleted, and is not written whole", describeRow()));
+}
+
 void QorvSvDataObject::insertIntoTable() {
+    refuseWriteOfRecordReadToDelete();
     namingOverflow(*this, [&] { tableCommands().insert.write(*this); });
 }
 
 bool QorvSvDataObject::updateInTable() {
+    refuseWriteOfRecordReadToDelete();
     return namingOverflow(*this, [&] { return tableCommands().update.write(*this) > 0; });
 }
 
@@ -118,6 +149,7 @@ void QorvSvDataObject::copyFrom(const QorvSvDataObject* other) {
     setOwner(other->owner_);
     id_ = other->id_;
     revision_ = other->revision_;
+    readToDelete_ = other->readToDelete_;
     dirty_ = other->dirty_;
     stored_ = other->stored_;
 }

@@ -29,6 +29,9 @@ public:
     /// As of the last read or write.
     std::uint32_t getRevision() const { return revision_; }
     void setRevision(std::uint32_t revision) { revision_ = revision; }
+    /// Raises the revision by one for a write of the record. One at the largest that its column holds is refused by
+    /// name, as a value computed beyond its column's domain is, and the revision stays; nothing has been written yet.
+    void raiseRevision();
 
     QorvSvProject* getOwner() const { return owner_; }
     virtual void setOwner(QorvSvProject* owner) { owner_ = owner; }
@@ -40,6 +43,9 @@ public:
     /// Mirrors a row.
     bool isStored() const { return stored_; }
     void setStored(bool stored = true) { stored_ = stored; }
+    /// Last read to be deleted (`RecordReading::Deleting`), as it is stored: nothing computes on it, and it is never
+    /// written whole. A cache reads it again for any other work.
+    bool isReadToDelete() const { return readToDelete_; }
 
     virtual const TableDefinition& table() const = 0;
 
@@ -98,10 +104,12 @@ protected:
     virtual void mapColumns(ColumnMap& column) = 0;
 
     /// Leaves the record clean and stored. Fires `RevisionChanged` when it had been read at another revision but 0.
+    /// Read to be deleted, a revision that cannot be read leaves the one before.
     void readIdAndRevision(const SqlReader& row);
 
     /// Each runs one statement on the record as it stands, and does nothing else. They throw what the storage layer
     /// throws, so call them within `guardStorage` or `QorvSvProject::transact`. False means that there was no such row.
+    /// A record read to be deleted is not inserted or updated: that throws.
     void insertIntoTable();
     bool updateInTable();
     bool deleteFromTable();
@@ -127,11 +135,13 @@ private:
     };
 
     const TableCommands& tableCommands() const;
+    void refuseWriteOfRecordReadToDelete() const;
 
     RecordId id_ = 0;
     std::uint32_t revision_ = 0;
     bool dirty_ = false;
     bool stored_ = false;
+    bool readToDelete_ = false;
     QorvSvProject* owner_;
     CacheMembership membership_;
 };

@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "project/record_cache.h"
 #include "project/storage_guard.h"
+#include "storage/record_reading.h"
 
 // How a kind of record gives the project its cache and its array:
 //
@@ -39,16 +40,23 @@ StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& arr
     for (const Ref<Record>& record : array.records.takeAll()) former.emplace(record->getId(), record);
     bool grown = false;
     bool complete = true;
+    const bool readingToDelete = recordReading() == RecordReading::Deleting;
     array.loaded = true;
     const QorvSvStatus status = guardStorage([&] {
         for (SqlReader row = executeQuery(sql); row.next();) {
             const auto id = row.get<RecordId>("Id");
+            Ref<Record> record;
             if (auto known = former.extract(id)) {
-                array.records.add(std::move(known.mapped()));
-                continue;
+                record = std::move(known.mapped());
+                // One read as stored, to be deleted, is read again for work that computes on it.
+                if (!record->isReadToDelete() || readingToDelete) {
+                    array.records.add(std::move(record));
+                    continue;
+                }
+            } else {
+                record = makeRef<Concrete>(this);
+                record->setId(id);
             }
-            const Ref<Record> record = makeRef<Concrete>(this);
-            record->setId(id);
             if (const QorvSvStatus read = record->readFromRecord(row); failed(read)) {
                 if (!leavesOutUnreadableRecords()) return read;
                 // Read again when it is next asked for, so that nothing but the listing goes on without it.
@@ -64,7 +72,8 @@ StatusOr<RecordArray<Record>*> QorvSvProject::loadArray(LoadedArray<Record>& arr
         array = {};
         return status;
     }
-    array.loaded = complete;
+    // What was read as stored, to be deleted, is read again when work that computes on it next asks.
+    array.loaded = complete && !readingToDelete;
 
     const bool changed = grown || !former.empty();
     former.clear();

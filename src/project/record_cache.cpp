@@ -4,6 +4,7 @@
 
 #include "project/project.h"
 #include "project/storage_guard.h"
+#include "storage/record_reading.h"
 
 // A record's destructor may call back into its cache, so no record dies while the entries are being changed.
 
@@ -24,7 +25,16 @@ QorvSvDataObject* QorvSvObjectCache_Base::find(RecordId id) {
 }
 
 Ref<QorvSvDataObject> QorvSvObjectCache_Base::findOrLoad(RecordId id) {
-    if (QorvSvDataObject* cached = find(id)) return Ref<QorvSvDataObject>(cached);
+    if (QorvSvDataObject* cached = find(id)) {
+        // A record read as stored, to be deleted, is read again for work that computes on it, and leaves the cache
+        // when it no longer can be.
+        if (!cached->isReadToDelete() || recordReading() == RecordReading::Deleting)
+            return Ref<QorvSvDataObject>(cached);
+        Ref<QorvSvDataObject> record(cached);
+        if (succeeded(guardStorage([&] { return record->reload(); })) && !record->isReadToDelete()) return record;
+        removeId(id);
+        return nullptr;
+    }
     if (id == 0 || !connectionInUse()) return nullptr;
 
     // The record enters before it loads, so that whatever its loading fetches finds it instead of loading it again.

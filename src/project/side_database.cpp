@@ -55,7 +55,8 @@ QorvSvStatus SideDatabase::open() {
     const std::optional<Path> source = settleStagedFiles();
     // Which side file was committed cannot be told, and none is to be taken for it.
     if (!source) return QorvSvStatus::SdxUnavailable;
-    QorvSvStatus status = pathExists(*source) ? read(*source) : create();
+    // A file that the disk failed to examine is read, and not made anew over the properties that it holds.
+    QorvSvStatus status = isMissing(*source) ? create() : read(*source);
     // Only a writer, which holds the project's lock, puts the file in place; a reader keeps what it made in memory.
     if (succeeded(status) && project_.acceptsChanges()) status = save();
     if (failed(status)) discard();

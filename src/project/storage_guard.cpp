@@ -9,6 +9,7 @@
 #include "project/project_collection.h"
 #include "settings/logger.h"
 #include "settings/project_settings.h"
+#include "storage/record_reading.h"
 #include "texts/status.h"
 
 namespace qorv {
@@ -16,7 +17,6 @@ namespace {
 
 enum class FailureKind { Other, Disk, StoredValue, RefusedWrite };
 
-bool leavingOut = false;
 std::vector<std::string> leftOut;
 
 std::string firstFailure;
@@ -80,20 +80,14 @@ std::string failedStatusMessage(QorvSvStatus status) {
     return QorvSv::getStatusMessage(status);
 }
 
-UnreadableRecordsLeftOut::UnreadableRecordsLeftOut() : outer_(std::exchange(leavingOut, true)) {}
-
-UnreadableRecordsLeftOut::~UnreadableRecordsLeftOut() {
-    leavingOut = outer_;
-}
-
 QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal) {
-    if (!leavingOut) return reportStorageFailure(refusal);
+    if (!leavesOutUnreadableRecords()) return reportStorageFailure(refusal);
     leftOut.emplace_back(refusal.what());
     return QorvSvStatus::DatabaseError;
 }
 
 bool leavesOutUnreadableRecords() {
-    return leavingOut;
+    return recordReading() == RecordReading::Listing;
 }
 
 std::vector<std::string> takeLeftOutRecords() {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/status.h"
-#include "base/scope.h"
 #include "storage/error.h"
 
 namespace qorv {
@@ -31,23 +30,12 @@ bool isStorageFailureOfARefusedWrite();
 /// value that a write refused, a sentence that says so in place of a failed database.
 std::string failedStatusMessage(QorvSvStatus status);
 
-/// While one lives, a record that holds a value that its reader refuses is left out of a listing: its refusal is kept
-/// for `takeLeftOutRecords` in place of a failure (`reportUnreadableRecord`), and the read of the record fails as for
-/// one that is not there, so that the listing goes on with the others. Any other failure is reported as ever.
-class UnreadableRecordsLeftOut : Pinned {
-public:
-    UnreadableRecordsLeftOut();
-    ~UnreadableRecordsLeftOut();
-
-private:
-    bool outer_;
-};
-
-/// What the reader of a record does with a stored value that it refuses: reports it as `reportStorageFailure` does, or
-/// leaves the record out while an `UnreadableRecordsLeftOut` lives.
+/// What the reader of a record does with a stored value that it refuses: reports it as `reportStorageFailure` does, or,
+/// where records are read to be listed (`RecordReading::Listing`), keeps the refusal for `takeLeftOutRecords` in place
+/// of a failure, and the read fails as for a record that is not there, so that the listing goes on with the others.
 QorvSvStatus reportUnreadableRecord(const QorvMgdStoredValueRefused& refusal);
 
-/// Whether an `UnreadableRecordsLeftOut` lives: then a record that was not read is left out of the listing.
+/// Whether records are read to be listed: then a record that was not read is left out of the listing.
 bool leavesOutUnreadableRecords();
 
 /// The refusals of the records left out since the last call, in the order they were met.

@@ -89,7 +89,7 @@ QorvSvStatus QorvSvMetaQuery::save() {
 
 QorvSvStatus QorvSvMetaQuery::writeRow() {
     if (getId() != 0) {
-        setRevision(getRevision() + 1);
+        raiseRevision();
         return updateInTable() ? QorvSvStatus::Ok : QorvSvStatus::DatabaseError;
     }
     setId(getOwner()->newObjectId());

@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/messages.h"
 #include "base/resource_text.h"
 #include "base/scope.h"
 #include "base/text.h"
+#include "base/xml_fragment.h"
 #include "base/xsl_transform.h"
 #include "project/project_files.h"
 #include "settings/log_markup.h"
@@ -89,6 +91,54 @@ std::optional<std::string> eventLineAt(std::string_view log, std::uint64_t offse
     return std::string(rest.substr(0, end));
 }
 
+/// Whether the line that begins at `offset` opens an event of the top level, which the logger writes with two blanks.
+bool opensTopEvent(std::string_view bytes, std::size_t offset) {
+    std::string_view line = bytes.substr(offset, 20);
+    if (offset == 0 && line.starts_with(kByteOrderMark)) line = bytes.substr(kByteOrderMark.size(), 20);
+    return line.starts_with("  <QorvSvLogEvent ");
+}
+
+/// The event of the top level that stands in the report for one that cannot be read: its first line, when that can,
+/// with a note that names the line of the log and why.
+std::string unreadableEvent(std::string_view event, const XmlFault& fault, std::size_t firstLine) {
+    const std::string note = escapeXml(format(Text::LogEventUnreadable, firstLine + fault.line - 1, fault.message));
+    const std::string end = "\r\n  </QorvSvLogEvent>\r\n";
+    const std::string_view head = trimRight(event.substr(0, event.find('\n')), "\r");
+    if (fault.line > 1 && !findXmlFault(fmt::format("{}{}", head, end))) return fmt::format("{} {}{}", head, note, end);
+    return fmt::format("  <QorvSvLogEvent user=\"\" level=\"1\" datetime=\"\" source=\"sdb\">{}{}", note, end);
+}
+
+/// `bytes`, a copy of the log, with each event of the top level that is not well-formed replaced, so that one damaged
+/// byte costs the report only its event. Each such line of `log` is reported as a warning.
+std::string withReadableEvents(std::string bytes, const fs::path& log) {
+    // Made only once an event cannot be read, of all that came before it.
+    std::optional<std::string> readable;
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = start;
+        std::size_t lines = 0;
+        do {
+            const std::size_t next = bytes.find('\n', end);
+            end = next == std::string::npos ? bytes.size() : next + 1;
+            ++lines;
+        } while (end < bytes.size() && !opensTopEvent(bytes, end));
+        std::string_view event = std::string_view(bytes).substr(start, end - start);
+        const std::size_t markSize = start == 0 && event.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+        event.remove_prefix(markSize);
+        if (const std::optional<XmlFault> fault = findXmlFault(event)) {
+            reportMessage(MessageLevel::Warning, loadText(Text::LogAheadCaption),
+                          format(Text::LogLineUnreadable, line + fault->line - 1, log.string(), fault->message));
+            if (!readable) readable = bytes.substr(0, start + markSize);
+            *readable += unreadableEvent(event, *fault, line);
+        } else if (readable) {
+            *readable += event;
+        }
+        line += lines;
+        start = end;
+    }
+    return readable ? std::move(*readable) : std::move(bytes);
+}
+
 /// The report is made of a copy of the events that are kept, read from the log at one moment: a run that writes the log
 /// meanwhile may leave its last line half written at any time. While another run writes the log, its last event lacks
 /// its end tags: the copy ends with the complete events, followed by the first that is not, without its content. What
@@ -120,7 +170,7 @@ bool copyKeptEvents(const fs::path& log, const fs::path& copy, std::optional<std
         std::istringstream kept(bytes);
         bytes += missingEndTags(kept);
     }
-    return writeScratchFile(copy, bytes);
+    return writeScratchFile(copy, withReadableEvents(std::move(bytes), log));
 }
 
 /// Only a regular file is opened: a pipe would hold the report until something wrote to it.

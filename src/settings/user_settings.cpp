@@ -127,11 +127,8 @@ std::optional<Profile> QorvSvUserSettings::loadProfile() {
         // passing, and nothing in the file wants mending.
         const ReadFailure why =
             failure.value_or(ReadFailure{Profile::file(), std::make_error_code(std::errc::io_error)});
-        const std::string file = Profile::file().string();
-        const std::string cause = toLower(why.error.message());
         reportMessage(MessageLevel::Warning, loadText(Text::UserSettingNotKnownCaption),
-                      isFailureOfTheDisk(why) ? format(Text::UserProfileDiskFailed, file, cause)
-                                              : format(Text::UserProfileNotRead, file, cause));
+                      format(Text::UserProfileNotRead, describeReadFailure(why)));
     }
     return profile;
 }

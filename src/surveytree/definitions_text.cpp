@@ -34,11 +34,42 @@ std::string asField(std::string_view text) {
     return withoutSeparators(trim(text).empty() ? kEmptyField : trim(text));
 }
 
+/// A description that holds a tab, or would read as none or as quoted, is written in quotes.
+bool needsQuotes(std::string_view description) {
+    return description == kEmptyField || description.starts_with(kQuote) || description.find('\t') != description.npos;
+}
+
+/// Quotes would end at a quote within.
+bool isQuotable(std::string_view description) {
+    return description.find(kQuote) == description.npos;
+}
+
+std::string descriptionField(std::string_view text) {
+    const std::string_view description = trim(text);
+    if (needsQuotes(description) && isQuotable(description)) return fmt::format("{0}{1}{0}", kQuote, description);
+    return asField(description);
+}
+
+/// Runs of tabs separate the fields, except within a description that begins with a quote, which runs to the next.
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = line.find_first_not_of('\t'); start != line.npos;
+         start = line.find_first_not_of('\t', start)) {
+        const std::size_t text = line.find_first_not_of(' ', start);
+        const bool quoted = fields.size() == Description && text != line.npos && line[text] == kQuote;
+        const std::size_t close = quoted ? line.find(kQuote, text + 1) : line.npos;
+        const std::size_t end = line.find('\t', close == line.npos ? start : close);
+        fields.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return fields;
+}
+
 std::string formatLine(CollectionKeyId keyId, std::int32_t typeCode, std::string_view name,
                        const PropertyDetails& details) {
     std::string line =
         fmt::format("{}\t{}\t{}\t{}\t{}\t{:d}\t{:d}", keyId, typeCode, asField(name), asField(details.displayName),
-                    asField(details.description), details.required, details.displayed);
+                    descriptionField(details.description), details.required, details.displayed);
     for (const std::string& choice : details.choices) line += '\t' + withoutSeparators(choice);
     return line + '\n';
 }
@@ -111,6 +142,18 @@ std::optional<ResourceText> apply(QorvDbSvSdxSchema& schema, Definition wanted, 
 
 }  // namespace
 
+QorvSvStatus checkCarriedAsText(std::string_view xmlName, const PropertyDetails& details) {
+    if (findControlCharacter(xmlName)) return QorvSvStatus::DefinitionNameInvalid;
+    const std::string_view description = trim(details.description);
+    const bool descriptionCarried =
+        !findControlCharacter(description, "\t") && (!needsQuotes(description) || isQuotable(description));
+    const bool carried = descriptionCarried && !findControlCharacter(details.displayName) &&
+                         std::ranges::none_of(details.choices, [](const std::string& choice) {
+                             return findControlCharacter(choice).has_value();
+                         });
+    return carried ? QorvSvStatus::Ok : QorvSvStatus::DefinitionTextInvalid;
+}
+
 std::vector<std::string> writeDefinitionLines(const QorvDbSvSdxSchema& schema) {
     std::vector<std::string> lines;
     for (const CollectionKeyId keyId : allCollectionKeyIds()) {
@@ -131,7 +174,7 @@ QorvSvStatus applyDefinitionLines(QorvDbSvSdxSchema& schema, std::span<const std
     std::size_t number = 0;
     for (const std::string_view line : lines) {
         ++number;
-        const std::vector<std::string_view> fields = splitWords(line, "\t");
+        const std::vector<std::string_view> fields = splitFields(line);
         if (fields.empty() || fields.front().starts_with(kComment) || fields.front().starts_with(kQuote)) continue;
         // A NUL would cut a name short for a C reader, and an escape would steer the terminal that shows it.
         if (const auto control = findControlCharacter(line, "\t")) {

@@ -12,9 +12,15 @@
 namespace qorv {
 
 class QorvDbSvSdxSchema;
+struct PropertyDetails;
 
 /// The file of the survey content folder whose lines begin every export.
 inline constexpr std::string_view kDefinitionsHeaderFile = "QorvSvExtendedPropertyDefinition.sdx_def_hdr";
+
+/// `DefinitionNameInvalid` for a name, and `DefinitionTextInvalid` for a display name, description or choice, that the
+/// text form could not carry, so that what is exported reads back as it was: a control character, except a tab in a
+/// description, or a quote in a description that must be quoted: one that holds a tab or begins with a quote.
+QorvSvStatus checkCarriedAsText(std::string_view xmlName, const PropertyDetails& details);
 
 /// The lines, each with its line feed, of the collections that have a registry id.
 std::vector<std::string> writeDefinitionLines(const QorvDbSvSdxSchema& schema);

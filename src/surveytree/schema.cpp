@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engineering/attribute_registry.h"
+#include "surveytree/definitions_text.h"
 #include "surveytree/key_registry.h"
 #include "surveytree/survey_tree.h"
 
@@ -28,6 +29,7 @@ QorvSvStatus Schema::addAttributeDefinition(AttributeId& id, const CollectionKey
                                             std::string_view xmlName, PropertyDetails details) {
     id = 0;
     if (!key.isValid() || !isValid(type) || xmlName.empty()) return QorvSvStatus::DefinitionInvalid;
+    if (const QorvSvStatus status = checkCarriedAsText(xmlName, details); failed(status)) return status;
     if (getAttributeDefinition(key, xmlName)) return QorvSvStatus::DefinitionDuplicate;
 
     Definition definition(key, 0, type, std::string(xmlName), std::move(details));
@@ -56,11 +58,16 @@ QorvSvStatus Schema::modifyAttributeDefinition(AttributeId id, const PropertyCha
     const Definition* stored = getAttributeDefinition(id);
     if (!stored) return QorvSvStatus::DefinitionNotFound;
     const PropertyDetails& old = stored->details();
-    storeDetails(id, {.displayName = changes.displayName.value_or(old.displayName),
-                      .description = changes.description.value_or(old.description),
-                      .required = changes.required.value_or(old.required),
-                      .displayed = changes.displayed.value_or(old.displayed),
-                      .choices = changes.choices.value_or(old.choices)});
+    PropertyDetails details{.displayName = changes.displayName.value_or(old.displayName),
+                            .description = changes.description.value_or(old.description),
+                            .required = changes.required.value_or(old.required),
+                            .displayed = changes.displayed.value_or(old.displayed),
+                            .choices = changes.choices.value_or(old.choices)};
+    // A flag may still change on a definition that another program stored with such a text.
+    const bool changesText = changes.displayName || changes.description || changes.choices;
+    if (const QorvSvStatus status = checkCarriedAsText(stored->xmlName(), details); changesText && failed(status))
+        return status;
+    storeDetails(id, std::move(details));
     return QorvSvStatus::Ok;
 }
 
@@ -69,6 +76,8 @@ QorvSvStatus Schema::updateAttributeDefinition(const Definition& definition) {
     if (!stored) return QorvSvStatus::DefinitionNotFound;
     if (*stored == definition) return QorvSvStatus::Ok;
     if (stored->valueType() != definition.valueType()) return QorvSvStatus::DefinitionTypeDiffers;
+    if (const QorvSvStatus status = checkCarriedAsText(stored->xmlName(), definition.details()); failed(status))
+        return status;
     PropertyDetails details = definition.details();
     details.displayName = definition.getDisplayName();
     storeDetails(definition.attributeId(), std::move(details));

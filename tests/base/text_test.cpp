@@ -1,5 +1,8 @@
 #include "base/text.h"
 
+#include <limits>
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "base/encoding.h"
@@ -95,6 +98,44 @@ TEST(Numbers, OnlyFiniteDecimalsParse) {
     EXPECT_EQ(leadingDouble("-2.5m"), -2.5);
     EXPECT_EQ(leadingDouble("infinite"), 0);
     EXPECT_EQ(leadingInteger("99999999999"), 2147483647);
+}
+
+// What the parsers refuse for its size alone is a number out of range, not another word.
+TEST(Numbers, ADecimalOfAnySizeIsKnownAsANumber) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1e308", 1e308},
+        {" -1e309 ", -kInfinity},
+        {"1e309", kInfinity},
+        {"0.1e310", kInfinity},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"5e99999999999999999999", kInfinity},
+        {"5e-99999999999999999999", 0.0},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1,5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
+    for (const char* text : {"99999999999999999999999", "-4294967297", " 7 "})
+        EXPECT_TRUE(isDecimalInteger(text)) << text;
+    for (const char* text : {"", "-", "1.5", "1e3", "x7"}) EXPECT_FALSE(isDecimalInteger(text)) << text;
+}
+
+TEST(Text, UTF16IsKnownByItsMarkOrItsNulBytes) {
+    const std::string latin = toUtf16Le("1,10,20,0,é\n");
+    std::string bigEndian;
+    for (std::size_t at = 0; at < latin.size(); at += 2) bigEndian += {latin[at + 1], latin[at]};
+    for (const std::string& start : {"\xFF\xFE" + latin, "\xFE\xFF" + bigEndian, latin, bigEndian, latin + "1"})
+        EXPECT_TRUE(isUtf16Text(start)) << quoteForMessage(start);
+    for (const std::string& start : {std::string(), std::string("1"), std::string("1,10,20\n"),
+                                     std::string("1,1") + '\0' + "0,20\n", std::string(4, '\0')})
+        EXPECT_FALSE(isUtf16Text(start)) << quoteForMessage(start);
 }
 
 TEST(ResourceTexts, InsertsAreNotRescanned) {

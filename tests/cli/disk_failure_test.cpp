@@ -44,6 +44,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    /// The same with `fault` injected into the calls `operation` of `file` alone.
+    int attemptOn(const Path& file, std::string_view operation, int when, std::string_view fault,
+                  std::string_view arguments) {
+        fs::remove_all(folder / "site");
+        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
+        const std::string options = fmt::format("-o /dev/null -P '{0}' -e trace={1} -e inject={1}:error={2}:when={3}",
+                                                file.string(), operation, fault, when);
+        const int status = std::system(underStrace(options, arguments).c_str());
+        said = readFile(folder / "error").value_or("");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     /// How many calls `operation` of the survey database and its journal `arguments` makes.
     int callsOf(std::string_view operation, std::string_view arguments) {
         const std::string traced = (folder / "trace").string();
@@ -76,8 +88,91 @@ TEST_F(DiskFailure, AFailedReadIsToldAsOneAndAdvisesNoBackup) {
                                         HasSubstr("make room"))))
                 << at;
             if (exitCode == 1) {
-                EXPECT_THAT(said, HasSubstr("the disk failed a read of the file: input/output error")) << at;
+                EXPECT_THAT(said, HasSubstr("the disk failed to read " + database.string() + ": input/output error"))
+                    << at;
             }
+        }
+    }
+}
+
+// Whatever file the disk fails to read, the survey database, its side file, a catalogue or the user's settings, and
+// wherever, the failure is told as the disk's, naming that file, and no repair of a file that may well be whole is
+// advised.
+TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
+    ok("settings --user set ExternalEditor vi");
+    ok("-C site settings export office.set");
+    fs::remove_all(folder / "old");
+    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    const Path home = fs::canonical(std::getenv("VELMORA_HOME"));
+    const Path side = fs::canonical(folder / "site/Survey.sdxx");
+    const std::string added = "-C site point add 3 5 5";
+    const int midway = callsOf("pread64", added) / 2;
+    const std::string diskFailed = "the disk failed to read {}: input/output error";
+
+    struct Case {
+        Path file;
+        const char* operation;
+        int when;
+        const char* fault;
+        std::string arguments;
+        int exitCode;
+        std::string said;
+    };
+    const Case cases[] = {
+        {side, "read", 1, "EIO", "-C site point list", 1, "cannot open the project site: " + diskFailed},
+        {side, "openat", 1, "EIO", added, 1, "cannot open the project site: " + diskFailed},
+        {home / "Survey/Sample.f2f_xdef", "read", 1, "EIO", "-C site linework", 1, diskFailed},
+        {home / "Survey/Sample.fdb_xdef", "read", 1, "EIO", "prefix list", 1, diskFailed},
+        {home / "Survey/Sample.edb_xdef", "read", 1, "EIO", "equipment list", 1, diskFailed},
+        {home / "Survey/Sample.fdb_xdef", "read", 1, "EIO", "-C site figure add C 1 2", 1, diskFailed},
+        // Refused writing, the engine would open the database read-only, and every change be refused unexplained.
+        {database, "openat", 2, "EIO", "-C site property define point Age --type integer", 1, diskFailed},
+        {database, "openat", 2, "EIO", "-C site settings import office.set", 1, diskFailed},
+        {database, "pread64", midway, "EIO", added, 1, diskFailed},
+        {home / "profile.ini", "read", 1, "EIO", "-C site point list", 0,
+         "The user settings cannot be read: " + diskFailed},
+        // A full disk that a sync meets is told as full, not as failed.
+        {database, "fdatasync", 1, "ENOSPC", added, 1, "database or disk is full"},
+    };
+    for (const Case& each : cases) {
+        const int exitCode = attemptOn(each.file, each.operation, each.when, each.fault, each.arguments);
+        const std::string at = fmt::format("{} with {} at {} {} of {}: {}", each.arguments, each.fault, each.operation,
+                                           each.when, each.file.string(), said);
+        EXPECT_EQ(exitCode, each.exitCode) << at;
+        EXPECT_THAT(said, HasSubstr(fmt::format(fmt::runtime(each.said), each.file.string()))) << at;
+        EXPECT_THAT(said, Not(AnyOf(HasSubstr("backup"), HasSubstr("damaged"), HasSubstr("Mend"),
+                                    HasSubstr("move it away"), HasSubstr("disk I/O error"))))
+            << at;
+    }
+}
+
+// A side file that the disk fails to read or to examine is never taken for a missing one and made anew over the
+// properties that it holds, nor for a device; the properties stay whatever the command met.
+TEST_F(DiskFailure, AFailedLookAtTheSideFileKeepsItsProperties) {
+    ok("-C site property define point Owner --type text");
+    ok("-C site property set point 1 Owner Bob");
+    fs::remove_all(folder / "old");
+    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    const Path side = fs::canonical(folder / "site/Survey.sdxx");
+    const std::string command = "-C site property set point 1 Owner Carl";
+    for (const char* operation : {"read", "openat", "newfstatat"}) {
+        const std::string traced = (folder / "trace").string();
+        fs::remove_all(folder / "site");
+        fs::copy(folder / "old", folder / "site", fs::copy_options::recursive);
+        ASSERT_EQ(std::system(
+                      underStrace(fmt::format("-o '{}' -P '{}' -e trace={}", traced, side.string(), operation), command)
+                          .c_str()),
+                  0);
+        std::ifstream lines(traced);
+        int calls = 0;
+        for (std::string line; std::getline(lines, line);) calls += line.find('(') != line.npos;
+        ASSERT_GT(calls, 0) << operation;
+        for (int when = 1; when <= calls; ++when) {
+            const int exitCode = attemptOn(side, operation, when, "EIO", command);
+            const std::string at = fmt::format("{} failing at call {}: {}", operation, when, said);
+            EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
+            EXPECT_THAT(said, Not(AnyOf(HasSubstr("backup"), HasSubstr("move it away"), HasSubstr("device")))) << at;
+            EXPECT_THAT(ok("-C site property get point 1 Owner"), AnyOf("Bob\n", "Carl\n")) << at;
         }
     }
 }

@@ -123,6 +123,44 @@ TEST_F(DrawingFigureCommands, ViewsAreMadePlottedAndKeptOutOfThePlan) {
     EXPECT_THAT(fails("drawing view section B --along CL --station 500"), HasSubstr("stations 0 to 150"));
 }
 
+// A section cut across a figure stays at its station wherever the figure goes, and the plan holds only its new place.
+TEST_F(DrawingFigureCommands, ASectionAcrossAFigureFollowsIt) {
+    ok("drawing view section A --along CL --station 25 --width 40");
+    const auto plot = [&](const std::string& options) {
+        ok("drawing plot -o plot.txt " + options);
+        return readFile(folder / "plot.txt").value_or("");
+    };
+    const std::string view = plot("--view A");
+    ASSERT_THAT(view, HasSubstr("52.5"));
+
+    ok("run -", "project translate --base 0,0 --by 100,200\ndrawing insert figures\n");
+    EXPECT_EQ(plot("--view A"), view);
+    std::string plan = plot("");
+    EXPECT_THAT(plan, HasSubstr("(425.000,220.000,0.000) (425.000,180.000,0.000)"));
+    EXPECT_THAT(plan, HasSubstr("piece=f (425.000,200.000,10.500) shape=Cross"));
+    EXPECT_THAT(plan, Not(HasSubstr("225.000")));
+
+    // Reshaped under the station, the figure is cut where it now runs, and the view is laid out round it anew.
+    ok("drawing move CL --vertex 1 --by 0,20");
+    plan = plot("");
+    EXPECT_THAT(plan, HasSubstr("(445.000,220.000,0.000) (445.000,180.000,0.000)"));
+    EXPECT_THAT(plot("--view A"), HasSubstr("52.5"));
+}
+
+// A vertex keeps the point that it lies on when another vertex moves, also where a second point lies at its place.
+TEST_F(ProgramTest, AVertexThatIsNotMovedKeepsItsPoint) {
+    ok("project create . --units meter");
+    ok("run -",
+       "point add 1 0 0 0\npoint add 3 0 0 5\npoint add 4 10 0 0\npoint add 5 10 10 0\nfigure add K1 3 4 5\n"
+       "drawing insert\n");
+    ok("drawing move K1 --by 1,1 --vertex 3");
+    const std::string shown = ok("figure show K1");
+    EXPECT_THAT(shown, testing::ContainsRegex("\n +1 +3 +0.0000 +0.0000 +5.000 "));
+    EXPECT_THAT(shown, testing::ContainsRegex("\n +2 +4 "));
+    ok("run -", "point edit 3 --elevation 7\npoint edit 1 --elevation 9\nfigure recompute\n");
+    EXPECT_THAT(ok("figure show K1"), testing::ContainsRegex("\n +1 +3 +0.0000 +0.0000 +7.000 "));
+}
+
 TEST_F(DrawingFigureCommands, AShownTraverseFollowsItsNetwork) {
     ok("run -",
        "network create Main\ncontrol add --network Main 10 0 0\ncontrol add --network Main 11 100 0\n"

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/encoding.h"
 #include "base/scope.h"
 #include "base/text.h"
 #include "storage/connection.h"
@@ -75,6 +76,73 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
                                             12));
     EXPECT_THAT(fails("-C site import notepad.csv"), HasSubstr("notepad.csv is UTF-16 text; save it as UTF-8"));
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+// Each file is judged before any is read, and a file whose every second byte is NUL is UTF-16 with or without its
+// mark.
+TEST_F(Import, AFileOfUTF16WithoutItsMarkIsRefusedBeforeAnyFileIsRead) {
+    create();
+    folder.write("ok.csv", "1,10,20,0,A\n");
+    folder.write("ok2.csv", "2,11,21,0,B\n");
+    folder.write("u16.csv", toUtf16Le("3,12,22,0,C\n4,13,23,0,D\n"));
+    EXPECT_THAT(fails("-C site import ok.csv u16.csv ok2.csv"),
+                AllOf(HasSubstr("u16.csv is UTF-16 text; save it as UTF-8"), Not(HasSubstr("NUL"))));
+    EXPECT_EQ(pointCount(), 0u);
+    EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
+}
+
+TEST_F(Import, AFileReadOtherwiseThanItsMarkSaysIsNamed) {
+    create();
+    folder.write("mix.csv",
+                 "\xEF\xBB\xBF"
+                 "1,10,20,0,plain\n2,11,21,0,mix \xE9 and \xC3\xA9\n");
+    folder.write("utf8.csv",
+                 "\xEF\xBB\xBF"
+                 "3,12,22,0,caf\xC3\xA9\n");
+    const test::ProgramResult mixed = velmora("-C site import mix.csv");
+    EXPECT_EQ(mixed.exitCode, 0);
+    EXPECT_THAT(mixed.err, HasSubstr("mix.csv, line 2 holds a byte that is not UTF-8"));
+    EXPECT_THAT(mixed.err, HasSubstr("read as Windows-1252"));
+    EXPECT_EQ(velmora("-C site import utf8.csv").err, "");
+    EXPECT_THAT(points(), AllOf(HasSubstr("mix \u00E9 and \u00C3\u00A9"), HasSubstr("caf\u00E9")));
+}
+
+TEST_F(Import, ANumberBeyondItsRangeIsToldAsOutOfRange) {
+    create();
+    folder.write("day.csv", "1,1e308,20,0,A\n2,1e309,20,0,B\n3,-1e999999999999999999999,20,0,C\n4,1x,1,1\n");
+    const test::ProgramResult result = velmora("-C site import day.csv");
+    const std::pair<int, std::string_view> northings[] = {{1, "1e308"}, {2, "1e309"}, {3, "-1e999999999999999999999"}};
+    for (const auto& [line, northing] : northings) {
+        EXPECT_THAT(result.err, HasSubstr(fmt::format("line {} was left out: the northing \"{}\" is out of range", line,
+                                                      northing)));
+    }
+    EXPECT_THAT(result.err, HasSubstr("line 4 was left out: the northing \"1x\" is not a number"));
+    const struct {
+        std::string command, message;
+    } cases[] = {
+        {"-C site import day.csv --offset 99999999999",
+         "--offset \"99999999999\" is out of range: it must be a whole number from"},
+        {"-C site point add 9 1e309 5", "N 1e309 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 -1e309 5", "N -1e309 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 1e308 5", "N 1e308 is out of range: a coordinate or a length lies from"},
+        {"-C site point add 9 1x 5", "N must be a number, not \"1x\""},
+        {"format add K --columns P,N,E --every 99999999999", "--every \"99999999999\" is out of range"},
+        {"format add K --columns P,N,E --every 1e309", "--every must be a whole number, not \"1e309\""},
+        // The file of formats parts its fields by tabs: the column that holds one is at fault, not the name.
+        {"format add K --columns \"$(printf 'P,N,E,Q\\t1:text')\"",
+         "--columns must be a text without a line break, a tab"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(fails(c.command, 2), HasSubstr(c.message)) << c.command;
+}
+
+TEST_F(Import, AFormatWithAZoneInAProjectWithoutOneSaysThatNothingIsTransformed) {
+    create();
+    folder.write("sp.csv", "1,2000000,6000000,0,A\n");
+    ok("format add SP --columns P,N,E,Z,D --zone EPSG:2227");
+    const test::ProgramResult result = velmora("-C site import sp.csv --format SP");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.err, HasSubstr("the format SP gives coordinates in EPSG:2227, and the project has no zone"));
+    EXPECT_THAT(result.err, HasSubstr("not transformed"));
 }
 
 TEST_F(Import, ANulByteSpoilsOnlyItsLine) {

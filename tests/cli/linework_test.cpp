@@ -195,10 +195,11 @@ TEST_F(LineworkCommand, AFigureThatCannotBeKeptNeverCostsTheImportItsPoints) {
     SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
         .executeScript("CREATE TRIGGER NoFigures BEFORE INSERT ON Figure BEGIN SELECT RAISE(ABORT, 'no figures'); END");
     folder.write("day.csv", "1,0,0,0,F B\n2,10,0,0,F E\n");
-    EXPECT_THAT(fails("-C site import day.csv --linework"),
-                AllOf(HasSubstr("warning: cannot save the figure F: "),
-                      HasSubstr("velmora: 1 figure of day.csv could not be saved, so its linework made none; the 2 "
-                                "points of its import stay, and 'velmora linework --event 1' runs it again\n")));
+    EXPECT_THAT(
+        fails("-C site import day.csv --linework"),
+        AllOf(HasSubstr("warning: cannot save the figure F: "),
+              HasSubstr("velmora: 1 figure of day.csv could not be saved, so its linework made none; the 2 "
+                        "points of its import stay, and 'velmora -C site linework --event 1' runs it again\n")));
     EXPECT_EQ(splitLines(ok("-C site point list --csv")).size(), 3U);
     EXPECT_THAT(ok("-C site event list --csv"), HasSubstr(",day.csv,2,0,"));
 }

@@ -207,6 +207,63 @@ TEST_P(WaitingFolderRename, IsListedWhereTheFilesLie) {
 INSTANTIATE_TEST_SUITE_P(Faults, WaitingFolderRename, testing::ValuesIn(kWaitingRenames),
                          testing::PrintToStringParamName());
 
+/// What the user does by hand to the folder of North while its rename to Nord waits, and what the next writer says.
+struct OldFolderTaken {
+    const char* name;
+    bool moved;        ///< Moved out of the project's folder, not deleted.
+    bool replaced;     ///< A folder of the user's put at the old name.
+    const char* said;  ///< By the next writer, which forgets the rename.
+};
+
+void PrintTo(const OldFolderTaken& taken, std::ostream* out) {
+    *out << taken.name;
+}
+
+constexpr OldFolderTaken kOldFoldersTaken[] = {
+    {"MovedAway", true, false, R"(the folder "North" that it renames is no longer there)"},
+    {"Deleted", false, false, R"(the folder "North" that it renames is no longer there)"},
+    {"Replaced", true, true, R"("North" is not the folder that it took, and what lies there stays as it is)"},
+};
+
+class OldFolderTakenAway : public NetworkFolderChanges, public testing::WithParamInterface<OldFolderTaken> {};
+
+// Once the folder whose rename waits is gone from its name, the listing says so, and never takes the user's folder
+// for the network's or promises a rename that the writer would refuse.
+TEST_P(OldFolderTakenAway, IsListedAsGoneAndTheUsersFolderStays) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(std::system(
+                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit North --name Nord")
+                      .c_str()),
+              0);
+    ASSERT_TRUE(record().has_value());
+    if (GetParam().moved) {
+        fs::rename(site / "North", folder / "North.away");
+    } else {
+        fs::remove_all(site / "North");
+    }
+    if (GetParam().replaced) write("North/mine.txt");
+    const std::string before = contents();
+
+    const ProgramResult listed = velmora("-C site network list --csv");
+    EXPECT_THAT(listed.out, HasSubstr("Nord,0,0,manual,up to date,,Nord\n"));
+    EXPECT_THAT(listed.err, HasSubstr(R"(the folder "North" that held the files of the network Nord, whose rename )"
+                                      R"(to "Nord" waited, was moved away, or another took its place)"));
+    EXPECT_THAT(listed.err, testing::Not(HasSubstr("lie in the folder")));
+
+    const ProgramResult added = velmora("-C site point add 1 10 20");
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_THAT(added.err, HasSubstr(GetParam().said));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(record(), std::nullopt);
+    EXPECT_EQ(velmora("-C site network list").err, "");
+    if (GetParam().moved) {
+        EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, OldFolderTakenAway, testing::ValuesIn(kOldFoldersTaken),
+                         testing::PrintToStringParamName());
+
 TEST_F(NetworkFolderChanges, AFolderWhoseMakeWaitsIsListedAsNotMadeYet) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ASSERT_EQ(std::system(
@@ -291,33 +348,51 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("-C site network create t.log");
     write("t.log/raw.txt");
-    ASSERT_EQ(std::system(
-                  underStrace("-o /dev/null -e inject=renameat2:error=EPERM", "-C site network edit t.log --name Logs")
-                      .c_str()),
-              0);
-    fs::rename(site, folder / "t");
+    fs::copy(site, folder / "before", fs::copy_options::recursive);
     const Path t = folder / "t";
-    fs::copy(t, folder / "saved", fs::copy_options::recursive);
+    // Made anew each time, and never copied once the rename waits: in a copy, which may reuse the numbers of the
+    // folders that it replaces, a waiting rename is told otherwise.
+    const auto renamedWhileTheRenameWaits = [&] {
+        fs::remove_all(t);
+        fs::remove_all(site);
+        fs::copy(folder / "before", site, fs::copy_options::recursive);
+        ASSERT_EQ(std::system(underStrace("-o /dev/null -e inject=renameat2:error=EPERM",
+                                          "-C site network edit t.log --name Logs")
+                                  .c_str()),
+                  0);
+        fs::rename(site, t);
+    };
+    renamedWhileTheRenameWaits();
     EXPECT_THAT(fails("-C t point add 1 10 20"),
                 HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
-                          "the name"));
+                          "the name, and so does renaming the folder by hand to \"Logs\", which its waiting rename "
+                          "goes to; else"));
     for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
-        fs::remove_all(t);
-        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        renamedWhileTheRenameWaits();
         // As on a file system that cannot rename without replacing.
         const int status = std::system(
             underStrace("-o /dev/null -e inject=renameat2:error=EINVAL", fmt::format("-C t {}", command)).c_str());
         EXPECT_EQ(status, 0) << command << ": " << readFile(folder / "error").value_or("");
         if (std::string_view(command).starts_with("network delete")) {
-            EXPECT_FALSE(pathExists(t / "t.log")) << command;
+            EXPECT_FALSE(folderExists(t / "t.log")) << command;
             ok("-C t point add 1 10 20");
+        } else {
+            // No command renames a folder there: the lock-out says how to finish the rename by hand.
+            EXPECT_THAT(fails("-C t point add 1 10 20"),
+                        HasSubstr("network delete Logbook' frees the name, and so does renaming the folder by hand "
+                                  "to \"Logbook\""));
+            fs::rename(t / "t.log", t / "Logbook");
+            ok("-C t point add 1 10 20");
+            EXPECT_TRUE(fileExists(t / "t.log"));
+            EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
         }
         // The file system can rename again.
-        fs::remove_all(t);
-        fs::copy(folder / "saved", t, fs::copy_options::recursive);
+        renamedWhileTheRenameWaits();
         ok(fmt::format("-C t {}", command));
-        EXPECT_FALSE(pathExists(t / "t.log")) << command;
+        EXPECT_FALSE(folderExists(t / "t.log")) << command;
         ok("-C t point add 1 10 20");
+        // Where the project keeps its log.
+        EXPECT_TRUE(fileExists(t / "t.log")) << command;
     }
     EXPECT_EQ(readFile(t / "Logbook/raw.txt"), "t.log/raw.txt");
 }

@@ -181,8 +181,15 @@ TEST_F(NetworkCommands, AnEditMovesThePointsThatDependOnItAtTheUpdate) {
 
     EXPECT_THAT(ok("shot edit --network Main " + shot + " --horizontal 60"), HasSubstr("network update Main"));
     EXPECT_THAT(point("11"), HasSubstr("1020.0000,2050.0000"));
+    // The drawing's marker of a point that the update moves goes with the network's, and nothing else is added.
+    ok("point add 99 5 5 0");
     ok("network update Main");
     EXPECT_THAT(point("11"), HasSubstr("1020.0000,2060.0000"));
+    ok("drawing plot -o plot.txt");
+    const std::string plot = readFile(folder / "plot.txt").value_or("");
+    EXPECT_THAT(plot, testing::ContainsRegex("\\(2060\\.000,1020\\.000,[-.0-9]+\\) shape=Dot"));
+    EXPECT_THAT(plot, Not(testing::ContainsRegex("\\(2050\\.000,1020\\.000,[-.0-9]+\\) shape=Dot")));
+    EXPECT_THAT(plot, Not(HasSubstr("\"99\"")));
 
     ok("network edit Main --auto-update on");
     ok("control add --network Main 2 900 2000");

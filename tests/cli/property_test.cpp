@@ -51,6 +51,45 @@ TEST_F(PropertyCommands, ValuesOfEveryKindOfTypeComeBackInANewProcess) {
     EXPECT_THAT(fails("property delete project text"), HasSubstr("cannot delete"));
 }
 
+// A latitude lies between the poles and a longitude within half a circle either way, at both ends inclusive.
+TEST_F(PropertyCommands, ALatitudeOrALongitudeIsHeldToTheEarth) {
+    ok("run -", "property define project Lat --type latitude\nproperty define project Lon --type longitude");
+    for (const std::string_view value : {"90", "-90", "45.3000"}) ok(fmt::format("property set project Lat {}", value));
+    for (const std::string_view value : {"180", "-180"}) ok(fmt::format("property set project Lon {}", value));
+    EXPECT_THAT(fails("property set project Lat 91", 2),
+                HasSubstr("VALUE 91 is out of range: a latitude lies from -90.0000 to 90.0000"));
+    EXPECT_THAT(fails("property set project Lat -90.0001", 2), HasSubstr("a latitude"));
+    EXPECT_THAT(fails("property set project Lon -181", 2), HasSubstr("a longitude lies from -180.0000 to 180.0000"));
+    EXPECT_EQ(ok("run -", "property get project Lat\nproperty get project Lon"), "45.30000000\n-180.00000000\n");
+}
+
+// An export read back gives the same definitions: what a definitions file cannot carry is refused where it is made,
+// here and from a package alike.
+TEST_F(PropertyCommands, AnExportReadBackGivesTheSameDefinitions) {
+    ok("run -",
+       "property define point Kerb --type text --description 'left\tright'\n"
+       "property define point Dot --type text --description .");
+    EXPECT_THAT(fails("property define point 'a\tb' --type text"), HasSubstr("not a valid name"));
+    ok("property export defs.txt");
+    ok("property export defs.xml");
+    const std::string package = *readFile(folder / "defs.xml");
+    folder.write("tab.xml", std::regex_replace(package, std::regex("Xml_Name=\"Dot\""), "Xml_Name=\"D&#9;t\""));
+
+    ok("project create other");
+    ok("-C other property import defs.txt");
+    EXPECT_EQ(ok("-C other property list --csv"), ok("property list --csv"));
+    ok("-C other property export again.txt");
+    EXPECT_EQ(readFile(folder / "again.txt"), readFile(folder / "defs.txt"));
+
+    ok("project create third");
+    const ProgramResult tab = velmora("-C third property import tab.xml");
+    EXPECT_EQ(tab.exitCode, 0) << tab.err;
+    EXPECT_THAT(tab.out, HasSubstr("(1 added, 1 refused)"));
+    EXPECT_EQ(ok("-C third property list --csv"),
+              "kind,name,type,required,displayed,used,description,choices\n"
+              "point,Kerb,text,no,yes,no,left\tright,\n");
+}
+
 // An area and a volume have domains of their own, in their own units: what one project shows, another takes back.
 TEST_F(PropertyCommands, AnAreaOrAVolumeShownInAnotherUnitIsTakenBack) {
     const struct {

@@ -487,7 +487,9 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
     } cases[] = {
         {"ElevationDifference", "-1", "ElevationDifference must be from 0 to 3280.839 ft, not -1",
          "ElevationDifference must be from 0 to 1000 m, not -1", "0.5"},
-        {"ElevationDifference", "1e400", "must be a number, not \"1e400\"", "must be a number, not \"1e400\"", "0.5"},
+        // So is a number beyond what a double holds.
+        {"ElevationDifference", "1e400", "ElevationDifference must be from 0 to 3280.839 ft, not 1e400",
+         "ElevationDifference must be from 0 to 1000 m, not 1e400", "0.5"},
         {"ElevationDifference", "+0.3048", "", "", "1"},
         {"MaxNumberOfIterations", "-3", "must be from 1 to 1000, not -3",
          "MaxNumberOfIterations must be from 1 to 1000", "8"},
@@ -507,8 +509,8 @@ TEST_F(SettingsCommands, AnImportPassesOverWhatSetRefuses) {
          "BatchFileName must be the name of a file in the network's folder", "batch.txt"},
         {"AnglePrecision", "abc", "must be a whole number, not \"abc\"", "must be a whole number, not \"abc\"", "4"},
         {"AnglePrecision", "", "must be a whole number, not \"\"", "must be a whole number, not \"\"", "4"},
-        {"AnglePrecision", sevens, "not \"" + sevens.substr(0, 40) + "\u2026\"",
-         "not \"" + sevens.substr(0, 40) + "\u2026\"", "4"},
+        {"AnglePrecision", sevens, "must be from 0 to 16, not " + sevens.substr(0, 40) + "\u2026",
+         "must be from 0 to 16, not " + sevens.substr(0, 40) + "\u2026", "4"},
         {"SeaLevelCorrection", "maybe", "must be true or false", "must be true or false", "false"},
         {"SeaLevelCorrection", "on", "", "", "true"},
         {"AngleType", "gon", "AngleType cannot be 'gon'", "AngleType has no choice named 'gon'; AngleType is now 0",
@@ -833,8 +835,9 @@ TEST_F(SettingsCommands, TheWeatherIsTakenWithinTheLimitsThatAreSaidInTheUnitTha
             const std::string shot = fmt::format("-C site shot add --network N 5 --angle 1 --slope 3 {} ", other);
             for (const std::string& taken : {least, most}) ok(fmt::format("{}{} {}", shot, option, taken));
             const double step = std::pow(10.0, -kWeatherDecimals);
+            // Beyond either end by a step, as it would be typed.
             for (const double beyond : {limits.least - step, limits.most + step}) {
-                EXPECT_THAT(fails(fmt::format("{}{} {}", shot, option, beyond), 2),
+                EXPECT_THAT(fails(fmt::format("{}{} {:.{}f}", shot, option, beyond, kWeatherDecimals), 2),
                             HasSubstr(fmt::format("{} lies from {} in the unit that the setting {} names", option,
                                                   range + ",", setting)));
             }

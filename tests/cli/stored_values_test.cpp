@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -110,12 +111,20 @@ protected:
         return all;
     }
 
-    /// `command` with "{setup}" standing for the id of the network's setup.
-    std::string withSetupId(std::string command) const {
-        const auto at = command.find("{setup}");
-        if (at == std::string::npos) return command;
+    /// `command` with "{setup}", "{shot}", "{kerb}" and "{import}" standing for the ids of the network's setup, its
+    /// shot, the figure KERB1 and the import.
+    std::string withIds(std::string command) const {
+        const std::pair<std::string_view, const char*> marks[] = {
+            {"{setup}", "SELECT Id FROM Setup"},
+            {"{shot}", "SELECT Id FROM Observation WHERE SetupId!=0"},
+            {"{kerb}", "SELECT Id FROM Figure WHERE Name='KERB1'"},
+            {"{import}", "SELECT Id FROM ImportEvent"},
+        };
         SqlConnection database(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
-        return command.replace(at, 7, database.prepare("SELECT Id FROM Setup").queryColumn<std::string>().front());
+        for (const auto& [mark, sql] : marks)
+            if (const auto at = command.find(mark); at != std::string::npos)
+                command.replace(at, mark.size(), database.prepare(sql).queryColumn<std::string>().front());
+        return command;
     }
 
     static inline TempFolder* made_ = nullptr;
@@ -124,7 +133,7 @@ protected:
 struct Case {
     const char* column;
     const char* stored;   ///< SQL that stores the value.
-    const char* command;  ///< Run with -C site; "{setup}" stands for the id of the setup.
+    const char* command;  ///< Run with -C site, with the marks of `withIds`.
     /// SQL after which the command prints the same; or, when it starts with "refused: ", the whole of what the command
     /// says on failure, as a regular expression, after which every table holds what it held; or, when it starts with
     /// "warned: ", what a command that succeeds says on standard error.
@@ -762,7 +771,7 @@ TEST_F(StoredValues, EachIsReadAsItsColumnMeansItOrRefusedByName) {
                                         ? "UPDATE NamedValue SET Value=1 WHERE Name='CurvatureAndRefractionCorrection';"
                                         : "";
         copy(setting + test.stored);
-        const std::string command = "-C site " + withSetupId(test.command);
+        const std::string command = "-C site " + withIds(test.command);
         const std::string before = contents();
         const ProgramResult result = velmora(command);
         if (const std::string_view outcome = test.outcome; outcome.starts_with(kRefused)) {
@@ -985,6 +994,140 @@ TEST_F(StoredValues, OneOddValueStopsOnlyWhatItReaches) {
     EXPECT_THAT(ok("-C site project translate --base 0,0 --by 1,1"), testing::HasSubstr("Translated"));
     EXPECT_THAT(ok("-C site setup list --network Main"), testing::HasSubstr("Sample"));
     ok("-C site network update Main");
+}
+
+/// The first value of the first row of `sql` in the copy, as text.
+std::string storedValue(const Path& database, const std::string& sql) {
+    SqlConnection connection(database, SqlConnection::Access::ReadOnly);
+    const std::vector<std::string> values = connection.prepare(sql).queryColumn<std::string>();
+    return values.empty() ? "none" : values.front();
+}
+
+// A delete reads the other records as they are stored, and never writes one back whole: the network that stays keeps
+// every value that it held, and only its place in the order changes. A later line of the same run that computes on it
+// reads it anew, and is refused by its value.
+TEST_F(StoredValues, ADeleteLeavesEveryOtherRecordAsItIsStored) {
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {
+        {"AutomaticUpdate", "-5"},  {"NeedsUpdate", "7"},       {"ImportEventId", "5000000000"}, {"Revision", "-1"},
+        {"Revision", "4294967296"}, {"AutomaticUpdate", "1.5"}, {"Description", "x'00ff'"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{}={}", test.column, test.value));
+        copy("");
+        ok("-C site network create B");
+        const Path database = folder / "site/Survey.sqlite";
+        SqlConnection(database, SqlConnection::Access::ReadWrite)
+            .executeScript(fmt::format("UPDATE Network SET [{}]={} WHERE Name='B'", test.column, test.value));
+        const std::string column = fmt::format("SELECT quote([{}]) FROM Network WHERE Name='B'", test.column);
+        const std::string before = storedValue(database, column);
+        EXPECT_EQ(ok("-C site network delete Main"), "Deleted the network Main\n");
+        EXPECT_EQ(storedValue(database, column), before);
+        EXPECT_EQ(storedValue(database, "SELECT quote([Order]) FROM Network WHERE Name='B'"), "0");
+    }
+
+    copy("");
+    ok("-C site network create B");
+    ok("-C site network create C");
+    const Path database = folder / "site/Survey.sqlite";
+    SqlConnection(database, SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Network SET AutomaticUpdate=-5, ImportEventId=5000000000 WHERE Name='B'");
+    const ProgramResult run = velmora("-C site run -", "network delete Main\nnetwork edit B --description Changed\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, testing::HasSubstr("line 2: a value stored in the survey database is out of its domain, so "
+                                            "the command changed nothing: the column AutomaticUpdate of the Network "
+                                            "row with Id"));
+    EXPECT_EQ(storedValue(database,
+                          "SELECT AutomaticUpdate || ',' || ImportEventId || ',' || [Order] || ',' || "
+                          "quote(Description) FROM Network WHERE Name='B'"),
+              "-5,5000000000,0,''");
+    EXPECT_EQ(storedValue(database, "SELECT [Order] FROM Network WHERE Name='C'"), "1");
+    EXPECT_EQ(storedValue(database, "SELECT COUNT(*) FROM Network WHERE Name='Main'"), "0");
+}
+
+// A figure or a query goes whatever it holds, by every command that deletes it, as a point or a network does.
+TEST_F(StoredValues, AFigureOrAQueryIsDeletedWhateverItHolds) {
+    const struct {
+        const char* stored;
+        const char* command;  ///< With the marks of `withIds`.
+        const char* listing;
+        const char* gone;  ///< What the listing no longer shows, if anything.
+    } cases[] = {
+        {"UPDATE FigureNode SET X='abc'", "figure delete KERB1", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET X='abc'", "figure delete id:{kerb}", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "figure delete KERB1", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "figure delete --linework", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET Bulge=9e999", "figure delete --linework", "figure list", "KERB1"},
+        {"UPDATE FigureNode SET X='abc'", "event delete {import}", "figure list", "KERB1"},
+        {"UPDATE Figure SET LastAz=9e999", "linework", "figure show KERB1", nullptr},
+        {"UPDATE FigureNode SET X='abc'", "linework", "figure show KERB1", nullptr},
+        {"UPDATE MetaQuery SET Revision='abc' WHERE Name='Near'", "query delete Near", "query list", "Near"},
+        {"UPDATE MetaQuery SET Revision=4294967296 WHERE Name='Near'", "query delete Near", "query list", "Near"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{}: {}", test.stored, test.command));
+        copy("");
+        const std::string command = withIds(test.command);
+        SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite).executeScript(test.stored);
+        ok("-C site " + command);
+        const ProgramResult after = velmora(fmt::format("-C site {}", test.listing));
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        EXPECT_EQ(after.err, "");
+        if (test.gone) {
+            EXPECT_THAT(after.out, testing::Not(testing::HasSubstr(test.gone)));
+        }
+    }
+}
+
+// A network with an odd value is named by every command that works in it, and keeps no command from another.
+TEST_F(StoredValues, ANetworkThatCannotBeReadIsNamedNotMissing) {
+    copy("UPDATE Network SET NeedsUpdate=7");
+    for (const char* listing : {"control list", "setup list", "shot list", "traverse list"}) {
+        SCOPED_TRACE(listing);
+        const std::string error = fails(fmt::format("-C site {} --network Main", listing));
+        EXPECT_THAT(error, testing::HasSubstr("the column NeedsUpdate of the Network row with Id"));
+        EXPECT_THAT(error, testing::HasSubstr("holds 7, which is no flag"));
+        EXPECT_THAT(error, testing::Not(testing::HasSubstr("there is no network")));
+    }
+    copy("INSERT INTO Network (Id, Revision, Name, NeedsUpdate) VALUES (900, 1, 'Spare', 7)");
+    for (const char* listing : {"control list", "setup list", "shot list", "traverse list"}) {
+        SCOPED_TRACE(listing);
+        const ProgramResult listed = velmora(fmt::format("-C site {} --network Main", listing));
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(listed.err, "");
+    }
+}
+
+// A revision never wraps: a record at the largest that its column holds is refused by name, and nothing is written.
+TEST_F(StoredValues, ARevisionAtItsLargestIsRefusedNotWrapped) {
+    const struct {
+        const char* table;
+        const char* row;  ///< The condition that picks the record.
+        const char* command;
+    } cases[] = {
+        {"Point", "Number=101", "point edit 101 --description NEW"},
+        {"Observation", "SetupId!=0", "shot edit --network Main {shot} --slope 3001"},
+        {"Setup", "1", "setup edit --network Main {setup} --height 1.6"},
+        {"Network", "Name='Main'", "network edit Main --description NEW"},
+        {"Figure", "Name='KERB1'", "figure edit KERB1 --layer LOTS"},
+        {"MetaQuery", "Name='Near'", "query edit Near --name Far"},
+        {"PointGroup", "Name='street'", "group edit street --name lane"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.command);
+        copy(fmt::format("UPDATE [{}] SET Revision=4294967295 WHERE {}", test.table, test.row));
+        const std::string command = withIds(test.command);
+        const std::string before = contents();
+        const std::string error = fails("-C site " + command);
+        EXPECT_THAT(error,
+                    testing::ContainsRegex(fmt::format("the Revision computed for the {} row with Id [0-9]+[^,]* "
+                                                       "is 4294967296, which is out of the range of an "
+                                                       "unsigned number of 32 bits, 0 to 4294967295",
+                                                       test.table)));
+        EXPECT_EQ(contents(), before);
+    }
 }
 
 TEST_F(StoredValues, OfTwoRecordsOfOneNameTheIdChoosesOne) {

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -77,6 +80,34 @@ TEST_F(Usage, AnAdvisedCommandNamesTheProjectAsItWasGiven) {
             EXPECT_THAT(ok(advice.substr(sizeof "'velmora", advice.size() - sizeof "'velmora" - 1)), HasSubstr(said));
         }
     }
+}
+
+// Every command line that a message advises is written by the one function that names the project as -C gave it, so
+// that no message of a command added later can leave -C out.
+TEST(AdvisedCommands, AreWrittenOnlyWhereTheProjectIsNamed) {
+    const Path writer = test::sourcePath("cli/hints.cpp");
+    const Path header = test::sourcePath("cli/hints.h");
+    ASSERT_TRUE(std::filesystem::exists(writer));
+    std::vector<std::string> written;
+    int files = 0;
+    for (const char* root : {"cli", "src", "resources", "platform"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(test::sourcePath(root))) {
+            const Path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            ++files;
+            if (std::filesystem::equivalent(path, writer) || std::filesystem::equivalent(path, header)) continue;
+            const std::string source = readFile(path).value_or("");
+            int number = 0;
+            for (const std::string_view line : splitLines(source)) {
+                ++number;
+                // A command line is advised in quotes, starting with the program's name.
+                if (line.find("'velmora ") != std::string::npos || line.find("\\\"velmora ") != std::string::npos)
+                    written.push_back(fmt::format("{}:{}: {}", path.string(), number, line));
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_THAT(written, testing::IsEmpty());
 }
 
 TEST_F(Usage, AFileThatCannotBeWrittenIsToldWithItsFolder) {

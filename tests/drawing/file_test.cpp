@@ -154,6 +154,36 @@ TEST_F(DrawingTest, AnObjectOfAnUnknownClassKeepsItsBytes) {
     EXPECT_EQ(bytesOf(*loaded), bytes);
 }
 
+/// A fence with one field more, whose class name is as long as its base's.
+class Hedge : public DrawingClass<Hedge, Fence> {
+public:
+    static constexpr ClassInfo kClassInfo{.name = "Hedge"};
+
+    DrawingStatus dwgOutFieldsVer(FilerWriter& filer, ObjectVersion version) const override {
+        const DrawingStatus status = Fence::dwgOutFieldsVer(filer, version);
+        filer.writeString(std::string(1000, 'x'));
+        return status;
+    }
+
+    DrawingStatus dwgInFieldsVer(FilerReader& filer, ObjectVersion version) override {
+        filer.fail(Fence::dwgInFieldsVer(filer, version));
+        static_cast<void>(filer.readStringView());
+        return filer.status();
+    }
+};
+
+// Its class must read all the bytes of an object: those that it leaves are no fields of it.
+TEST_F(DrawingTest, AnObjectFiledUnderAnotherClassOrWithBytesToSpareIsRefused) {
+    const ClassRegistration<Hedge> hedges;
+    drawing.append(std::make_unique<Hedge>(), drawing.modelSpaceId());
+    const std::string bytes = bytesOf(drawing);
+    ASSERT_TRUE(read(bytes));
+    ASSERT_EQ(bytes.find("Hedge"), bytes.rfind("Hedge"));
+    std::string asFence = bytes;
+    asFence.replace(asFence.find("Hedge"), 5, "Fence");
+    EXPECT_EQ(read(withRightChecksum(asFence)), nullptr);
+}
+
 TEST_F(DrawingTest, EveryTruncationAndBitFlipIsRefused) {
     Fence::open(addFence(2, ObjectKey(1)), OpenMode::Write)->setXData("Tags", {{GroupCode::kReal, 1.5}});
     const std::string bytes = bytesOf(drawing);

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "drawing/audit.h"
 #include "entities/figure/figure_labeling.h"
 #include "entities/figure/figure_labels.h"
 #include "figure_sample.h"
@@ -57,6 +60,44 @@ TEST_F(FigureLabels, SegmentLabelsShowTrueMeasuresFollowEditsAndGoWithTheFigure)
     EXPECT_FALSE(curve->glyph());
     ASSERT_EQ(kerb->erase(), DrawingStatus::Ok);
     EXPECT_TRUE(savedAndLoaded()->objectsOfClass(QorvDbLabel::desc()).empty());
+}
+
+// Every reference of a label is audited: its style or styles, and the figure that owns it. A repair gives the default
+// label style of the kind, and deletes a label of no figure.
+TEST_F(FigureLabels, TheAuditChecksEveryReferenceOfALabelAndRepairsWhatItCan) {
+    const auto kerb = addKerb();
+    const auto name = label(kerb.id());
+    const auto segment = labelSegment(kerb.id(), 0.5);
+    ASSERT_EQ(name->setStyleId(kerb->getStyleId()), DrawingStatus::Ok);
+    segment->impForWrite().lineStyle = {};
+    segment->impForWrite().curveStyle = kerb->getStyleId();
+    const ObjectId stray = drawing.append(std::make_unique<QorvDbSvFigureLabel>(), drawing.modelSpaceId()).id();
+
+    const AuditInfo found = auditDatabase(drawing, AuditMode::Report);
+    EXPECT_EQ(found.errorsFound, 5);
+    EXPECT_EQ(std::ranges::count(found.lines, stray, &AuditLine::object), 2);
+    EXPECT_EQ(std::ranges::count(found.lines, AuditRepair::Delete, &AuditLine::repair), 1);
+    const AuditInfo fixed = auditDatabase(drawing, AuditMode::Fix);
+    EXPECT_EQ(fixed.errorsFixed, 4) << "the stray label is deleted before its style is looked at";
+    EXPECT_TRUE(stray.isErased());
+    EXPECT_EQ(name->getStyleId(), styleOf(LabelStyleSvFigureArea));
+    EXPECT_EQ(segment->imp().lineStyle, styleOf(LabelStyleSvFigureLine));
+    EXPECT_EQ(segment->imp().curveStyle, styleOf(LabelStyleSvFigureCurve));
+    EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 0);
+    EXPECT_TRUE(segment->glyph());
+}
+
+// A place that no segment has is refused where it is read, before anything turns it into a segment's index.
+TEST_F(FigureLabels, ASegmentLabelOfAPlaceThatNoSegmentHasDoesNotRead) {
+    const auto segment = labelSegment(addKerb().id(), 1.5);
+    for (const double place : {-1.0, 1e19, 1e308, std::nan(""), 4294967296.0}) {
+        segment->impForWrite().segmentValue = place;
+        FilerWriter filed;
+        ASSERT_EQ(segment->imp().dwgOutFields(filed, kCurrentObjectVersion), DrawingStatus::Ok);
+        FilerReader reader(filed.bytes());
+        EXPECT_EQ(QorvImpSvFigureSegmentLabel().dwgInFields(reader, kCurrentObjectVersion), DrawingStatus::Damaged)
+            << place;
+    }
 }
 
 TEST_F(FigureLabels, ThePiecesOfACurveAreLabelledAsOneCurve) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
@@ -450,6 +451,42 @@ TEST_F(ChangeLog, TheReportHoldsWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFi
         EXPECT_EQ(page.find("import 7") != std::string::npos, anotherRunAtWork && &kept == &complete);
         EXPECT_EQ(page.find("Not finished") != std::string::npos, anotherRunAtWork);
     }
+}
+
+// One damaged byte, wherever it lies, costs the report the event around it, which the page and a warning name by its
+// line of the log; the events before and after it are reported, and so is the event inside whose open tag is whole.
+TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
+    project.logMessage(LogSource::Point, "Added point 4");
+    QorvSvLogger::closeLogFile();
+    const std::string before = readFile(file(".log")).value();
+    const auto line = std::ranges::count(before, '\n') + 2;
+    const std::string after = "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n";
+    const struct {
+        std::string damaged;
+        std::string_view cause;
+    } cases[] = {
+        {"Added point \xE9", "UTF-8"},
+        {"Added point &name;", "'name'"},
+        {"Added point &#0;", "value 0"},
+        {"\x9C\x01<\xFF<<&" + std::string(200, '\x80'), "value 1"},
+    };
+    for (const auto& [damaged, cause] : cases) {
+        SCOPED_TRACE(cause);
+        messages.clear();
+        ASSERT_TRUE(replaceFile(file(".log"), before + "  <QorvSvLogEvent source=\"pnt\">5\r\n    " + damaged +
+                                                  "\r\n  </QorvSvLogEvent>\r\n" + after));
+        ASSERT_EQ(makeReport(), Ok);
+        const std::string page = readFile(file(".html")).value();
+        EXPECT_THAT(page, HasSubstr(">Added point 4<"));
+        EXPECT_THAT(page, HasSubstr(">Added the group 8<"));
+        EXPECT_THAT(page, HasSubstr(fmt::format("5 (Line {} of the change log cannot be read", line)));
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_THAT(messages[0], HasSubstr(fmt::format("Line {} of the change log", line)));
+        EXPECT_THAT(messages[0], HasSubstr(cause));
+    }
+    // The log itself stays as it is, and the next report is made alike.
+    EXPECT_THAT(readFile(file(".log")).value(), HasSubstr(cases[3].damaged));
+    EXPECT_EQ(makeReport(), Ok);
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "base/flags.h"
+#include "storage/record_reading.h"
 #include "storage/typed_value.h"
 #include "support/temp_folder.h"
 
@@ -33,6 +34,11 @@ protected:
     std::vector<RecordId> ids() const { return db.queryColumn<RecordId>("SELECT Id FROM Point"); }
     RecordId nearest(double easting, double northing, double tolerance) {
         return db.findNearestPoint(easting, northing, tolerance).value_or(LocatedPoint()).id;
+    }
+
+    /// Runs `sql` on the file as another program would, unchecked.
+    void writeAsAnotherProgram(const std::string& sql) const {
+        SqlConnection(db.getDatabasePath(), SqlConnection::Access::ReadWrite).executeScript(sql);
     }
 
     TempFolder folder;
@@ -261,6 +267,74 @@ TEST_F(Storage, AnIntegerThatDoesNotFitTheTypeAskedForIsRefused) {
                                                   shown));
         }
     }
+}
+
+// Read to be deleted, a value comes back as it is stored or not at all: a member that cannot hold it is left as it
+// was, and the map says so, where a read to compute on refuses it. A key that cannot be read is refused all the same.
+TEST_F(Storage, ReadToBeDeletedAValueIsAsStoredOrLeftUnread) {
+    struct Row {
+        std::int32_t monument = 70;
+        std::uint32_t importEventId = 71;
+        bool control = true;
+        double northing = 72;
+        RecordId networkId = 73;
+        void mapRow(ColumnMap& column) {
+            column("Monument", monument);
+            column("ImportEventId", importEventId);
+            column("IsControlPoint", control);
+            column("Northing", northing);
+            column("NetworkId", networkId);
+        }
+        bool operator==(const Row&) const = default;
+    };
+    const struct {
+        const char* stored;
+        Row read;  ///< What is read to be deleted, from a row that holds 0 elsewhere.
+        bool unread;
+    } cases[] = {
+        {"Monument=-5", {-5, 0, false, 0, 0}, false},   {"ImportEventId=5000000000", {0, 71, false, 0, 0}, true},
+        {"IsControlPoint=7", {0, 0, true, 0, 0}, true}, {"Northing='abc'", {0, 0, false, 72, 0}, true},
+        {"Northing=9e999", {0, 0, false, 72, 0}, true}, {"NetworkId=5000000000", {}, false},
+    };
+    addPoint(1);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.stored);
+        writeAsAnotherProgram(
+            fmt::format("UPDATE Point SET Monument=0, ImportEventId=0, IsControlPoint=0, Northing=0, "
+                        "NetworkId=0; UPDATE Point SET {}",
+                        test.stored));
+        Row row;
+        const auto read = [&] {
+            row = Row();
+            SqlReader reader = db.executeQuery("SELECT * FROM Point WHERE Id=1");
+            EXPECT_TRUE(reader.next());
+            ColumnMap column = reader.columns();
+            row.mapRow(column);
+            return column.leftValuesUnread();
+        };
+        EXPECT_THROW(read(), QorvMgdStoredValueRefused);
+
+        const RecordReadingScope deleting(RecordReading::Deleting);
+        if (test.read == Row()) {
+            EXPECT_THROW(read(), QorvMgdStoredValueRefused);
+            continue;
+        }
+        EXPECT_EQ(read(), test.unread);
+        EXPECT_TRUE(row == test.read);
+    }
+}
+
+// An update is held to the domains of the columns whose values it changes: another writer's odd value that it leaves
+// as stored keeps no other column from being written.
+TEST_F(Storage, AnUpdateIsCheckedInTheColumnsThatItChanges) {
+    addPoint(1);
+    writeAsAnotherProgram("UPDATE Point SET Monument=-5, Northing='abc'");
+    db.executeStatement("UPDATE Point SET Easting=?, Monument=Monument WHERE Id=1", 5.0);
+    EXPECT_EQ(db.queryValue<std::string>("SELECT Monument || Northing || Easting FROM Point"), "-5abc5.0");
+    const SqlTransaction work = db.beginTransaction();
+    EXPECT_THAT([&] { db.executeStatement("UPDATE Point SET Monument=-6 WHERE Id=1"); },
+                testing::ThrowsMessage<QorvMgdException>(HasSubstr("the Monument computed for the Point row with Id 1 "
+                                                                   "is -6")));
 }
 
 TEST_F(Storage, ReadOnlyHoldsByRequestAndByModeBits) {

@@ -71,10 +71,43 @@ TEST_F(DefinitionsTextTest, BadLinesAreReportedByNumberAndTheOthersApplied) {
     EXPECT_EQ(project.readExtendedPropertyDefinitions(folder / "missing"), Status::SdxNoDefaultsFile);
 }
 
-TEST_F(DefinitionsTextTest, SeparatorsInsideATextDoNotShiftTheFields) {
+// What an export writes reads back as it was: a description that holds a tab or would read otherwise is quoted, and a
+// text that no line could carry is refused where it is made.
+TEST_F(DefinitionsTextTest, WhatIsDefinedIsExportedSoThatItReadsBack) {
+    const struct {
+        std::string_view description;
+        std::string_view field;
+    } carried[] = {
+        {"left\tright", "\"left\tright\""},
+        {".", "\".\""},
+        {"the \"big\" oak", "the \"big\" oak"},
+        {"", "."},
+    };
+    std::string text;
+    int number = 0;
+    for (const auto& [description, field] : carried) {
+        const std::string name = fmt::format("P{}", ++number);
+        AttributeId id = 0;
+        ASSERT_OK(writer().defineAttribute(name, std::string(description), PropertyType::Text, id));
+        text += fmt::format("8\t18\t{}\t.\t{}\t0\t1\n", name, field);
+    }
+    EXPECT_EQ(exported(), text);
+    ASSERT_TRUE(removeFile(file()));
+    reopen();
+    import(text);
+    EXPECT_THAT(messages, testing::IsEmpty());
+    EXPECT_EQ(exported(), text);
+
+    for (const std::string_view description : {"one\ttwo \"three\"", "\"big\" oak", "\"oak", "one\ntwo", "a\x1B[31m"}) {
+        AttributeId id = 0;
+        EXPECT_EQ(writer().defineAttribute("Q", std::string(description), PropertyType::Text, id),
+                  Status::DefinitionTextInvalid)
+            << description;
+    }
     AttributeId id = 0;
-    ASSERT_OK(writer().defineAttribute("Owner", "one\ttwo\nthree", PropertyType::Text, id));
-    EXPECT_EQ(exported(), "8\t18\tOwner\t.\tone two three\t0\t1\n");
+    EXPECT_EQ(writer().defineAttribute("a\tb", "", PropertyType::Text, id), Status::DefinitionNameInvalid);
+    EXPECT_EQ(writer().setStringChoices(define("Owner"), {"Town", "Sta\tte"}), Status::DefinitionTextInvalid);
+    EXPECT_EQ(exported(), text + "8\t18\tOwner\t.\t.\t0\t1\n");
 }
 
 TEST_F(DefinitionsTextTest, ANewSideDatabaseStartsWithTheUsersDefaults) {

@@ -230,10 +230,12 @@ void QorvImpSvFigure::list() const {
     writeCommandLine('\n' + describeSegments() + '\n');
 }
 
-DrawingStatus QorvImpSvFigure::audit(AuditInfo& info) {
-    return auditStyle(info, QorvDbSvFigureStyle::desc(), [](Database& drawing) {
+std::vector<AuditedReference> QorvImpSvFigure::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpFeatureLine::auditedReferences();
+    references.push_back(styleReference(QorvDbSvFigureStyle::desc(), [](Database& drawing) {
         return QorvDbSvFigureStyle::getDefaultStyleId(drawing, IfMissing::Create);
-    });
+    }));
+    return references;
 }
 
 void QorvImpSvFigure::addObjectReferences(std::vector<ObjectId>& references) const {

@@ -144,7 +144,7 @@ public:
     /// A null id changes nothing.
     DrawingStatus setStyleId(ObjectId style) override;
     void list() const override;
-    DrawingStatus audit(AuditInfo& info) override;
+    std::vector<AuditedReference> auditedReferences() override;
     void addObjectReferences(std::vector<ObjectId>& references) const override;
     DrawingStatus dwgOutFields(FilerWriter& filer, ObjectVersion version) const override;
     DrawingStatus dwgInFields(FilerReader& filer, ObjectVersion version) override;

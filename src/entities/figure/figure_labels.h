@@ -44,6 +44,8 @@ public:
     static constexpr ClassInfo kClassInfo{.name = "QorvImpSvFigureSegmentLabel"};
 
     std::set<const RuntimeClass*> featureClasses() const override { return {&QorvDbSvFigure::desc()}; }
+    AttributeId lineStyleAttribute() const override { return LabelStyleSvFigureLine; }
+    AttributeId curveStyleAttribute() const override { return LabelStyleSvFigureCurve; }
 };
 
 /// Labels one line or curve of a figure.

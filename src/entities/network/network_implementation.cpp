@@ -60,8 +60,10 @@ void QorvImpSvNetwork::list() const {
     geometry_.listSetups();
 }
 
-DrawingStatus QorvImpSvNetwork::audit(AuditInfo& info) {
-    return auditStyle(info, QorvDbSvNetworkStyle::desc(), defaultStyleId);
+std::vector<AuditedReference> QorvImpSvNetwork::auditedReferences() {
+    std::vector<AuditedReference> references = QorvImpEnt::auditedReferences();
+    references.push_back(styleReference(QorvDbSvNetworkStyle::desc(), defaultStyleId));
+    return references;
 }
 
 void QorvImpSvNetwork::addObjectReferences(std::vector<ObjectId>& references) const {

@@ -64,7 +64,7 @@ public:
     std::optional<double> drawnEllipseScale() const { return drawnEllipseScale_; }
 
     void list() const override;
-    DrawingStatus audit(AuditInfo& info) override;
+    std::vector<AuditedReference> auditedReferences() override;
     void addObjectReferences(std::vector<ObjectId>& references) const override;
     DrawingStatus getGsMarkerObjects(std::vector<ObjectId>& ids, const MarkerObjectQuery& query) const override;
     /// Points are vertices and lines are edges; the other type gives `WrongSubentityType`.

@@ -77,8 +77,13 @@ QorvSvPointImportController::~QorvSvPointImportController() = default;
 
 bool QorvSvPointImportController::run(const PointFileFormat& format) {
     if (prepareUnitConverters(format) != ConverterStatus::Ok) return false;
-    std::optional<std::string> text = PointFileReader::load(importSettings_.getFileName());
+    std::size_t misreadLine = 0;
+    std::optional<std::string> text = PointFileReader::load(importSettings_.getFileName(), misreadLine);
     if (!text) return false;
+    if (misreadLine != 0) {
+        reportMessage(MessageLevel::Warning, loadText(Text::PointImportCaption),
+                      qorv::format(Text::ReadAsWindows1252, qorv::format(Text::FileLine, source_.text, misreadLine)));
+    }
     PointFileReader reader(format, *std::move(text));
     createAttributeDefinitions(format);
     const bool combine = prepareCombineFieldsFilter(format.name);
