@@ -38,12 +38,13 @@ std::string catalogFailure(QorvSvStatus status) {
 std::string statusReason(QorvSvStatus status) {
     const bool ofTheDisk = isStorageFailureOfTheDisk();
     const bool ofAStoredValue = isStorageFailureOfAStoredValue();
+    const bool ofARefusedWrite = isStorageFailureOfARefusedWrite();
     std::string cause = takeStorageFailure();
     if (cause.empty()) cause = catalogFailure(status);
     const std::string clause = asClause(QorvSv::getStatusMessage(status));
     if (cause.empty()) return clause;
     // The status says what the operation met, such as a record that it did not find, where the row was found.
-    if (ofAStoredValue) return cause;
+    if (ofAStoredValue || ofARefusedWrite) return cause;
     return ofTheDisk ? fmt::format("{} ({})", cause, clause) : fmt::format("{} ({})", clause, cause);
 }
 

@@ -59,7 +59,8 @@ std::string catalogFailure(QorvSvStatus status);
 
 /// The message of `status` as a clause, followed in brackets by the failure of the survey database that caused it, when
 /// there was one since the last was taken, or else by that of a catalogue's file. A full or failing disk comes first,
-/// and the message in brackets after it; a stored value that its reader refused is the whole reason.
+/// and the message in brackets after it; a stored value that its reader refused, and a value that a write would have
+/// stored outside its column's domain, are the whole reason.
 std::string statusReason(QorvSvStatus status);
 
 /// Throws a `Failure` that reads "cannot <action>: <the status's message>" unless `status` is `Ok`.

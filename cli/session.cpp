@@ -304,8 +304,11 @@ void Session::runLine(std::vector<std::string> words) {
 
 void Session::throwStorageFailure() const {
     const bool ofAStoredValue = isStorageFailureOfAStoredValue();
+    const bool ofARefusedWrite = isStorageFailureOfARefusedWrite();
     if (const std::string failure = takeStorageFailure(); !failure.empty()) {
         if (ofAStoredValue) throwStoredValueRefused(failure);
+        // Nothing failed: the value is named, with the row and the domain that does not hold it.
+        if (ofARefusedWrite) throw Failure("{}", failure);
         throwDatabaseFailure(failure);
     }
     if (const ProjectSetting* setting = unreadableSetting())

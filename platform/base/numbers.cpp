@@ -56,8 +56,9 @@ std::optional<double> parseDecimal(std::string_view text) {
     text = bare(text);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size() || text.find_first_of("iInN") != text.npos) return std::nullopt;
-    if (error == std::errc()) return value;
+    if (end != text.data() + text.size()) return std::nullopt;
+    // A whole text that holds a letter other than an exponent's is an infinity or no number, which is no decimal.
+    if (error == std::errc()) return std::isfinite(value) ? std::optional(value) : std::nullopt;
     if (error != std::errc::result_out_of_range) return std::nullopt;
     const double sign = text.starts_with('-') ? -1 : 1;
     return isBeyondLargest(text) ? sign * std::numeric_limits<double>::infinity() : sign * 0.0;

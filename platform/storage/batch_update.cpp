@@ -40,6 +40,7 @@ SqlBatchUpdate::SqlBatchUpdate(SqlConnection& connection, std::string_view table
                                std::span<const std::string_view> columns, bool raiseRevision)
     : connection_(connection),
       width_(columns.size()),
+      table_(table),
       columns_(columns.begin(), columns.end()),
       byRange_(isRowIdKey(connection, table)),
       raiseRevision_(raiseRevision) {
@@ -120,13 +121,12 @@ void SqlBatchUpdate::add(RecordId id, std::span<const double> values) {
     if (values.size() != width_ || (byRange_ && !ids_.empty() && id <= ids_.back()))
         throw QorvMgdException("batch update", fmt::format("the row with Id {} is out of order", id));
     for (std::size_t at = 0; at < width_; ++at) {
-        if (domains_[at] && !domains_[at]->holds(values[at])) {
-            const std::string outside = domains_[at]->outsideText();
-            throw QorvMgdMeasureOverflow(std::string(columns_[at]), values[at],
-                                         fmt::format("the {} computed for the row with Id {} is {}, which is {}",
-                                                     columns_[at], id, values[at], outside),
-                                         outside);
-        }
+        if (domains_[at] && !domains_[at]->takes(values[at]))
+            throw QorvMgdMeasureOverflow(table_, WriteRefusal{.table = table_,
+                                                              .column = columns_[at],
+                                                              .row = fmt::format("the {} row with Id {}", table_, id),
+                                                              .value = values[at],
+                                                              .domain = domains_[at]});
     }
     ids_.push_back(id);
     values_.insert(values_.end(), values.begin(), values.end());
@@ -140,10 +140,8 @@ void SqlBatchUpdate::write() {
     // put on it may call what this connection does not know.
     if (!statement_) prepare();
     // Each value was held to its column's domain as it was added; only the raised revision is computed here.
-    WrittenValueCheck* check = connection_.writeCheck_.get();
-    if (check) check->pause(true, raiseRevision_ ? "Revision" : "");
+    const WrittenValueCheck::Pause checked(connection_.writeCheck_.get(), raiseRevision_ ? "Revision" : "");
     const ScopeExit forget([&] {
-        if (check) check->pause(false);
         statement_->reset();
         ids_.clear();
         values_.clear();

@@ -33,8 +33,8 @@ public:
     ~SqlBatchUpdate();
 
     /// Adds a row to the next write: `values` in the order of the columns. Throws `QorvMgdMeasureOverflow` for one
-    /// outside its column's domain. Where `Id` is the row id, `id` lies above that of the row added before; elsewhere
-    /// the rows are written in the order added, as they come.
+    /// that its column does not take (`ValueDomain::takes`), naming the row. Where `Id` is the row id, `id` lies above
+    /// that of the row added before; elsewhere the rows are written in the order added, as they come.
     void add(RecordId id, std::span<const double> values);
     /// The rows added since the last write.
     std::size_t size() const { return ids_.size(); }
@@ -58,6 +58,7 @@ private:
 
     SqlConnection& connection_;
     std::size_t width_;
+    std::string table_;
     std::vector<std::string> columns_;
     /// Of each column, when it has one.
     std::vector<const ValueDomain*> domains_;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "storage/error.h"
 
 namespace qorv {
@@ -13,15 +11,6 @@ int ColumnMap::lookUp(const char* name, std::size_t turn) {
     if (known.size() <= turn) known.resize(turn + 1);
     known[turn] = {name, isReading() ? statement_.findColumn(name) : statement_.findParameter(name)};
     return known[turn].position;
-}
-
-void ColumnMap::throwOverflow(int position, double value) const {
-    // The parameter of a column is named after it.
-    const auto known = std::ranges::find(statement_.mappedColumns(), position, &SqlStatement::MappedColumn::position);
-    const std::string column = known == statement_.mappedColumns().end() ? "value" : known->name;
-    throw QorvMgdMeasureOverflow(column, value,
-                                 fmt::format("the {} computed is {}, which is {}", column, value, measureRangeText()),
-                                 measureRangeText());
 }
 
 void ColumnMap::throwMissing(const char* name) {

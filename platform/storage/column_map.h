@@ -72,8 +72,6 @@ private:
 
     template <Read read, class T>
     void transfer(int position, T& member) {
-        if constexpr (std::is_floating_point_v<T>)
-            if (!isReading() && !statement_.keepsBound(position, member)) throwOverflow(position, member);
         if (!isReading())
             statement_.bind(position, member);
         else if (recordReading() == RecordReading::Deleting)
@@ -123,7 +121,6 @@ private:
 
     int lookUp(const char* name, std::size_t turn);
     [[noreturn]] static void throwMissing(const char* name);
-    [[noreturn]] void throwOverflow(int position, double value) const;
 
     SqlStatement& statement_;
     Direction direction_;

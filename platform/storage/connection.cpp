@@ -151,12 +151,15 @@ const TableCommands& SqlConnection::commands(const TableDefinition& table) {
 void SqlConnection::executeScript(const std::string& sql) {
     tableCommands_.clear();
     for (const auto& [text, pool] : pools_) pool->forgetStatements();
-    if (writeCheck_) writeCheck_->pause(true);
-    const int result = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr);
-    if (writeCheck_) writeCheck_->pause(false);
+    int result = SQLITE_OK;
+    {
+        const WrittenValueCheck::Pause unchecked(writeCheck_.get());
+        result = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
     endLockWait();
     if (result != SQLITE_OK) throwSqlError(handle_, sql);
     learnLayout();
+    if (writeCheck_) writeCheck_->throwIfFailed();
 }
 
 bool SqlConnection::tableExists(std::string_view table) {
@@ -172,13 +175,24 @@ void SqlConnection::watchWrites(const TableDefinition& table, std::function<void
     ++watchedChanges_;
     watchedTable_ = table.name;
     watcher_ = std::move(watcher);
-    const auto hook = +[](void* self, int operation, const char*, const char* changedTable, sqlite3_int64 id) {
+    // Called inside a step of the engine, through which nothing may unwind: a failure of the watcher is thrown once the
+    // step is over.
+    const auto hook = +[](void* self, int operation, const char*, const char* changedTable, sqlite3_int64 id) noexcept {
         auto& connection = *static_cast<SqlConnection*>(self);
         if (connection.watchedTable_ != changedTable) return;
         ++connection.watchedChanges_;
-        if (operation != SQLITE_DELETE) connection.watcher_(static_cast<RecordId>(id));
+        if (operation == SQLITE_DELETE) return;
+        try {
+            connection.watcher_(static_cast<RecordId>(id));
+        } catch (...) {
+            if (connection.writeCheck_) connection.writeCheck_->keepFailure(std::current_exception());
+        }
     };
     if (handle_) sqlite3_update_hook(handle_, watcher_ ? hook : nullptr, this);
+}
+
+std::uint64_t SqlConnection::rowsCheckedAsWritten() const {
+    return writeCheck_ ? writeCheck_->rowsLookedAt() : 0;
 }
 
 void SqlConnection::learnLayout() {

@@ -63,6 +63,11 @@ public:
     /// The command for one statement. It is compiled on the first run and kept for the next request of the same text,
     /// so values belong in `?` parameters, not in the text.
     SqlCommand prepare(std::string_view sql);
+    /// `prepare` for a statement that writes to `table` only values that it binds by the names of their columns, each
+    /// id of a list (`std::span<const RecordId>`) the value of a row of its own: each is held to its column's domain
+    /// as it is bound, and the rows are not looked at again as they are written. A value that SQL computes from a bound
+    /// one, such as a place counted on from a bound first place, is the caller's to keep within the domain.
+    SqlCommand prepareBound(std::string_view sql, const TableDefinition& table) { return prepareWrite(sql, &table); }
     /// The commands of a table, over the columns that it really has.
     const TableCommands& commands(const TableDefinition& table);
     /// Runs any number of statements without parameters; the way to change the layout of tables. What it writes to the
@@ -79,6 +84,9 @@ public:
     unsigned rollbackCount() const { return rollbackCount_; }
 
     bool inTransaction() const { return !transactions_.empty(); }
+    /// How many written rows the check of values has looked at as they were written: the rows of a statement whose
+    /// values were checked as they were bound are not among them. 0 for a connection that only reads.
+    std::uint64_t rowsCheckedAsWritten() const;
     /// Has `settle` told, once, how the work that is open now ends: with true after the outermost transaction was
     /// committed, with false after it was rolled back or the connection closed first. Without an open transaction
     /// that is at once, with true. It may query the connection, and must not throw.

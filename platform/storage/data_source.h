@@ -64,6 +64,10 @@ public:
     const std::shared_ptr<SqlConnection>& getConnection() const { return connection_; }
     SqlTransaction beginTransaction() const { return SqlTransaction(connection_); }
     SqlCommand prepare(std::string_view sql) const { return connection().prepare(sql); }
+    /// `SqlConnection::prepareBound`.
+    SqlCommand prepareBound(std::string_view sql, const TableDefinition& table) const {
+        return connection().prepareBound(sql, table);
+    }
     const TableCommands& commands(const TableDefinition& table) const { return connection().commands(table); }
 
     SqlReader executeQuery(std::string_view sql, const auto&... arguments) const {

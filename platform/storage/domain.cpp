@@ -1,5 +1,6 @@
 #include "storage/domain.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -18,6 +19,27 @@ std::string boundText(double bound, double least, double most) {
 }
 
 }  // namespace
+
+std::string ValueDomain::refusalOf(const SqlValue& value) const {
+    if (!isNumeric()) return {};
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) return takes(*whole) ? std::string() : outsideText();
+    const auto* real = std::get_if<double>(&value);
+    if (!real) return "no number";
+    if (!std::isfinite(*real)) return "no finite number";
+    if (!holds(*real)) return outsideText();
+    return takes(*real) ? std::string() : "no whole number";
+}
+
+std::string ValueDomain::outsideText(double metresPerUnit, std::string_view unitName) const {
+    if (!isLength() || metresPerUnit == 1) return outsideText();
+    // Rounded toward the inside at a thousandth, so that either end is taken when it is typed back.
+    const auto bound = [&](double metres, double inward) {
+        const double shown =
+            (inward > 0 ? std::ceil(metres / metresPerUnit * 1000) : std::floor(metres / metresPerUnit * 1000)) / 1000;
+        return fmt::format("{:.3f}", shown);
+    };
+    return fmt::format("out of the range of {}, {} to {} {}", what, bound(least, 1), bound(most, -1), unitName);
+}
 
 std::string ValueDomain::outsideText() const {
     return fmt::format("out of the range of {}, {} to {}{}{}", what, boundText(least, least, most),

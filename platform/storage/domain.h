@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string>
@@ -48,8 +49,33 @@ struct ValueDomain {
         return (value >= least && value <= most) || (isReal && value == kUnsetReal);
     }
 
+    /// Whether a column of the domain may be given `value`: a finite number within it, and a whole one where the
+    /// domain counts. Every writer holds what it writes to this rule, whatever wrote the value; `refusalOf` says why
+    /// not.
+    bool takes(double value) const {
+        if (!isNumeric()) return true;
+        if (value >= least && value <= most) return !isWhole() || value == std::trunc(value);
+        return value == kUnsetReal && (kind == Kind::Real || kind == Kind::ByKind);
+    }
+    /// No whole number that 64 bits hold is the unset real.
+    bool takes(std::int64_t value) const {
+        const auto number = static_cast<double>(value);
+        return !isNumeric() || (number >= least && number <= most);
+    }
+    /// Why a column of the domain may not be given `value`: "no finite number", "no whole number", "no number" for a
+    /// text, binary data or no value in a numeric column, or `outsideText`; empty when it may.
+    std::string refusalOf(const SqlValue& value) const;
+
     /// "out of the range of a temperature, -70 to 70 degrees Celsius", for a message about a value outside it.
     std::string outsideText() const;
+    /// As `outsideText`, with a length's bounds told in a unit of `metresPerUnit` metres called `unitName`.
+    std::string outsideText(double metresPerUnit, std::string_view unitName) const;
+
+    /// Whether the domain's unit is the metre, so that its values are told in the unit of lengths.
+    bool isLength() const { return unit == "metres"; }
+
+private:
+    bool isWhole() const { return kind == Kind::Whole || kind == Kind::Key; }
 };
 
 /// The domains of the values that the program keeps. Where no standard gives a range, each is one that no real survey

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "storage/field.h"
+
 namespace qorv {
 
 /// The failures of the database engine that callers tell apart. Others keep the engine's number.
@@ -51,22 +53,47 @@ public:
     using QorvMgdException::QorvMgdException;
 };
 
-/// A value that the program computed for a column, and that lies beyond what the survey database keeps there: beyond
-/// `isKeptMeasure`, or outside the column's domain. `getOutside` says how: "out of the range of an angle, …". The
-/// writer of the record names it.
+struct ValueDomain;
+
+/// A value that a write would give a column outside its domain (`ValueDomain::refusalOf`), and where it would go.
+struct WriteRefusal {
+    std::string table;
+    std::string column;
+    /// "the Point row with Id 7", or as its record names it.
+    std::string row;
+    /// " from the Observation row with Id 3": the record that the value was computed from, when it is named.
+    std::string origin;
+    SqlValue value;
+    /// Of the column; it lives as long as the program.
+    const ValueDomain* domain = nullptr;
+    /// Written all the same, outside any transaction that could undo it.
+    bool kept = false;
+};
+
+/// How a length is told: in metres unless a project says otherwise.
+struct LengthUnitText {
+    double metresPerUnit = 1;
+    std::string_view name = "metres";
+};
+
+/// "the Northing computed for the Point row with Id 7 is 2000000000000, which is out of the range of a coordinate or a
+/// length, -1e12 to 1e12 metres; nothing was written", a length told in `unit`. The one message of every refusal of a
+/// written value.
+std::string describeWriteRefusal(const WriteRefusal& refusal, LengthUnitText unit = {});
+
+/// A value that the program or its SQL computed for a column, and that the survey database does not keep there: one
+/// outside the column's domain. Nothing was written unless `refusal().kept` says otherwise. Its own kind of failure:
+/// neither the database nor a stored value failed.
 class QorvMgdMeasureOverflow : public QorvMgdException {
 public:
-    QorvMgdMeasureOverflow(std::string column, double value, const std::string& message, std::string outside)
-        : QorvMgdException(column, message), column_(std::move(column)), value_(value), outside_(std::move(outside)) {}
+    QorvMgdMeasureOverflow(std::string source, WriteRefusal refusal, LengthUnitText unit = {})
+        : QorvMgdException(std::move(source), describeWriteRefusal(refusal, unit)), refusal_(std::move(refusal)) {}
 
-    const std::string& getColumn() const { return column_; }
-    double getValue() const { return value_; }
-    const std::string& getOutside() const { return outside_; }
+    const WriteRefusal& refusal() const { return refusal_; }
+    const std::string& getColumn() const { return refusal_.column; }
 
 private:
-    std::string column_;
-    double value_;
-    std::string outside_;
+    WriteRefusal refusal_;
 };
 
 }  // namespace qorv

@@ -1,5 +1,6 @@
 #include "storage/statement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -80,12 +81,22 @@ SqlStatement::SqlStatement(sqlite3* database, std::string_view sql, WrittenValue
     if (!handle_) throw QorvMgdException(std::string(sql), "the statement is empty");
     if (!sqlite3_stmt_readonly(handle_)) writeCheck_ = writeCheck;
     if (!writeCheck_ || !boundTable) return;
+    boundTable_ = boundTable;
     boundColumns_.assign(static_cast<std::size_t>(sqlite3_bind_parameter_count(handle_)), nullptr);
+    // A parameter that is no column's leaves the statement to the check of the rows as they are written.
+    checkedAsBound_ = true;
     for (std::size_t at = 0; at < boundColumns_.size(); ++at) {
         const char* parameter = sqlite3_bind_parameter_name(handle_, static_cast<int>(at) + 1);
-        if (!parameter) continue;
-        for (const ColumnDefinition& column : boundTable->columns)
-            if (column.domain.isNumeric() && equalsNoCase(column.name, parameter + 1)) boundColumns_[at] = &column;
+        const auto named = std::ranges::find_if(boundTable->columns, [&](const ColumnDefinition& column) {
+            return parameter && equalsNoCase(column.name, parameter + 1);
+        });
+        if (named == boundTable->columns.end()) {
+            checkedAsBound_ = false;
+            continue;
+        }
+        if (!named->domain.isNumeric()) continue;
+        boundColumns_[at] = &*named;
+        if (equalsNoCase(named->name, "Id")) idParameter_ = static_cast<int>(at);
     }
 }
 
@@ -97,19 +108,27 @@ void SqlStatement::check(int result) const {
     if (result != SQLITE_OK) throwSqlError(sqlite3_db_handle(handle_), sqlite3_sql(handle_));
 }
 
-void SqlStatement::refuseWrite(int position, double value) const {
-    const ColumnDefinition& column = *boundColumns_[static_cast<std::size_t>(position)];
-    const std::string outside = column.domain.outsideText();
-    throw QorvMgdMeasureOverflow(std::string(column.name), value,
-                                 fmt::format("the {} computed is {}, which is {}", column.name, value, outside),
-                                 outside);
+void SqlStatement::refuseWrite(int position, SqlValue value) {
+    if (refusedWrite_) return;
+    refusedWrite_ = WriteRefusal{.table = std::string(boundTable_->name),
+                                 .column = std::string(boundColumns_[static_cast<std::size_t>(position)]->name),
+                                 .value = std::move(value),
+                                 .domain = &boundColumns_[static_cast<std::size_t>(position)]->domain};
+}
+
+void SqlStatement::throwRefusedWrite() {
+    WriteRefusal refusal = *std::exchange(refusedWrite_, std::nullopt);
+    refusal.row = idParameter_ >= 0 && boundId_ != 0 ? fmt::format("the {} row with Id {}", refusal.table, boundId_)
+                                                     : fmt::format("a new row of the {} table", refusal.table);
+    const std::string source = refusal.table;
+    throw QorvMgdMeasureOverflow(source, std::move(refusal));
 }
 
 bool SqlStatement::step() {
-    // A statement whose values were checked as they were bound needs no check of each row that it writes.
-    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(true);
+    if (refusedWrite_) throwRefusedWrite();
+    // Values checked as they were bound are not looked at again as they are written.
+    if (writeCheck_) writeCheck_->beforeStep(checkedAsBound_);
     const int result = sqlite3_step(handle_);
-    if (writeCheck_ && !boundColumns_.empty()) writeCheck_->pause(false);
     endLockWait();
     if (result != SQLITE_ROW && result != SQLITE_DONE) check(result);
     if (writeCheck_) writeCheck_->throwIfRefused();
@@ -125,6 +144,8 @@ int SqlStatement::run() {
 void SqlStatement::reset() noexcept {
     sqlite3_reset(handle_);
     domainsChecked_ = false;
+    refusedWrite_.reset();
+    boundId_ = 0;
 }
 
 int SqlStatement::columnCount() const {
@@ -147,7 +168,7 @@ int SqlStatement::findParameter(std::string_view name) const {
 }
 
 void SqlStatement::bindInteger(int position, std::int64_t value) {
-    requireWritable(position, static_cast<double>(value));
+    requireWritable(position, value);
     check(sqlite3_bind_int64(handle_, position + 1, value));
 }
 
@@ -158,6 +179,7 @@ void SqlStatement::bindDouble(int position, double value) {
 
 // An empty view may have a null pointer, which the engine would store as NULL.
 void SqlStatement::bindText(int position, std::string_view value) {
+    if (isBoundToNumbers(position)) refuseWrite(position, std::string(value));
     check(value.empty()
               ? sqlite3_bind_text(handle_, position + 1, "", 0, SQLITE_STATIC)
               : sqlite3_bind_text64(handle_, position + 1, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
@@ -168,12 +190,26 @@ void SqlStatement::bindGuid(int position, const Guid& value) {
 }
 
 void SqlStatement::bindBlob(int position, const Blob& value) {
+    if (isBoundToNumbers(position)) refuseWrite(position, value);
     check(value.empty() ? sqlite3_bind_zeroblob(handle_, position + 1, 0)
                         : sqlite3_bind_blob64(handle_, position + 1, value.data(), value.size(), SQLITE_TRANSIENT));
 }
 
+// Bound to a column, each id is its value in a row of its own.
 void SqlStatement::bindIds(int position, std::span<const RecordId> ids) {
-    bindText(position, fmt::format("[{}]", fmt::join(ids, ",")));
+    for (const RecordId id : isBoundToNumbers(position) ? ids : std::span<const RecordId>())
+        requireWritable(position, static_cast<std::int64_t>(id));
+    // A list of a batch of ids is made for each statement; the general formatting would cost more than its insert.
+    std::string list(ids.size() * 11 + 2, '\0');
+    char* end = list.data();
+    *end++ = '[';
+    for (const RecordId id : ids) {
+        if (end[-1] != '[') *end++ = ',';
+        end = std::to_chars(end, end + 10, id).ptr;
+    }
+    *end++ = ']';
+    list.resize(static_cast<std::size_t>(end - list.data()));
+    check(sqlite3_bind_text64(handle_, position + 1, list.data(), list.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 std::int64_t SqlStatement::getInteger(int position) const {

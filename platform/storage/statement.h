@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "base/guid.h"
 #include "base/scope.h"
 #include "storage/domain.h"
+#include "storage/error.h"
 #include "storage/field.h"
 #include "storage/record_reading.h"
 #include "storage/schema.h"
@@ -29,8 +31,9 @@ class WrittenValueCheck;
 class SqlStatement : Pinned {
 public:
     /// A statement that writes throws after each step for a value that `writeCheck`, when given, refused. One that
-    /// writes to `boundTable` only values that it binds by the names of their columns checks each as it is bound,
-    /// throwing `QorvMgdMeasureOverflow` for one outside its column's domain.
+    /// writes to `boundTable` only values that it binds by the names of their columns checks each as it is bound, by
+    /// the same rule (`ValueDomain::takes`), and its step throws `QorvMgdMeasureOverflow` for the first one refused,
+    /// before anything is written; the check of the rows as they are written is then spared.
     SqlStatement(sqlite3* database, std::string_view sql, WrittenValueCheck* writeCheck = nullptr,
                  const TableDefinition* boundTable = nullptr);
     ~SqlStatement();
@@ -122,25 +125,25 @@ public:
     };
     std::vector<MappedColumn>& mappedColumns() { return mappedColumns_; }
 
-    /// Whether the survey database keeps the real `value` bound at `position`: `isKeptMeasure`, or within the domain
-    /// of the column that the parameter is bound to where that reaches further, as a length between two coordinates
-    /// does.
-    bool keepsBound(int position, double value) const {
-        const auto at = static_cast<std::size_t>(position);
-        return isKeptMeasure(value) ||
-               (at < boundColumns_.size() && boundColumns_[at] && boundColumns_[at]->domain.isNumeric() &&
-                boundColumns_[at]->domain.holds(value));
-    }
-
 private:
     void bindInteger(int position, std::int64_t value);
-    /// Throws when `value` lies outside the domain of the column that the parameter at `position` is bound to.
-    void requireWritable(int position, double value) const {
+    /// Notes, for the next step to throw, a value that the column that the parameter at `position` is bound to does
+    /// not take. The parameter of `Id` gives the row.
+    template <class Number>
+    void requireWritable(int position, Number value) {
         const auto at = static_cast<std::size_t>(position);
-        if (at < boundColumns_.size() && boundColumns_[at] && !boundColumns_[at]->domain.holds(value))
-            refuseWrite(position, value);
+        if (at >= boundColumns_.size() || !boundColumns_[at]) return;
+        if constexpr (std::is_integral_v<Number>)
+            if (position == idParameter_) boundId_ = value;
+        if (!boundColumns_[at]->domain.takes(value)) refuseWrite(position, value);
     }
-    [[noreturn]] void refuseWrite(int position, double value) const;
+    /// Whether the parameter at `position` is bound to a column that takes only numbers.
+    bool isBoundToNumbers(int position) const {
+        const auto at = static_cast<std::size_t>(position);
+        return at < boundColumns_.size() && boundColumns_[at];
+    }
+    void refuseWrite(int position, SqlValue value);
+    [[noreturn]] void throwRefusedWrite();
     void bindDouble(int position, double value);
     void bindText(int position, std::string_view value);
     void bindGuid(int position, const Guid& value);
@@ -170,7 +173,8 @@ private:
         return at < domains_.size() ? domains_[at] : nullptr;
     }
     void checkDomains() const;
-    /// `keepsBound` for the stored column at `position`.
+    /// Whether the survey database keeps the real `value` read from the stored column at `position`: `isKeptMeasure`,
+    /// or within the column's domain where that reaches further, as a length between two coordinates does.
     bool keepsRead(int position, double value) const {
         const ValueDomain* domain = domainAt(position);
         return isKeptMeasure(value) || (domain && domain->isNumeric() && domain->holds(value));
@@ -198,6 +202,14 @@ private:
     WrittenValueCheck* writeCheck_ = nullptr;
     /// For a statement that binds the values of the columns that it writes: the column of each parameter.
     std::vector<const ColumnDefinition*> boundColumns_;
+    /// The parameter of the column `Id` of `boundColumns_`, or -1; the value last bound to it.
+    int idParameter_ = -1;
+    std::int64_t boundId_ = 0;
+    /// The first value bound since the last reset that its column does not take.
+    std::optional<WriteRefusal> refusedWrite_;
+    const TableDefinition* boundTable_ = nullptr;
+    /// Whether every parameter is bound to a column of `boundTable_`, so that no row needs looking at as it is written.
+    bool checkedAsBound_ = false;
     std::vector<MappedColumn> mappedColumns_;
     mutable std::vector<const ValueDomain*> domains_;
     mutable bool domainsChecked_ = false;

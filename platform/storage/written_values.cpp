@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 // The engine of the platform is built with the hook that sees each row before it is written; its header declares the
@@ -32,20 +33,14 @@ const ValueDomain* findColumnDomain(const TableDefinition& table, std::string_vi
     return nullptr;
 }
 
-/// How `value` falls outside `domain`; empty when it lies within.
-std::string outsideOf(sqlite3_value* value, const ValueDomain& domain) {
+/// The value that the engine hands the hook, as it is stored.
+SqlValue valueOf(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return domain.holds(static_cast<double>(sqlite3_value_int64(value))) ? std::string() : domain.outsideText();
-    case SQLITE_FLOAT: {
-        const double real = sqlite3_value_double(value);
-        if (!std::isfinite(real)) return "no finite number";
-        const bool whole = domain.kind == ValueDomain::Kind::Whole || domain.kind == ValueDomain::Kind::Key;
-        if (whole && real != std::trunc(real)) return "no whole number";
-        return domain.holds(real) ? std::string() : domain.outsideText();
-    }
-    case SQLITE_NULL: return "no number";
-    default: return "no number";
+    case SQLITE_INTEGER: return sqlite3_value_int64(value);
+    case SQLITE_FLOAT: return sqlite3_value_double(value);
+    case SQLITE_TEXT: return std::string(reinterpret_cast<const char*>(sqlite3_value_text(value)));
+    case SQLITE_BLOB: return Blob{};
+    default: return {};
     }
 }
 
@@ -73,25 +68,62 @@ bool keepsStoredValue(sqlite3* database, int column) {
     }
 }
 
-std::string valueText(sqlite3_value* value) {
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return fmt::format("{}", sqlite3_value_int64(value));
-    case SQLITE_FLOAT: return fmt::format("{}", sqlite3_value_double(value));
-    case SQLITE_TEXT:
-        return fmt::format("\"{}\"", quoteForMessage(reinterpret_cast<const char*>(sqlite3_value_text(value))));
-    case SQLITE_NULL: return "no value";
-    default: return "binary data";
-    }
+std::string realText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "minus infinity" : "infinity";
+    return fmt::format("{}", value);
+}
+
+std::string valueText(const SqlValue& value, const ValueDomain* domain, LengthUnitText unit) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) return fmt::format("{}", *whole);
+    if (const auto* real = std::get_if<double>(&value))
+        return realText(domain && domain->isLength() && std::isfinite(*real) ? *real / unit.metresPerUnit : *real);
+    if (const auto* text = std::get_if<std::string>(&value)) return fmt::format("\"{}\"", quoteForMessage(*text));
+    if (std::holds_alternative<Blob>(value)) return "binary data";
+    return "no value";
 }
 
 }  // namespace
 
+std::string describeWriteRefusal(const WriteRefusal& refusal, LengthUnitText unit) {
+    std::string reason = refusal.domain ? refusal.domain->refusalOf(refusal.value) : std::string();
+    // Beyond its domain a length is told with the domain's ends in the same unit as the value.
+    if (refusal.domain && reason == refusal.domain->outsideText())
+        reason = refusal.domain->outsideText(unit.metresPerUnit, unit.name);
+    return fmt::format("the {} computed for {}{} is {}, which is {}; {}", refusal.column, refusal.row, refusal.origin,
+                       valueText(refusal.value, refusal.domain, unit), reason.empty() ? "refused" : reason,
+                       refusal.kept ? "the row was written all the same, since no transaction was open to undo it"
+                                    : "nothing was written");
+}
+
 WrittenValueCheck::WrittenValueCheck(sqlite3* database) : database_(database) {
-    sqlite3_preupdate_hook(database_, &WrittenValueCheck::onWrite, this);
+    hook(true);
+}
+
+void WrittenValueCheck::hook(bool on) {
+    sqlite3_preupdate_hook(database_, on ? &WrittenValueCheck::onWrite : nullptr, on ? this : nullptr);
+    hooked_ = on;
 }
 
 WrittenValueCheck::~WrittenValueCheck() {
     sqlite3_preupdate_hook(database_, nullptr, nullptr);
+}
+
+WrittenValueCheck::Pause::Pause(WrittenValueCheck* check, std::string_view column) : check_(check) {
+    if (!check_) return;
+    wasPaused_ = check_->paused_;
+    wasColumn_ = check_->except_;
+    check_->setPause(true, column);
+}
+
+WrittenValueCheck::Pause::~Pause() {
+    if (check_) check_->setPause(wasPaused_, wasColumn_);
+}
+
+void WrittenValueCheck::setPause(bool paused, std::string_view column) {
+    paused_ = paused;
+    except_ = paused ? column : std::string_view();
+    exceptLayout_ = nullptr;
 }
 
 std::int64_t WrittenValueCheck::schemaVersion() const {
@@ -140,11 +172,15 @@ void WrittenValueCheck::learnLayout() {
 
 void WrittenValueCheck::left(bool committed) {
     if (depth_ > 0) --depth_;
-    if (!refusal_) return;
-    if (!committed && refusal_->depth > depth_)
-        refusal_.reset();
-    else if (refusal_->depth > depth_)
-        refusal_->depth = depth_;
+    const auto forget = [&](auto& met) {
+        if (!met || met->depth <= depth_) return;
+        if (committed)
+            met->depth = depth_;
+        else
+            met.reset();
+    };
+    forget(refusal_);
+    forget(failure_);
 }
 
 const WrittenValueCheck::Layout* WrittenValueCheck::find(const char* table) {
@@ -155,21 +191,37 @@ const WrittenValueCheck::Layout* WrittenValueCheck::find(const char* table) {
     return nullptr;
 }
 
-// The engine calls this before it writes each row, and it must not use the connection: it only notes the first value
-// refused, which the statement throws once it has stepped and the commit refuses to keep.
+// The engine calls this before it writes each row, and it must not use the connection nor unwind: it only notes the
+// first value refused, which the statement throws once it has stepped and the commit refuses to keep.
 void WrittenValueCheck::onWrite(void* self, sqlite3*, int operation, const char* schema, const char* table, long long,
-                                long long newKey) {
+                                long long newKey) noexcept {
     auto& check = *static_cast<WrittenValueCheck*>(self);
-    if (operation == SQLITE_DELETE || (check.paused_ && check.except_.empty()) || check.refusal_ ||
+    if (operation == SQLITE_DELETE || (check.paused_ && check.except_.empty()) || check.refusal_ || check.failure_ ||
         std::strcmp(schema, "main") != 0)
         return;
-    if (const Layout* layout = check.find(table)) check.check(*layout, newKey, operation == SQLITE_UPDATE);
+    try {
+        if (const Layout* layout = check.find(table)) check.check(*layout, operation, newKey);
+    } catch (...) {
+        check.keepFailure(std::current_exception());
+    }
 }
 
-void WrittenValueCheck::check(const Layout& layout, long long rowId, bool isUpdate) {
-    // A layout changed by another program since it was learnt cannot be told apart column by column.
+void WrittenValueCheck::check(const Layout& layout, int operation, long long rowId) {
+    ++rowsLookedAt_;
     const int count = sqlite3_preupdate_count(database_);
-    if (count != static_cast<int>(layout.domains.size())) return;
+    if (count != static_cast<int>(layout.domains.size())) {
+        // Another program changed the layout since it was learnt: the columns cannot be told apart, and the row is
+        // refused. The next transaction learns the layout again.
+        learntVersion_ = -1;
+        keepFailure(std::make_exception_ptr(QorvMgdException(
+            layout.table,
+            fmt::format("the {} table has {} columns where {} were found when it was last read: another program has "
+                        "changed its layout, so the row with Id {} {}",
+                        layout.table, count, layout.domains.size(), rowId,
+                        depth_ == 0 ? "was written unchecked, since no transaction was open to undo it"
+                                    : "was not written; run the command again"))));
+        return;
+    }
     int first = 0;
     if (paused_) {
         // Only the column that the SQL computes, found once for each table.
@@ -186,31 +238,43 @@ void WrittenValueCheck::check(const Layout& layout, long long rowId, bool isUpda
         const ValueDomain* domain = layout.domains[static_cast<std::size_t>(column)];
         sqlite3_value* value = nullptr;
         if (!domain || sqlite3_preupdate_new(database_, column, &value) != SQLITE_OK || !value) continue;
-        if (isUpdate && keepsStoredValue(database_, column)) continue;
-        std::string outside = outsideOf(value, *domain);
-        if (outside.empty()) continue;
+        const int type = sqlite3_value_type(value);
+        if ((type == SQLITE_INTEGER && domain->takes(static_cast<std::int64_t>(sqlite3_value_int64(value)))) ||
+            (type == SQLITE_FLOAT && domain->takes(sqlite3_value_double(value))))
+            continue;
+        if (operation == SQLITE_UPDATE && keepsStoredValue(database_, column)) continue;
+        SqlValue written = valueOf(value);
         sqlite3_value* id = nullptr;
         const bool hasId = layout.idColumn >= 0 && sqlite3_preupdate_new(database_, layout.idColumn, &id) == SQLITE_OK;
-        refusal_ = Refusal{.table = layout.table,
-                           .column = layout.columns[static_cast<std::size_t>(column)],
-                           .value = valueText(value),
-                           .number = sqlite3_value_double(value),
-                           .id = hasId && id ? valueText(id) : fmt::format("{}", rowId),
-                           .outside = std::move(outside),
+        refusal_ = Refusal{.refusal = {.table = layout.table,
+                                       .column = layout.columns[static_cast<std::size_t>(column)],
+                                       .row = fmt::format("the {} row with Id {}", layout.table,
+                                                          hasId && id ? valueText(valueOf(id), nullptr, {})
+                                                                      : fmt::format("{}", rowId)),
+                                       .value = std::move(written),
+                                       .domain = domain},
                            .depth = depth_};
         return;
     }
 }
 
 void WrittenValueCheck::throwRefusal() {
-    const Refusal refusal = *refusal_;
+    if (failure_) {
+        // Like a refusal, it stands until the work that met it is undone; outside a transaction it is told once.
+        const std::exception_ptr failure = failure_->failure;
+        if (depth_ == 0) failure_.reset();
+        // The next write is checked by the layout as it is now.
+        if (learntVersion_ < 0) learnLayout();
+        std::rethrow_exception(failure);
+    }
+    WriteRefusal refusal = refusal_->refusal;
     // Outside a transaction the row is kept already, and nothing will undo it.
-    if (depth_ == 0) refusal_.reset();
-    throw QorvMgdMeasureOverflow(refusal.column, refusal.number,
-                                 fmt::format("the {} computed for the {} row with Id {} is {}, which is {}; nothing "
-                                             "was written",
-                                             refusal.column, refusal.table, refusal.id, refusal.value, refusal.outside),
-                                 refusal.outside);
+    if (depth_ == 0) {
+        refusal_.reset();
+        refusal.kept = true;
+    }
+    const std::string source = refusal.table;
+    throw QorvMgdMeasureOverflow(source, std::move(refusal));
 }
 
 }  // namespace qorv

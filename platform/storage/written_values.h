@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,15 +10,17 @@
 
 #include "base/scope.h"
 #include "storage/domain.h"
+#include "storage/error.h"
 
 struct sqlite3;
 
 namespace qorv {
 
 /// Holds every row that a connection inserts into a table of the survey database, or updates there, to the domains of
-/// its columns, whatever wrote the values: a record, a batch of reals, or SQL that computed them. A value outside its
-/// domain is refused before the commit, so that no command stores what its own readers would refuse. Private to the
-/// storage layer: `SqlConnection` owns one, and each statement of the connection that writes asks it after each step.
+/// its columns (`ValueDomain::takes`), whatever wrote the values: a record, a batch of reals, or SQL that computed
+/// them. A value outside its domain is refused before the commit, so that no command stores what its own readers would
+/// refuse. Of an updated row only the columns whose values change are looked at. Private to the storage layer:
+/// `SqlConnection` owns one, and each statement of the connection that writes asks it after each step.
 class WrittenValueCheck : Pinned {
 public:
     explicit WrittenValueCheck(sqlite3* database);
@@ -27,22 +30,49 @@ public:
     /// the one learnt last. Runs SQL, so never while a statement of the connection steps.
     void learnLayout();
 
-    /// Throws `QorvMgdMeasureOverflow` for the first value refused since the work that wrote it was undone. Outside a
-    /// transaction it throws once, since the row is kept already.
+    /// Throws what the engine's hooks met while a statement stepped: `QorvMgdMeasureOverflow` for the first value
+    /// refused since the work that wrote it was undone, or else a failure of the hooks themselves. Either stands until
+    /// that work is undone, so that no commit keeps it; outside a transaction it throws once, since the row is kept.
     void throwIfRefused() {
-        if (refusal_) throwRefusal();
+        if (refusal_ || failure_) throwRefusal();
+    }
+    /// As `throwIfRefused`, for a failure of the hooks alone: after SQL whose values went unchecked.
+    void throwIfFailed() {
+        if (failure_) throwRefusal();
+    }
+    /// Keeps `failure`, met inside a step of the engine where nothing may unwind, for `throwIfRefused`.
+    void keepFailure(std::exception_ptr failure) noexcept {
+        if (!failure_) failure_ = Failure{.failure = std::move(failure), .depth = depth_};
     }
     /// A transaction or a savepoint began, or ended with `committed` or not. The rollback of the work that wrote a
     /// refused value forgets it.
     void entered() { ++depth_; }
     void left(bool committed);
-    /// While paused, rows are written as they come, but for the column named `except`: one whose value the SQL
-    /// computes while the others were checked as they were bound.
-    void pause(bool paused, std::string_view except = {}) {
-        paused_ = paused;
-        except_ = paused ? except : std::string_view();
-        exceptLayout_ = nullptr;
+
+    /// How many rows the check has looked at since the connection opened: a row of a statement whose values were
+    /// checked as they were bound is not one of them.
+    std::uint64_t rowsLookedAt() const { return rowsLookedAt_; }
+
+    /// Before a statement of the connection that writes steps: one whose values were checked as they were bound
+    /// (`checkedAsBound`) has its rows spared, and the engine is then spared the hook and the copy of each row that
+    /// it makes for it; the hook is back for the next statement that needs it.
+    void beforeStep(bool checkedAsBound) {
+        if (checkedAsBound == hooked_) hook(!checkedAsBound);
     }
+
+    /// While one lives, the rows written are looked at only in `column`, the one whose value the SQL computes while
+    /// the others were checked as they were bound; with no column, not at all. Scopes nest, and each restores what
+    /// was before it.
+    class Pause : Pinned {
+    public:
+        explicit Pause(WrittenValueCheck* check, std::string_view column = {});
+        ~Pause();
+
+    private:
+        WrittenValueCheck* check_;
+        bool wasPaused_ = false;
+        std::string_view wasColumn_;
+    };
 
 private:
     struct Layout {
@@ -54,20 +84,22 @@ private:
         int idColumn = -1;
     };
     struct Refusal {
-        std::string table;
-        std::string column;
-        std::string value;
-        double number = 0;
-        std::string id;
-        std::string outside;
+        WriteRefusal refusal;
+        std::size_t depth = 0;
+    };
+    /// What went wrong inside a step other than a refused value, and in how many transactions it was met.
+    struct Failure {
+        std::exception_ptr failure;
         std::size_t depth = 0;
     };
 
     static void onWrite(void* self, sqlite3* database, int operation, const char* schema, const char* table,
-                        long long oldKey, long long newKey);
+                        long long oldKey, long long newKey) noexcept;
     /// For an update, only the columns whose value changes.
-    void check(const Layout& layout, long long rowId, bool isUpdate);
+    void check(const Layout& layout, int operation, long long rowId);
     const Layout* find(const char* table);
+    void setPause(bool paused, std::string_view column);
+    void hook(bool on);
     [[noreturn]] void throwRefusal();
     std::int64_t schemaVersion() const;
 
@@ -76,12 +108,15 @@ private:
     const Layout* last_ = nullptr;
     std::int64_t learntVersion_ = -1;
     std::size_t depth_ = 0;
+    bool hooked_ = false;
     bool paused_ = false;
     std::string_view except_;
     /// The layout in which the place of `except_` was found last, and that place; past the last column where none.
     const Layout* exceptLayout_ = nullptr;
     int exceptColumn_ = 0;
+    std::uint64_t rowsLookedAt_ = 0;
     std::optional<Refusal> refusal_;
+    std::optional<Failure> failure_;
 };
 
 }  // namespace qorv

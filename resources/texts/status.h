@@ -38,6 +38,8 @@ inline constexpr ResourceText StatusEquipmentFileReadOnly{1018, "The equipment d
 inline constexpr ResourceText StatusEquipmentValueNotKept{
     9463, "The default equipment holds a value that a setup cannot keep; showing the equipment names it."};
 inline constexpr ResourceText StatusDatabaseError{1083, "The survey database could not be read or written."};
+inline constexpr ResourceText StatusValueRefused{
+    9531, "A value computed for the survey database lies outside what its column keeps, so nothing was written."};
 inline constexpr ResourceText StatusDatabaseOpenFailed{1085, "The survey database could not be opened."};
 inline constexpr ResourceText StatusCreateFailed{1084, "A file or folder of the survey project could not be created."};
 inline constexpr ResourceText StatusDatabaseNotFound{1087,

@@ -12,6 +12,7 @@
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/record_cache.h"
+#include "project/storage_guard.h"
 #include "project/util/angles.h"
 #include "project/util/cogo.h"
 
@@ -45,7 +46,7 @@ bool saveAsNewFigure(QorvSvProject& project, svPLINE& polyline, FillElevations f
         return failed(filled) ? filled : figure->save(UpdateDrawing::No);
     });
     if (failed(status)) {
-        QorvSv::printCommandLine(QorvSv::getStatusMessage(status));
+        QorvSv::printCommandLine(failedStatusMessage(status));
         return false;
     }
     polyline = figure->polyline();

@@ -315,8 +315,9 @@ private:
     QorvSvStatus writeNodes(QorvSvFigureNodeArray nodes);
 
     void appendBoundVertex(const SurveyPoints& points, Point3d drawingPosition);
-    bool appendPath(Database* drawing, const BulgePath& path, MergeArcs merge);
-    bool finishAppending();
+    /// `FigureNotFound` when there is too little geometry, or the failure of writing the nodes.
+    QorvSvStatus appendPath(Database* drawing, const BulgePath& path, MergeArcs merge);
+    QorvSvStatus finishAppending();
 
     /// False without a project, or without a shape that a drawing can show.
     bool canBeDrawn() const;
@@ -325,7 +326,8 @@ private:
     /// the project's.
     BulgePath drawnPath(Database* drawing) const;
     void refreshDrawingEntities(std::span<const ObjectId> ids, Database& drawing) const;
-    bool takeEntity(const QorvDbSvFigure& entity);
+    /// As `appendPath` answers.
+    QorvSvStatus takeEntity(const QorvDbSvFigure& entity);
     /// A vertex that lies where one of `former` lay keeps that one's point, where another point lies at the same place.
     void keepPointsOfUnmovedVertices(const VertexList& former);
 

@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "project/project_collection.h"
 #include "project/record_cache.h"
+#include "project/steps.h"
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 
@@ -208,8 +209,8 @@ QorvSvStatus QorvSvFigure::updateFromEntity(QorvDbSvFigure* entity) {
     if (QorvSvUserSettings* user = QorvSvUserSettings::getCurrent()) user->setRuntimeFlag(true);
 
     const auto before = std::tuple(fields_, polyline_, nodes_, geometryChanged_);
-    const QorvSvStatus status =
-        project.transact([&] { return takeEntity(*entity) ? save(UpdateDrawing::No) : QorvSvStatus::FigureNotFound; });
+    const QorvSvStatus status = project.transact(
+        [&] { return inSequence([&] { return takeEntity(*entity); }, [&] { return save(UpdateDrawing::No); }); });
     if (failed(status)) {
         std::tie(fields_, polyline_, nodes_, geometryChanged_) = before;
         return status;
@@ -219,13 +220,14 @@ QorvSvStatus QorvSvFigure::updateFromEntity(QorvDbSvFigure* entity) {
     return QorvSvStatus::Ok;
 }
 
-bool QorvSvFigure::takeEntity(const QorvDbSvFigure& entity) {
+QorvSvStatus QorvSvFigure::takeEntity(const QorvDbSvFigure& entity) {
     const VertexList former = polyline_.vertices;
     svPLINE empty(name());
     empty.layer = layer();
     setPolyline(empty);
     setReversed(false);
-    if (!setFromFeatureLine(entity.database(), entity.path())) return false;
+    if (const QorvSvStatus status = appendPath(entity.database(), entity.path(), MergeArcs::Yes); failed(status))
+        return status;
     keepPointsOfUnmovedVertices(former);
 
     setClosed(entity.isClosed() || entity.path().isClosed());
@@ -233,7 +235,7 @@ bool QorvSvFigure::takeEntity(const QorvDbSvFigure& entity) {
     if (!entity.name().empty()) setName(entity.name());
     if (!entity.description().empty()) setDescription(entity.description());
     if (const std::string styleName = styleNameOf(entity); !styleName.empty()) setStyle(styleName);
-    return true;
+    return QorvSvStatus::Ok;
 }
 
 void QorvSvFigure::keepPointsOfUnmovedVertices(const VertexList& former) {

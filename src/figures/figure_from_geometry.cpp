@@ -76,15 +76,15 @@ void QorvSvFigure::appendBoundVertex(const SurveyPoints& points, Point3d drawing
     addVertex(vertex.position, vertex.number);
 }
 
-bool QorvSvFigure::finishAppending() {
+QorvSvStatus QorvSvFigure::finishAppending() {
     markGeometryChanged();
-    return succeeded(fillMissingElevations(ZeroIsUnset::No));
+    return fillMissingElevations(ZeroIsUnset::No);
 }
 
-bool QorvSvFigure::appendPath(Database* drawing, const BulgePath& path, MergeArcs merge) {
+QorvSvStatus QorvSvFigure::appendPath(Database* drawing, const BulgePath& path, MergeArcs merge) {
     const std::vector<PathSegment> segments = path.segments();
     const SurveyPoints points(getOwner(), drawing);
-    if (segments.empty() || !points.areConvertible(path.points())) return false;
+    if (segments.empty() || !points.areConvertible(path.points())) return QorvSvStatus::FigureNotFound;
     if (!isCurved(segments.front())) appendBoundVertex(points, segments.front().start);
 
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -108,19 +108,19 @@ bool QorvSvFigure::setFromLine(Database* drawing, const Segment3d& line) {
     if (!points.areConvertible(std::array{line.start, line.end})) return false;
     appendBoundVertex(points, line.start);
     appendBoundVertex(points, line.end);
-    return finishAppending();
+    return succeeded(finishAppending());
 }
 
 bool QorvSvFigure::setFromArc(Database* drawing, const PathSegment& arc) {
-    return appendArc3d(arc, userReuse(), drawing) && finishAppending();
+    return appendArc3d(arc, userReuse(), drawing) && succeeded(finishAppending());
 }
 
 bool QorvSvFigure::setFromPolyline(Database* drawing, const BulgePath& path) {
-    return appendPath(drawing, path, MergeArcs::No);
+    return succeeded(appendPath(drawing, path, MergeArcs::No));
 }
 
 bool QorvSvFigure::setFromFeatureLine(Database* drawing, const BulgePath& path) {
-    return appendPath(drawing, path, MergeArcs::Yes);
+    return succeeded(appendPath(drawing, path, MergeArcs::Yes));
 }
 
 bool QorvSvFigure::setFrom3dPolyline(Database* drawing, std::span<const Point3d> vertices, bool closed) {
@@ -128,12 +128,12 @@ bool QorvSvFigure::setFrom3dPolyline(Database* drawing, std::span<const Point3d>
     if (vertices.size() < 2 || !points.areConvertible(vertices)) return false;
     for (const Point3d vertex : vertices) appendBoundVertex(points, vertex);
     setClosed(closed);
-    return finishAppending();
+    return succeeded(finishAppending());
 }
 
 bool QorvSvFigure::setFromFeatureLineParts(Database* drawing, std::span<const BulgePath> parts) {
     const auto fill = [drawing](QorvSvFigure& figure, const BulgePath& part) {
-        if (!figure.appendPath(drawing, part, MergeArcs::No)) return false;
+        if (failed(figure.appendPath(drawing, part, MergeArcs::No))) return false;
         figure.setClosed(true);
         return succeeded(figure.commit());
     };

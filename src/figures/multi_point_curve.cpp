@@ -9,6 +9,7 @@
 #include "geometry/curve_fit.h"
 #include "project/project.h"
 #include "project/project_collection.h"
+#include "project/storage_guard.h"
 
 namespace qorv {
 namespace {
@@ -49,7 +50,7 @@ bool saveContinuedFigure(svPLINE& polyline) {
     QorvSvStatus status = figure.applyPrefixDefaults();
     if (succeeded(status)) status = figure.fillMissingElevations(ZeroIsUnset::Yes);
     if (succeeded(status)) status = figure.commit();
-    if (failed(status)) QorvSv::printCommandLine(QorvSv::getStatusMessage(status));
+    if (failed(status)) QorvSv::printCommandLine(failedStatusMessage(status));
     polyline = figure.polyline();
     return succeeded(status);
 }

@@ -74,24 +74,19 @@ namespace {
 /// The record that the values being written were computed from, when one is named.
 thread_local const QorvSvDataObject* computedFrom = nullptr;
 
-/// A value computed for `record` that the database would not keep, named with the record that it was computed from.
-QorvMgdException computedOverflow(const QorvSvDataObject& record, const std::string& source, std::string_view column,
-                                  double value, std::string_view outside) {
-    return QorvMgdException(
-        source,
-        fmt::format("the {} computed for {}{} is {}, which is {}; nothing was written", column, record.describeRow(),
-                    computedFrom && computedFrom != &record ? " from " + computedFrom->describeRow() : "", value,
-                    outside));
+/// Names the record for which a value was computed that the database would not keep, and the one it was computed from.
+[[noreturn]] void throwNamed(const QorvSvDataObject& record, const std::string& source, WriteRefusal refusal) {
+    refusal.row = record.describeRow();
+    if (computedFrom && computedFrom != &record) refusal.origin = " from " + computedFrom->describeRow();
+    throw QorvMgdMeasureOverflow(source, std::move(refusal));
 }
 
-/// Names the record for which a value was computed that the database would not keep.
 template <class Write>
 auto namingOverflow(const QorvSvDataObject& record, Write write) {
     try {
         return write();
     } catch (const QorvMgdMeasureOverflow& overflow) {
-        throw computedOverflow(record, overflow.getSource(), overflow.getColumn(), overflow.getValue(),
-                               overflow.getOutside());
+        throwNamed(record, overflow.getSource(), overflow.refusal());
     }
 }
 
@@ -107,13 +102,20 @@ QorvSvDataObject::ComputedFrom::~ComputedFrom() {
 void QorvSvDataObject::raiseRevision() {
     constexpr std::uint32_t kLargest = std::numeric_limits<std::uint32_t>::max();
     if (revision_ == kLargest)
-        throw computedOverflow(*this, std::string(table().name), "Revision", static_cast<double>(kLargest) + 1,
-                               Domain::Unsigned.outsideText());
+        throwNamed(*this, std::string(table().name),
+                   {.table = std::string(table().name),
+                    .column = "Revision",
+                    .value = static_cast<std::int64_t>(kLargest) + 1,
+                    .domain = &table().domainOf("Revision")});
     ++revision_;
 }
 
 void QorvSvDataObject::requireKeptMeasure(std::string_view column, double value) const {
-    if (!isKeptMeasure(value)) throw computedOverflow(*this, std::string(column), column, value, measureRangeText());
+    const ValueDomain& domain = table().domainOf(column);
+    if (!domain.takes(value))
+        throwNamed(
+            *this, std::string(column),
+            {.table = std::string(table().name), .column = std::string(column), .value = value, .domain = &domain});
 }
 
 std::string QorvSvDataObject::describeRow() const {

@@ -17,12 +17,19 @@
 namespace qorv {
 namespace {
 
+// Its values are bound by the names of their columns, and checked so.
 constexpr std::string_view kInsert =
-    "INSERT INTO [List] ([Id],[ListOwnerId],[ListName],[ProcessOrder]) VALUES (?,?,?,?)";
+    "INSERT INTO [List] ([Id],[ListOwnerId],[ListName],[ProcessOrder]) VALUES (:Id,:ListOwnerId,:ListName,"
+    ":ProcessOrder)";
 const std::string kDeleteRow = listSql("DELETE FROM [List] WHERE [Id]=? AND [ListOwnerId]=? AND {list}");
 
+void insertRow(const QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
+               std::int32_t processOrder) {
+    project.prepareBound(kInsert, SvDb::List).execute(member, owner, list, processOrder);
+}
+
 void insertRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list) {
-    project.executeStatement(kInsert, member, owner, list, project.getProcessManager().nextProcessOrder(SvDb::List));
+    insertRow(project, member, owner, list, project.getProcessManager().nextProcessOrder(SvDb::List));
 }
 
 /// The meter of the innermost `ListWriteProgress`, if any.
@@ -42,10 +49,12 @@ void forEachBatch(const QorvSvIdList& ids, Handler handle) {
 
 QorvSvStatus insertRows(QorvSvProject& project, const QorvSvIdList& members, RecordId owner, std::string_view list) {
     return project.transact([&] {
-        // The transaction undoes a failure, so OR FAIL can spare the statement a journal of its own.
-        const SqlCommand insert = project.prepare(
+        // The transaction undoes a failure, so OR FAIL can spare the statement a journal of its own. The process
+        // orders counted on from the first one bound are those that the counter gave out, within their domain.
+        const SqlCommand insert = project.prepareBound(
             "INSERT OR FAIL INTO [List] ([Id],[ListOwnerId],[ListName],[ProcessOrder]) "
-            "SELECT value,?,?,?+key FROM json_each(?)");
+            "SELECT value,:ListOwnerId,:ListName,:ProcessOrder+key FROM json_each(:Id)",
+            SvDb::List);
         QorvSvTableProcessOrder& order = project.getProcessManager().getCounter(SvDb::List);
         forEachBatch(members, [&](std::span<const RecordId> batch) {
             insert.execute(owner, list, order.nextRun(batch.size()), batch);
@@ -79,8 +88,7 @@ bool isObjectReferencedInList(const QorvSvProject& project, RecordId member, Rec
 
 bool insertListRow(QorvSvProject& project, RecordId member, RecordId owner, std::string_view list,
                    std::int32_t processOrder) {
-    return succeeded(
-        changeList(project, [&] { project.executeStatement(kInsert, member, owner, list, processOrder); }));
+    return succeeded(changeList(project, [&] { insertRow(project, member, owner, list, processOrder); }));
 }
 
 bool insertListRows(QorvSvProject& project, const QorvSvIdList& members, RecordId owner, std::string_view list) {
@@ -91,7 +99,7 @@ bool insertListRows(QorvSvProject& project, const QorvSvIdList& members, RecordI
 QorvSvListRecordBulkInsertCommand::QorvSvListRecordBulkInsertCommand(QorvSvProject& project)
     : project_(project),
       processOrder_(project.getProcessManager().getCounter(SvDb::List)),
-      insert_(project.prepare(kInsert)) {}
+      insert_(project.prepareBound(kInsert, SvDb::List)) {}
 
 bool QorvSvListRecordBulkInsertCommand::addRow(RecordId member, RecordId owner, std::string_view list) {
     return !list.empty() &&

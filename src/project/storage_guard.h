@@ -21,6 +21,14 @@ bool isStorageFailureOfTheDisk();
 /// Whether that failure is a stored value that its reader refuses (`QorvMgdStoredValueRefused`): the row was found and
 /// nothing failed, and the failure names the value in place of the status of the operation that met it.
 bool isStorageFailureOfAStoredValue();
+/// Whether that failure is a value that a write would have stored outside its column's domain
+/// (`QorvMgdMeasureOverflow`): nothing failed, and the failure names the value, its row and the domain, a length in the
+/// unit of the project.
+bool isStorageFailureOfARefusedWrite();
+
+/// The message of `status`, which an operation that failed tells on the command line: where the failure behind it is a
+/// value that a write refused, a sentence that says so in place of a failed database.
+std::string failedStatusMessage(QorvSvStatus status);
 
 /// What the reader of a record does with a stored value that it refuses: reports it as `reportStorageFailure` does, or,
 /// where records are read to be listed (`RecordReading::Listing`), keeps the refusal for `takeLeftOutRecords` in place

@@ -78,8 +78,8 @@ private:
 };
 
 /// Hands `rule` the values of each row, followed by its keys, and writes the values back when it answers true. A value
-/// that would leave the measures that the database keeps, and a stored value that a reader refuses, throw, naming
-/// the row. The caller's rollback undoes the rows before either.
+/// that would leave its column's domain, and a stored value that a reader refuses, throw, naming the row. The caller's
+/// rollback undoes the rows before either.
 template <std::size_t ValueCount, class Rule>
 QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass, Rule rule) {
     const std::string_view table = pass.table.name;
@@ -122,12 +122,6 @@ QorvSvStatus run(const QorvSvProject& project, const TablePass<ValueCount>& pass
             for (int i = firstFlag; i < firstKey; ++i) row.get<bool>(i);
         }
         if (!rule(values, RowKeys(row, firstKey))) continue;
-        if (const auto beyond = std::ranges::find_if_not(values, isKeptMeasure); beyond != values.end())
-            throw QorvMgdException(
-                std::string(table),
-                fmt::format("the {} of the {} row with Id {} would become {}, which is {}; nothing was moved",
-                            pass.columns[beyond - values.begin()], table, row.get<RecordId>(kIdPosition), *beyond,
-                            measureRangeText()));
         moved.add(row.get<RecordId>(kIdPosition), values);
         if (moved.size() == kBatch) moved.write();
     }

@@ -17,8 +17,8 @@ public:
     explicit QorvSvTranslateDatabase(QorvSvProject* project) : project_(project) {}
 
     /// Shifts by (`dx`, `dy`, `dz`), and then turns clockwise by `rotation` about the shifted `base`: all tables or
-    /// none. `InvalidArgument` for a value that is unset or not finite, when nothing would move, and when a moved
-    /// value would not be finite; `DatabaseError`, naming the row, for a stored value that is not finite.
+    /// none. `InvalidArgument` for a value that is unset or not finite, and when nothing would move; `DatabaseError`,
+    /// naming the row, for a stored value that is not finite and for a moved value that its column does not take.
     QorvSvStatus translate(Point2d base, double dx, double dy, double dz, double rotation);
     /// Again, with the values of the last call.
     QorvSvStatus translate();
@@ -32,7 +32,7 @@ private:
     bool raise(double& elevation) const;
     bool turn(double& azimuth) const;
 
-    // These throw what the storage layer throws, and refuse to store a value that is no longer finite.
+    // These throw what the storage layer throws, which refuses to store a value that its column does not take.
     QorvSvStatus translateSetups() const;
     QorvSvStatus translateObservations() const;
     QorvSvStatus translatePoints() const;

@@ -199,5 +199,24 @@ TEST_F(DiskFailure, AFailedWriteOfAQueryIsToldAsTheDisks) {
     }
 }
 
+// A figure moved in the drawing writes its record first: a full disk there is the disk's, never a figure not found.
+TEST_F(DiskFailure, AFullDiskUnderAMovedFigureIsToldAsTheDisks) {
+    ok("-C site drawing insert");
+    fs::remove_all(folder / "old");
+    fs::copy(folder / "site", folder / "old", fs::copy_options::recursive);
+    const std::string command = "-C site drawing move A --by 1,1";
+    const int calls = callsOf("pwrite64", command);
+    ASSERT_GT(calls, 0);
+    for (int when = 1; when <= calls; ++when) {
+        const int exitCode = attempt("pwrite64", when, "ENOSPC", command);
+        const std::string at = fmt::format("a full disk at write {}: {}", when, said);
+        EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
+        EXPECT_THAT(said, Not(HasSubstr("not found"))) << at;
+        if (exitCode == 1) {
+            EXPECT_THAT(said, HasSubstr("disk is full")) << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qorv::test

@@ -116,10 +116,9 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     ok("control add --network Main 5 1000 900000000000");
     const std::string setup = ok("setup add --network Main 5 --backsight 1").substr(sizeof "Added setup");
     EXPECT_THAT(fails("shot add --network Main 12 --angle 180 --slope 900000000000 --zenith 90"),
-                MatchesRegex("velmora: cannot add the shot: the survey database could not be read or written \\(the "
-                             "Easting computed for the Point row with Id [0-9]+ and Number 12 from the Observation "
-                             "row with Id [0-9]+ is 1800000000000, which is out of the range -1e12 to 1e12; nothing "
-                             "was written\\)\n"));
+                MatchesRegex("velmora: cannot add the shot: the Easting computed for the Point row with Id [0-9]+ and "
+                             "Number 12 from the Observation row with Id [0-9]+ is 1800000000000, which is out of the "
+                             "range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written\n"));
     // An edit is refused as the add is, though it leaves the point where it is until the update: 100000000009 m to
     // the west is within the range, to the east beyond it.
     const std::string near = ok("shot add --network Main 12 --angle 0 --slope 100000000009 --zenith 90");
@@ -136,10 +135,11 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.command);
         EXPECT_THAT(fails(edit.command),
-                    MatchesRegex(".*\\(the Easting computed for the Point row with Id [0-9]+ and Number 12 from the "
-                                 "Observation row with Id " +
+                    MatchesRegex("velmora: cannot change the (shot|setup): the Easting computed for the Point row "
+                                 "with Id [0-9]+ and Number 12 from the Observation row with Id " +
                                  far + " is " + edit.easting +
-                                 ", which is out of the range -1e12 to 1e12; nothing was written\\)\n"));
+                                 ", which is out of the range of a coordinate or a length, -1e12 to 1e12 metres; "
+                                 "nothing was written\n"));
         EXPECT_EQ(point("12"), placed);
         EXPECT_EQ(ok("shot list --network Main --csv"), listed);
     }
@@ -147,14 +147,15 @@ TEST_F(NetworkCommands, AMeasureBeyondWhatAnImportTakesIsRefusedAndChangesNothin
     SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
         .executeScript("UPDATE Observation SET Data0=3.141592653589793 WHERE Id=" + far);
     EXPECT_THAT(fails("network update Main"),
-                MatchesRegex("velmora: cannot update the network Main: the survey database could not be read or "
-                             "written \\(the Easting computed for the Point row with Id [0-9]+ and Number 12 from "
-                             "the Setup row with Id [0-9]+ is 1000000000009, which is out of the range -1e12 to 1e12; "
-                             "nothing was written\\)\n"));
+                MatchesRegex("velmora: cannot update the network Main: the Easting computed for the Point row with "
+                             "Id [0-9]+ and Number 12 from the Setup row with Id [0-9]+ is 1000000000009, which is out "
+                             "of the range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written\n"));
     EXPECT_EQ(point("12"), placed);
     ok("shot delete --network Main " + far);
     EXPECT_THAT(fails("project translate --base 0,0 --by 0,200000000000"),
-                HasSubstr("the Easting of the Setup row with Id"));
+                testing::ContainsRegex("^velmora: cannot translate the project: the Easting computed for the Setup row "
+                                       "with Id [0-9]+ is 1100000000000, which is out of the range of a coordinate or "
+                                       "a length, -1e12 to 1e12 metres; nothing was written\n$"));
     EXPECT_EQ(point("3") + point("10"), before);
     EXPECT_THAT(ok("shot list --network Main --csv"), HasSubstr(shots.substr(shots.find('\n'))));
 }

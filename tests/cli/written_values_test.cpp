@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -182,6 +183,78 @@ TEST_F(WrittenValues, AnEndThatARefusalGivesIsTakenWhenTypedBack) {
     // A file in feet is read as the option reads it.
     folder.write("far.csv", "2005,100,1000000000001,5,X\n2006,100,3280839895014,5,X\n");
     EXPECT_THAT(ok("-C site import " + (folder.path() / "far.csv").string()), testing::HasSubstr("Imported 1 point"));
+}
+
+struct RefusedWrite {
+    const char* units;
+    /// The script that makes the project, and the command whose write is refused.
+    const char* script;
+    const char* command;
+    /// What the refusal names: the column, the value and the domain, in the project's unit.
+    const char* said;
+};
+
+// However a command comes to write a value that its column does not take, the refusal is told as one, in the project's
+// unit, never as a failed database or a record not found, and nothing is written.
+TEST_F(WrittenValues, AValueRefusedWhereItIsWrittenIsToldAsOneOnEveryPath) {
+    const RefusedWrite writes[] = {
+        {"foot", "point add 1 3000000000000 100", "project translate --base 0,0 --by 500000000000,0",
+         "the Northing computed for the Point row with Id 1 is 3500000000000, which is out of the range of a "
+         "coordinate or a length, -3280839895013.123 to 3280839895013.123 ft; nothing was written"},
+        {"foot",
+         "network create N\ncontrol add --network N 1 3000000000000 0\ncontrol add --network N 2 3000000000000 "
+         "100\nsetup add --network N 1 --backsight 2",
+         "shot add --network N 3 --azimuth 0 --horizontal 1000000000000",
+         "the Northing computed for the Point row with Id [0-9]+ and Number 3 from the Observation row with Id [0-9]+ "
+         "is "
+         "4000000000000, which is out of the range of a coordinate or a length, -3280839895013.123 to "
+         "3280839895013.123 ft; nothing was written"},
+        {"foot",
+         "network create N\ncontrol add --network N 1 3000000000000 0\ncontrol add --network N 2 3000000000000 "
+         "100\nsetup add --network N 1 --backsight 2\nshot add --network N 4 --azimuth 0 --horizontal 50",
+         "shot edit --network N 7 --horizontal 1000000000000",
+         "the Northing computed for the Point row with Id [0-9]+ and Number 4 from the Observation row with Id 7 is "
+         "4000000000000, which is out of the range of a coordinate or a length, -3280839895013.123 to "
+         "3280839895013.123 ft; nothing was written"},
+        {"foot", "point add 69 3000000000000 3000000000000",
+         "figure add FY ne=3000000000000,3000000000000 az=45,3000000000000",
+         "the X computed for the FigureNode row with Id [0-9]+ is 5121320343559.643, which is out of the range of a "
+         "coordinate or a length, -3280839895013.123 to 3280839895013.123 ft; nothing was written"},
+        {"meter", "point add 1 900000000000 0\npoint add 2 900000000000 10\nfigure add FA 1 2\ndrawing insert",
+         "drawing move FA --by 900000000000,0",
+         "the [A-Za-z]+ computed for the [A-Za-z]+ row with Id [0-9]+ is 1800000000000(\\.0*1)?, which is out of the "
+         "range of a coordinate or a length, -1e12 to 1e12 metres; nothing was written"},
+    };
+    for (const RefusedWrite& write : writes) {
+        SCOPED_TRACE(write.command);
+        std::filesystem::remove_all(folder.path() / "site");
+        ok(fmt::format("project create site --units {}", write.units));
+        ok("-C site run -", write.script);
+        const std::string before = ok("-C site point list --csv") + ok("-C site figure list");
+        const ProgramResult refused = velmora("-C site " + std::string(write.command));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_THAT(refused.err, testing::ContainsRegex(write.said));
+        for (const std::string& said : {refused.err, refused.out})
+            EXPECT_THAT(said, testing::Not(testing::AnyOf(testing::HasSubstr("could not be read or written"),
+                                                          testing::HasSubstr("not found"))));
+        EXPECT_EQ(ok("-C site point list --csv") + ok("-C site figure list"), before);
+    }
+}
+
+// An update is held to the domains of the values that it changes; a stored value that it leaves as it is does not stop
+// it, and is kept as it is stored.
+TEST_F(WrittenValues, AnOddValueThatAWriteLeavesAsItIsDoesNotStopIt) {
+    ok("project create site --units meter");
+    ok("-C site network create Main");
+    ok("-C site point add 50 100 100");
+    SqlConnection(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "UPDATE Point SET Monument=-5, NetworkId=(SELECT Id FROM Network WHERE Name='Main') WHERE "
+            "Number=50");
+    EXPECT_THAT(ok("-C site network delete Main"), testing::HasSubstr("Deleted the network Main"));
+    SqlConnection database(folder.path() / "site/Survey.sqlite", SqlConnection::Access::ReadOnly);
+    EXPECT_EQ(database.prepare("SELECT Monument+0 FROM Point WHERE Number=50").queryValue<std::int64_t>(), -5);
+    EXPECT_EQ(database.prepare("SELECT NetworkId FROM Point WHERE Number=50").queryValue<std::int64_t>(), 0);
 }
 
 }  // namespace
