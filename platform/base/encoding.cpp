@@ -85,14 +85,18 @@ bool isUtf16Text(std::string_view start) {
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
     const std::size_t pairs = start.size() / 2;
     if (pairs == 0) return false;
-    // One half of each pair is the high byte of a Latin character, the other its low byte.
-    for (const std::size_t high : {1U, 0U}) {
-        bool isText = true;
-        for (std::size_t pair = 0; pair < pairs && isText; ++pair)
-            isText = start[2 * pair + high] == '\0' && start[2 * pair + 1 - high] != '\0';
-        if (isText) return true;
-    }
-    return false;
+    // The digits, separators and Latin letters of a point file put a NUL into the high byte of their pair, and only
+    // the odd character of another script puts one into the low byte. A text of one byte a character holds none.
+    const auto nulsAt = [&](std::size_t half) {
+        std::size_t nuls = 0;
+        for (std::size_t pair = 0; pair < pairs; ++pair) nuls += start[2 * pair + half] == '\0' ? 1 : 0;
+        return nuls;
+    };
+    const std::size_t odd = nulsAt(1);
+    const std::size_t even = nulsAt(0);
+    const std::size_t high = std::max(odd, even);
+    const std::size_t low = std::min(odd, even);
+    return 2 * high >= pairs && 8 * low < high;
 }
 
 std::string decodeText(std::string_view bytes) {

@@ -28,7 +28,8 @@ std::string fromWindows1252(std::string_view bytes);
 std::string decodeText(std::string_view bytes);
 
 /// Whether `start`, the first bytes of a file, are UTF-16 text: they begin with its byte-order mark, or, without one,
-/// hold a NUL in every second byte, as text of the Latin alphabet in UTF-16 does, and none in the others.
+/// hold a NUL in the high byte of each digit, separator or Latin letter, half their characters at least, and seldom
+/// one in the low byte.
 bool isUtf16Text(std::string_view start);
 
 /// Where the first byte lies that is no part of a UTF-8 character; `npos` when all are.

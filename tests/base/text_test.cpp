@@ -131,7 +131,11 @@ TEST(Text, UTF16IsKnownByItsMarkOrItsNulBytes) {
     const std::string latin = toUtf16Le("1,10,20,0,é\n");
     std::string bigEndian;
     for (std::size_t at = 0; at < latin.size(); at += 2) bigEndian += {latin[at + 1], latin[at]};
-    for (const std::string& start : {"\xFF\xFE" + latin, "\xFE\xFF" + bigEndian, latin, bigEndian, latin + "1"})
+    // A letter of another script, such as α or 一, leaves one pair without a NUL or with it in the low byte.
+    const std::string greek = toUtf16Le("1,10,20,0,αβγ\n");
+    const std::string chinese = toUtf16Le("1,10,20,0,一\n2,10,20,0,中文字符\n");
+    for (const std::string& start :
+         {"\xFF\xFE" + latin, "\xFE\xFF" + bigEndian, latin, bigEndian, latin + "1", greek, chinese})
         EXPECT_TRUE(isUtf16Text(start)) << quoteForMessage(start);
     for (const std::string& start : {std::string(), std::string("1"), std::string("1,10,20\n"),
                                      std::string("1,1") + '\0' + "0,20\n", std::string(4, '\0')})

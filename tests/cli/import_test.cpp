@@ -78,13 +78,13 @@ TEST_F(Import, AFileWithoutPointsFailsAndLeavesNoEvent) {
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1u);
 }
 
-// Each file is judged before any is read, and a file whose every second byte is NUL is UTF-16 with or without its
-// mark.
+// Each file is judged before any is read, and a file whose digits and separators have a NUL in every second byte is
+// UTF-16 with or without its mark, whatever letters of other scripts it holds.
 TEST_F(Import, AFileOfUTF16WithoutItsMarkIsRefusedBeforeAnyFileIsRead) {
     create();
     folder.write("ok.csv", "1,10,20,0,A\n");
     folder.write("ok2.csv", "2,11,21,0,B\n");
-    folder.write("u16.csv", toUtf16Le("3,12,22,0,C\n4,13,23,0,D\n"));
+    folder.write("u16.csv", toUtf16Le("3,12,22,0,C\n4,13,23,0,Δ\n"));
     EXPECT_THAT(fails("-C site import ok.csv u16.csv ok2.csv"),
                 AllOf(HasSubstr("u16.csv is UTF-16 text; save it as UTF-8"), Not(HasSubstr("NUL"))));
     EXPECT_EQ(pointCount(), 0u);
