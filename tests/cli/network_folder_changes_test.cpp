@@ -429,6 +429,55 @@ TEST_F(NetworkFolderChanges, ChangesOfOneFolderComposeWhileARenameWaits) {
     EXPECT_EQ(readFile(site / "South/st.txt"), "South/st.txt");
 }
 
+/// A rename of North to Nord that waits as the next command opens the project, and what that command tells of it.
+struct HeldWarning {
+    const char* name;
+    const char* fault;    ///< Of every renameat2 call, in both runs.
+    bool blocked;         ///< A folder of the user's holds Nord.
+    const char* command;  ///< The next command.
+    const char* told;     ///< What it still says of the rename; nothing when the command ended the wait.
+};
+
+void PrintTo(const HeldWarning& held, std::ostream* out) {
+    *out << held.name;
+}
+
+constexpr HeldWarning kHeldWarnings[] = {
+    {"RenamedBack", "EIO", true, "network edit Nord --name North", ""},
+    {"DeletedWhereNoFolderIsRenamed", "EINVAL", false, "network delete Nord", ""},
+    {"StillBlocked", "EIO", true, "point add 1 10 20",
+     R"(The folder "North" of a network could not be renamed to "Nord", which another folder or file holds already)"},
+    {"StillUnsupported", "EINVAL", false, "point add 1 10 20",
+     R"(The folder "North" of a network could not be renamed to "Nord": this file system cannot rename a folder)"},
+};
+
+class WarningOfAWaitingRename : public NetworkFolderChanges, public testing::WithParamInterface<HeldWarning> {};
+
+// A warning of a waiting change is told once the command has run, and only while the change still waits: a command
+// that renames the network back, or deletes it, ends the wait, and nothing it says is then true.
+TEST_P(WarningOfAWaitingRename, IsToldOnlyWhileTheRenameStillWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string fault = fmt::format("-o /dev/null -e inject=renameat2:error={}", GetParam().fault);
+    ASSERT_EQ(std::system(underStrace(fault, "-C site network edit North --name Nord").c_str()), 0);
+    if (GetParam().blocked) write("Nord/mine.txt");
+    ASSERT_EQ(std::system(underStrace(GetParam().blocked ? "-o /dev/null" : fault,
+                                      fmt::format("-C site {}", GetParam().command))
+                              .c_str()),
+              0);
+    const std::string said = readFile(folder / "error").value_or("");
+    if (*GetParam().told == '\0') {
+        EXPECT_THAT(said, testing::Not(HasSubstr("could not be renamed"))) << said;
+        EXPECT_EQ(record(), std::nullopt);
+    } else {
+        EXPECT_THAT(said, HasSubstr(GetParam().told));
+        EXPECT_TRUE(record().has_value());
+    }
+    if (GetParam().blocked) EXPECT_EQ(readFile(site / "Nord/mine.txt"), "Nord/mine.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(NextCommand, WarningOfAWaitingRename, testing::ValuesIn(kHeldWarnings),
+                         testing::PrintToStringParamName());
+
 // A project made in a network's folder keeps its log, which is named after the folder as it was when the log was
 // written, through a rename and the deletion of the network.
 TEST_F(NetworkFolderChanges, AProjectInTheFolderOfARenamedNetworkKeepsItsLog) {
