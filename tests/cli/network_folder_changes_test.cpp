@@ -342,8 +342,8 @@ TEST_F(NetworkFolderChanges, AWaitingChangeOntoANameThatTheProjectKeepsTakesAFre
 }
 
 // Where the project keeps its log, a folder that holds a network's files while its rename waits is that network's:
-// the lock-out names the network by its name now, and deleting or renaming it frees the name, also where the file
-// system cannot rename a folder at all.
+// the lock-out names the network by its name now, and deleting it frees the name, also where the file system cannot
+// rename a folder at all; renaming it frees the name only where the file system can.
 TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFilesThereNow) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("-C site network create t.log");
@@ -364,9 +364,10 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
     };
     renamedWhileTheRenameWaits();
     EXPECT_THAT(fails("-C t point add 1 10 20"),
-                HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
-                          "the name, and so does renaming the folder by hand to \"Logs\", which its waiting rename "
-                          "goes to; else"));
+                HasSubstr("'velmora -C t network delete Logs' frees the name, and so does renaming the folder by "
+                          "hand to \"Logs\", which its waiting rename goes to, or 'velmora -C t network edit Logs "
+                          "--name NEW' where the file system can rename a folder without the risk of replacing "
+                          "another; else"));
     for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
         renamedWhileTheRenameWaits();
         // As on a file system that cannot rename without replacing.
@@ -377,10 +378,13 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
             EXPECT_FALSE(folderExists(t / "t.log")) << command;
             ok("-C t point add 1 10 20");
         } else {
-            // No command renames a folder there: the lock-out says how to finish the rename by hand.
+            // No command renames a folder there: the lock-out says how to finish the rename by hand, and promises
+            // a rename of the network only where the file system can make it.
             EXPECT_THAT(fails("-C t point add 1 10 20"),
                         HasSubstr("network delete Logbook' frees the name, and so does renaming the folder by hand "
-                                  "to \"Logbook\""));
+                                  "to \"Logbook\", which its waiting rename goes to, or 'velmora -C t network edit "
+                                  "Logbook --name NEW' where the file system can rename a folder without the risk of "
+                                  "replacing another"));
             fs::rename(t / "t.log", t / "Logbook");
             ok("-C t point add 1 10 20");
             EXPECT_TRUE(fileExists(t / "t.log"));
