@@ -255,7 +255,10 @@ TEST_P(OldFolderTakenAway, IsListedAsGoneAndTheUsersFolderStays) {
     EXPECT_THAT(added.err, HasSubstr(GetParam().said));
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(record(), std::nullopt);
-    EXPECT_EQ(velmora("-C site network list").err, "");
+    // Once the rename is forgotten, the folder that the network's record names is nowhere, and the listing says so.
+    EXPECT_THAT(velmora("-C site network list").err,
+                HasSubstr(R"(the folder "Nord" of the network Nord is not in the project's folder, and no command )"
+                          R"(makes it)"));
     if (GetParam().moved) {
         EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
     }
