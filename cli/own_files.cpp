@@ -99,19 +99,20 @@ void requireOrdinaryFiles(const Path& folder, const ProjectFiles& files, const F
                 // The network by its name now, which a waiting rename of its folder may have changed.
                 const NetworkWithFiles found = networkWithFilesIn(folder, name).value_or(NetworkWithFiles{});
                 const std::string& network = found.name.empty() ? name : found.name;
-                // Where the file system cannot rename a folder without the risk of replacing another, only a rename
-                // by hand finishes one that waits.
+                // Where the file system cannot rename a folder without the risk of replacing another, a rename of
+                // the network only records a rename of its folder that no command can make: the deletion frees the
+                // name there, and so does a rename by hand of a folder whose rename waits.
                 const std::string byHand =
                     found.folder.empty() || found.folder == name
                         ? std::string()
-                        : fmt::format(
-                              ", and so does renaming the folder by hand to \"{}\", which its waiting rename goes to",
-                              quoteForMessage(found.folder));
+                        : fmt::format("renaming the folder by hand to \"{}\", which its waiting rename goes to, or ",
+                                      quoteForMessage(found.folder));
                 throw Failure(
                     "{}, where the project {} keeps a file named after itself; if it is the folder of a network, as "
-                    "once the project's folder has been renamed, {} or {} frees the name{}; else move the folder away",
-                    problem, project, commandToTypeIn(folder, "network edit {} --name NEW", network),
-                    commandToTypeIn(folder, "network delete {}", network), byHand);
+                    "once the project's folder has been renamed, {} frees the name, and so does {}{} where the file "
+                    "system can rename a folder without the risk of replacing another; else move the folder away",
+                    problem, project, commandToTypeIn(folder, "network delete {}", network), byHand,
+                    commandToTypeIn(folder, "network edit {} --name NEW", network));
             }
             // The folder is another's, such as the user's; the file that belongs there may never have been written.
             if (isFolder)

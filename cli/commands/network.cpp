@@ -35,7 +35,7 @@ std::string namedWithFolder(const QorvSvNetwork& network) {
     return fmt::format("{}; its files lie in the folder {}", network.getName(), folder);
 }
 
-/// Where the files of a network lie, when that is not the folder that its record names.
+/// Where the files of a network lie, when that is not the folder that its record names, or that they lie nowhere.
 void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
     using State = FolderChanges::Whereabouts::State;
     const std::string recorded = network.getRecordedFolderPath().filename().string();
@@ -44,8 +44,14 @@ void warnOfWaitingFolder(Session& session, const QorvSvNetwork& network) {
     const std::string next = quoteForMessage(where.next);
     std::string said;
     switch (where.state) {
-    case State::InPlace:
-    case State::Missing: return;
+    case State::InPlace: return;
+    case State::Missing:
+        // As once the folder whose rename waited was moved away, and the rename was forgotten.
+        said = fmt::format(
+            "the folder \"{}\" of the network {} is not in the project's folder, and no command makes it; put "
+            "the network's files back there, if they are elsewhere",
+            holder, network.getName());
+        break;
     case State::MakeWaits:
         said = fmt::format(
             "the folder \"{}\" of the network {} is not made yet; the next command that changes the "

@@ -12,6 +12,7 @@
 
 #include "base/files.h"
 #include "base/messages.h"
+#include "base/scope.h"
 #include "base/text.h"
 #include "network/network.h"
 #include "project/drawing_staging.h"
@@ -39,7 +40,11 @@ constexpr std::string_view kRecordKey = "FolderChanges";
 /// Of what a folder keeps, a warning names this many, and counts the rest.
 constexpr std::size_t kMostNamed = 20;
 
+/// Where the warnings go while the change that they tell of is carried out, when they are to be held back.
+std::vector<std::string>* heldWarnings = nullptr;
+
 void warn(const std::string& text) {
+    if (heldWarnings) return heldWarnings->push_back(text);
     reportMessage(MessageLevel::Warning, loadText(Text::ProjectCaption), text);
 }
 
@@ -393,9 +398,10 @@ std::optional<std::vector<bool>> couldHaveRecorded(const QorvSvProject& project,
 /// that a run stopped on the way repeats none but the last. A change that fails is kept for the next writer, with
 /// every later change that names one of its folders; the others go on. The first `tried` changes failed already in
 /// this run, and are kept as they are, without a second warning. One that the program could not have recorded is
-/// told of, and goes. What keeps the record from being carried out at all is told of too.
+/// told of, and goes. What keeps the record from being carried out at all is told of too. With `held`, what is told of
+/// a change that is kept goes there with it, in place of being told.
 void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const std::optional<FileIdentity>& locked,
-                       std::size_t tried = 0) {
+                       std::size_t tried = 0, std::vector<FolderChanges::HeldWarning>* held = nullptr) {
     if (!connection.isWritable()) return;
     std::optional<std::string> record;
     try {
@@ -503,10 +509,25 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
     if (!keepLeft(0)) return;
     for (std::size_t next = 0; next < changes.size(); ++next) {
         if (next >= tried && !namesAny(changes[next], kept) && !takeFreeName(next)) return;
-        if (next < tried || namesAny(changes[next], kept) || !carryOut(project, folder, changes[next]))
+        if (next < tried || namesAny(changes[next], kept)) {
             kept.push_back(changes[next]);
-        else if (changes[next].kind == Kind::Make)
-            identifyMade(changes, next, folder);
+        } else {
+            std::vector<std::string> told;
+            bool done = false;
+            {
+                const ScopedValue<std::vector<std::string>*> holding(heldWarnings, held ? &told : nullptr);
+                done = carryOut(project, folder, changes[next]);
+            }
+            if (!done) kept.push_back(changes[next]);
+            for (std::string& text : told) {
+                if (done) {
+                    warn(text);
+                } else {
+                    held->push_back({changes[next], std::move(text)});
+                }
+            }
+            if (done && changes[next].kind == Kind::Make) identifyMade(changes, next, folder);
+        }
         if (!keepLeft(next + 1)) return;
     }
 }
@@ -701,10 +722,28 @@ std::function<void()> FolderChanges::takeRecorded() {
     };
 }
 
-void FolderChanges::finish() const {
+void FolderChanges::finish() {
     const std::shared_ptr<SqlConnection>& connection = project_.getConnection();
     if (connection && connection->isWritable() && !connection->inTransaction())
-        carryOutCommitted(project_, *connection, lockedFolder_);
+        carryOutCommitted(project_, *connection, lockedFolder_, 0, &held_);
+}
+
+void FolderChanges::tellHeld() {
+    const std::vector<HeldWarning> held = std::exchange(held_, {});
+    if (held.empty()) return;
+    // Where the record cannot be read, what was true as the project opened is the best account there is.
+    std::optional<std::vector<Change>> waiting;
+    try {
+        waiting = recorded();
+    } catch (const QorvMgdException&) {
+    }
+    for (const HeldWarning& warning : held) {
+        const Change& change = warning.change;
+        if (!waiting || std::ranges::any_of(*waiting, [&](const Change& now) {
+                return now.kind == change.kind && now.from == change.from && now.to == change.to;
+            }))
+            warn(warning.text);
+    }
 }
 
 }  // namespace qorv

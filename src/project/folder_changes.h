@@ -89,8 +89,12 @@ public:
     /// What carries out the changes recorded within the open work once that has settled, if it was committed; they no
     /// longer settle with the work then. None when the work recorded none.
     std::function<void()> takeRecorded();
-    /// Carries out what the committed record holds, for a writer that has no work open.
-    void finish() const;
+    /// Carries out what the committed record holds, for a writer that has no work open. What it would tell of a
+    /// change that stays waiting is held back for `tellHeld`: the command that follows may change what waits.
+    void finish();
+    /// Tells what `finish` held back of the changes that still wait, as the record holds them now; the others, which
+    /// what ran since carried out, composed or dropped, are no longer true, and go untold.
+    void tellHeld();
     /// A file that this run works in, such as the drawing that it was given, which no removal takes.
     void keepFile(const Path& file) { keptFiles_.push_back(file); }
     const std::vector<Path>& keptFiles() const { return keptFiles_; }
@@ -146,6 +150,12 @@ public:
     };
     Whereabouts whereabouts(std::string_view name) const;
 
+    /// A warning of a change that `finish` tried and that stays waiting.
+    struct HeldWarning {
+        Change change;
+        std::string text;
+    };
+
 private:
     enum class Found { Folder, Nothing, ReadOnly };
 
@@ -169,6 +179,7 @@ private:
     std::size_t waiting_ = 0;
     std::optional<FileIdentity> lockedFolder_;
     std::vector<Path> keptFiles_;
+    std::vector<HeldWarning> held_;
 };
 
 }  // namespace qorv

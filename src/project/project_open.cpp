@@ -86,6 +86,8 @@ QorvSvStatus QorvSvProject::finishOpening() {
 }
 
 void QorvSvProject::close() {
+    // What the opening held back of the folder changes that waited, now that what ran since may have changed them.
+    if (isOpen()) folderChanges_->tellHeld();
     const bool announce = openMode_ != OpenPurpose::Probe;
     if (announce) QorvQssQueryHelpers::setCurrentQueryExtId({});
     // Rows that stay behind do no harm, and the next close takes them.

@@ -255,7 +255,10 @@ TEST_P(OldFolderTakenAway, IsListedAsGoneAndTheUsersFolderStays) {
     EXPECT_THAT(added.err, HasSubstr(GetParam().said));
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(record(), std::nullopt);
-    EXPECT_EQ(velmora("-C site network list").err, "");
+    // Once the rename is forgotten, the folder that the network's record names is nowhere, and the listing says so.
+    EXPECT_THAT(velmora("-C site network list").err,
+                HasSubstr(R"(the folder "Nord" of the network Nord is not in the project's folder, and no command )"
+                          R"(makes it)"));
     if (GetParam().moved) {
         EXPECT_EQ(readFile(folder / "North.away/a.txt"), "North/a.txt");
     }
@@ -342,8 +345,8 @@ TEST_F(NetworkFolderChanges, AWaitingChangeOntoANameThatTheProjectKeepsTakesAFre
 }
 
 // Where the project keeps its log, a folder that holds a network's files while its rename waits is that network's:
-// the lock-out names the network by its name now, and deleting or renaming it frees the name, also where the file
-// system cannot rename a folder at all.
+// the lock-out names the network by its name now, and deleting it frees the name, also where the file system cannot
+// rename a folder at all; renaming it frees the name only where the file system can.
 TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFilesThereNow) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
     ok("-C site network create t.log");
@@ -364,9 +367,10 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
     };
     renamedWhileTheRenameWaits();
     EXPECT_THAT(fails("-C t point add 1 10 20"),
-                HasSubstr("'velmora -C t network edit Logs --name NEW' or 'velmora -C t network delete Logs' frees "
-                          "the name, and so does renaming the folder by hand to \"Logs\", which its waiting rename "
-                          "goes to; else"));
+                HasSubstr("'velmora -C t network delete Logs' frees the name, and so does renaming the folder by "
+                          "hand to \"Logs\", which its waiting rename goes to, or 'velmora -C t network edit Logs "
+                          "--name NEW' where the file system can rename a folder without the risk of replacing "
+                          "another; else"));
     for (const char* command : {"network delete Logs", "network edit Logs --name Logbook"}) {
         renamedWhileTheRenameWaits();
         // As on a file system that cannot rename without replacing.
@@ -377,10 +381,13 @@ TEST_F(NetworkFolderChanges, AFolderAtAKeptNameIsFreedByTheNetworkThatHasItsFile
             EXPECT_FALSE(folderExists(t / "t.log")) << command;
             ok("-C t point add 1 10 20");
         } else {
-            // No command renames a folder there: the lock-out says how to finish the rename by hand.
+            // No command renames a folder there: the lock-out says how to finish the rename by hand, and promises
+            // a rename of the network only where the file system can make it.
             EXPECT_THAT(fails("-C t point add 1 10 20"),
                         HasSubstr("network delete Logbook' frees the name, and so does renaming the folder by hand "
-                                  "to \"Logbook\""));
+                                  "to \"Logbook\", which its waiting rename goes to, or 'velmora -C t network edit "
+                                  "Logbook --name NEW' where the file system can rename a folder without the risk of "
+                                  "replacing another"));
             fs::rename(t / "t.log", t / "Logbook");
             ok("-C t point add 1 10 20");
             EXPECT_TRUE(fileExists(t / "t.log"));
@@ -428,6 +435,55 @@ TEST_F(NetworkFolderChanges, ChangesOfOneFolderComposeWhileARenameWaits) {
     EXPECT_EQ(back.err, "");
     EXPECT_EQ(readFile(site / "South/st.txt"), "South/st.txt");
 }
+
+/// A rename of North to Nord that waits as the next command opens the project, and what that command tells of it.
+struct HeldWarning {
+    const char* name;
+    const char* fault;    ///< Of every renameat2 call, in both runs.
+    bool blocked;         ///< A folder of the user's holds Nord.
+    const char* command;  ///< The next command.
+    const char* told;     ///< What it still says of the rename; nothing when the command ended the wait.
+};
+
+void PrintTo(const HeldWarning& held, std::ostream* out) {
+    *out << held.name;
+}
+
+constexpr HeldWarning kHeldWarnings[] = {
+    {"RenamedBack", "EIO", true, "network edit Nord --name North", ""},
+    {"DeletedWhereNoFolderIsRenamed", "EINVAL", false, "network delete Nord", ""},
+    {"StillBlocked", "EIO", true, "point add 1 10 20",
+     R"(The folder "North" of a network could not be renamed to "Nord", which another folder or file holds already)"},
+    {"StillUnsupported", "EINVAL", false, "point add 1 10 20",
+     R"(The folder "North" of a network could not be renamed to "Nord": this file system cannot rename a folder)"},
+};
+
+class WarningOfAWaitingRename : public NetworkFolderChanges, public testing::WithParamInterface<HeldWarning> {};
+
+// A warning of a waiting change is told once the command has run, and only while the change still waits: a command
+// that renames the network back, or deletes it, ends the wait, and nothing it says is then true.
+TEST_P(WarningOfAWaitingRename, IsToldOnlyWhileTheRenameStillWaits) {
+    if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    const std::string fault = fmt::format("-o /dev/null -e inject=renameat2:error={}", GetParam().fault);
+    ASSERT_EQ(std::system(underStrace(fault, "-C site network edit North --name Nord").c_str()), 0);
+    if (GetParam().blocked) write("Nord/mine.txt");
+    ASSERT_EQ(std::system(underStrace(GetParam().blocked ? "-o /dev/null" : fault,
+                                      fmt::format("-C site {}", GetParam().command))
+                              .c_str()),
+              0);
+    const std::string said = readFile(folder / "error").value_or("");
+    if (*GetParam().told == '\0') {
+        EXPECT_THAT(said, testing::Not(HasSubstr("could not be renamed"))) << said;
+        EXPECT_EQ(record(), std::nullopt);
+    } else {
+        EXPECT_THAT(said, HasSubstr(GetParam().told));
+        EXPECT_TRUE(record().has_value());
+    }
+    if (GetParam().blocked) EXPECT_EQ(readFile(site / "Nord/mine.txt"), "Nord/mine.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(NextCommand, WarningOfAWaitingRename, testing::ValuesIn(kHeldWarnings),
+                         testing::PrintToStringParamName());
 
 // A project made in a network's folder keeps its log, which is named after the folder as it was when the log was
 // written, through a rename and the deletion of the network.

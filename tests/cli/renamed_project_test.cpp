@@ -25,8 +25,9 @@ TEST_F(RenamedProject, ANetworksFolderThatTheProjectsNewNameTakesStopsAllButTheC
     EXPECT_THAT(fails("-C site point add 1 10 20"),
                 HasSubstr("site/site.log is a folder, not a file, where the project site keeps a file named after "
                           "itself; if it is the folder of a network, as once the project's folder has been renamed, "
-                          "'velmora -C site network edit site.log --name NEW' or 'velmora -C site network delete "
-                          "site.log' frees the name; else move the folder away"));
+                          "'velmora -C site network delete site.log' frees the name, and so does 'velmora -C site "
+                          "network edit site.log --name NEW' where the file system can rename a folder without the "
+                          "risk of replacing another; else move the folder away"));
     ok("-C site network delete site.html");
     EXPECT_FALSE(pathExists(folder / "site/site.html"));
     ok("-C site network edit site.log --name Field");
