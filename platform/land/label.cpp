@@ -180,6 +180,18 @@ std::vector<AuditedReference> QorvImpFeatureLabel::auditedReferences() {
     const QorULongList attributes = labelStyleAttributeIds();
     references.push_back(labelStyleReference(*owner(), style_, attributes.empty() ? 0 : attributes.front(),
                                              [this](ObjectId style) { style_ = style; }));
+    // The text is asked of the feature through the anchor, so an anchor on anything else leaves the label blank.
+    const std::set<const RuntimeClass*> classes = featureClasses();
+    references.push_back({.subject = "the feature that its anchor lies on",
+                          .id = anchor.objectId,
+                          .classes = {classes.begin(), classes.end()},
+                          .remedy = "the feature that it labels",
+                          // Met only once the label's feature has passed, as the reference before this one.
+                          .repair = [this] {
+                              owner()->assertWriteEnabled();
+                              anchor.objectId = owner()->ownerId();
+                              return true;
+                          }});
     return references;
 }
 

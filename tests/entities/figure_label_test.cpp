@@ -74,8 +74,8 @@ TEST_F(FigureLabels, TheAuditChecksEveryReferenceOfALabelAndRepairsWhatItCan) {
     const ObjectId stray = drawing.append(std::make_unique<QorvDbSvFigureLabel>(), drawing.modelSpaceId()).id();
 
     const AuditInfo found = auditDatabase(drawing, AuditMode::Report);
-    EXPECT_EQ(found.errorsFound, 5);
-    EXPECT_EQ(std::ranges::count(found.lines, stray, &AuditLine::object), 2);
+    EXPECT_EQ(found.errorsFound, 6);
+    EXPECT_EQ(std::ranges::count(found.lines, stray, &AuditLine::object), 3) << "its figure, its style and its anchor";
     EXPECT_EQ(std::ranges::count(found.lines, AuditRepair::Delete, &AuditLine::repair), 1);
     const AuditInfo fixed = auditDatabase(drawing, AuditMode::Fix);
     EXPECT_EQ(fixed.errorsFixed, 4) << "the stray label is deleted before its style is looked at";
@@ -85,6 +85,25 @@ TEST_F(FigureLabels, TheAuditChecksEveryReferenceOfALabelAndRepairsWhatItCan) {
     EXPECT_EQ(segment->imp().curveStyle, styleOf(LabelStyleSvFigureCurve));
     EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 0);
     EXPECT_TRUE(segment->glyph());
+}
+
+// The text of a figure label is asked of the figure through its anchor: an anchor on another object or on none is
+// found, and a repair puts it back on the figure, which the text follows again.
+TEST_F(FigureLabels, TheAuditFindsAnAnchorOnAnotherObjectAndPutsItBackOnTheFigure) {
+    const auto kerb = addKerb();
+    const auto name = label(kerb.id());
+    const std::optional<TextGlyph> shown = name->glyph();
+    ASSERT_TRUE(shown);
+    for (const ObjectId other : {styleOf(LabelStyleSvFigureArea), ObjectId()}) {
+        name->impForWrite().anchor.objectId = other;
+        EXPECT_NE(name->glyph(), shown);
+
+        EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 1);
+        EXPECT_EQ(auditDatabase(drawing, AuditMode::Fix).errorsFixed, 1);
+        EXPECT_EQ(name->imp().anchor.objectId, kerb.id());
+        EXPECT_EQ(name->glyph(), shown);
+        EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 0);
+    }
 }
 
 // A place that no segment has is refused where it is read, before anything turns it into a segment's index.
