@@ -72,7 +72,7 @@ bool refuseCancel(std::string_view answer) {
     // A press that comes before this has been told of the undo, one after it of the refusal.
     const bool pressedWhileAllowed = allowed.exchange(false) && isEscapeKeyDown();
     if (pressedWhileAllowed) return false;
-    prepareAnswer(quoteForMessage(answer, answer.size()));
+    prepareAnswer(quoteForMessage(answer, answer.size()) + "; " + std::string(kSecondPress));
     if (isEscapeKeyDown()) writeAnswer();
     return true;
 }

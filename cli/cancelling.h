@@ -11,6 +11,8 @@
 
 namespace qorv::cli {
 
+/// What every answer to a first press ends with: what a second one does.
+inline constexpr std::string_view kSecondPress = "a second Ctrl-C stops at once";
 /// The first line that a press is answered with while the work can be cancelled.
 inline constexpr std::string_view kCancelling =
     "cancelling: what this command has done is being undone; a second Ctrl-C stops at once";
@@ -18,7 +20,8 @@ inline constexpr std::string_view kCancelling =
 /// From now on a press cancels the work, and is answered at once with `kCancelling`; so is one that no answer was ready
 /// for.
 void allowCancel();
-/// From now on the work cannot be cancelled: a press is answered at once with `answer` on standard error, and so is one
+/// From now on the work cannot be cancelled: a press is answered at once with `answer` on standard error, followed by
+/// `kSecondPress`, and so is one
 /// that came since the work last looked at the key. A press is answered once. False when a press came while the work
 /// could still be cancelled: it was told that it is being undone, so the caller must undo it.
 [[nodiscard]] bool refuseCancel(std::string_view answer);

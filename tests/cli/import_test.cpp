@@ -632,12 +632,18 @@ TEST_F(Import, CtrlCPastTheLastLookAtTheKeyIsAnsweredAtOnceAndTheWorkIsKept) {
         std::string answer;
         std::string kept;
     } cases[] = {
-        {{"import", "fence.csv", "--linework"}, "too late to cancel: the import of fence.csv is being kept", "FENCE"},
-        {{"import", "wall.csv"}, "too late to cancel: the import of wall.csv is being kept", "\n12,"},
-        {{"linework"}, "too late to cancel: the new figures are being kept", "WALL"},
-        {{"run", "more.txt"}, "too late to cancel: what the script did is being kept", "\n32,"},
+        {{"import", "fence.csv", "--linework"},
+         "too late to cancel: the import of fence.csv is being kept; a second Ctrl-C stops at once",
+         "FENCE"},
+        {{"import", "wall.csv"},
+         "too late to cancel: the import of wall.csv is being kept; a second Ctrl-C stops at once",
+         "\n12,"},
+        {{"linework"}, "too late to cancel: the new figures are being kept; a second Ctrl-C stops at once", "WALL"},
+        {{"run", "more.txt"},
+         "too late to cancel: what the script did is being kept; a second Ctrl-C stops at once",
+         "\n32,"},
         {{"project", "translate", "--base", "0,0", "--by", "1,1"},
-         "cannot cancel: this command goes on to its end\n",
+         "cannot cancel: this command goes on to its end; a second Ctrl-C stops at once\n",
          "\n1,1.0000,1.0000"},
     };
     for (const auto& [command, said, kept] : cases) {
@@ -684,8 +690,10 @@ TEST_F(Import, CtrlCInACommandThatCannotBeCancelledPromisesNothingThatItsSaveMay
         });
     EXPECT_TRUE(pressed) << run.out;
     EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_THAT(run.out, AllOf(HasSubstr("cannot cancel: this command goes on to its end\n"), Not(HasSubstr("kept")),
-                               HasSubstr("the drawing site/Survey.drawing is read-only, so nothing was changed")));
+    EXPECT_THAT(run.out,
+                AllOf(HasSubstr("cannot cancel: this command goes on to its end; a second Ctrl-C stops at once\n"),
+                      Not(HasSubstr("kept")),
+                      HasSubstr("the drawing site/Survey.drawing is read-only, so nothing was changed")));
     EXPECT_THAT(points(), HasSubstr("\n1,"));
 }
 
@@ -732,10 +740,12 @@ TEST_F(Import, CtrlCInALineOfAScriptThatCannotBeCancelledSaysWhatBecomesOfTheScr
         int exitCode;
         std::string said;
     } cases[] = {
-        {"point add 41 1 1\n# done\n\n", "cannot cancel line 1 of s.txt, its last: it goes on to its end\n", 0, ""},
+        {"point add 41 1 1\n# done\n\n",
+         "cannot cancel line 1 of s.txt, its last: it goes on to its end; a second Ctrl-C stops at once\n", 0, ""},
         {"point add 42 1 1\npoint add 43 1 1\n",
-         "cannot cancel line 1 of s.txt: it goes on to its end, and the script stops after it\n", 1,
-         "velmora: s.txt, line 2: cancelled; what line 1 did is kept\n"},
+         "cannot cancel line 1 of s.txt: it goes on to its end, and the script stops after it; a second Ctrl-C stops "
+         "at once\n",
+         1, "velmora: s.txt, line 2: cancelled; what line 1 did is kept\n"},
     };
     for (const auto& [script, answer, exitCode, said] : cases) {
         SCOPED_TRACE(answer);
