@@ -1,8 +1,12 @@
 #include "linework/command.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
+
+#include "base/numbers.h"
 
 namespace qorv {
 
@@ -10,6 +14,14 @@ bool takesLengths(LwCommandType type) {
     using enum LwCommandType;
     return type == HOffset || type == VOffset || type == Rectangle || type == RightTurn || type == Extend ||
            type == Circle;
+}
+
+bool hasUnusableValue(const QorvSvLwCommand& command) {
+    // No survey measures beyond the coordinates that a project keeps, and within them no later computation overflows.
+    return std::ranges::any_of(command.params, [&](const QorvSvLwCommandParam& param) {
+        return param.wasCapped() || (takesLengths(command.commandType) && param.hasValue() &&
+                                     std::abs(param.doubleValue()) > kLargestMeasure);
+    });
 }
 
 void QorvSvLwCommandParam::clearValue() {

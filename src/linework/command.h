@@ -68,6 +68,10 @@ public:
     void setBool(bool value) { value_ = value; }
     /// Makes the value zero or empty and keeps the type.
     void clearValue();
+    /// A whole number written beyond the range of `std::int32_t` is held at the nearest limit, and marked: a code
+    /// cannot be used with a value other than the one written.
+    void markCapped() { capped_ = true; }
+    bool wasCapped() const { return capped_; }
 
     LwCommandParamType type() const;
     bool isEmpty() const { return type() == LwCommandParamType::Empty; }
@@ -95,6 +99,7 @@ private:
     }
 
     std::variant<std::monostate, bool, std::int16_t, std::int32_t, double, std::string> value_;
+    bool capped_ = false;
 };
 
 /// One instruction of a point description.
@@ -107,6 +112,10 @@ struct QorvSvLwCommand {
 
     bool operator==(const QorvSvLwCommand&) const = default;
 };
+
+/// A value held at the limit of a whole number is not the one written, and a length beyond any survey is none: a
+/// command with either cannot be used.
+bool hasUnusableValue(const QorvSvLwCommand& command);
 
 using QorvSvLwCommandVector = std::vector<QorvSvLwCommand>;
 

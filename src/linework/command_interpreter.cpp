@@ -27,11 +27,12 @@ bool begins(LwCommandType type) {
     return type == Begin || type == Circle;
 }
 
-/// A rectangle ends its figure only where it can be drawn: one of a width on the second shot, one through the shots on
-/// the third or later. Anywhere else it is not used, and the figure goes on without it.
+/// A rectangle ends its figure only where it can be drawn: one of a usable width on the second shot, one through the
+/// shots on the third or later. Anywhere else it is not used, and the figure goes on without it.
 bool ends(const QorvSvLwCommand& command, const QorvSvLwFeature& feature) {
     const LwCommandType type = command.commandType;
     if (type == Rectangle) {
+        if (hasUnusableValue(command)) return false;
         const std::size_t shotsBefore = feature.vertices().size();
         return !feature.isCircle() && (command.params.empty() ? shotsBefore >= 2 : shotsBefore == 1);
     }

@@ -50,6 +50,16 @@ bool isInteger(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, isDigit);
 }
 
+/// For a text that `isInteger` accepts: whether its number lies beyond the range of `std::int32_t`.
+bool isBeyondInteger(std::string_view text) {
+    text = trimLeft(text);
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+    const std::string_view limit = negative ? "2147483648" : "2147483647";
+    return text.size() > limit.size() || (text.size() == limit.size() && text > limit);
+}
+
 /// Pairs the names and commands of one description as they are read.
 class Pairing {
 public:
@@ -198,7 +208,11 @@ LwWord QorvSvLwDescriptionParser::lookupKeyword(std::string_view word) const {
 
 QorvSvLwCommandParam QorvSvLwDescriptionParser::parseValue(std::string_view text) {
     if (text.empty()) return {};
-    if (isInteger(text)) return QorvSvLwCommandParam(leadingInteger(text));
+    if (isInteger(text)) {
+        QorvSvLwCommandParam value(leadingInteger(text));
+        if (isBeyondInteger(text)) value.markCapped();
+        return value;
+    }
     if (const auto number = parseDouble(text)) return QorvSvLwCommandParam(*number);
     return QorvSvLwCommandParam(std::string(text));
 }

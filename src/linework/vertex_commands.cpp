@@ -16,15 +16,6 @@
 namespace qorv {
 namespace {
 
-/// Beyond any survey, yet small enough that no later computation overflows.
-constexpr double kLongestLength = kLargestMeasure;
-
-bool hasAbsurdLength(const QorvSvLwCommand& command) {
-    return takesLengths(command.commandType) && std::ranges::any_of(command.params, [](const auto& param) {
-               return param.hasValue() && std::abs(param.doubleValue()) > kLongestLength;
-           });
-}
-
 Vector2d rightOf(const Segment2d& leg) {
     return -leg.direction().perpendicular();
 }
@@ -103,7 +94,7 @@ public:
 
 private:
     LwStatus apply(const QorvSvLwCommand& command) {
-        if (hasAbsurdLength(command)) return LwStatus::InvalidCommand;
+        if (hasUnusableValue(command)) return LwStatus::InvalidCommand;
         switch (command.commandType) {
         case LwCommandType::HOffset:
         case LwCommandType::VOffset: return offset(command);

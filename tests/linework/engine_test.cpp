@@ -115,6 +115,18 @@ struct CodeRecorder : LineworkRecorder {
     std::vector<NamedCode> named;
 };
 
+CodeRecorder runOn(const Site& site) {
+    QorvSvLwMemoryPointSequence points;
+    addShots(points, site);
+    CodeRecorder recorder;
+    QorvSvLwOutputHandler output;
+    QorvSvLwEngine engine;
+    EXPECT_EQ(engine.initialize(), LwStatus::Ok);
+    engine.setEventMonitor(&recorder);
+    EXPECT_EQ(engine.run(points, QorvSvLwCodeDefinition(), output, nullptr), LwStatus::Ok);
+    return recorder;
+}
+
 // A code that cannot be used where it stands is named, and the figure is drawn without it: it neither ends the figure
 // early nor places a vertex where no coordinate is kept.
 TEST(UnusedCodes, CostOnlyThemselvesAndAreNamedWithTheirFigureAndShot) {
@@ -202,17 +214,43 @@ TEST(UnusedCodes, CostOnlyThemselvesAndAreNamedWithTheirFigureAndShot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        QorvSvLwMemoryPointSequence points;
-        addShots(points, c.site);
-        CodeRecorder recorder;
-        QorvSvLwOutputHandler output;
-        QorvSvLwEngine engine;
-        ASSERT_EQ(engine.initialize(), LwStatus::Ok);
-        engine.setEventMonitor(&recorder);
-        ASSERT_EQ(engine.run(points, QorvSvLwCodeDefinition(), output, nullptr), LwStatus::Ok);
+        const CodeRecorder recorder = runOn(c.site);
         EXPECT_EQ(recorder.result.outline(), c.figures);
         EXPECT_EQ(recorder.named, c.named);
     }
+}
+
+// A whole number beyond the range of a 32-bit integer is read as the nearest limit, which no code may use as written:
+// the code is named, and the figure is drawn without it.
+TEST(UnusedCodes, IncludeThoseOfAWholeNumberBeyondTheIntegerRange) {
+    using enum LwCommandType;
+    using enum LwStatus;
+    const struct {
+        const char* code;
+        LwCommandType type;
+        Lines figures;
+        // A connection is a figure of its own.
+        const char* figure = "A";
+    } cases[] = {
+        {"HO99999999999999", HOffset, {"A: 1 2 3"}},
+        {"VO-2147483649", VOffset, {"A: 1 2 3"}},
+        {"RT 500000000000", RightTurn, {"A: 1 2 3"}},
+        {"EXT999999999990", Extend, {"A: 1 2 3"}},
+        {"RE-500000000000", Rectangle, {"A: 1 2 3"}},
+        {"RE1e13", Rectangle, {"A: 1 2 3"}},
+        {"RP99999999999", RecallPoint, {"A: 1 2 3"}},
+        {"CP+00002147483648", ConnectPoint, {"A: 1 2 3"}, "A.CP2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CodeRecorder recorder = runOn({{0, 0, "A B"}, {0, 10, std::string("A ") + c.code}, {5, 10, "A E"}});
+        EXPECT_EQ(recorder.result.outline(), c.figures);
+        EXPECT_EQ(recorder.named, (std::vector<NamedCode>{{c.figure, 2, c.type, InvalidCommand}}));
+    }
+    // The limits themselves are values as written.
+    const CodeRecorder limits = runOn({{0, 0, "A B HO2147483647 HO-2147483648 HO+0002147483647"}, {0, 10, "A E"}});
+    EXPECT_EQ(limits.result.outline(), (Lines{"A: 1 2", "A.1: 0 0", "A.2: 0 0", "A.3: 0 0"}));
+    EXPECT_TRUE(limits.named.empty());
 }
 
 TEST_F(Engine, FindsReferencedPointsUnderTheNumbersThatTheImportGaveThem) {
