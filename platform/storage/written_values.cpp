@@ -100,6 +100,10 @@ WrittenValueCheck::WrittenValueCheck(sqlite3* database) : database_(database) {
     hook(true);
 }
 
+void WrittenValueCheck::learnLayoutOutsideTransactions() {
+    if (sqlite3_get_autocommit(database_)) learnLayout();
+}
+
 void WrittenValueCheck::hook(bool on) {
     sqlite3_preupdate_hook(database_, on ? &WrittenValueCheck::onWrite : nullptr, on ? this : nullptr);
     hooked_ = on;
@@ -135,6 +139,15 @@ std::int64_t WrittenValueCheck::schemaVersion() const {
     return sqlite3_column_int64(statement, 0);
 }
 
+bool WrittenValueCheck::hasTriggers() const {
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT EXISTS (SELECT 1 FROM sqlite_schema WHERE type='trigger')";
+    if (sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) != SQLITE_OK) throwSqlError(database_, sql);
+    const ScopeExit finalize([&] { sqlite3_finalize(statement); });
+    if (sqlite3_step(statement) != SQLITE_ROW) throwSqlError(database_, sql);
+    return sqlite3_column_int(statement, 0) != 0;
+}
+
 void WrittenValueCheck::learnLayout() {
     const std::int64_t version = schemaVersion();
     if (version == learntVersion_) return;
@@ -167,6 +180,7 @@ void WrittenValueCheck::learnLayout() {
         layout.columns.emplace_back(column);
     }
     if (result != SQLITE_DONE) throwSqlError(database_, sql);
+    hasTriggers_ = hasTriggers();
     learntVersion_ = version;
 }
 
@@ -196,22 +210,24 @@ const WrittenValueCheck::Layout* WrittenValueCheck::find(const char* table) {
 void WrittenValueCheck::onWrite(void* self, sqlite3*, int operation, const char* schema, const char* table, long long,
                                 long long newKey) noexcept {
     auto& check = *static_cast<WrittenValueCheck*>(self);
-    if (operation == SQLITE_DELETE || (check.paused_ && check.except_.empty()) || check.refusal_ || check.failure_ ||
-        std::strcmp(schema, "main") != 0)
-        return;
+    if (operation == SQLITE_DELETE || check.refusal_ || check.failure_ || std::strcmp(schema, "main") != 0) return;
+    // What the statement itself writes may have been checked as it was bound, or be computed in one column alone;
+    // a row that a trigger writes is another program's SQL, and is looked at whole.
+    const bool ownRow = sqlite3_preupdate_depth(check.database_) == 0;
+    if (ownRow && (check.spareOwnRows_ || (check.paused_ && check.except_.empty()))) return;
     try {
-        if (const Layout* layout = check.find(table)) check.check(*layout, operation, newKey);
+        if (const Layout* layout = check.find(table)) check.check(*layout, operation, newKey, ownRow && check.paused_);
     } catch (...) {
         check.keepFailure(std::current_exception());
     }
 }
 
-void WrittenValueCheck::check(const Layout& layout, int operation, long long rowId) {
+void WrittenValueCheck::check(const Layout& layout, int operation, long long rowId, bool paused) {
     ++rowsLookedAt_;
     const int count = sqlite3_preupdate_count(database_);
     if (count != static_cast<int>(layout.domains.size())) {
         // Another program changed the layout since it was learnt: the columns cannot be told apart, and the row is
-        // refused. The next transaction learns the layout again.
+        // refused. The next transaction, or the next write outside one, learns the layout again.
         learntVersion_ = -1;
         keepFailure(std::make_exception_ptr(QorvMgdException(
             layout.table,
@@ -223,7 +239,7 @@ void WrittenValueCheck::check(const Layout& layout, int operation, long long row
         return;
     }
     int first = 0;
-    if (paused_) {
+    if (paused) {
         // Only the column that the SQL computes, found once for each table.
         if (exceptLayout_ != &layout) {
             exceptLayout_ = &layout;
@@ -233,7 +249,7 @@ void WrittenValueCheck::check(const Layout& layout, int operation, long long row
         }
         first = exceptColumn_;
     }
-    const int end = paused_ ? std::min(first + 1, count) : count;
+    const int end = paused ? std::min(first + 1, count) : count;
     for (int column = first; column < end; ++column) {
         const ValueDomain* domain = layout.domains[static_cast<std::size_t>(column)];
         sqlite3_value* value = nullptr;

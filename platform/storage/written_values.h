@@ -55,14 +55,20 @@ public:
 
     /// Before a statement of the connection that writes steps: one whose values were checked as they were bound
     /// (`checkedAsBound`) has its rows spared, and the engine is then spared the hook and the copy of each row that
-    /// it makes for it; the hook is back for the next statement that needs it.
+    /// it makes for it, unless a trigger of another program writes rows of its own; the hook is back for the next
+    /// statement that needs it. Outside a transaction the layout is learnt again where another program changed it,
+    /// since nothing kept it out since the last transaction.
     void beforeStep(bool checkedAsBound) {
-        if (checkedAsBound == hooked_) hook(!checkedAsBound);
+        if (depth_ == 0) learnLayoutOutsideTransactions();
+        // Another program's trigger writes rows whose values no caller bound: the hook stays for them alone.
+        const bool spared = checkedAsBound && !hasTriggers_;
+        if (spared == hooked_) hook(!spared);
+        spareOwnRows_ = checkedAsBound;
     }
 
-    /// While one lives, the rows written are looked at only in `column`, the one whose value the SQL computes while
-    /// the others were checked as they were bound; with no column, not at all. Scopes nest, and each restores what
-    /// was before it.
+    /// While one lives, the rows that statements write are looked at only in `column`, the one whose value the SQL
+    /// computes while the others were checked as they were bound; with no column, not at all. Rows that a trigger
+    /// writes are looked at whole all the same. Scopes nest, and each restores what was before it.
     class Pause : Pinned {
     public:
         explicit Pause(WrittenValueCheck* check, std::string_view column = {});
@@ -95,11 +101,17 @@ private:
 
     static void onWrite(void* self, sqlite3* database, int operation, const char* schema, const char* table,
                         long long oldKey, long long newKey) noexcept;
-    /// For an update, only the columns whose value changes.
-    void check(const Layout& layout, int operation, long long rowId);
+    /// For an update, only the columns whose value changes; `paused`, only the column that the SQL computes.
+    void check(const Layout& layout, int operation, long long rowId, bool paused);
+    /// Whether another program put a trigger on the survey tables, whose rows no caller checked as it bound them.
+    bool hasTriggers() const;
     const Layout* find(const char* table);
     void setPause(bool paused, std::string_view column);
     void hook(bool on);
+    /// Where no transaction keeps other programs out, the layout as it is now: one with as many columns as the one
+    /// learnt, but in other places, would have each value held to another column's domain, and a trigger added since
+    /// would write rows that nothing checks.
+    void learnLayoutOutsideTransactions();
     [[noreturn]] void throwRefusal();
     std::int64_t schemaVersion() const;
 
@@ -109,6 +121,9 @@ private:
     std::int64_t learntVersion_ = -1;
     std::size_t depth_ = 0;
     bool hooked_ = false;
+    bool hasTriggers_ = false;
+    /// The statement that steps had its values checked as they were bound.
+    bool spareOwnRows_ = false;
     bool paused_ = false;
     std::string_view except_;
     /// The layout in which the place of `except_` was found last, and that place; past the last column where none.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -178,17 +179,45 @@ TEST_F(WrittenValueCheckTest, AFailureOfAWatcherOfWritesIsThrownAfterTheStep) {
     db.executeStatement("INSERT INTO Point (Id,Number) VALUES (6,6)");
 }
 
-// Another program that changes the layout of a table while this one has it open is never taken for the layout learnt:
-// the write is refused, and the next one is checked by the layout as it is.
+// Another program that changes the layout of a table while this one has it open is never taken for the layout learnt,
+// outside a transaction as well as in one: a column added, moved or renamed into another's place, each value is held to
+// the domain of its own column.
 TEST_F(WrittenValueCheckTest, ALayoutChangedByAnotherProgramIsRelearntAndNeverGoesUnchecked) {
-    {
-        QorvSvDataSource other(db.getDatabasePath());
-        ASSERT_TRUE(other.connect());
-        other.getConnection()->executeScript("ALTER TABLE Point ADD COLUMN Extra TEXT");
+    for (const char* change :
+         {"ALTER TABLE Point ADD COLUMN Extra TEXT",
+          "ALTER TABLE Point DROP COLUMN Monument; ALTER TABLE Point ADD COLUMN Monument INTEGER",
+          "ALTER TABLE Point RENAME COLUMN Monument TO Kept; ALTER TABLE Point RENAME COLUMN ParseUnit TO Monument"}) {
+        SCOPED_TRACE(change);
+        {
+            QorvSvDataSource other(db.getDatabasePath());
+            ASSERT_TRUE(other.connect());
+            other.getConnection()->executeScript(change);
+        }
+        EXPECT_THAT([&] { db.executeStatement("UPDATE Point SET Monument=-5 WHERE Id=1"); },
+                    testing::ThrowsMessage<QorvMgdMeasureOverflow>(
+                        HasSubstr("the Monument computed for the Point row with Id 1 is -5")));
     }
-    EXPECT_THAT([&] { db.executeStatement("UPDATE Point SET Northing=5e12 WHERE Id=1"); },
-                testing::ThrowsMessage<QorvMgdException>(HasSubstr("another program has changed its layout")));
-    EXPECT_THROW(db.executeStatement("UPDATE Point SET Northing=6e12 WHERE Id=1"), QorvMgdMeasureOverflow);
+}
+
+// A trigger that another program put on a table writes rows that no caller bound: they are looked at whole, however
+// the statement that fired it was checked.
+TEST_F(WrittenValueCheckTest, TheRowsThatAnotherProgramsTriggerWritesAreChecked) {
+    db.getConnection()->executeScript(
+        "CREATE TRIGGER odd AFTER UPDATE OF Northing ON Point BEGIN UPDATE Point SET Monument=-5 WHERE Id=NEW.Id; END");
+    const auto batch = [&](bool raiseRevision) {
+        const std::array<std::string_view, 1> columns{"Northing"};
+        SqlBatchUpdate update(*db.getConnection(), "Point", columns, raiseRevision);
+        update.add(1, std::array{3.0});
+        update.write();
+    };
+    const std::function<void()> writes[] = {
+        [&] { db.prepareBound("UPDATE Point SET Northing=:Northing WHERE Id=:Id", SvDb::Point).execute(2.0, 1); },
+        [&] { batch(true); },
+        [&] { batch(false); },
+        [&] { db.executeStatement("UPDATE Point SET Northing=4 WHERE Id=1"); },
+    };
+    for (const auto& write : writes)
+        EXPECT_THAT(refusalOf(write), HasSubstr("the Monument computed for the Point row with Id 1 is -5"));
 }
 
 }  // namespace
