@@ -161,11 +161,13 @@ Equipment findEquipment(QorvSvEquipmentMemDb& database, const std::string& name,
     return equipment;
 }
 
-/// The one that new setups take: of instruments of its name, the first.
+/// The one that new setups take: of instruments of its name, the first. A file made by hand may give another
+/// instrument its id, which does not make that one the default.
 bool isDefault(QorvSvEquipmentMemDb& database, const Equipment& equipment) {
     const QorvSvUserSettings& settings = *QorvSvUserSettings::getCurrent();
-    return equalsNoCase(database.getName(), settings.getEquipmentDbName()) &&
-           database.findRecordByName(settings.getDefaultEquipmentName()).getId() == equipment.getId();
+    if (!equalsNoCase(database.getName(), settings.getEquipmentDbName())) return false;
+    const Equipment chosen = database.findRecordByName(settings.getDefaultEquipmentName());
+    return chosen.getId() == equipment.getId() && equalsNoCase(chosen.getName(), equipment.getName());
 }
 
 void makeDefault(const Equipment& equipment) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -54,6 +56,15 @@ std::error_code lastError() {
 
 std::string reasonOf(const std::error_code& error) {
     return toLower(error.message());
+}
+
+/// A failure's own message as a part of a sentence: only its first letter goes to lower case, so that the files,
+/// folders and networks that it names keep their names.
+std::string causeOf(const std::exception& failure) {
+    std::string cause = failure.what();
+    if (cause.size() > 1 && cause[0] >= 'A' && cause[0] <= 'Z' && !(cause[1] >= 'A' && cause[1] <= 'Z'))
+        cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
+    return cause;
 }
 
 std::string inQuotes(std::string_view name) {
@@ -208,7 +219,7 @@ bool moveFolder(QorvSvProject& project, const FileHandle& folder, const Change& 
     try {
         moveDrawingRecords(project, Path(from), Path(to));
     } catch (const QorvMgdException& failure) {
-        warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to), toLower(failure.what())));
+        warn(format(Text::FolderNotMoved, quoteForMessage(from), quoteForMessage(to), causeOf(failure)));
         return false;
     }
     return true;
@@ -249,7 +260,7 @@ bool removeFolder(QorvSvProject& project, const FileHandle& projectFolder, const
         keptByProject = keptIn(project, folder, name, entries);
     } catch (const QorvMgdException& failure) {
         // Until the drawings that the project records can be told, none of its files goes.
-        warn(format(Text::FolderNotRemoved, quoteForMessage(name), toLower(failure.what())));
+        warn(format(Text::FolderNotRemoved, quoteForMessage(name), causeOf(failure)));
         return false;
     }
     std::vector<std::string> kept;
@@ -408,7 +419,7 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         record = readNamedValue<std::string>(connection, kRecordKey);
     } catch (const QorvMgdException& failure) {
         warn(format(Text::FoldersNotChanged, projectFolderName(project),
-                    format(Text::FolderRecordUnreadable, toLower(failure.what()))));
+                    format(Text::FolderRecordUnreadable, causeOf(failure))));
         return;
     }
     if (!record) return;
@@ -471,7 +482,7 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
             }
         } catch (const QorvMgdException& failure) {
             warn(format(Text::FoldersNotChanged, projectFolderName(project),
-                        format(Text::FolderRecordNotWritten, toLower(failure.what()))));
+                        format(Text::FolderRecordNotWritten, causeOf(failure))));
             return false;
         }
         record = text;
@@ -500,7 +511,7 @@ void carryOutCommitted(QorvSvProject& project, SqlConnection& connection, const 
         } catch (const QorvMgdException& failure) {
             change = unchanged;
             warn(format(Text::FoldersNotChanged, projectFolderName(project),
-                        format(Text::FolderRecordNotWritten, toLower(failure.what()))));
+                        format(Text::FolderRecordNotWritten, causeOf(failure))));
             return false;
         }
         return true;

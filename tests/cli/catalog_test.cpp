@@ -140,6 +140,8 @@ TEST_F(CatalogCommands, TwoRowsOfOneIdAreNamedAndNeitherIsChanged) {
         const char* to;
         std::vector<const char*> commands;
         const char* said;
+        // What the listing says of each, where it lists them.
+        const char* listed = nullptr;
     } cases[] = {
         {"Sample.edb_xdef",
          "<kName>Sample</kName>",
@@ -151,7 +153,8 @@ TEST_F(CatalogCommands, TwoRowsOfOneIdAreNamedAndNeitherIsChanged) {
          "<kName>Sample</kName>",
          "<kName>Spare</kName>",
          {"equipment edit Spare --edm-ppm 2", "equipment delete Spare", "equipment edit Sample --edm-ppm 2"},
-         "Sample.edb_xdef: records 1 (Sample) and 2 (Spare) hold the same id 1"},
+         "Sample.edb_xdef: records 1 (Sample) and 2 (Spare) hold the same id 1",
+         "\nSample,yes,meter,0.0000,\nSpare,,meter,"},
         {"Sample.fdb_xdef",
          "<kLayer>ROAD</kLayer>",
          "<kLayer>PATH</kLayer>",
@@ -165,6 +168,7 @@ TEST_F(CatalogCommands, TwoRowsOfOneIdAreNamedAndNeitherIsChanged) {
         addRowWithTheSameId(file, c.from, c.to);
         const std::string doubled = readFile(file).value();
         for (const char* command : c.commands) EXPECT_THAT(fails(command), HasSubstr(c.said)) << command;
+        if (c.listed) EXPECT_THAT(ok("equipment list --csv"), HasSubstr(c.listed));
         EXPECT_EQ(readFile(file).value(), doubled);
         ASSERT_TRUE(replaceFile(file, before));
     }

@@ -147,6 +147,26 @@ TEST_F(DiskFailure, AFailedReadOfAnyFileIsToldAsTheDisksOfThatFile) {
     }
 }
 
+// A command that changes the project also reads what it has left to do to the folders of networks; a warning that
+// this read failed names the database as it is named, and a command that goes on without it is not undone.
+TEST_F(DiskFailure, AFailedReadOfTheFolderRecordNamesTheDatabaseAsItIs) {
+    const std::string command = "-C site property define point Age --type integer";
+    const int reads = callsOf("pread64", command);
+    ASSERT_GT(reads, 3);
+    bool warned = false;
+    for (int when = 1; when <= reads; ++when) {
+        const int exitCode = attempt("pread64", when, "EIO", command);
+        const std::string at = fmt::format("a failed read at call {}: {}", when, said);
+        EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
+        if (said.find("disk failed to read") != said.npos)
+            EXPECT_THAT(said, HasSubstr("the disk failed to read " + database.string())) << at;
+        if (said.find("could not be changed: their record could not be read") == said.npos) continue;
+        warned = true;
+        EXPECT_EQ(exitCode, 0) << at;
+    }
+    EXPECT_TRUE(warned);
+}
+
 // A side file that the disk fails to read or to examine is never taken for a missing one and made anew over the
 // properties that it holds, nor for a device; the properties stay whatever the command met.
 TEST_F(DiskFailure, AFailedLookAtTheSideFileKeepsItsProperties) {
