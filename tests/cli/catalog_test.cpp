@@ -168,7 +168,9 @@ TEST_F(CatalogCommands, TwoRowsOfOneIdAreNamedAndNeitherIsChanged) {
         addRowWithTheSameId(file, c.from, c.to);
         const std::string doubled = readFile(file).value();
         for (const char* command : c.commands) EXPECT_THAT(fails(command), HasSubstr(c.said)) << command;
-        if (c.listed) EXPECT_THAT(ok("equipment list --csv"), HasSubstr(c.listed));
+        if (c.listed) {
+            EXPECT_THAT(ok("equipment list --csv"), HasSubstr(c.listed));
+        }
         EXPECT_EQ(readFile(file).value(), doubled);
         ASSERT_TRUE(replaceFile(file, before));
     }

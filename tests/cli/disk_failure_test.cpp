@@ -158,8 +158,9 @@ TEST_F(DiskFailure, AFailedReadOfTheFolderRecordNamesTheDatabaseAsItIs) {
         const int exitCode = attempt("pread64", when, "EIO", command);
         const std::string at = fmt::format("a failed read at call {}: {}", when, said);
         EXPECT_THAT(exitCode, AnyOf(0, 1)) << at;
-        if (said.find("disk failed to read") != said.npos)
+        if (said.find("disk failed to read") != said.npos) {
             EXPECT_THAT(said, HasSubstr("the disk failed to read " + database.string())) << at;
+        }
         if (said.find("could not be changed: their record could not be read") == said.npos) continue;
         warned = true;
         EXPECT_EQ(exitCode, 0) << at;

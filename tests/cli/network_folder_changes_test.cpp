@@ -479,7 +479,9 @@ TEST_P(WarningOfAWaitingRename, IsToldOnlyWhileTheRenameStillWaits) {
         EXPECT_THAT(said, HasSubstr(GetParam().told));
         EXPECT_TRUE(record().has_value());
     }
-    if (GetParam().blocked) EXPECT_EQ(readFile(site / "Nord/mine.txt"), "Nord/mine.txt");
+    if (GetParam().blocked) {
+        EXPECT_EQ(readFile(site / "Nord/mine.txt"), "Nord/mine.txt");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NextCommand, WarningOfAWaitingRename, testing::ValuesIn(kHeldWarnings),
