@@ -23,7 +23,10 @@ class ColumnMap {
 public:
     enum class Direction { Read, Write };
 
-    ColumnMap(SqlStatement& statement, Direction direction) : statement_(statement), direction_(direction) {}
+    ColumnMap(SqlStatement& statement, Direction direction)
+        : statement_(statement),
+          direction_(direction),
+          readingToDelete_(direction == Direction::Read && recordReading() == RecordReading::Deleting) {}
 
     bool isReading() const { return direction_ == Direction::Read; }
 
@@ -74,7 +77,7 @@ private:
     void transfer(int position, T& member) {
         if (!isReading())
             statement_.bind(position, member);
-        else if (recordReading() == RecordReading::Deleting)
+        else if (readingToDelete_)
             readToDelete<read>(position, member);
         else
             member = readValue<read, T>(position);
@@ -124,6 +127,8 @@ private:
 
     SqlStatement& statement_;
     Direction direction_;
+    /// Looked up once a row: what the work reads records for does not change while one row is mapped.
+    bool readingToDelete_;
     std::size_t turn_ = 0;
     bool leftUnread_ = false;
 };
