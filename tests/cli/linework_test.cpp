@@ -1,5 +1,6 @@
 #include "base/environment.h"
 #include "base/files.h"
+#include "base/scope.h"
 #include "base/text.h"
 #include "storage/connection.h"
 #include "support/paths.h"
@@ -14,6 +15,21 @@ using testing::HasSubstr;
 class LineworkCommand : public test::ProgramTest {
 protected:
     std::string figures() { return ok("-C site figure list --csv"); }
+};
+
+/// A catalogue file of the user's that holds `to` in place of `from` while this lives, and its own text again after.
+class EditedCatalogue : Pinned {
+public:
+    EditedCatalogue(Path file, std::string_view from, std::string_view to)
+        : file_(std::move(file)), text_(readFile(file_).value_or("")) {
+        EXPECT_THAT(text_, HasSubstr(std::string(from))) << file_;
+        EXPECT_TRUE(replaceFile(file_, replaceAll(text_, from, to)));
+    }
+    ~EditedCatalogue() { EXPECT_TRUE(replaceFile(file_, text_)); }
+
+private:
+    Path file_;
+    std::string text_;
 };
 
 TEST_F(LineworkCommand, ASecondRunReplacesOnlyWhatTheFirstMade) {
@@ -78,9 +94,7 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
         const Path file = survey / c.file;
-        const std::string text = readFile(file).value_or("");
-        ASSERT_THAT(text, HasSubstr(c.from));
-        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        const EditedCatalogue edited(file, c.from, c.to);
         for (const char* command : {"-C site linework", "-C site import --linework day.csv"})
             EXPECT_THAT(fails(command), AllOf(HasSubstr(c.file), HasSubstr(c.said))) << command;
         if (std::string_view(c.file) == "Sample.f2f_xdef") {
@@ -92,7 +106,6 @@ TEST_F(LineworkCommand, ACatalogueThatCannotBeReadAsItsOptionsWouldHaveItLeavesT
                 EXPECT_THAT(fails(command), HasSubstr(file.string() + ": " + c.said)) << command;
         }
         EXPECT_EQ(figures(), before);
-        ASSERT_TRUE(replaceFile(file, text));
     }
     EXPECT_THAT(ok("-C site linework"), HasSubstr("Made 47 figures from 124 points, in place of 47 earlier figures"));
     EXPECT_THAT(figures(), HasSubstr(",KERBS,"));
@@ -127,10 +140,7 @@ TEST_F(LineworkCommand, ASwitchInACatalogueTakesTheWordsOfItsOption) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
-        const Path file = survey / c.file;
-        const std::string text = readFile(file).value_or("");
-        ASSERT_THAT(text, HasSubstr(c.from));
-        ASSERT_TRUE(replaceFile(file, replaceAll(text, c.from, c.to)));
+        const EditedCatalogue edited(survey / c.file, c.from, c.to);
         const test::ProgramResult shown = velmora(c.command);
         EXPECT_EQ(shown.exitCode, 0);
         EXPECT_THAT(shown.out, HasSubstr(c.shown));
@@ -140,7 +150,6 @@ TEST_F(LineworkCommand, ASwitchInACatalogueTakesTheWordsOfItsOption) {
         EXPECT_THAT(linework.out, HasSubstr("Made 1 figure from 3 points, in place of 1 earlier figure"));
         EXPECT_EQ(linework.err, "");
         EXPECT_THAT(figures(), HasSubstr("\nFENCE,"));
-        ASSERT_TRUE(replaceFile(file, text));
     }
 }
 
