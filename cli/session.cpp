@@ -98,6 +98,8 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write, foldersLetBe());
+        // Only a writer updates a network.
+        networkUpdates_.watch(openProject_->project());
         openProject_->project().folderChanges().keepFile(drawingFile_);
         // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
         // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
@@ -269,6 +271,9 @@ void Session::run(const Invocation& invocation) {
     changesNetworks_ = false;
     try {
         execute(invocation);
+        // Whichever command set off an update, and however many did in a script, the run says once what the drawing
+        // still shows at the points' old places.
+        if (networkUpdates_.takeUpdated()) tellOfPointsLeftBehind(*this);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
         if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));

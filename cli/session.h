@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "cli/console.h"
+#include "cli/drawing_follows.h"
 #include "cli/host.h"
 #include "cli/own_files.h"
 #include "project/prepare_for_writing.h"
@@ -123,6 +124,7 @@ private:
     /// True while a command that renames or deletes a network runs.
     bool changesNetworks_ = false;
     std::unique_ptr<OpenProject> openProject_;
+    NetworkUpdateWatch networkUpdates_;
     std::unique_ptr<OpenDrawing> openDrawing_;
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
     /// staged beside the file, and only this run could stage one, which it does as it lets go.

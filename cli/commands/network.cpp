@@ -135,12 +135,11 @@ void updateNetwork(Session& session, const Arguments& arguments) {
     warnOfStrayShots(session, *network);
     warnOfRowsOfNoPoint(session, *network, true);
     Database* drawing = session.existingDrawing();
-    check(network->updateDrawing(drawing), "update the network " + network->getName());
-    warnOfTakenPoints(session, *network);
     // The network draws its own markers anew; the markers of the drawing's points that it moved follow them, so that
     // no point is shown at two places. No point is added to the drawing.
-    if (drawing && session.project().getPointsNeedSynch())
-        check(session.project().insertPointsIntoDrawing(drawing, false), "move the points in the drawing");
+    check(network->updateDrawing(drawing, QorvSvNetwork::DrawingPoints::Follow),
+          "update the network " + network->getName());
+    warnOfTakenPoints(session, *network);
     session.console().say("Updated the network {}: {}", network->getName(),
                           counted(network->getSetupIds().size(), "setup"));
 }

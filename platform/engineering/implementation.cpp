@@ -44,9 +44,11 @@ DrawingStatus QorvImpEnt::audit(AuditInfo& info) {
             problem = checkReference(reference.id, *expected);
             if (problem != DrawingStatus::WrongClass) break;
         }
-        if (problem == DrawingStatus::Ok) continue;
+        const bool elsewhere = problem == DrawingStatus::Ok && reference.sameAs && reference.id != reference.sameAs;
+        if (problem == DrawingStatus::Ok && !elsewhere) continue;
 
-        info.report(*owner_, reference.subject, describe(problem), reference.remedy, reference.how);
+        info.report(*owner_, reference.subject, elsewhere ? reference.elsewhere : describe(problem), reference.remedy,
+                    reference.how);
         if (!info.fixErrors() || !reference.repair || !reference.repair()) continue;
         ++info.errorsFixed;
         result = DrawingStatus::Repaired;

@@ -37,6 +37,10 @@ struct AuditedReference {
     std::vector<const RuntimeClass*> classes;
     /// A null id is an answer of its own: there is no such object.
     bool optional = false;
+    /// When set, the one object that it may name, for a reference that must agree with another; naming any other live
+    /// object of those classes is the error `elsewhere`.
+    ObjectId sameAs = {};
+    std::string elsewhere = "it names another object";
     /// What a repair puts in its place, or deletes, for the report.
     std::string remedy;
     AuditRepair how = AuditRepair::Replace;

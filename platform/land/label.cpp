@@ -180,11 +180,14 @@ std::vector<AuditedReference> QorvImpFeatureLabel::auditedReferences() {
     const QorULongList attributes = labelStyleAttributeIds();
     references.push_back(labelStyleReference(*owner(), style_, attributes.empty() ? 0 : attributes.front(),
                                              [this](ObjectId style) { style_ = style; }));
-    // The text is asked of the feature through the anchor, so an anchor on anything else leaves the label blank.
+    // The text is asked of the feature through the anchor, so an anchor on anything else leaves the label blank; one
+    // on another feature ties the label to a feature that it does not label.
     const std::set<const RuntimeClass*> classes = featureClasses();
     references.push_back({.subject = "the feature that its anchor lies on",
                           .id = anchor.objectId,
                           .classes = {classes.begin(), classes.end()},
+                          .sameAs = owner()->ownerId(),
+                          .elsewhere = "it is not the one that it labels",
                           .remedy = "the feature that it labels",
                           // Met only once the label's feature has passed, as the reference before this one.
                           .repair = [this] {

@@ -293,9 +293,13 @@ public:
     /// A failure is reported to the user.
     bool addObservation(QorvSvPoint& point, CoordinateKind kind);
 
+    /// Whether an update moves the drawing points of the points that it moves: as the project's AutoPointSynch says,
+    /// or always, for an update that the user asked for. Points that are not moved leave the project's PointsNeedSynch
+    /// set.
+    enum class DrawingPoints { AsProjectSays, Follow };
     /// Recomputes every setup in order and moves the observed points; then does the same for the later networks that
-    /// use those points, or marks them. `drawing` may be null.
-    QorvSvStatus updateDrawing(Database* drawing);
+    /// use those points, or marks them. `drawing` may be null, and then no drawing point moves.
+    QorvSvStatus updateDrawing(Database* drawing, DrawingPoints drawingPoints = DrawingPoints::AsProjectSays);
     bool isUpdating() const { return updating_; }
     /// A stored point that no shot made, such as an imported one, which the last update of this network moved to where
     /// its shots place it; `from` is where it lay before.

@@ -164,15 +164,16 @@ QorvSvStatus updateLaterNetworks(const QorvSvNetwork& network, const QorvSvPoint
 }
 
 /// Points have moved: the figures and the drawing points follow, or are marked.
-QorvSvStatus finishProjectUpdate(QorvSvProject& project, Database* drawing) {
+QorvSvStatus finishProjectUpdate(QorvSvProject& project, Database* drawing,
+                                 QorvSvNetwork::DrawingPoints drawingPoints) {
     const bool hasFigures = project.countFigures().value > 0;
     QorvSvStatus status = inSequence([&] { return project.setFiguresNeedRecalc(hasFigures); },
                                      [&] { return project.setPointsNeedSynch(true); });
     if (hasFigures) project.notifyChanged(ProjectTopic::Figures);
     if (succeeded(status) && hasFigures && project.getAutoFigureRecalc())
         status = project.insertAllFiguresIntoDrawing(drawing);
-    if (succeeded(status) && drawing && project.getAutoPointSynch())
-        status = project.insertPointsIntoDrawing(drawing, false);
+    const bool pointsFollow = drawingPoints == QorvSvNetwork::DrawingPoints::Follow || project.getAutoPointSynch();
+    if (succeeded(status) && drawing && pointsFollow) status = project.insertPointsIntoDrawing(drawing, false);
     project.getOriginator(ProjectTopic::DrawingUpdates).fire(QorvSvRefreshEvent::DrawingUpdated);
     QorvSv::refreshDisplay();
     return status;
@@ -180,7 +181,7 @@ QorvSvStatus finishProjectUpdate(QorvSvProject& project, Database* drawing) {
 
 }  // namespace
 
-QorvSvStatus QorvSvNetwork::updateDrawing(Database* drawing) {
+QorvSvStatus QorvSvNetwork::updateDrawing(Database* drawing, DrawingPoints drawingPoints) {
     if (!getOwner() || !getOwner()->isWritable()) return QorvSvStatus::NotWritable;
     const bool isOutermost = networksInUpdate.empty();
     if (!networksInUpdate.insert(getId()).second) return QorvSvStatus::Ok;
@@ -191,8 +192,9 @@ QorvSvStatus QorvSvNetwork::updateDrawing(Database* drawing) {
 
     const bool neededUpdate = needsUpdate_;
     const QorvSvStatus status = getOwner()->transact([&] {
-        return inSequence([&] { return recompute(drawing); }, [&] { return unsaved_ ? write() : QorvSvStatus::Ok; },
-                          [&] { return isOutermost ? finishProjectUpdate(*getOwner(), drawing) : QorvSvStatus::Ok; });
+        return inSequence(
+            [&] { return recompute(drawing); }, [&] { return unsaved_ ? write() : QorvSvStatus::Ok; },
+            [&] { return isOutermost ? finishProjectUpdate(*getOwner(), drawing, drawingPoints) : QorvSvStatus::Ok; });
     });
     if (succeeded(status)) return status;
 

@@ -83,6 +83,25 @@ QorvSvStatus drawAllPoints(QorvSvProject& project, Database& drawing, bool creat
     return QorvSvStatus::Ok;
 }
 
+QorvSvPointMarker findDrawnElsewhere(QorvSvProject& project, Database& drawing) {
+    QorvSvPointMarker elsewhere;
+    const auto node = readPointsNode(&drawing);
+    if (!node) return elsewhere;
+    const QorvSvPointCoordSysConverter converter(&project, &drawing);
+    QorvSvPoint point(&project);
+    for (SqlReader row = project.executeQuery("SELECT * FROM [Point] ORDER BY [Number],[Id]"); row.next();) {
+        const PointNumber previous = point.getNumber();
+        row.read(point);
+        if (point.getNumber() == previous) continue;
+        const auto drawn = DrawingPoint::open(node->pointId(point.getNumber()));
+        if (!drawn || !drawn->isSurveyPoint()) continue;
+        // A point without a position in plan keeps its drawing point where it was, and so is not behind.
+        if (const auto position = point.convertPosition(converter); position && !drawn->position().isEqualTo(*position))
+            elsewhere.add(point.getNumber());
+    }
+    return elsewhere;
+}
+
 /// The drawing point that a point was taken from is its own again, so that deleting the point erases it too.
 void showInDrawingPoint(QorvSvProject& project, const QorvSvPoint& point, Database& drawing) {
     const QorvDbSvPointsNodePointer node(&project, &drawing, OpenMode::Write);
@@ -210,6 +229,10 @@ QorvSvStatus QorvSvProject::insertPointsIntoDrawing(Database* drawing, bool crea
     const QorvSvStatus status =
         drawing ? guardStorage([&] { return drawAllPoints(*this, *drawing, createNew); }) : QorvSvStatus::Ok;
     return succeeded(status) && isWritable() && getPointsNeedSynch() ? setPointsNeedSynch(false) : status;
+}
+
+StatusOr<QorvSvPointMarker> QorvSvProject::findPointsDrawnElsewhere(Database& drawing) {
+    return guardStorage([&]() -> StatusOr<QorvSvPointMarker> { return findDrawnElsewhere(*this, drawing); });
 }
 
 bool QorvSvProject::resolvePointIdentities(const std::set<PointNumber>& keys) {

@@ -408,6 +408,10 @@ public:
     /// Updates the drawing points there are; with `createNew`, makes the others too. After a failure of this or the
     /// next two, the project still says that the drawing is out of date.
     QorvSvStatus insertPointsIntoDrawing(Database* drawing, bool createNew);
+    /// The numbers of the points that `drawing` shows elsewhere than they lie, in plan or in elevation: those whose
+    /// drawing points `insertPointsIntoDrawing` would move. Of points that share a number the oldest counts, as it is
+    /// the one drawn.
+    StatusOr<QorvSvPointMarker> findPointsDrawnElsewhere(Database& drawing);
     QorvSvStatus insertFiguresIntoDrawing(const QorvSvIdList& figureIds, Database* drawing);
     QorvSvStatus insertAllFiguresIntoDrawing(Database* drawing);
     /// All or none. Without a drawing none, and the answer is `Refused`.

@@ -5,7 +5,10 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "entities/figure/figure_entity.h"
+#include "entities/figure/figure_labels.h"
 #include "storage/connection.h"
+#include "support/module.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -188,6 +191,33 @@ TEST_F(DrawingFigureCommands, AFigureRecomputedToNoLengthIsKeptAndTheDrawingIsNa
     EXPECT_THAT(ok("figure list"), HasSubstr("0.000"));
     ok("drawing plot -o plan.txt");
     EXPECT_THAT(*readFile(folder / "plan.txt"), HasSubstr("(330.000,140.000"));
+}
+
+// A drawing edited by hand so that the name label of CL is anchored on another figure, which is live.
+TEST_F(DrawingFigureCommands, TheAuditFindsALabelAnchoredOnAnotherFigureAndPutsItBack) {
+    ok("run -", "point add 4 0 0 0\nfigure add K2 3 4\ndrawing insert figures\ndrawing label add CL\n");
+    const std::string labels = ok("drawing label list");
+    {
+        const LoadedModule module;
+        std::unique_ptr<Database> drawing;
+        ASSERT_EQ(Database::load(folder / "Survey.drawing", drawing), DrawingStatus::Ok);
+        ObjectId other;
+        for (const ObjectId figure : drawing->objectsOfClass(QorvDbSvFigure::desc()))
+            if (QorvDbSvFigure::open(figure)->name() == "K2") other = figure;
+        ASSERT_TRUE(other);
+        for (const ObjectId id : drawing->objectsOfClass(QorvDbSvFigureLabel::desc()))
+            QorvDbSvFigureLabel::open(id, OpenMode::Write)->impForWrite().anchor.objectId = other;
+        ASSERT_EQ(drawing->save(folder / "Survey.drawing"), DrawingStatus::Ok);
+    }
+
+    const ProgramResult audit = velmora("drawing audit");
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_EQ(audit.out,
+              "Survey Figure Label: the feature that its anchor lies on: it is not the one that it labels; --fix sets "
+              "the feature that it labels\n");
+    EXPECT_THAT(ok("drawing audit --fix"), HasSubstr("Found 1 error, fixed 1"));
+    EXPECT_EQ(ok("drawing audit"), "Found 0 errors\n");
+    EXPECT_EQ(ok("drawing label list"), labels);
 }
 
 TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {

@@ -87,16 +87,20 @@ TEST_F(FigureLabels, TheAuditChecksEveryReferenceOfALabelAndRepairsWhatItCan) {
     EXPECT_TRUE(segment->glyph());
 }
 
-// The text of a figure label is asked of the figure through its anchor: an anchor on another object or on none is
-// found, and a repair puts it back on the figure, which the text follows again.
+// The text of a figure label is asked of the figure through its anchor: an anchor on another object, on another live
+// figure or on none is found, and a repair puts it back on the figure, which the text follows again.
 TEST_F(FigureLabels, TheAuditFindsAnAnchorOnAnotherObjectAndPutsItBackOnTheFigure) {
     const auto kerb = addKerb();
     const auto name = label(kerb.id());
     const std::optional<TextGlyph> shown = name->glyph();
     ASSERT_TRUE(shown);
-    for (const ObjectId other : {styleOf(LabelStyleSvFigureArea), ObjectId()}) {
+    const ObjectId otherFigure = addFigure({{{0, 0}}, {{10, 0}}}).id();
+    for (const ObjectId other : {styleOf(LabelStyleSvFigureArea), otherFigure, ObjectId()}) {
         name->impForWrite().anchor.objectId = other;
-        EXPECT_NE(name->glyph(), shown);
+        // On another figure the text is still that of the label's own.
+        if (other != otherFigure) {
+            EXPECT_NE(name->glyph(), shown);
+        }
 
         EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 1);
         EXPECT_EQ(auditDatabase(drawing, AuditMode::Fix).errorsFixed, 1);

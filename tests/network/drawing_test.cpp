@@ -2,8 +2,10 @@
 #include "entities/network/geometry.h"
 #include "entities/network/network_entity.h"
 #include "geometry/extents.h"
+#include "land/points_node.h"
 #include "network/traverse.h"
 #include "network_fixture.h"
+#include "points/drawing_points.h"
 
 namespace qorv::test {
 namespace {
@@ -47,6 +49,41 @@ TEST_F(NetworkInDrawing, OneEntityFollowsEveryUpdateAndGoesWithTheNetwork) {
 
     ASSERT_OK(network().erase());
     EXPECT_THAT(QorvDbSvNetwork::getNetworkEntityIds(&drawing), IsEmpty());
+}
+
+// The drawing points of the points that an update moves follow them when the project or the caller asks for it;
+// otherwise the project says that they are behind, and which they are.
+TEST_F(NetworkInDrawing, DrawingPointsFollowAnUpdateOnlyWhenAskedTo) {
+    struct Case {
+        bool autoPointSynch;
+        QorvSvNetwork::DrawingPoints drawingPoints;
+        bool follow;
+    };
+    using enum QorvSvNetwork::DrawingPoints;
+    const Case cases[] = {{false, AsProjectSays, false}, {true, AsProjectSays, true}, {false, Follow, true}};
+    Database& drawing = workingDatabase();
+    insert();
+    ASSERT_OK(project.insertPointsIntoDrawing(&drawing, true));
+    double distance = 50;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.autoPointSynch);
+        ASSERT_OK(project.setAutoPointSynch(each.autoPointSynch));
+        shot->setData1(distance += 10);
+        ASSERT_OK(shot->write());
+        ASSERT_OK(network().updateDrawing(&drawing, each.drawingPoints));
+
+        const Point3d drawn = DrawingPoint::open(findDrawingPointId(4, &drawing))->position();
+        EXPECT_EQ(drawn.isEqualTo(stored(4).position()), each.follow);
+        EXPECT_EQ(project.getPointsNeedSynch(), !each.follow);
+        EXPECT_EQ(project.findPointsDrawnElsewhere(drawing).value,
+                  each.follow ? QorvSvPointMarker() : QorvSvPointMarker({3, 4}));
+        ASSERT_OK(project.insertPointsIntoDrawing(&drawing, false));
+    }
+    // Without a drawing none can follow.
+    shot->setData1(distance + 10);
+    ASSERT_OK(shot->write());
+    ASSERT_OK(network().updateDrawing(nullptr, Follow));
+    EXPECT_TRUE(project.getPointsNeedSynch());
 }
 
 TEST_F(NetworkInDrawing, ItIsShownInTheUnitOfTheDrawing) {

@@ -77,6 +77,29 @@ TEST_F(DrawingPoints, AnUpdateTouchesOnlyDrawnSurveyPoints) {
     EXPECT_EQ(drawing.objectsOfClass(DrawingPoint::desc()).size(), 3U);
 }
 
+// Those moved in plan or in elevation since they were drawn; of a shared number only the oldest, which is drawn, and
+// none that the drawing does not show or that have no place in plan.
+TEST_F(DrawingPoints, ThoseDrawnElsewhereAreFound) {
+    drawing.setLinearUnit(HostUnit::Foot);
+    for (const PointNumber number : {1, 2, 3, 4, 6}) addPoint(number, "", {3.048, 6.096, 30});
+    ASSERT_OK(project.insertPointsIntoDrawing(&drawing, true));
+    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing).value.empty());
+
+    addPoint(5);
+    QorvSvPoint again(&project, 1, {40, 50, 60});
+    ASSERT_TRUE(QorvSvPointRecordBulkInsertCommand(project).insertPoint(again));
+    const std::pair<PointNumber, Point3d> moves[] = {
+        {2, {3.048, 7, 30}}, {3, {3.048, 6.096, 31}}, {4, {3.048, 6.096, kSvUnsetValue}}, {6, kNullPoint3d}};
+    for (const auto& [number, position] : moves) {
+        QorvSvPoint point = stored(number);
+        point.setCoordinates(position.x, position.y, position.z);
+        ASSERT_OK(point.commit());
+    }
+    EXPECT_EQ(project.findPointsDrawnElsewhere(drawing).value, QorvSvPointMarker({2, 3, 4}));
+    ASSERT_OK(project.insertPointsIntoDrawing(&drawing, false));
+    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing).value.empty());
+}
+
 TEST_F(DrawingPoints, ADrawingThatCannotTakeThemStaysOutOfDate) {
     addPoint(1);
     ASSERT_OK(project.setPointsNeedSynch(true));
