@@ -454,14 +454,20 @@ TEST_F(ChangeLog, TheReportHoldsWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFi
     }
 }
 
-// One damaged byte, wherever it lies, costs the report the event around it, which the page and a warning name by its
-// line of the log; the events before and after it are reported, and so is the event inside whose open tag is whole.
+// One damaged byte, wherever it lies, or elements nested too deep for a style sheet to follow, cost the report the
+// event around them, which the page and a warning name by its line of the log; the events before and after it are
+// reported, and so is the event inside whose open tag is whole.
 TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
     project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
     const std::string before = readFile(file(".log")).value();
     const auto line = std::ranges::count(before, '\n') + 2;
     const std::string after = "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n";
+    const auto repeated = [](std::string_view text, int times) {
+        std::string all;
+        for (int time = 0; time < times; ++time) all += text;
+        return all;
+    };
     const struct {
         std::string damaged;
         std::string_view cause;
@@ -470,6 +476,8 @@ TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
         {"Added point &name;", "'name'"},
         {"Added point &#0;", "value 0"},
         {"\x9C\x01<\xFF<<&" + std::string(200, '\x80'), "value 1"},
+        // Deep enough to use up the stack of a style sheet that follows the elements down.
+        {repeated("<a>", 100000) + repeated("</a>", 100000), "nested more than 256 deep"},
     };
     for (const auto& [damaged, cause] : cases) {
         SCOPED_TRACE(cause);
@@ -486,7 +494,7 @@ TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
         EXPECT_THAT(messages[0], HasSubstr(cause));
     }
     // The log itself stays as it is, and the next report is made alike.
-    EXPECT_THAT(readFile(file(".log")).value(), HasSubstr(cases[3].damaged));
+    EXPECT_THAT(readFile(file(".log")).value(), HasSubstr(std::end(cases)[-1].damaged));
     EXPECT_EQ(makeReport(), Ok);
 }
 
