@@ -450,6 +450,10 @@ bool replaceEntry(const Path& path, std::string_view bytes) {
     return FileTarget::findEntry(path).replace(bytes);
 }
 
+bool replaceEntry(const Path& path, const FileFill& fill) {
+    return FileTarget::findEntry(path).replace(fill);
+}
+
 bool copyFile(const Path& source, const Path& target) {
     const auto unread = [&](int error) {
         static_cast<void>(failedToRead(source, std::errc(error)));
@@ -531,7 +535,11 @@ bool FileTarget::replace(std::string_view bytes) const {
     return write([&](const FileHandle& file) { return file.write(bytes); }, 0666);
 }
 
-bool FileTarget::write(const std::function<bool(const FileHandle&)>& fill, unsigned newMode) const {
+bool FileTarget::replace(const FileFill& fill) const {
+    return write(fill, 0666);
+}
+
+bool FileTarget::write(const FileFill& fill, unsigned newMode) const {
     errno = 0;
     refused_ = false;
     const auto refuses = [&](const struct stat& found) {

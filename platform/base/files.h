@@ -203,6 +203,13 @@ private:
     int descriptor_;
 };
 
+/// What writes a new file's bytes onto `file`, as many as it has, for a file too large to be held whole first. False
+/// fails the write, with the reason in `errno`.
+using FileFill = std::function<bool(const FileHandle& file)>;
+
+/// As `replaceEntry`, with the bytes that `fill` writes.
+[[nodiscard]] bool replaceEntry(const Path& path, const FileFill& fill);
+
 /// A file to be replaced later, as `replaceFile` replaces one, found where its name leads once, when this is made: the
 /// folder that it lies in is held open from then on, and what is replaced is the entry of its name in that folder,
 /// whatever is renamed or linked in the way meanwhile. A link that the name was then is followed as `replaceFile`
@@ -226,6 +233,8 @@ public:
     /// rename is made: a folder that then cannot be synced, so that the new file may be lost with the power, is told
     /// by `takeUnsyncedReplacements` under `named()`.
     [[nodiscard]] bool replace(std::string_view bytes) const;
+    /// The same, with the bytes that `fill` writes.
+    [[nodiscard]] bool replace(const FileFill& fill) const;
     /// True when the last `replace` failed because `refuse` kept the file that was there.
     bool refused() const { return refused_; }
 
@@ -233,7 +242,7 @@ private:
     friend bool copyFile(const Path& source, const Path& target);
     FileTarget() = default;
     /// `newMode` is that of a file that replaces none, before the umask.
-    bool write(const std::function<bool(const FileHandle&)>& fill, unsigned newMode) const;
+    bool write(const FileFill& fill, unsigned newMode) const;
     void holdFolderOf(const Path& file);
 
     Path named_;

@@ -13,8 +13,9 @@ struct XmlFault {
     std::string message;
 };
 
-/// Checks `content`, UTF-8 text that is to stand as the content of an element: balanced elements, character data and
-/// references to characters and to the five entities that XML predefines. Nothing is loaded and no tree is built.
+/// Checks `content`, UTF-8 text that is to stand as the content of an element: balanced elements nested at most 256
+/// deep, character data and references to characters and to the five entities that XML predefines. Nothing is loaded
+/// and no tree is built.
 std::optional<XmlFault> findXmlFault(std::string_view content);
 
 }  // namespace qorv

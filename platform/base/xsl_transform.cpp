@@ -1,17 +1,19 @@
 #include "base/xsl_transform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <libxml/entities.h>
-#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
@@ -94,19 +96,97 @@ Document apply(xsltStylesheet& style, xmlDoc& source) {
     return result;
 }
 
-/// Once an entity has been put in place of its reference, the parser keeps a second copy of its content with the
-/// entity itself. That copy is never read again, and for a large external entity it would double the memory of the
-/// document, so it goes. Content that is shared with the document tree stays.
-void dropEntityCopies(xmlDoc& document) {
-    const auto drop = [](void* payload, void* /*data*/, const xmlChar* /*name*/) {
-        auto* entity = static_cast<xmlEntity*>(payload);
-        for (const xmlNode* node = entity->children; node; node = node->next)
-            if (node->parent != reinterpret_cast<xmlNode*>(entity)) return;
-        xmlFreeNodeList(entity->children);
-        entity->children = entity->last = nullptr;
+/// The document's one reference to `entity`, an external parsed entity, which is a child of its root element; nothing
+/// where it has another reference, or none.
+xmlNode* referenceTo(xmlDoc& document, const std::string& entity) {
+    const xmlNode* root = xmlDocGetRootElement(&document);
+    xmlNode* found = nullptr;
+    for (xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
+        if (node->type != XML_ENTITY_REF_NODE) continue;
+        const xmlEntity* declared = xmlGetDocEntity(&document, node->name);
+        if (found || !declared || declared->etype != XML_EXTERNAL_GENERAL_PARSED_ENTITY || !declared->URI ||
+            entity != reinterpret_cast<const char*>(declared->URI))
+            return nullptr;
+        found = node;
+    }
+    return found;
+}
+
+/// Puts `content`, a list of nodes, in the place of `reference`, and joins text that then meets text, as a parser
+/// that substitutes the entity joins it.
+void replaceReference(xmlNode& reference, xmlNode* content) {
+    xmlNode* parent = reference.parent;
+    std::vector<xmlNode*> following;
+    for (xmlNode* node = reference.next; node; node = node->next) following.push_back(node);
+    xmlUnlinkNode(&reference);
+    xmlFreeNode(&reference);
+    for (xmlNode* node : following) xmlUnlinkNode(node);
+    for (xmlNode* node = content; node;) {
+        xmlNode* next = node->next;
+        node->next = node->prev = nullptr;
+        xmlAddChild(parent, node);
+        node = next;
+    }
+    for (xmlNode* node : following) xmlAddChild(parent, node);
+}
+
+/// `document` with the content of `entity`, its one external entity, in place of the reference to it, as a parser that
+/// substitutes entities puts it there, but parsed only once, straight into the document: such a parser keeps a copy
+/// of the content with the entity, which for a large entity doubles the memory that the document takes.
+Document readWithEntity(const std::filesystem::path& document, const std::filesystem::path& entity, int options) {
+    const Owned<xmlParserCtxt, xmlFreeParserCtxt> parser(xmlNewParserCtxt());
+    if (!parser) return nullptr;
+    // Read without the entity, whose reference stays in the tree to be replaced.
+    Document read(xmlCtxtReadFile(parser.get(), fileUri(document).c_str(), nullptr, options & ~XML_PARSE_NOENT));
+    const std::string uri = fileUri(entity);
+    xmlNode* reference = read ? referenceTo(*read, uri) : nullptr;
+    if (!reference) return nullptr;
+
+    // The entity is parsed in the context of the document, with the same options, as its reference would have it.
+    if (xmlCtxtUseOptions(parser.get(), options) != 0) return nullptr;
+    parser->myDoc = read.get();
+    xmlNode* content = nullptr;
+    const int failure = xmlParseCtxtExternalEntity(parser.get(), BAD_CAST uri.c_str(), nullptr, &content);
+    parser->myDoc = nullptr;
+    if (failure != 0) {
+        xmlFreeNodeList(content);
+        return nullptr;
+    }
+    replaceReference(*reference, content);
+    return read;
+}
+
+/// Writes `result` onto `file` in the encoding and the form that `style` gives its output, block by block as it is
+/// serialised. False with the system's reason in `errno` when a write fails, and with `ENOMEM` when serialising fails
+/// otherwise, which only a lack of memory makes it do.
+bool writePage(const FileHandle& file, xmlDoc& result, xsltStylesheet& style) {
+    struct Sink {
+        const FileHandle& file;
+        int error = 0;
+    } sink{file};
+    const auto write = [](void* context, const char* bytes, int size) {
+        auto& into = *static_cast<Sink*>(context);
+        if (into.file.write(std::string_view(bytes, static_cast<std::size_t>(size)))) return size;
+        into.error = errno;
+        return -1;
     };
-    for (const xmlDtd* subset : {document.intSubset, document.extSubset})
-        if (subset && subset->entities) xmlHashScan(static_cast<xmlHashTable*>(subset->entities), drop, nullptr);
+    // The encoding that the style sheet, or the nearest that it imports, names.
+    const xmlChar* encoding = nullptr;
+    for (xsltStylesheet* sheet = &style; sheet && !encoding; sheet = xsltNextImport(sheet)) encoding = sheet->encoding;
+    xmlCharEncodingHandler* encoder =
+        encoding ? xmlFindCharEncodingHandler(reinterpret_cast<const char*>(encoding)) : nullptr;
+    // UTF-8 is what the tree holds already.
+    if (encoder && xmlStrEqual(BAD_CAST encoder->name, BAD_CAST "UTF-8")) encoder = nullptr;
+    xmlOutputBuffer* output = xmlOutputBufferCreateIO(write, nullptr, &sink, encoder);
+    if (!output) {
+        errno = ENOMEM;
+        return false;
+    }
+    const bool serialised = xsltSaveResultTo(output, &result, &style) >= 0;
+    const bool flushed = xmlOutputBufferClose(output) >= 0;
+    if (serialised && flushed && sink.error == 0) return true;
+    errno = sink.error != 0 ? sink.error : ENOMEM;
+    return false;
 }
 
 }  // namespace
@@ -125,21 +205,16 @@ bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::f
     const StyleSheet style = readStyleSheet(styleSheet);
     if (!style) return false;
 
-    // The entity may be far larger than the parser's default limits allow.
-    constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS;
-    Document source(xmlReadFile(fileUri(document).c_str(), nullptr, kOptions));
+    // The entity may be far larger than the parser's default limits allow. Short texts are kept in their nodes.
+    constexpr int kOptions =
+        XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+    Document source = readWithEntity(document, entity, kOptions);
     if (!source) return false;
-    dropEntityCopies(*source);
     const Document result = apply(*style, *source);
-    source.reset();  // the text of the page takes its place
-    if (!result) return false;
-
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    const int failure = xsltSaveResultToString(&bytes, &size, result.get(), style.get());
-    const Text page(bytes);
-    return failure == 0 && page &&
-           replaceEntry(html, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+    source.reset();  // the page is written from the result alone
+    // A result of nothing is no page.
+    if (!result || !result->children) return false;
+    return replaceEntry(html, [&](const FileHandle& file) { return writePage(file, *result, *style); });
 }
 
 }  // namespace qorv

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -795,6 +796,43 @@ TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
         EXPECT_EQ(readFile(folder / fmt::format("report{}.out", run)), (folder / "site/site.html").string() + "\n");
     EXPECT_THAT(readFile(folder / "site/site.html").value(), HasSubstr("LinearPrecision"));
     for (const Path& entry : listFolder(folder / "site")) EXPECT_NE(entry.extension(), ".tmp") << entry;
+}
+
+// The page is written as it is made, never held whole: a full disk at any write of it fails the report with the
+// disk's reason and leaves no page, nor a part of one.
+TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    std::string script = "settings set LoggingEnabled true\n";
+    for (int point = 1; point <= 40; ++point) script += fmt::format("point add {0} {0} 20\n", point);
+    ok("-C site run -", script);
+    const Path page = std::filesystem::canonical(folder / "site") / "site.html";
+    // Which of the writes of a report write the page, each named by the file that it writes.
+    const std::string trace = (folder / "writes").string();
+    ASSERT_EQ(std::system(underStrace(fmt::format("-o '{}' -y -e trace=write", trace), "-C site log report").c_str()),
+              0);
+    std::vector<int> pageWrites;
+    std::ifstream writes(trace);
+    int count = 0;
+    for (std::string line; std::getline(writes, line);) {
+        if (line.find("write(") == std::string::npos) continue;
+        ++count;
+        if (line.find("/.site.html.") != std::string::npos) pageWrites.push_back(count);
+    }
+    ASSERT_GE(pageWrites.size(), 2U);
+    ASSERT_TRUE(removeFile(page));
+
+    for (const int when : pageWrites) {
+        const std::string command =
+            underStrace(fmt::format("-o /dev/null -e trace=write -e inject=write:error=ENOSPC:when={}", when),
+                        "-C site log report");
+        const int status = std::system(command.c_str());
+        const std::string said = readFile(folder / "error").value_or("");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << when << ": " << said;
+        EXPECT_THAT(said, HasSubstr(fmt::format("cannot make the change report {}: the disk is full", page.string())))
+            << when;
+        EXPECT_FALSE(pathExists(page)) << when;
+        for (const Path& entry : listFolder(folder / "site")) EXPECT_NE(entry.extension(), ".tmp") << entry;
+    }
 }
 
 TEST_F(SettingsCommands, AReportInAFolderThatMayNotBeWrittenSaysWhy) {

@@ -15,6 +15,7 @@
 #include "settings/project_settings.h"
 #include "settings/user_settings.h"
 #include "storage/connection.h"
+#include "support/paths.h"
 #include "support/project_fixture.h"
 
 namespace qorv {
@@ -453,14 +454,20 @@ TEST_F(ChangeLog, TheReportHoldsWhatTheDatabaseKeptAndTheFirstEventBeyondAsNotFi
     }
 }
 
-// One damaged byte, wherever it lies, costs the report the event around it, which the page and a warning name by its
-// line of the log; the events before and after it are reported, and so is the event inside whose open tag is whole.
+// One damaged byte, wherever it lies, or elements nested too deep for a style sheet to follow, cost the report the
+// event around them, which the page and a warning name by its line of the log; the events before and after it are
+// reported, and so is the event inside whose open tag is whole.
 TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
     project.logMessage(LogSource::Point, "Added point 4");
     QorvSvLogger::closeLogFile();
     const std::string before = readFile(file(".log")).value();
     const auto line = std::ranges::count(before, '\n') + 2;
     const std::string after = "  <QorvSvLogEvent source=\"grp\">Added the group 8\r\n  </QorvSvLogEvent>\r\n";
+    const auto repeated = [](std::string_view text, int times) {
+        std::string all;
+        for (int time = 0; time < times; ++time) all += text;
+        return all;
+    };
     const struct {
         std::string damaged;
         std::string_view cause;
@@ -469,6 +476,8 @@ TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
         {"Added point &name;", "'name'"},
         {"Added point &#0;", "value 0"},
         {"\x9C\x01<\xFF<<&" + std::string(200, '\x80'), "value 1"},
+        // Deep enough to use up the stack of a style sheet that follows the elements down.
+        {repeated("<a>", 100000) + repeated("</a>", 100000), "nested more than 256 deep"},
     };
     for (const auto& [damaged, cause] : cases) {
         SCOPED_TRACE(cause);
@@ -485,8 +494,63 @@ TEST_F(ChangeLog, ALineThatCannotBeReadCostsTheReportOnlyItsEvent) {
         EXPECT_THAT(messages[0], HasSubstr(cause));
     }
     // The log itself stays as it is, and the next report is made alike.
-    EXPECT_THAT(readFile(file(".log")).value(), HasSubstr(cases[3].damaged));
+    EXPECT_THAT(readFile(file(".log")).value(), HasSubstr(std::end(cases)[-1].damaged));
     EXPECT_EQ(makeReport(), Ok);
+}
+
+// The style sheet is given the log whole, as one document: every node of it, blank text too, stands where it always
+// has, and the page comes out byte for byte as it always has, of events nested and events that cannot be read alike.
+TEST_F(ChangeLog, MakesThePageOfALogAsItAlwaysHas) {
+    QorvSvLogger::closeLogFile();
+    const Path pages = test::sourcePath("tests/settings/pages");
+    ASSERT_TRUE(replaceFile(file(".log"), readFile(pages / "events.log").value()));
+    const struct {
+        std::string styleSheet;
+        const char* page;
+    } cases[] = {
+        {std::string(embeddedFile("Sample Change Report.xsl")), "sample.html"},
+        {readFile(pages / "tree.xsl").value(), "tree.xml"},
+    };
+    // The head of the sample's page names the log and the moment of the report.
+    const std::regex head("<header>.*</header>");
+    for (const auto& [styleSheet, page] : cases) {
+        SCOPED_TRACE(page);
+        useStyleSheet(styleSheet);
+        ASSERT_EQ(makeReport(), Ok);
+        EXPECT_EQ(std::regex_replace(readFile(file(".html")).value(), head, "<header/>"), readFile(pages / page));
+    }
+    EXPECT_EQ(messages.size(), 2 * std::size(cases));
+}
+
+// What a style sheet counts, sorts or finds beside an event is all of the log, however long.
+TEST_F(ChangeLog, AStyleSheetSeesEveryEventAtOnce) {
+    QorvSvLogger::closeLogFile();
+    constexpr int kEvents = 2000;
+    std::string log = "\xEF\xBB\xBF";
+    for (int event = 0; event < kEvents; ++event) {
+        log += fmt::format(
+            "  <QorvSvLogEvent user=\"u\" level=\"1\" datetime=\"d\" source=\"imp\">Import {:04}\r\n"
+            "    <QorvSvLogNesting>\r\n",
+            event);
+        for (int step = 0; step < 2; ++step)
+            log += fmt::format(
+                "      <QorvSvLogEvent user=\"u\" level=\"2\" datetime=\"d\" source=\"pnt\">Step {}\r\n"
+                "      </QorvSvLogEvent>\r\n",
+                step);
+        log += "    </QorvSvLogNesting>\r\n  </QorvSvLogEvent>\r\n";
+    }
+    ASSERT_TRUE(replaceFile(file(".log"), log));
+    useStyleSheet(
+        "<x:stylesheet version='1.0' xmlns:x='http://www.w3.org/1999/XSL/Transform'><x:output method='text'/>"
+        "<x:template match='/QorvSvLog'>"
+        "<x:value-of select=\"concat(count(//QorvSvLogEvent), ' ', count(QorvSvLogEvent), ' ', "
+        "count(QorvSvLogEvent[1]/following-sibling::QorvSvLogEvent), ' ', "
+        "count(QorvSvLogEvent[last()]/preceding-sibling::*))\"/>"
+        "<x:for-each select='QorvSvLogEvent'><x:sort select='normalize-space(text())' order='descending'/>"
+        "<x:if test='position() &lt;= 2'>|<x:value-of select='normalize-space(text())'/></x:if></x:for-each>"
+        "</x:template></x:stylesheet>");
+    ASSERT_EQ(makeReport(), Ok);
+    EXPECT_EQ(readFile(file(".html")), "6000 2000 1999 1999|Import 1999|Import 1998");
 }
 
 TEST_F(ChangeLog, ReopeningTheLogInsideAScopeEndsItsEventOnce) {
