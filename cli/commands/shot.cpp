@@ -182,11 +182,12 @@ std::string describeWrittenShot(QorvSvProject& project, QorvSvNetwork& network, 
     const Point3d position = shot->reduceObservation().position;
     std::string said =
         shot->isReducible() && hasPlanPosition(position) ? formatPosition(position, units) : "no position";
+    // A point that the shot made lies where the shot puts it.
+    if (!before.point) return said;
     const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(shot->getPoint());
     if (!point) return said;
-    said += describeReplacedDescription(project, *point, before);
-    if (before.point) said += describeMovedPoint(project, network, *shot, *point, *before.point, units);
-    return said;
+    return said + describeReplacedDescription(project, *point, before) +
+           describeMovedPoint(project, network, *shot, *point, *before.point, units);
 }
 
 /// The description is the point's, and a shot that gives no position makes no point to keep it. Thrown after the
