@@ -119,12 +119,6 @@ Ref<QorvSvSetup> chosenSetup(QorvSvNetwork& network, const Arguments& arguments)
                    commandToType("setup add --network {} STATION --backsight POINT", network.getName()));
 }
 
-std::string describePosition(const QorvSvObservation& shot, const Units& units) {
-    const Point3d& position = shot.getComputedCoordinates();
-    if (!shot.isReducible() || !hasPlanPosition(position)) return "no position";
-    return formatPosition(position, units);
-}
-
 /// The stored point that a shot names, as it was before the shot was written.
 struct PointBefore {
     Point3d position;
@@ -132,32 +126,68 @@ struct PointBefore {
     bool isTaken = false;
 };
 
-std::optional<PointBefore> pointBefore(const QorvSvObservation& shot) {
+/// What the line of a written shot compares with what it found.
+struct FoundBefore {
+    std::optional<PointBefore> point;
+    /// The description that the shot's `--description` is to replace; none for a new point or without the option.
+    std::optional<std::string> description;
+};
+
+/// Taken before the shot's values change. The shot holds its point from the moment it was given its number.
+FoundBefore foundBefore(const QorvSvObservation& shot, const Arguments& arguments) {
     const QorvSvPoint& point = *shot.getWorkingPoint();
-    if (point.getId() == 0) return std::nullopt;
+    if (point.getId() == 0) return {};
     const bool isOwn = point.getNetworkId() == 0 || point.getNetworkId() == shot.getNetworkId();
-    return PointBefore{point.position(), isOwn && point.getInitialObservationId() == 0 && !point.isControlPoint()};
+    return {PointBefore{point.position(), isOwn && point.getInitialObservationId() == 0 && !point.isControlPoint()},
+            arguments.has("--description") ? std::optional(point.getDescription()) : std::nullopt};
+}
+
+/// The end of the shot's line when it gave a stored point another description, which would otherwise go unnoticed.
+std::string describeReplacedDescription(QorvSvProject& project, const QorvSvPoint& now, const FoundBefore& before) {
+    if (!before.description || now.getDescription() == *before.description) return {};
+    const std::string said = now.getDescription().empty() ? "empty" : quoteForMessage(now.getDescription());
+    const std::string label = project.formatPointNumber(now.getNumber());
+    if (before.description->empty()) return fmt::format("; the description of point {} is now {}", label, said);
+    return fmt::format("; the description of point {}, {}, is now {}", label, quoteForMessage(*before.description),
+                       said);
 }
 
 /// The end of the shot's line when its stored point moved, or will move at the next update, since a shot's line
 /// otherwise says where the shot alone puts it. A shot moves a point that exists only where it is the station of a
 /// later setup, whose own shots stay until the update.
 std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& network, const QorvSvObservation& shot,
-                               const std::optional<PointBefore>& before, const Units& units) {
-    if (!before) return {};
-    const Ref<QorvSvPoint> now = project.getPointCache().findByNumber(shot.getPoint());
-    if (!now) return {};
-    const std::string label = project.formatPointNumber(shot.getPoint());
+                               const QorvSvPoint& now, const PointBefore& before, const Units& units) {
+    const std::string label = project.formatPointNumber(now.getNumber());
     const std::string update = commandToType("network update {}", network.getName());
-    if (!now->position().isEqualTo(before->position)) {
-        std::string said = fmt::format("; point {} moved from {}", label, formatPosition(before->position, units));
-        if (now->isSetupPoint() && network.getNeedsUpdate())
+    if (!now.position().isEqualTo(before.position)) {
+        // Not always to where the shot alone puts it: a station takes the mean of its setup's shots to it.
+        std::string said = fmt::format("; point {} moved from {} to {}", label, formatPosition(before.position, units),
+                                       formatPosition(now.position(), units));
+        if (now.isSetupPoint() && network.getNeedsUpdate())
             said += fmt::format(", and the points shot from it move at {}", update);
         return said;
     }
-    if (!before->isTaken || !shot.isReducible()) return {};
+    if (!before.isTaken || !shot.isReducible()) return {};
     return fmt::format("; point {}, which no shot made, stays at {} until {} moves it to where its shots place it",
-                       label, formatPosition(before->position, units), update);
+                       label, formatPosition(now.position(), units), update);
+}
+
+/// What a written shot and its point are, read back once the write is done rather than taken from the shot as it was
+/// written: the write carries on to the setup, and a shot to the backsight may give it the zero that the shot itself
+/// is then turned from. So the line tells what `shot list` and `point list` show next.
+std::string describeWrittenShot(QorvSvProject& project, QorvSvNetwork& network, RecordId id, const FoundBefore& before,
+                                const Units& units) {
+    const Ref<QorvSvObservation> shot = network.getObservation(id);
+    if (!shot) throw NotFound("cannot read the shot {} of {} back", id, network.getName());
+    const Point3d position = shot->reduceObservation().position;
+    std::string said =
+        shot->isReducible() && hasPlanPosition(position) ? formatPosition(position, units) : "no position";
+    // A point that the shot made lies where the shot puts it.
+    if (!before.point) return said;
+    const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(shot->getPoint());
+    if (!point) return said;
+    return said + describeReplacedDescription(project, *point, before) +
+           describeMovedPoint(project, network, *shot, *point, *before.point, units);
 }
 
 /// The description is the point's, and a shot that gives no position makes no point to keep it. Thrown after the
@@ -170,25 +200,6 @@ void requirePointForDescription(QorvSvProject& project, const QorvSvObservation&
         "the shot to {0} gives it no position, so no point keeps --description {1}; give the description "
         "with a shot that measures the distance to {0}",
         label, quoteForMessage(arguments.text("--description")));
-}
-
-/// The description of the stored point that the shot's `--description` is to replace; none for a new point. The shot
-/// holds its point from the moment it was given its number.
-std::optional<std::string> descriptionBefore(const QorvSvObservation& shot, const Arguments& arguments) {
-    const QorvSvPoint& point = *shot.getWorkingPoint();
-    if (!arguments.has("--description") || point.getId() == 0) return std::nullopt;
-    return point.getDescription();
-}
-
-/// The end of the shot's line when it gave a stored point another description, which would otherwise go unnoticed.
-std::string describeReplacedDescription(QorvSvProject& project, const QorvSvObservation& shot,
-                                        const std::optional<std::string>& before) {
-    const QorvSvPoint& point = *shot.getWorkingPoint();
-    if (!before || point.getDescription() == *before) return {};
-    const std::string now = point.getDescription().empty() ? "empty" : quoteForMessage(point.getDescription());
-    const std::string label = project.formatPointNumber(shot.getPoint());
-    if (before->empty()) return fmt::format("; the description of point {} is now {}", label, now);
-    return fmt::format("; the description of point {}, {}, is now {}", label, quoteForMessage(*before), now);
 }
 
 /// Of a zenith in the form of the other face, the horizontal reading is taken as the face option says, but the
@@ -227,8 +238,7 @@ void addShot(Session& session, const Arguments& arguments) {
 
     QorvSvObservation shot(setup.get());
     shot.setPoint(number);
-    const std::optional<std::string> before = descriptionBefore(shot, arguments);
-    const std::optional<PointBefore> pointAsFound = pointBefore(shot);
+    const FoundBefore before = foundBefore(shot, arguments);
     if (number == 0) shot.setPointName(label);
     takeReadings(shot, arguments, units);
     if (!shot.getObservationType().hasAny(kAngleTypes))
@@ -237,9 +247,8 @@ void addShot(Session& session, const Arguments& arguments) {
     requireWholeWeather(shot, arguments);
     requirePointForDescription(project, shot, arguments, label);
     warnOfZenithOfOtherFace(session, shot, label, units);
-    session.console().say("Added shot {} to {}: {}{}{}", shot.getId(), label, describePosition(shot, units),
-                          describeReplacedDescription(project, shot, before),
-                          describeMovedPoint(project, *network, shot, pointAsFound, units));
+    session.console().say("Added shot {} to {}: {}", shot.getId(), label,
+                          describeWrittenShot(project, *network, shot.getId(), before, units));
 }
 
 /// For this shot alone. Its setters also change the setup's equipment, and do not mark the shot for writing.
@@ -290,8 +299,7 @@ void editShot(Session& session, const Arguments& arguments) {
     if (!arguments.has("ID")) return editKeptCorrections(session, arguments, *network);
 
     const Ref<QorvSvObservation> shot = findShot(*network, arguments.text("ID"));
-    const std::optional<std::string> before = descriptionBefore(*shot, arguments);
-    const std::optional<PointBefore> pointAsFound = pointBefore(*shot);
+    const FoundBefore before = foundBefore(*shot, arguments);
     takeReadings(*shot, arguments, units);
     static_cast<void>(
         shot->changeKeptCorrections(switchOf(arguments, "--curvature"), switchOf(arguments, "--atmosphere")));
@@ -302,9 +310,8 @@ void editShot(Session& session, const Arguments& arguments) {
     requireWholeWeather(*shot, arguments);
     requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
     warnOfZenithOfOtherFace(session, *shot, project.formatPointNumber(shot->getPoint()), units);
-    session.console().say("Changed shot {}: {}{}{}", shot->getId(), describePosition(*shot, units),
-                          describeReplacedDescription(project, *shot, before),
-                          describeMovedPoint(project, *network, *shot, pointAsFound, units));
+    session.console().say("Changed shot {}: {}", shot->getId(),
+                          describeWrittenShot(project, *network, shot->getId(), before, units));
     remindOfUpdate(session, *network);
 }
 

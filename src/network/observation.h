@@ -260,7 +260,11 @@ private:
     void resolvePointNumber();
     void completeTypes();
     void announceInsert();
-    QorvSvStatus orientOwnSetup(KeepNeedsUpdate keep);
+    /// Gives the setup the zero that a first reading of its backsight is, and commits the setup.
+    QorvSvStatus orientOwnSetup(KeepNeedsUpdate keep, bool isNew);
+    /// The point that this new shot made was placed before the shot gave its setup the zero that it is turned from:
+    /// it is placed again, where the shot now puts it, as it would have been had the setup had that zero before.
+    QorvSvStatus placeNewPoint();
     QorvSvStatus carryOn(KeepNeedsUpdate keep);
     QorvSvStatus propagateDirection();
     QorvSvStatus propagateCoordinates(KeepNeedsUpdate keep);

@@ -11,9 +11,10 @@ using Role = ObservationRole;
 
 QorvSvStatus QorvSvObservation::commit(Propagate propagate, KeepNeedsUpdate keep) {
     tolerancesStale_ = true;
+    const bool isNew = getId() == 0;
     const auto write = [&] {
         return inSequence([&] { return writeIfDirty(keep); }, [&] { return handOverTexts(); },
-                          [&] { return orientOwnSetup(keep); },
+                          [&] { return orientOwnSetup(keep, isNew); },
                           [&] { return propagate == Propagate::Yes ? carryOn(keep) : QorvSvStatus::Ok; });
     };
     return commitMember(*this, network_.get(), write,
@@ -28,16 +29,31 @@ QorvSvStatus QorvSvObservation::followSetup() {
     return write();
 }
 
-QorvSvStatus QorvSvObservation::orientOwnSetup(KeepNeedsUpdate keep) {
+QorvSvStatus QorvSvObservation::orientOwnSetup(KeepNeedsUpdate keep, bool isNew) {
     if (!setup_) return QorvSvStatus::Ok;
+    bool orients = false;
     if (values_.point == setup_->getBacksight()) {
         if (values_.type.hasAny(kAzimuthTypes)) {
-            if (isUnset(setup_->getAzimuth())) setup_->setAzimuth(values_.data0);
+            orients = isUnset(setup_->getAzimuth());
+            if (orients) setup_->setAzimuth(values_.data0);
         } else if (values_.type.has(ObservationType::Angle) && isUnset(setup_->getOrientation())) {
+            orients = true;
             setup_->setOrientation(values_.data0);
         }
     }
-    return setup_->commitIfDirty(Propagate::Yes, keep);
+    if (const QorvSvStatus status = setup_->commitIfDirty(Propagate::Yes, keep); failed(status) || !orients || !isNew)
+        return status;
+    return placeNewPoint();
+}
+
+QorvSvStatus QorvSvObservation::placeNewPoint() {
+    computeCoordinates();
+    QorvSvPoint& point = *workingPoint_;
+    if (pushPending_ || point.getInitialObservationId() != getId() || !hasPlanPosition(computed_) ||
+        point.position().isEqualTo(computed_))
+        return QorvSvStatus::Ok;
+    point.setPosition(computed_);
+    return flushWorkingPoint();
 }
 
 QorvSvStatus QorvSvObservation::carryOn(KeepNeedsUpdate keep) {

@@ -589,7 +589,8 @@ TEST_F(NetworkCommands, WhatMovesAPointThatExistsSaysSo) {
     ok("setup add --network Main 52 --backsight 1 --height 1.5");
     addShot("60 --angle 90 --horizontal 10");
     EXPECT_THAT(ok("shot edit --network Main " + toStation + " --horizontal 45"),
-                HasSubstr("; point 52 moved from N 1000.0000 E 2040.0000, and the points shot from it move at "
+                HasSubstr("; point 52 moved from N 1000.0000 E 2040.0000 to N 1000.0000 E 2045.0000, and the "
+                          "points shot from it move at "
                           "'velmora network update Main'\n"));
     EXPECT_THAT(point("52"), HasSubstr("52,1000.0000,2045.0000,"));
     EXPECT_THAT(point("60"), HasSubstr("60,1010.0000,2040.0000,"));

@@ -70,6 +70,25 @@ TEST_F(Observation, TheFirstAngleToTheBacksightOrientsTheSetup) {
     EXPECT_TRUE(isAt(10, {1050, 2000, 100}));
 }
 
+// A backsight that no point stands for yet is made by the first angle to it, which is then its own zero: the new point
+// lies on the backsight's line, where the shot puts it, and not where the angle alone turned it before it oriented.
+TEST_F(Observation, TheFirstAngleToABacksightThatItMakesPlacesItOnTheLine) {
+    QorvSvSetup added(&network());
+    added.setStation(1);
+    added.setBacksight(3);
+    added.setUserAzimuth(true);
+    added.setAzimuth(degrees(90));
+    added.setTheodolite(1.5);
+    ASSERT_OK(added.write());
+    const auto setup = network().getSetup(added.getId());
+    const auto shot = addShot(*setup, 3, 30, 50);
+    EXPECT_EQ(setup->getOrientation(), degrees(30));
+    EXPECT_TRUE(isNear(shot->reduceObservation().position, {1050, 2000, 100}));
+    EXPECT_TRUE(isAt(3, {1050, 2000, 100}));
+    addShot(*setup, 3, 31, 60);
+    EXPECT_TRUE(isAt(3, {1050, 2000, 100}));
+}
+
 TEST_F(Observation, CircleReadingsFollowTheBacksightReadingOfTheirFace) {
     const auto setup = addSetup(1, 2);
     const auto zero = addShot(*setup, 2, 30, 100, AngleKind::Face1);
