@@ -279,6 +279,12 @@ void Session::run(const Invocation& invocation) {
         if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
+        // The lines of a script before the one that failed are kept, and so are the points that their updates moved.
+        try {
+            if (networkUpdates_.takeUpdated()) tellOfPointsLeftBehind(*this);
+        } catch (const std::exception&) {
+            // Naming them must not hide the failure that stopped the command.
+        }
         try {
             closeProject();
         } catch (const Failure& notSaved) {

@@ -10,6 +10,8 @@
 namespace qorv::test {
 namespace {
 
+using testing::HasSubstr;
+
 /// Where the drawing and the project put points, by number, as "northing,easting" to three places.
 using Places = std::map<std::string, std::string>;
 
@@ -84,6 +86,13 @@ std::set<std::string> namedAsBehind(const std::string& said) {
     return numbers;
 }
 
+/// Each point that the drawing shows elsewhere than the project puts it is named in `said`, and no other.
+void expectThoseBehindNamed(const Places& surveyed, const Places& drawn, const std::string& said) {
+    const std::set<std::string> named = namedAsBehind(said);
+    for (const auto& [number, at] : surveyed)
+        EXPECT_EQ(named.contains(number), drawn.at(number) != at) << "point " << number << "\n" << said;
+}
+
 /// A command that runs the network's update, which moves point 50.
 struct UpdatingCommand {
     const char* name;
@@ -144,11 +153,21 @@ TEST_P(UpdatingCommands, LeaveTheDrawingInStepOrSayWhatIsBehind) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Places surveyed = projectPlaces();
     ASSERT_NE(surveyed.at("50"), drawnFirst.at("50")) << "the update moved no point";
-    const Places drawn = drawnPlaces();
-    const std::set<std::string> named = namedAsBehind(run.out);
-    for (const auto& [number, at] : surveyed)
-        EXPECT_EQ(named.contains(number), drawn.at(number) != at) << "point " << number << "\n" << run.out;
-    EXPECT_EQ(named.empty(), GetParam().inStep) << run.out;
+    expectThoseBehindNamed(surveyed, drawnPlaces(), run.out);
+    EXPECT_EQ(namedAsBehind(run.out).empty(), GetParam().inStep) << run.out;
+}
+
+// A script stops at the line that fails and keeps what the lines before it did, and so the points that their updates
+// moved and left behind in the drawing.
+TEST_F(DrawingFollowsTest, AScriptThatStopsAtAFailureNamesWhatItsKeptUpdatesLeftBehind) {
+    const ProgramResult run =
+        velmora("run -", "control add --network Main 1 1004 2000 100\npoint edit 999 --northing 5\n");
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+    ASSERT_THAT(run.err, HasSubstr("line 2"));
+    const Places surveyed = projectPlaces();
+    ASSERT_EQ(surveyed.at("1"), place(1004, 2000)) << "the first line was not kept";
+    expectThoseBehindNamed(surveyed, drawnPlaces(), run.out);
+    EXPECT_FALSE(namedAsBehind(run.out).empty()) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, UpdatingCommands, testing::ValuesIn(kUpdatingCommands),
