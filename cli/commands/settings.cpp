@@ -20,6 +20,7 @@
 #include "cli/user_files.h"
 #include "coordsys/coord_sys.h"
 #include "project/project.h"
+#include "project/storage_guard.h"
 #include "project/util/angle_text.h"
 #include "project/util/angle_units.h"
 #include "settings/project_setting_table.h"
@@ -575,7 +576,12 @@ void changeUserSettings(auto change) {
     QorvSvUserSettings& settings = userSettings();
     ScopeExit discard([&] { static_cast<void>(settings.load()); });
     change();
-    if (failed(settings.save())) throw Failure("cannot write the user settings to {}", Profile::file().string());
+    if (const QorvSvStatus status = settings.save(); failed(status)) {
+        // A value that the profile would not keep, such as a revision at its largest, is said; a failed write is not.
+        if (isStorageFailureOfARefusedWrite())
+            throw Failure("cannot write the user settings to {}: {}", Profile::file().string(), statusReason(status));
+        throw Failure("cannot write the user settings to {}", Profile::file().string());
+    }
     discard.dismiss();
 }
 

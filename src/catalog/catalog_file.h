@@ -26,7 +26,7 @@ public:
     QorvSvStatus setName(std::string_view name);
     /// Binds to a file anywhere. Its extension becomes that of the catalogue.
     QorvSvStatus setFilePath(const Path& path, IfFileMissing ifMissing = IfFileMissing::Leave);
-    const Path& getFilePath() const { return path_; }
+    const Path& getFilePath() const override { return path_; }
 
     /// A damaged file, or a table of another kind, leaves the table empty; it is then never written over that file.
     QorvSvStatus load() { return loadFrom(path_); }

@@ -1,6 +1,7 @@
 #include "catalog/catalog_record.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/text.h"
@@ -77,11 +78,14 @@ QorvSvStatus CatalogRecord::save() {
 QorvSvStatus CatalogRecord::saveStoredRow() {
     const QorvSvMemoryDbRecordPtr row = storedRow();
     if (!row) return kind_->status.noSuchRecord;
+    // Raised before anything changes, so that a refused revision leaves the row, its file and the edits as they were.
+    const std::optional<std::int32_t> revision = table_->nextRevisionOf(*this);
+    if (!revision) return kind_->status.fileError;
     QorvSvMemoryDbSourceTransactionRef transaction(*table_);
     if (!transaction) return kind_->status.readOnly;
 
     if (const auto edits = std::exchange(workingCopy_, nullptr)) row->copyValuesFrom(*edits);
-    const QorvSvStatus status = table_->commitRecord(*this);
+    const QorvSvStatus status = table_->commitRecord(*this, *revision);
     return status == QorvSvStatus::Ok ? transaction.release() : status;
 }
 

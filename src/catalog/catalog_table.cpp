@@ -10,6 +10,9 @@
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
 #include "catalog/catalog_record.h"
+#include "project/storage_guard.h"
+#include "storage/domain.h"
+#include "storage/revision.h"
 #include "texts/catalog.h"
 
 namespace qorv {
@@ -105,10 +108,27 @@ QorvSvStatus CatalogTable::appendRow(const QorvSvMemoryDbRecord& row) {
     return QorvSvStatus::Ok;
 }
 
-QorvSvStatus CatalogTable::commitRecord(const CatalogRecord& record) {
+std::optional<std::int32_t> CatalogTable::nextRevisionOf(const CatalogRecord& record) const {
+    try {
+        return nextRevision(record.get<std::int32_t>(kRevisionColumn), Domain::Signed, [&] {
+            const auto row = std::ranges::find(records(), findRowById(record.recordId_));
+            const std::string label = row == records().end()
+                                          ? fmt::to_string(record.getId())
+                                          : recordLabel(*this, static_cast<std::size_t>(row - records().begin()));
+            return WriteRefusal{.table = getFilePath().string(),
+                                .column = std::string(kRevisionColumn),
+                                .row = fmt::format("record {} of {}", label, getFilePath().string())};
+        });
+    } catch (const QorvMgdMeasureOverflow& refusal) {
+        static_cast<void>(reportRefusedFileWrite(refusal, kind_.status.fileError));
+        return std::nullopt;
+    }
+}
+
+QorvSvStatus CatalogTable::commitRecord(const CatalogRecord& record, std::int32_t revision) {
     if (const QorvSvStatus status = checkCanStore(record); status != QorvSvStatus::Ok) return status;
     if (const QorvSvMemoryDbRecordPtr row = findRowById(record.recordId_))
-        row->getFieldData(kRevisionColumn).setInt32(static_cast<std::int32_t>(record.getRevision() + 1));
+        row->getFieldData(kRevisionColumn).setInt32(revision);
     announceChange();
     return QorvSvStatus::Ok;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,8 +40,15 @@ public:
     /// An id above every stored one and every one that this object has handed out.
     std::uint32_t nextId();
 
-    /// Checks a record whose values are in the table already, and counts its revision up.
-    QorvSvStatus commitRecord(const CatalogRecord& record);
+    /// The file that the table is read from and written to.
+    virtual const Path& getFilePath() const = 0;
+
+    /// The revision that a save of `record` gives its row: one above the record's. At the largest that the column
+    /// keeps the save is refused, naming the file, the record and the value, and the refusal is kept for
+    /// `takeStorageFailure`: then null.
+    std::optional<std::int32_t> nextRevisionOf(const CatalogRecord& record) const;
+    /// Checks a record whose values are in the table already, and gives its row `revision`.
+    QorvSvStatus commitRecord(const CatalogRecord& record, std::int32_t revision);
     /// Takes the record's row out of the table, in memory only.
     QorvSvStatus deleteRecord(CatalogRecord& record);
 

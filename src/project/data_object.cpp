@@ -1,6 +1,5 @@
 #include "project/data_object.h"
 
-#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "project/storage_guard.h"
 #include "storage/domain.h"
 #include "storage/record_reading.h"
+#include "storage/revision.h"
 
 namespace qorv {
 
@@ -100,14 +100,10 @@ QorvSvDataObject::ComputedFrom::~ComputedFrom() {
 }
 
 void QorvSvDataObject::raiseRevision() {
-    constexpr std::uint32_t kLargest = std::numeric_limits<std::uint32_t>::max();
-    if (revision_ == kLargest)
-        throwNamed(*this, std::string(table().name),
-                   {.table = std::string(table().name),
-                    .column = "Revision",
-                    .value = static_cast<std::int64_t>(kLargest) + 1,
-                    .domain = &table().domainOf("Revision")});
-    ++revision_;
+    revision_ = namingOverflow(*this, [&] {
+        return nextRevision(revision_, table().domainOf("Revision"),
+                            [&] { return WriteRefusal{.table = std::string(table().name), .column = "Revision"}; });
+    });
 }
 
 void QorvSvDataObject::requireKeptMeasure(std::string_view column, double value) const {

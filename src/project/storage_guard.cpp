@@ -44,17 +44,25 @@ std::string messageOf(const QorvMgdException& failure) {
     return describeWriteRefusal(refused->refusal(), {QorvSvProjectSettings::distanceUnitToMeters(1, unit), name});
 }
 
+void keepFailure(const QorvMgdException& failure) {
+    if (!firstFailure.empty()) return;
+    firstFailure = messageOf(failure);
+    firstFailureKind = kindOf(failure);
+}
+
 }  // namespace
 
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure) {
-    if (firstFailure.empty()) {
-        firstFailure = messageOf(failure);
-        firstFailureKind = kindOf(failure);
-    }
+    keepFailure(failure);
     if (QorvSvProject* project = QorvSvProjectCol::getCurrentProject())
         project->logMessage(LogSource::Database,
                             fmt::format("\n\tSource:  \t{}\n\tMessage: \t{}\n\n", failure.getSource(), failure.what()));
     return QorvSvStatus::DatabaseError;
+}
+
+QorvSvStatus reportRefusedFileWrite(const QorvMgdMeasureOverflow& refusal, QorvSvStatus status) {
+    keepFailure(refusal);
+    return status;
 }
 
 std::string takeStorageFailure() {

@@ -12,6 +12,11 @@ namespace qorv {
 /// Writes the failure to the current project's change log and keeps its message for `takeStorageFailure`.
 QorvSvStatus reportStorageFailure(const QorvMgdException& failure);
 
+/// Keeps `refusal`, of a value that a write of one of the user's files (the profile, a catalogue) would have given a
+/// field beyond what it keeps, for `takeStorageFailure` as a refused write, and answers `status`. Nothing goes to a
+/// project's change log, which tells what befell the project's database.
+QorvSvStatus reportRefusedFileWrite(const QorvMgdMeasureOverflow& refusal, QorvSvStatus status);
+
 /// The message of the first failure reported since the last call, empty when there was none. It lets the host say why
 /// an operation answered `DatabaseError`, and notice failures that an operation without a status passed over.
 std::string takeStorageFailure();

@@ -16,7 +16,10 @@
 #include "settings/logger.h"
 #include "settings/project_setting_table.h"
 #include "settings/project_settings.h"
+#include "storage/domain.h"
 #include "storage/error.h"
+#include "storage/revision.h"
+#include "storage/schema.h"
 #include "texts/change_log.h"
 #include "texts/settings.h"
 
@@ -199,15 +202,21 @@ QorvSvStatus QorvSvProjectSettings::save() {
 }
 
 void QorvSvProjectSettings::writeValues() {
+    // Raised before any value is written, so that a revision at its largest leaves the stored settings as they were.
+    const std::uint32_t revision = nextRevision(revision_, Domain::Unsigned, [] {
+        return WriteRefusal{.table = std::string(SvDb::NamedValue.name),
+                            .column = "Value",
+                            .row = fmt::format("the {} row with Name {}", SvDb::NamedValue.name, kRevisionName)};
+    });
     SqlTransaction transaction = project_->beginTransaction();
     for (const ProjectSetting& setting : projectSettingTable()) {
         // The default that stands in for a stored value is not the user's choice, and would hide what was stored.
         if (std::ranges::find(untaken_, &setting, &Untaken::setting) != untaken_.end()) continue;
         std::visit([&](auto member) { project_->setNamedValue(setting.name, values_.*member); }, setting.member);
     }
-    project_->setNamedValue(kRevisionName, revision_ + 1);
+    project_->setNamedValue(kRevisionName, revision);
     transaction.commit();
-    ++revision_;
+    revision_ = revision;
 }
 
 void QorvSvProjectSettings::logChanges() const {

@@ -13,7 +13,10 @@
 #include "base/profile.h"
 #include "base/text.h"
 #include "catalog/catalog_folder.h"
+#include "project/storage_guard.h"
 #include "settings/user_setting_table.h"
+#include "storage/domain.h"
+#include "storage/revision.h"
 #include "texts/settings.h"
 
 namespace qorv {
@@ -163,6 +166,17 @@ QorvSvStatus QorvSvUserSettings::save() {
     if (!modified_) return QorvSvStatus::Ok;
     auto profile = loadProfile();
     if (!profile || !loaded_) return QorvSvStatus::NotStored;
+    std::uint32_t revision = 0;
+    try {
+        revision = nextRevision(revision_, Domain::Unsigned, [] {
+            const std::string file = Profile::file().string();
+            return WriteRefusal{.table = file,
+                                .column = std::string(kRevisionKey),
+                                .row = fmt::format("the section [{}] of {}", kSection, file)};
+        });
+    } catch (const QorvMgdMeasureOverflow& refusal) {
+        return reportRefusedFileWrite(refusal, QorvSvStatus::NotStored);
+    }
 
     refreshChangedCatalogs();
     for (const UserSetting& setting : userSettingTable()) {
@@ -170,10 +184,10 @@ QorvSvStatus QorvSvUserSettings::save() {
         if (std::ranges::find(untaken_, &setting) != untaken_.end()) continue;
         std::visit([&](auto member) { profile->write(kSection, setting.name, values_.*member); }, setting.member);
     }
-    profile->write(kSection, kRevisionKey, revision_ + 1);
+    profile->write(kSection, kRevisionKey, revision);
     if (!profile->save()) return QorvSvStatus::NotStored;
 
-    ++revision_;
+    revision_ = revision;
     modified_ = false;
     fire(SettingsEvent::Saved);
     return QorvSvStatus::Ok;
