@@ -220,6 +220,30 @@ TEST_F(DrawingFigureCommands, TheAuditFindsALabelAnchoredOnAnotherFigureAndPutsI
     EXPECT_EQ(ok("drawing label list"), labels);
 }
 
+// A drawing edited by hand so that a segment label of CL, a figure of two segments, lies on a third.
+TEST_F(DrawingFigureCommands, TheAuditFindsASegmentLabelOnASegmentThatTheFigureLacksAndDeletesIt) {
+    const std::string labels = ok("drawing label list");
+    {
+        const LoadedModule module;
+        std::unique_ptr<Database> drawing;
+        ASSERT_EQ(Database::load(folder / "Survey.drawing", drawing), DrawingStatus::Ok);
+        for (const ObjectId id : drawing->objectsOfClass(QorvDbSvFigureSegmentLabel::desc())) {
+            auto label = QorvDbSvFigureSegmentLabel::open(id, OpenMode::Write);
+            if (label->imp().segmentValue >= 1) label->impForWrite().segmentValue = 2;
+        }
+        ASSERT_EQ(drawing->save(folder / "Survey.drawing"), DrawingStatus::Ok);
+    }
+
+    const ProgramResult audit = velmora("drawing audit");
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_EQ(audit.out,
+              "Survey Figure Segment Label: the segment that it labels: it lies on segment 3, and the feature has 2; "
+              "--fix deletes the label\n");
+    EXPECT_THAT(ok("drawing audit --fix"), HasSubstr("Found 1 error, fixed 1"));
+    EXPECT_EQ(ok("drawing audit"), "Found 0 errors\n");
+    EXPECT_EQ(ok("drawing label list"), labels.substr(0, labels.rfind('\n', labels.size() - 2) + 1));
+}
+
 TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {
     ok("run -", "settings set LoggingEnabled true\npoint add 9 1 1\n");
     const struct {
