@@ -6,7 +6,7 @@
 
 #include "base/flags.h"
 #include "cli/failure.h"
-#include "storage/domain.h"
+#include "engineering/property_type.h"
 
 namespace qorv::cli {
 namespace {
@@ -25,11 +25,10 @@ double readReal(const Arguments& arguments, std::string_view name, PropertyType 
     case PropertyType::Azimuth:
     case PropertyType::Direction: return units.azimuth(arguments, name);
     case PropertyType::Percent: return arguments.number(name) / kPercentPerUnit;
-    case PropertyType::Latitude: return units.angle(arguments, name, Domain::Latitude);
-    case PropertyType::Longitude: return units.angle(arguments, name, Domain::Longitude);
     default:
-        if (isAngular(type)) return units.angle(arguments, name);
-        return lengthDimensionOf(type) == 1 ? units.length(arguments, name) : arguments.number(name);
+        // The module holds every value to the same domain; here a refusal can give its ends in the project's units.
+        if (isAngular(type)) return units.angle(arguments, name, domainOf(type));
+        return lengthDimensionOf(type) == 1 ? units.length(arguments, name, domainOf(type)) : arguments.number(name);
     }
 }
 

@@ -94,7 +94,8 @@ void QorvAttributeBucket::write(FilerWriter& filer, std::span<const AttributeId>
 void QorvAttributeBucket::read(FilerReader& filer) {
     countAll(-1);
     attributes_.clear();
-    filer.readEach([&] { setAttribute(readAttribute(filer)); });
+    // What was stored is read back as it is, past the checks of a class that refuses new values.
+    filer.readEach([&] { QorvAttributeBucket::setAttribute(readAttribute(filer)); });
 }
 
 }  // namespace qorv

@@ -34,21 +34,31 @@ void QorvImpEnt::addObjectReferences(std::vector<ObjectId>& references) const {
     if (owner_ && owner_->layerId()) references.push_back(owner_->layerId());
 }
 
+namespace {
+
+/// What is wrong with the reference; empty when nothing is.
+std::string faultOf(const AuditedReference& reference) {
+    if (reference.optional && !reference.id) return {};
+    DrawingStatus problem = DrawingStatus::WrongClass;
+    for (const RuntimeClass* expected : reference.classes) {
+        problem = checkReference(reference.id, *expected);
+        if (problem != DrawingStatus::WrongClass) break;
+    }
+    if (problem != DrawingStatus::Ok) return reference.placeFault ? std::string() : std::string(describe(problem));
+    if (reference.sameAs && reference.id != reference.sameAs) return reference.elsewhere;
+    return reference.placeFault ? reference.placeFault() : std::string();
+}
+
+}  // namespace
+
 DrawingStatus QorvImpEnt::audit(AuditInfo& info) {
     if (!owner_ || info.pass != AuditPass::Second) return DrawingStatus::Ok;
     DrawingStatus result = DrawingStatus::Ok;
     for (const AuditedReference& reference : auditedReferences()) {
-        if (reference.optional && !reference.id) continue;
-        DrawingStatus problem = DrawingStatus::WrongClass;
-        for (const RuntimeClass* expected : reference.classes) {
-            problem = checkReference(reference.id, *expected);
-            if (problem != DrawingStatus::WrongClass) break;
-        }
-        const bool elsewhere = problem == DrawingStatus::Ok && reference.sameAs && reference.id != reference.sameAs;
-        if (problem == DrawingStatus::Ok && !elsewhere) continue;
+        const std::string fault = faultOf(reference);
+        if (fault.empty()) continue;
 
-        info.report(*owner_, reference.subject, elsewhere ? reference.elsewhere : describe(problem), reference.remedy,
-                    reference.how);
+        info.report(*owner_, reference.subject, fault, reference.remedy, reference.how);
         if (!info.fixErrors() || !reference.repair || !reference.repair()) continue;
         ++info.errorsFixed;
         result = DrawingStatus::Repaired;

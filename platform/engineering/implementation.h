@@ -41,6 +41,10 @@ struct AuditedReference {
     /// object of those classes is the error `elsewhere`.
     ObjectId sameAs = {};
     std::string elsewhere = "it names another object";
+    /// For a reference to a place within the object, such as a segment of a feature: what is wrong with the place,
+    /// empty when nothing is. It is asked only of a live object of those classes, whose own faults another reference
+    /// reports.
+    std::function<std::string()> placeFault = {};
     /// What a repair puts in its place, or deletes, for the report.
     std::string remedy;
     AuditRepair how = AuditRepair::Replace;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engineering/attribute.h"
+#include "storage/domain.h"
 
 namespace qorv {
 
@@ -62,5 +64,35 @@ constexpr bool isAngular(PropertyType type) {
     using enum PropertyType;
     return type == Angle || type == Azimuth || type == Direction || type == Latitude || type == Longitude;
 }
+
+/// What a value of the type may be, in stored units: metres and their powers, radians. Every writer of a property's
+/// value holds it to this, and a typed value is refused against it. Texts and booleans take anything of their kind.
+constexpr const ValueDomain& domainOf(PropertyType type) {
+    using enum PropertyType;
+    switch (type) {
+    case Angle:
+    case Azimuth:
+    case Direction: return Domain::Angle;
+    case Latitude: return Domain::Latitude;
+    case Longitude: return Domain::Longitude;
+    case Coordinate:
+    case Dimension:
+    case Distance:
+    case Elevation:
+    case Station: return Domain::Measure;
+    case Area: return Domain::Area;
+    case Volume: return Domain::Volume;
+    case Real:
+    case Grade:
+    case Slope:
+    case Percent: return Domain::Number;
+    case Integer: return Domain::Signed;
+    default: return Domain::Text;
+    }
+}
+
+/// Why a property of `type` may not hold `value`, in the words of `ValueDomain::refusalOf`; empty when it may. The
+/// unset real is taken by every real type.
+std::string refusalOf(PropertyType type, const AttributeValue& value);
 
 }  // namespace qorv

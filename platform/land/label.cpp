@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engineering/drawing_settings.h"
 #include "land/feature_line.h"
 #include "land/label_style.h"
@@ -253,6 +255,22 @@ DrawingStatus QorvImpGeneralLabel::dwgInFields(FilerReader& filer, ObjectVersion
 
 std::vector<AuditedReference> QorvImpGeneralLabel::auditedReferences() {
     std::vector<AuditedReference> references = QorvImpLabel::auditedReferences();
+    // A place past the feature's last segment labels nothing, and no other segment is the one that it was given.
+    const std::set<const RuntimeClass*> classes = featureClasses();
+    references.push_back({.subject = "the segment that it labels",
+                          .id = owner()->ownerId(),
+                          .classes = {classes.begin(), classes.end()},
+                          .placeFault =
+                              [this] {
+                                  const std::size_t count =
+                                      QorvDbFeatureLine::open(owner()->ownerId())->path().segmentCount();
+                                  if (segmentValue < static_cast<double>(count)) return std::string();
+                                  return fmt::format("it lies on segment {}, and the feature has {}",
+                                                     static_cast<std::uint64_t>(segmentValue) + 1, count);
+                              },
+                          .remedy = "the label",
+                          .how = AuditRepair::Delete,
+                          .repair = [this] { return owner()->erase() == DrawingStatus::Ok; }});
     references.push_back(
         labelStyleReference(*owner(), lineStyle, lineStyleAttribute(), [this](ObjectId style) { lineStyle = style; }));
     references.push_back(labelStyleReference(*owner(), curveStyle, curveStyleAttribute(),

@@ -32,10 +32,14 @@ std::string ValueDomain::refusalOf(const SqlValue& value) const {
 
 std::string ValueDomain::outsideText(double metresPerUnit, std::string_view unitName) const {
     if (!isLength() || metresPerUnit == 1) return outsideText();
+    return outsideTextIn(metresPerUnit, unitName);
+}
+
+std::string ValueDomain::outsideTextIn(double storedPerUnit, std::string_view unitName) const {
     // Rounded toward the inside at a thousandth, so that either end is taken when it is typed back.
-    const auto bound = [&](double metres, double inward) {
+    const auto bound = [&](double stored, double inward) {
         const double shown =
-            (inward > 0 ? std::ceil(metres / metresPerUnit * 1000) : std::floor(metres / metresPerUnit * 1000)) / 1000;
+            (inward > 0 ? std::ceil(stored / storedPerUnit * 1000) : std::floor(stored / storedPerUnit * 1000)) / 1000;
         return fmt::format("{:.3f}", shown);
     };
     return fmt::format("out of the range of {}, {} to {} {}", what, bound(least, 1), bound(most, -1), unitName);

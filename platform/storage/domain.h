@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ struct ValueDomain {
     std::string outsideText() const;
     /// As `outsideText`, with a length's bounds told in a unit of `metresPerUnit` metres called `unitName`.
     std::string outsideText(double metresPerUnit, std::string_view unitName) const;
+    /// As `outsideText`, with the bounds told at a thousandth in a unit of `storedPerUnit` stored units called
+    /// `unitName`, rounded toward the inside.
+    std::string outsideTextIn(double storedPerUnit, std::string_view unitName) const;
 
     /// Whether the domain's unit is the metre, so that its values are told in the unit of lengths.
     bool isLength() const { return unit == "metres"; }
@@ -122,6 +126,9 @@ inline constexpr ValueDomain RefractiveConstant{Kind::Real, 0, 1000, "a constant
 inline constexpr ValueDomain Temperature{Kind::Real, -70, 70, "a temperature", "degrees Celsius"};
 /// The air's pressure at a shot, from the highest survey to below the sea: 9.85 to 33.46 inches of mercury.
 inline constexpr ValueDomain Pressure{Kind::Real, 250, 850, "a pressure", "millimetres of mercury"};
+/// Any finite number, such as a grade or a percentage.
+inline constexpr ValueDomain Number{Kind::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                                    "a number"};
 /// A grid's scale factor, which no projection takes beyond half either way.
 inline constexpr ValueDomain ScaleFactor{Kind::Real, 0.5, 1.5, "a scale factor"};
 

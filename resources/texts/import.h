@@ -17,6 +17,10 @@ inline constexpr ResourceText NoFreePointNumber{
     9611, "no number is free for its point: each from 1 to 536870911 is taken, or given by another line"};
 inline constexpr ResourceText CodeTableUnreadable{3104, "the code table cannot be read"};
 inline constexpr ResourceText SavingImportedPoints{3105, "Saving the groups of %1 points"};
+inline constexpr ResourceText ValueLeftOut{9642, "%1: the %2 \"%3\" was left out: it is %4"};
+inline constexpr ResourceText NotANumber{9643, "not a number"};
+inline constexpr ResourceText NotAWholeNumber{9644, "not a whole number of 32 bits"};
+inline constexpr ResourceText NotATruth{9645, "neither yes nor no"};
 inline constexpr ResourceText HoldsNul{3120, "it holds a NUL byte, which is not text"};
 inline constexpr ResourceText ReadAsWindows1252{
     9612,

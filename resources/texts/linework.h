@@ -21,6 +21,11 @@ inline constexpr ResourceText LwParseError{1408, "The description cannot be read
 inline constexpr ResourceText LwInvalidCommand{1381, "The code cannot be used here, or its value is wrong."};
 inline constexpr ResourceText LwInvalidParameter{1407, "The value of the code is wrong."};
 inline constexpr ResourceText LwFigureNotOpen{9610, "The code names no figure that is open."};
+inline constexpr ResourceText LwUnusedOnCircle{9646, "A circle of one shot has no use for the code."};
+inline constexpr ResourceText LwBesideCircle{
+    9647,
+    "Only the circle of that name is drawn at this shot; the figure of the one shot beside it, which holds the code, "
+    "needs at least two points."};
 inline constexpr ResourceText LwOutputError{1410, "The figure cannot be written."};
 
 inline constexpr ResourceText LwCurveError{1391, "The curves of the figure cannot be built."};

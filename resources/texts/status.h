@@ -90,6 +90,8 @@ inline constexpr ResourceText StatusDefinitionInvalid{
     1075, "An extended property needs a name, a valid type and a valid kind of record."};
 inline constexpr ResourceText StatusDefinitionDuplicate{1073, "There is already an extended property of that name."};
 inline constexpr ResourceText StatusDefinitionNameInvalid{1070, "That is not a valid name for an extended property."};
+inline constexpr ResourceText StatusPropertyValueOutOfRange{
+    9641, "The value lies outside what the type of its extended property holds, so nothing was stored."};
 inline constexpr ResourceText StatusDefinitionTextInvalid{
     9561,
     "A text of the extended property holds what a definitions file cannot carry: a control character, or a quote "

@@ -113,6 +113,7 @@ enum class [[nodiscard]] QorvSvStatus : std::int32_t{
     QueryTooLong = 104,
     EquipmentValueNotKept = 105,
     DefinitionTextInvalid = 106,
+    PropertyValueOutOfRange = 107,
 };
 
 constexpr bool succeeded(QorvSvStatus status) {

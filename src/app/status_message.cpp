@@ -113,6 +113,7 @@ std::string QorvSv::getStatusMessage(QorvSvStatus status) {
     case QueryTooLong: return loadText(Text::StatusQueryTooLong);
     case EquipmentValueNotKept: return loadText(Text::StatusEquipmentValueNotKept);
     case DefinitionTextInvalid: return loadText(Text::StatusDefinitionTextInvalid);
+    case PropertyValueOutOfRange: return loadText(Text::StatusPropertyValueOutOfRange);
     }
     return format(Text::StatusUnknown, static_cast<int>(status));
 }

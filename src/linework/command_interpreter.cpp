@@ -125,6 +125,10 @@ void QorvSvLwCommandInterpreter::execute(const QorvSvLwPointData& point, QorvSvL
     }
     for (LwNamedCommand* pair : notTaken_) takeOrReport(*pair, point);
     for (Visit& visit : visits_) {
+        // Should the figure stay at this one shot, its codes are told apart from those of the circle.
+        if (visit.begun &&
+            std::ranges::find(circlesHere_, visit.feature->name(), &QorvSvLwFeature::name) != circlesHere_.end())
+            visit.feature->setBesideCircle(true);
         visit.feature->vertices().push_back(std::move(visit.vertex));
         if (visit.finish) finished.push_back(buffer.remove(visit.feature->name()));
     }

@@ -11,6 +11,7 @@ void QorvSvLwFeature::assign(const QorvSvLwFeature& other) {
     userData_ = other.userData_;
     closed_ = other.closed_;
     circle_ = other.circle_;
+    besideCircle_ = other.besideCircle_;
     segments_.clear();
     vertices_ = other.vertices_;
     heldVertex_ = other.heldVertex_ ? std::make_unique<QorvSvLwVertex>(*other.heldVertex_) : nullptr;

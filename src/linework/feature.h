@@ -44,6 +44,9 @@ public:
     /// The bulge of a finished circle's last vertex is that of the arc back to the first.
     bool isCircle() const { return circle_; }
     void setCircle(bool circle) { circle_ = circle; }
+    /// Its first shot also made a circle of a given radius of its name, which is a feature apart.
+    bool isBesideCircle() const { return besideCircle_; }
+    void setBesideCircle(bool beside) { besideCircle_ = beside; }
 
     /// The tag and the user data are the caller's; the engine only copies them.
     std::uint32_t tag() const { return tag_; }
@@ -84,6 +87,7 @@ private:
     std::uint64_t userData_ = 0;
     bool closed_ = false;
     bool circle_ = false;
+    bool besideCircle_ = false;
     LwVertexList vertices_;
     std::unique_ptr<QorvSvLwVertex> heldVertex_;
     QorvSvLwFeatureSegmentList segments_;

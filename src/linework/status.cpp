@@ -22,6 +22,8 @@ ResourceText textOf(LwStatus status) {
     case LwStatus::InvalidCommand: return Text::LwInvalidCommand;
     case LwStatus::InvalidParameter: return Text::LwInvalidParameter;
     case LwStatus::FigureNotOpen: return Text::LwFigureNotOpen;
+    case LwStatus::UnusedOnCircle: return Text::LwUnusedOnCircle;
+    case LwStatus::BesideCircle: return Text::LwBesideCircle;
     case LwStatus::CurveError: return Text::LwCurveError;
     case LwStatus::UnmatchedEndCurve: return Text::LwUnmatchedEndCurve;
     case LwStatus::UnmatchedBeginCurve: return Text::LwUnmatchedBeginCurve;

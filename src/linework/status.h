@@ -27,6 +27,10 @@ enum class [[nodiscard]] LwStatus : std::uint32_t{
     InvalidParameter = 0x40010,
     /// A code whose figure is not open, and may not begin there.
     FigureNotOpen = 0x40020,
+    /// A code that a circle of one shot, which has no legs, has no use for.
+    UnusedOnCircle = 0x40030,
+    /// A code on a figure of one shot, which is not drawn, beside the circle of its name, which is.
+    BesideCircle = 0x40040,
 
     CurveError = 0x80000,
     UnmatchedEndCurve = 0x80010,

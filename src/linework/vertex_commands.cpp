@@ -20,10 +20,22 @@ Vector2d rightOf(const Segment2d& leg) {
     return -leg.direction().perpendicular();
 }
 
-/// The codes that a figure of one shot names as unused: all but those that only begin or continue it.
-bool isUnusedOnOneShot(LwCommandType type) {
+/// Why a code that a figure of one shot took, and carried out, comes to nothing; `Ok` when it does not. A figure of one
+/// shot that is not drawn uses none but those that begin or continue it; a circle of one shot, those and its radius and
+/// offsets, as it has no legs to curve, stop or close.
+LwStatus uselessOnOneShot(LwCommandType type, const QorvSvLwFeature& feature) {
     using enum LwCommandType;
-    return type != None && type != Begin && type != Continue && type != ImplicitContinue && type != ImplicitEnd;
+    if (type == None || type == Begin || type == Continue || type == ImplicitContinue || type == ImplicitEnd)
+        return LwStatus::Ok;
+    if (feature.isCircle())
+        return type == Circle || type == HOffset || type == VOffset ? LwStatus::Ok : LwStatus::UnusedOnCircle;
+    return feature.isBesideCircle() ? LwStatus::BesideCircle : LwStatus::TooFewVertices;
+}
+
+/// Whether the shot is the centre of a circle of a given radius.
+bool hasRadius(const QorvSvLwVertex& shot) {
+    const QorvSvLwCommand* circle = shot.findCommand(LwCommandType::Circle);
+    return circle && !circle->params.empty() && isSet(circle->firstValue());
 }
 
 /// The offsets in force, which pass from vertex to vertex until a vertex names new ones.
@@ -67,11 +79,12 @@ public:
         : feature_(feature), vertices_(feature.vertices()), points_(points) {}
 
     /// `TooFewVertices` for a figure left with one shot, which is not drawn: each code on it that was not refused is
-    /// named as unused, or the figure itself when nothing on it was.
+    /// named as unused, or the figure itself when nothing on it was and no circle of its name is drawn there. On a
+    /// circle of one shot each code that it has no use for is named.
     LwStatus run(const LwProblemReporter& report) {
         const bool oneShot = vertices_.size() == 1;
         bool reported = false;
-        std::vector<const QorvSvLwCommand*> unused;
+        std::vector<const QorvSvLwCommand*> carriedOut;
         for (current_ = vertices_.begin(); current_ != vertices_.end(); ++current_) {
             QorvSvLwVertex& shot = *current_;
             shot.setOffsetPairs(offsets_.pairs());
@@ -80,15 +93,22 @@ public:
                 const LwStatus status = apply(command);
                 report(status, shot.pointNumber(), current_->position(), command);
                 reported = reported || status != LwStatus::Ok;
-                if (oneShot && status == LwStatus::Ok && isUnusedOnOneShot(command.commandType))
-                    unused.push_back(&command);
+                if (oneShot && status == LwStatus::Ok) carriedOut.push_back(&command);
             }
         }
-        if (!oneShot || vertices_.size() != 1 || feature_.isCircle()) return LwStatus::Ok;
+        // A recalled point gives a figure a second shot, and a circle without a radius is told when it is built.
+        if (!oneShot || vertices_.size() != 1) return LwStatus::Ok;
         const QorvSvLwVertex& shot = vertices_.front();
-        for (const QorvSvLwCommand* command : unused)
-            report(LwStatus::TooFewVertices, shot.pointNumber(), shot.position(), *command);
-        if (unused.empty() && !reported) report(LwStatus::TooFewVertices, shot);
+        if (feature_.isCircle() && !hasRadius(shot)) return LwStatus::Ok;
+        bool unused = false;
+        for (const QorvSvLwCommand* command : carriedOut) {
+            const LwStatus why = uselessOnOneShot(command->commandType, feature_);
+            if (why == LwStatus::Ok) continue;
+            report(why, shot.pointNumber(), shot.position(), *command);
+            unused = true;
+        }
+        if (feature_.isCircle()) return LwStatus::Ok;
+        if (!unused && !reported && !feature_.isBesideCircle()) report(LwStatus::TooFewVertices, shot);
         return LwStatus::TooFewVertices;
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "surveytree/schema.h"
+
 namespace qorv {
 namespace {
 
@@ -142,6 +144,11 @@ QorvSvStatus Writer::setValues(std::uint32_t recordId, std::span<const QorvAttri
     if (!std::ranges::all_of(values, &QorvAttribute::isWellTyped)) return QorvSvStatus::NotStored;
     const QorvDbSvSdxDataPointer data(schema_.project(), key_.kind(), recordId, OpenMode::Write);
     if (!data) return QorvSvStatus::SdxPropertyNotFound;
+    // All or none: the record refuses what is out of its property's range, so that is asked before anything is set.
+    const auto outOfRange = [&](const QorvAttribute& value) {
+        return !sdxValueRefusal(data->database(), value).empty();
+    };
+    if (std::ranges::any_of(values, outOfRange)) return QorvSvStatus::PropertyValueOutOfRange;
 
     const auto stored = data->getRecord(key_);
     const auto isStored = [&](const QorvAttribute& value) { return stored->getAttribute(value.id) == value.value; };

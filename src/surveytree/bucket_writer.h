@@ -51,7 +51,8 @@ public:
     QorvSvStatus getValue(std::uint32_t recordId, AttributeId id, std::optional<AttributeValue>& value) const;
     QorvSvStatus getValues(std::uint32_t recordId, std::span<const AttributeId> ids,
                            std::vector<QorvAttribute>& values) const;
-    /// When a value is not of its property's type, the answer is `NotStored` and none is stored.
+    /// When a value is not of its property's type, the answer is `NotStored`, and when it lies outside what the type
+    /// holds (`domainOf`), `PropertyValueOutOfRange`; either way none is stored.
     QorvSvStatus setValue(std::uint32_t recordId, const QorvAttribute& value);
     QorvSvStatus setValues(std::uint32_t recordId, std::span<const QorvAttribute> values);
 

@@ -177,6 +177,15 @@ QorvSvStatus openAllSdxSchemaNodes(Database* sideDatabase) {
     return QorvSvStatus::Ok;
 }
 
+std::string sdxValueRefusal(Database* sideDatabase, const QorvAttribute& attribute) {
+    ObjectId id;
+    if (!isUserAttribute(attribute.id) || failed(findOrCreateSdxSchemaNode(id, sideDatabase, IfMissing::Fail)))
+        return {};
+    const auto schema = Schema::open(id);
+    const Schema::Definition* definition = schema ? schema->getAttributeDefinition(attribute.id) : nullptr;
+    return definition ? refusalOf(definition->valueType(), attribute.value) : std::string();
+}
+
 std::optional<DrawingAttributeName> resolveDrawingAttribute(const QorvDbSvAttributeDefinition& definition,
                                                             std::span<const AttributeId> drawingIds) {
     if (!definition.isValid() || !definition.isSingleRecord()) return std::nullopt;

@@ -74,6 +74,10 @@ private:
 /// database or a tree the answer is `Ok` and a null id.
 QorvSvStatus findOrCreateSdxSchemaNode(ObjectId& id, Database* sideDatabase, IfMissing ifMissing);
 
+/// Why the extended property of `attribute` may not hold its value, as `refusalOf` words it for the property's type;
+/// empty when it may, and for an attribute that is no property of the side database.
+std::string sdxValueRefusal(Database* sideDatabase, const QorvAttribute& attribute);
+
 /// Opens each object below the schema once. `SdxUnavailable` without a database.
 QorvSvStatus openAllSdxSchemaNodes(Database* sideDatabase);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "surveytree/schema.h"
+
 namespace qorv {
 namespace {
 
@@ -17,6 +19,14 @@ Record::QorvDbSvCollectionDataRecord(const Collection& owner, std::uint32_t id) 
 
 const CollectionKey& Record::key() const {
     return owner_.key();
+}
+
+bool Record::setAttribute(const QorvAttribute& attribute, const AttributeAccess& access) {
+    return refusalOf(attribute).empty() && QorvAttributeBucket::setAttribute(attribute, access);
+}
+
+std::string Record::refusalOf(const QorvAttribute& attribute) const {
+    return sdxValueRefusal(owner_.database(), attribute);
 }
 
 QorULongList Record::getExtendedAttributeIds() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,6 +29,12 @@ public:
 
     const CollectionKey& key() const;
     std::uint32_t id() const { return id_; }
+    /// Refuses a value that the type of its property does not hold, as every writer of a value does: a latitude
+    /// beyond a pole, a length beyond the coordinate domain. `refusalOf` says why.
+    bool setAttribute(const QorvAttribute& attribute, const AttributeAccess& access = {}) override;
+    /// Why `attribute` may not be stored here; empty when it may.
+    std::string refusalOf(const QorvAttribute& attribute) const;
+
     /// The ids of the extended properties that have a value here.
     QorULongList getExtendedAttributeIds() const;
 

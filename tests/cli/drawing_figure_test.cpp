@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -24,6 +25,24 @@ protected:
         ok("run -",
            "point add 1 100 200 10\npoint add 2 100 300 12\npoint add 3 140 330 11\n"
            "figure add CL 1 2 3\ndrawing insert\ndrawing label add --segments\n");
+    }
+
+    /// Edits the saved drawing as a hand outside the program would.
+    void editDrawing(const std::function<void(Database&)>& edit) const {
+        const LoadedModule module;
+        std::unique_ptr<Database> drawing;
+        ASSERT_EQ(Database::load(folder / "Survey.drawing", drawing), DrawingStatus::Ok);
+        edit(*drawing);
+        ASSERT_EQ(drawing->save(folder / "Survey.drawing"), DrawingStatus::Ok);
+    }
+
+    /// The audit fails on the one error that it reports as `said`, which a repair mends.
+    void expectOneRepairedError(const std::string& said) const {
+        const ProgramResult audit = velmora("drawing audit");
+        EXPECT_EQ(audit.exitCode, 1);
+        EXPECT_EQ(audit.out, said);
+        EXPECT_THAT(ok("drawing audit --fix"), HasSubstr("Found 1 error, fixed 1"));
+        EXPECT_EQ(ok("drawing audit"), "Found 0 errors\n");
     }
 };
 
@@ -197,27 +216,33 @@ TEST_F(DrawingFigureCommands, AFigureRecomputedToNoLengthIsKeptAndTheDrawingIsNa
 TEST_F(DrawingFigureCommands, TheAuditFindsALabelAnchoredOnAnotherFigureAndPutsItBack) {
     ok("run -", "point add 4 0 0 0\nfigure add K2 3 4\ndrawing insert figures\ndrawing label add CL\n");
     const std::string labels = ok("drawing label list");
-    {
-        const LoadedModule module;
-        std::unique_ptr<Database> drawing;
-        ASSERT_EQ(Database::load(folder / "Survey.drawing", drawing), DrawingStatus::Ok);
+    editDrawing([](Database& drawing) {
         ObjectId other;
-        for (const ObjectId figure : drawing->objectsOfClass(QorvDbSvFigure::desc()))
+        for (const ObjectId figure : drawing.objectsOfClass(QorvDbSvFigure::desc()))
             if (QorvDbSvFigure::open(figure)->name() == "K2") other = figure;
         ASSERT_TRUE(other);
-        for (const ObjectId id : drawing->objectsOfClass(QorvDbSvFigureLabel::desc()))
+        for (const ObjectId id : drawing.objectsOfClass(QorvDbSvFigureLabel::desc()))
             QorvDbSvFigureLabel::open(id, OpenMode::Write)->impForWrite().anchor.objectId = other;
-        ASSERT_EQ(drawing->save(folder / "Survey.drawing"), DrawingStatus::Ok);
-    }
-
-    const ProgramResult audit = velmora("drawing audit");
-    EXPECT_EQ(audit.exitCode, 1);
-    EXPECT_EQ(audit.out,
-              "Survey Figure Label: the feature that its anchor lies on: it is not the one that it labels; --fix sets "
-              "the feature that it labels\n");
-    EXPECT_THAT(ok("drawing audit --fix"), HasSubstr("Found 1 error, fixed 1"));
-    EXPECT_EQ(ok("drawing audit"), "Found 0 errors\n");
+    });
+    expectOneRepairedError(
+        "Survey Figure Label: the feature that its anchor lies on: it is not the one that it labels; --fix sets the "
+        "feature that it labels\n");
     EXPECT_EQ(ok("drawing label list"), labels);
+}
+
+// A drawing edited by hand so that a segment label of CL, a figure of two segments, lies on a third.
+TEST_F(DrawingFigureCommands, TheAuditFindsASegmentLabelOnASegmentThatTheFigureLacksAndDeletesIt) {
+    const std::string labels = ok("drawing label list");
+    editDrawing([](Database& drawing) {
+        for (const ObjectId id : drawing.objectsOfClass(QorvDbSvFigureSegmentLabel::desc())) {
+            auto label = QorvDbSvFigureSegmentLabel::open(id, OpenMode::Write);
+            if (label->imp().segmentValue >= 1) label->impForWrite().segmentValue = 2;
+        }
+    });
+    expectOneRepairedError(
+        "Survey Figure Segment Label: the segment that it labels: it lies on segment 3, and the feature has 2; --fix "
+        "deletes the label\n");
+    EXPECT_EQ(ok("drawing label list"), labels.substr(0, labels.rfind('\n', labels.size() - 2) + 1));
 }
 
 TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {

@@ -434,6 +434,52 @@ TEST_F(Import, AnExtraValueThatCannotBeReadIsLeftOut) {
     }
 }
 
+// A value that its property's type does not hold is never stored, by `property set` nor by a column of an import, which
+// names the line and the value, keeps the point and the line's other values.
+TEST_F(Import, AValueOutsideItsTypeIsRefusedByEveryWriter) {
+    create();
+    const struct {
+        const char *name, *type, *outside, *said, *inside, *shown;
+    } cases[] = {
+        {"Lat", "latitude", "91", "out of the range of a latitude, -90.000 to 90.000 degrees", "-90", "-90.00000000"},
+        {"Lon", "longitude", "-181", "a longitude, -180.000 to 180.000 degrees", "180", "180.00000000"},
+        {"Turn", "angle", "400", "an angle, -360.000 to 360.000 degrees", "-360", "-360.0000"},
+        {"Bearing", "azimuth", "-400", "an angle", "359", "359.0000"},
+        {"Depth", "length", "2e12", "a coordinate or a length, -1e12 to 1e12 metres", "1e12", "1000000000000.000"},
+        {"Invert", "elevation", "-2e12", "a coordinate or a length", "-3", "-3.000"},
+        {"Lot", "area", "5e24", "an area, -4e24 to 4e24 square metres", "12", "12.000"},
+        {"Fill", "volume", "-1e37", "a volume", "8", "8.000"},
+        {"Pipes", "integer", "99999999999", "not a whole number", "7", "7"},
+        {"Grade", "real", "1e309", "not a number", "1e308", "1e+308"},
+    };
+    std::string columns = "P,N,E";
+    std::string outside = "1,0,0";
+    std::string inside = "2,0,0";
+    std::string gets;
+    for (const auto& c : cases) {
+        columns += fmt::format(",{}:{}", c.name, c.type);
+        outside += fmt::format(",{}", c.outside);
+        inside += fmt::format(",{}", c.inside);
+        gets += fmt::format("property get point 1 {0}\nproperty get point 2 {0}\n", c.name);
+    }
+    ok("format add Every --columns " + columns);
+    folder.write("every.csv", outside + '\n' + inside + '\n');
+    const test::ProgramResult imported = velmora("-C site import every.csv --format Every");
+    EXPECT_EQ(imported.exitCode, 0);
+    EXPECT_THAT(imported.out, HasSubstr("Imported 2 points"));
+    std::string expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_THAT(imported.err,
+                    HasSubstr(fmt::format("every.csv, line 1: the {} \"{}\" was left out: it is ", c.name, c.outside)));
+        EXPECT_THAT(imported.err, HasSubstr(c.said));
+        expected += fmt::format("\n{}\n", c.shown);
+        EXPECT_EQ(velmora(fmt::format("-C site property set point 1 {} {}", c.name, c.outside)).exitCode, 2);
+    }
+    EXPECT_THAT(imported.err, Not(HasSubstr("line 2")));
+    EXPECT_EQ(ok("-C site run -", gets), expected);
+}
+
 TEST_F(Import, AnAngleIsReadInTheUnitOfTheDrawing) {
     create();
     folder.write("turns.txt", "1,0,0,90\n2,0,0,-45.5\n");

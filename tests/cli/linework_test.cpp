@@ -1,3 +1,10 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
 #include "base/environment.h"
 #include "base/files.h"
 #include "base/scope.h"
@@ -185,6 +192,76 @@ TEST_F(LineworkCommand, ACodeThatCannotBeUsedCostsOnlyItself) {
               "warning: point 41, figure FOO, code VO: the code names no figure that is open\n"
               "warning: point 1, figure S, code RE: the code cannot be used here, or its value is wrong\n");
     EXPECT_THAT(figures(), AllOf(HasSubstr("\nS,"), HasSubstr("\nW,"), HasSubstr("\nTREE,"), HasSubstr("\nTREE.1,")));
+}
+
+// Each code on a figure of one shot that comes to nothing is named with what is true of it: a circle of one shot has no
+// legs to curve, stop or close; a figure of one shot is not drawn, beside a circle of its name or alone.
+TEST_F(LineworkCommand, ACodeOnAFigureOfOneShotIsNamedWithATrueReason) {
+    ok("project create site --units meter");
+    const std::string beside =
+        "only the circle of that name is drawn at this shot; the figure of the one shot beside "
+        "it, which holds the code, needs at least two points";
+    const std::string noUse = "a circle of one shot has no use for the code";
+    const std::string tooFew = "a figure needs at least two points";
+    const std::string refused = "the code cannot be used here, or its value is wrong";
+    const struct {
+        const char* codes;
+        std::vector<std::pair<const char*, std::string>> said;
+        const char* figures;
+    } cases[] = {
+        // Without a shot before it, neither a recall nor a connection has a point to reach.
+        {"Z B HO1 VO1 CB RT 5 RE4 EXT1 STOP CV CI2 RP CP C E",
+         {{"HO", beside},
+          {"VO", beside},
+          {"CB", beside},
+          {"STOP", beside},
+          {"CV", beside},
+          {"C", beside},
+          {"E", beside},
+          {"RT", refused},
+          {"RE", refused},
+          {"EXT", refused},
+          {"RP", refused},
+          {"CP", refused}},
+         "Z"},
+        {"TREE CI3 HO1", {}, "TREE TREE.1"},
+        {"BUSH CI2 VO1 CB STOP C", {{"CB", noUse}, {"STOP", noUse}, {"C", noUse}}, "BUSH BUSH.1"},
+        {"POST B CI1", {}, "POST"},
+        {"WALL B HO1 E", {{"HO", tooFew}, {"E", tooFew}}, ""},
+        {"SIGN B", {{"", tooFew}}, ""},
+    };
+    std::string file;
+    std::vector<std::string> expected;
+    std::string figures;
+    int point = 1;
+    for (const auto& c : cases) {
+        file += fmt::format("{},{},{},0,{}\n", point, point * 10, point * 10, c.codes);
+        const std::string name(split(c.codes, ' ').front());
+        for (const auto& [code, why] : c.said) {
+            expected.push_back(*code ? fmt::format("warning: point {}, figure {}, code {}: {}", point, name, code, why)
+                                     : fmt::format("warning: point {}, figure {}: {}", point, name, why));
+        }
+        for (const std::string_view figure : split(c.figures, ' '))
+            if (!figure.empty()) figures += fmt::format("{}{}", figures.empty() ? "" : ",", figure);
+        ++point;
+    }
+    folder.write("one.csv", file);
+    // No more than twenty, which are all shown.
+    const test::ProgramResult result = velmora("-C site import one.csv --linework");
+    EXPECT_EQ(result.exitCode, 0);
+    std::vector<std::string> said;
+    for (const std::string_view line : splitLines(result.err)) said.emplace_back(line);
+    std::ranges::sort(said);
+    std::ranges::sort(expected);
+    EXPECT_EQ(said, expected);
+    const std::string list = ok("-C site figure list --csv");
+    std::vector<std::string_view> madeNames;
+    for (const std::string_view line : splitLines(list)) madeNames.push_back(split(line, ',').front());
+    madeNames.erase(madeNames.begin());
+    std::vector<std::string_view> wantedNames = split(figures, ',');
+    std::ranges::sort(madeNames);
+    std::ranges::sort(wantedNames);
+    EXPECT_EQ(madeNames, wantedNames);
 }
 
 // Points as far apart as the coordinates that a project keeps are joined by legs as long as any of its lengths.

@@ -110,6 +110,35 @@ TEST_F(FigureLabels, TheAuditFindsAnAnchorOnAnotherObjectAndPutsItBackOnTheFigur
     }
 }
 
+// A segment label labels one segment of its figure: one past the last, which an edit of the figure or of the file can
+// leave, is found, and a repair deletes it, since no other segment is the one that it was given.
+TEST_F(FigureLabels, TheAuditFindsASegmentLabelPastTheLastSegmentOfItsFigure) {
+    const auto kerb = addKerb();
+    const struct {
+        double place;
+        bool found;
+    } cases[] = {{0, false}, {1.999, false}, {2, true}, {7.5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto segment = labelSegment(kerb.id(), 0.5);
+        segment->impForWrite().segmentValue = c.place;
+        const AuditInfo found = auditDatabase(drawing, AuditMode::Report);
+        ASSERT_EQ(found.errorsFound, c.found ? 1 : 0);
+        if (!c.found) continue;
+        EXPECT_EQ(found.lines.at(0).object, segment->objectId());
+        EXPECT_EQ(found.lines.at(0).repair, AuditRepair::Delete);
+        EXPECT_EQ(auditDatabase(drawing, AuditMode::Fix).errorsFixed, 1);
+        EXPECT_TRUE(segment->isErased());
+        EXPECT_EQ(auditDatabase(drawing, AuditMode::Report).errorsFound, 0);
+    }
+    // A label whose figure is no object is reported once, as a label of no figure.
+    const ObjectId stray = drawing.append(std::make_unique<QorvDbSvFigureSegmentLabel>(), drawing.modelSpaceId()).id();
+    EXPECT_EQ(std::ranges::count(auditDatabase(drawing, AuditMode::Report).lines, "the segment that it labels",
+                                 &AuditLine::subject),
+              0);
+    EXPECT_EQ(eraseObject(stray), DrawingStatus::Ok);
+}
+
 // A place that no segment has is refused where it is read, before anything turns it into a segment's index.
 TEST_F(FigureLabels, ASegmentLabelOfAPlaceThatNoSegmentHasDoesNotRead) {
     const auto segment = labelSegment(addKerb().id(), 1.5);

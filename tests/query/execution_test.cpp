@@ -88,14 +88,17 @@ TEST_F(Execution, EqualityHoldsAtAnyMagnitudeInColumnsAndProperties) {
     for (const auto& [number, elevation] : {std::pair{8, 123456789.123}, {9, 999999999999.5}, {10, 1.0}}) {
         const RecordId id = addPoint(number, {0, 0, elevation});
         EXPECT_OK(properties().setValue(id, {far, elevation}));
-        EXPECT_OK(properties().setValue(id, {bearing, elevation}));
+        // No angle lies beyond a full circle, so only the last can be one.
+        EXPECT_EQ(properties().setValue(id, {bearing, elevation}),
+                  elevation < 7 ? QorvSvStatus::Ok : QorvSvStatus::PropertyValueOutOfRange);
     }
     expectCases({"Far"}, {{NotEqual, "123456789.123", {9, 10}}});
     expectCases({"Elevation"}, {{NotEqual, "123456789.123", {1, 2, 3, 4, 5, 6, 7, 9, 10}}});
     expectCases({"Elevation", "Far"},
                 {{Equal, "123456789.123", {8}}, {Equal, "123456789.1231", {}}, {Equal, "999999999999.5", {9}}});
-    expectCases({"0:0:1:Elevation:Elevation", "Bearing"},
+    expectCases({"0:0:1:Elevation:Elevation"},
                 {{Equal, "1", {10}}, {Equal, "1.00000000001", {}}, {Equal, "123456789.123", {8}}});
+    expectCases({"Bearing"}, {{Equal, "1", {10}}, {Equal, "1.00000000001", {}}, {Equal, "123456789.123", {}}});
 }
 
 // A value that starts with no number would compare as 0: the query does not run, and names it.

@@ -1,4 +1,14 @@
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+
+#include <fmt/format.h>
+
+#include "base/flags.h"
 #include "engineering/attribute_registry.h"
+#include "project/util/unset.h"
 #include "properties_fixture.h"
 #include "surveytree/drawing_attribute_map.h"
 
@@ -129,6 +139,56 @@ TEST_F(PropertiesTest, ValuesSurviveAndKeepTheirPropertyFromBeingDeleted) {
     EXPECT_EQ(writer().deleteAttribute(owner), Status::DefinitionInUse);
     ASSERT_OK(eraseSdxDataOfRecord(Kind::Point, 8, &project));
     EXPECT_OK(writer().deleteAttribute(owner));
+}
+
+// However a value reaches a record, the domain of its property's type holds it: the writer of the user interface, the
+// record of a data object that an import or a copy writes into, and the data object as a bin of attributes.
+TEST_F(PropertiesTest, EveryWriterRefusesAValueOutsideTheDomainOfItsType) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        PropertyType type;
+        double outside, inside;
+    } cases[] = {
+        {PropertyType::Latitude, 1.5708, -std::numbers::pi / 2},
+        {PropertyType::Longitude, -3.1416, std::numbers::pi},
+        {PropertyType::Angle, 6.3, -6.28},
+        {PropertyType::Azimuth, -7, 6},
+        {PropertyType::Distance, 2e12, -1e12},
+        {PropertyType::Elevation, -1.5e12, 1e3},
+        {PropertyType::Area, 5e24, 1},
+        {PropertyType::Volume, -1e37, 1},
+        {PropertyType::Real, kInfinity, 1e300},
+        {PropertyType::Percent, std::nan(""), -5},
+    };
+    const auto writers = std::to_array<std::pair<const char*, std::function<bool(const QorvAttribute&)>>>({
+        {"the writer", [&](const QorvAttribute& value) { return succeeded(writer().setValue(1, value)); }},
+        {"a record",
+         [&](const QorvAttribute& value) {
+             const QorvDbSvSdxDataPointer data(&project, Kind::Point, 1, OpenMode::Write);
+             auto record = data->getRecordForWrite(collectionKeyForId(kPoints));
+             if (!record) record = data->addRecord(collectionKeyForId(kPoints));
+             return record->setAttribute(value);
+         }},
+        {"the data object",
+         [&](const QorvAttribute& value) {
+             return QorvDbSvSdxDataPointer(&project, Kind::Point, 1, OpenMode::Write)->setAttribute(value);
+         }},
+    });
+    for (const auto& c : cases) {
+        const AttributeId id = define(fmt::format("P{}", toUnderlying(c.type)), c.type);
+        for (const auto& [writer, write] : writers) {
+            SCOPED_TRACE(fmt::format("{} of type {}, {}", writer, toUnderlying(c.type), c.outside));
+            EXPECT_TRUE(write({id, c.inside}));
+            EXPECT_FALSE(write({id, c.outside}));
+            EXPECT_EQ(valueOf(1, id), AttributeValue(c.inside));
+            EXPECT_TRUE(write({id, kSvUnsetValue})) << "every real type takes the unset value";
+        }
+    }
+    const AttributeId latitude = define("Lat", PropertyType::Latitude);
+    const AttributeId owner = define("Owner");
+    EXPECT_EQ(writer().setValues(2, std::vector<QorvAttribute>{{owner, "Town"}, {latitude, 2.0}}),
+              Status::PropertyValueOutOfRange);
+    EXPECT_EQ(valueOf(2, owner), std::nullopt) << "a refused value costs the others of its write";
 }
 
 TEST_F(PropertiesTest, ListsNumberTheirRecordsOnceAndAreAddressedByThem) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/checks.h"
+#include "base/messages.h"
 #include "base/numbers.h"
 #include "base/profile.h"
 #include "base/text.h"
@@ -15,6 +16,8 @@
 #include "settings/user_settings.h"
 #include "surveytree/key_registry.h"
 #include "surveytree/object_pointers.h"
+#include "texts/import.h"
+#include "texts/points.h"
 
 namespace qorv {
 namespace {
@@ -142,14 +145,31 @@ std::optional<AttributeValue> QorvSvPointImportController::convertExtraValue(std
     if (type == PropertyType::Integer) return wholeNumberOf(text);
 
     const std::optional<double> number = parseDouble(text);
-    if (!number) return kSvUnsetValue;
+    if (!number) return std::nullopt;
     if (isAngular(type)) return angleUnitCodeToRadians(angleUnitOf(drawing_, type), *number);
     if (type == PropertyType::Area) return convertAreaValue(*number);
     if (type == PropertyType::Volume) return convertVolumeValue(*number);
     return lengthDimensionOf(type) == 1 ? convertLinearValue(*number) : *number;
 }
 
-bool QorvSvPointImportController::writeRecordExtendedProperties(const PointFileRecord& record, RecordId pointId) {
+std::string QorvSvPointImportController::refusalOfExtraValue(const std::optional<AttributeValue>& value,
+                                                             PropertyType type) const {
+    if (!value) {
+        if (type == PropertyType::Boolean) return loadText(Text::NotATruth);
+        return loadText(type == PropertyType::Integer ? Text::NotAWholeNumber : Text::NotANumber);
+    }
+    const std::string refusal = refusalOf(type, *value);
+    if (refusal.empty() || !isAngular(type)) return refusal;
+    // The ends of the range are told as the file gives its angles.
+    switch (angleUnitOf(drawing_, type)) {
+    case DrawingAngleUnit::Degrees: return domainOf(type).outsideTextIn(std::numbers::pi / 180, "degrees");
+    case DrawingAngleUnit::Grads: return domainOf(type).outsideTextIn(std::numbers::pi / 200, "grads");
+    default: return refusal;
+    }
+}
+
+bool QorvSvPointImportController::writeRecordExtendedProperties(const PointFileRecord& record, RecordId pointId,
+                                                                std::uint32_t lineNumber) {
     bool written = false;
     for (const PointFileRecord::Extra& extra : record.extras) {
         const auto found = columnDefinitions_.find(extra.id);
@@ -157,8 +177,14 @@ bool QorvSvPointImportController::writeRecordExtendedProperties(const PointFileR
         if (!written) continue;
         const QorvDbSvAttributeDefinition& definition = found->second;
         auto converted = convertExtraValue(extra.text, definition.valueType());
-        written = converted.has_value();
-        if (!written) continue;
+        // As a coordinate that cannot be read costs its line, a property's value that cannot be kept costs itself.
+        if (const std::string refusal = refusalOfExtraValue(converted, definition.valueType()); !refusal.empty()) {
+            reportMessage(MessageLevel::Warning, loadText(Text::PointImportCaption),
+                          format(Text::ValueLeftOut, format(Text::FileLine, source_.text, lineNumber),
+                                 definition.getDisplayName(), quoteForMessage(extra.text), refusal));
+            written = false;
+            continue;
+        }
         const QorvAttribute value{definition.attributeId(), *std::move(converted)};
         written = writePointAttributeRecord(pointId, definition.key(), {&value, 1});
     }

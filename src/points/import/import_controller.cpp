@@ -147,7 +147,7 @@ QorvSvStatus QorvSvPointImportController::importRecord(const PointFileRecord& re
         point.setIsNessPoint(type == QorvSvImportPointType::NonControl);
     }
     const QorvSvStatus status = storePoint(point, lineNumber, type);
-    if (point.getId() != 0) writeRecordExtendedProperties(record, point.getId());
+    if (point.getId() != 0) writeRecordExtendedProperties(record, point.getId(), lineNumber);
     return status;
 }
 

@@ -64,8 +64,9 @@ public:
 
     /// Finds or defines the property of each. A column whose property holds another kind of value is passed over.
     void createAttributeDefinitions(const PointFileFormat& format);
-    /// True when the last value was written.
-    bool writeRecordExtendedProperties(const PointFileRecord& record, RecordId pointId);
+    /// True when the last value was written. A value that is not one of its property's type, or that lies outside
+    /// what the type holds, is left out with a warning that names the line.
+    bool writeRecordExtendedProperties(const PointFileRecord& record, RecordId pointId, std::uint32_t lineNumber);
     /// Puts the values into the point's first record of a collection, which is made when it is missing.
     bool writePointAttributeRecord(RecordId pointId, const CollectionKey& collection,
                                    std::span<const QorvAttribute> values);
@@ -109,6 +110,9 @@ private:
     QorvSvStatus writeFileGroup(FileGroupCommit commit);
     /// Nothing for a text that is not a value of the type.
     std::optional<AttributeValue> convertExtraValue(std::string_view text, PropertyType type) const;
+    /// Why a column's value, as `convertExtraValue` gives it, cannot be its property's, with the ends of the type's
+    /// range in the unit that the column is read in; empty when it can.
+    std::string refusalOfExtraValue(const std::optional<AttributeValue>& value, PropertyType type) const;
     const std::optional<Separators>& separators();
 
     Database* drawing_;
