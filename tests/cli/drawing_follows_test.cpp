@@ -20,6 +20,23 @@ std::string place(double northing, double easting) {
 /// Reads where the project and its drawing put the points.
 class PlacesTest : public ProgramTest {
 protected:
+    /// A project with the network `name` on control 1 and 2 and its setup on 1, which sights 2.
+    void startNetwork(const std::string& name, const std::string& options) const {
+        ok("project create . --units meter");
+        ok("run -", fmt::format("network create {0} {1}\n"
+                                "control add --network {0} 1 1000 2000 100\n"
+                                "control add --network {0} 2 1100 2000 100\n"
+                                "setup add --network {0} 1 --backsight 2",
+                                name, options));
+    }
+
+    /// Gives its id.
+    std::string addShot(const std::string& network, const std::string& arguments) const {
+        const std::string said =
+            ok(fmt::format("shot add --network {} {}", network, arguments)).substr(sizeof "Added shot");
+        return said.substr(0, said.find(' '));
+    }
+
     Places projectPlaces() const {
         Places places;
         std::istringstream rows(ok("point list --csv"));
@@ -50,22 +67,12 @@ protected:
 class DrawingFollowsTest : public PlacesTest {
 protected:
     DrawingFollowsTest() {
-        ok("project create . --units meter");
-        ok("run -", R"(network create Main --auto-update
-                       control add --network Main 1 1000 2000 100
-                       control add --network Main 2 1100 2000 100
-                       setup add --network Main 1 --backsight 2)");
-        toFifty = addShot("50 --angle 90 --horizontal 40");
-        againToFifty = addShot("50 --angle 90 --horizontal 44");
+        startNetwork("Main", "--auto-update");
+        toFifty = addShot("Main", "50 --angle 90 --horizontal 40");
+        againToFifty = addShot("Main", "50 --angle 90 --horizontal 44");
         ok("setup add --network Main 50 --backsight 1");
-        toFiftyOne = addShot("51 --angle 90 --horizontal 20");
+        toFiftyOne = addShot("Main", "51 --angle 90 --horizontal 20");
         ok("drawing insert");
-    }
-
-    /// Gives its id.
-    std::string addShot(const std::string& arguments) const {
-        const std::string said = ok("shot add --network Main " + arguments).substr(sizeof "Added shot");
-        return said.substr(0, said.find(' '));
     }
 
     std::string toFifty;
@@ -164,26 +171,17 @@ INSTANTIATE_TEST_SUITE_P(Each, UpdatingCommands, testing::ValuesIn(kUpdatingComm
 class PointMovingCommands : public PlacesTest, public testing::WithParamInterface<UpdatingCommand> {
 protected:
     PointMovingCommands() {
-        ok("project create . --units meter");
-        ok("run -", R"(network create Manual
-                       control add --network Manual 1 1000 2000 100
-                       control add --network Manual 2 1100 2000 100
-                       setup add --network Manual 1 --backsight 2)");
-        toFifty = addShot("50 --angle 90 --horizontal 40");
-        againToFifty = addShot("50 --angle 90 --horizontal 44");
-        addShot("51 --angle 45 --horizontal 30");
+        startNetwork("Manual", "");
+        toFifty = addShot("Manual", "50 --angle 90 --horizontal 40");
+        againToFifty = addShot("Manual", "50 --angle 90 --horizontal 44");
+        addShot("Manual", "51 --angle 45 --horizontal 30");
         ok("setup add --network Manual 50 --backsight 1");
-        addShot("52 --angle 90 --horizontal 20");
+        addShot("Manual", "52 --angle 90 --horizontal 20");
         folder.write("site.csv", "60,1200,2100,0\n61,1210,2100,0\n");
         folder.write("again.csv", "60,1250,2150,0\n");
         ok("run -",
            "network update Manual\nimport site.csv\nfigure add F1 1 50 51\nfigure add F2 50 52\n"
            "figure add F3 60 61\ndrawing insert");
-    }
-
-    std::string addShot(const std::string& arguments) const {
-        const std::string said = ok("shot add --network Manual " + arguments).substr(sizeof "Added shot");
-        return said.substr(0, said.find(' '));
     }
 
     std::string filled(std::string text) const {
