@@ -2,6 +2,7 @@
 
 #include "base/input.h"
 #include "cli/cancelling.h"
+#include "cli/drawing_follows.h"
 #include "cli/failure.h"
 #include "cli/hints.h"
 #include "cli/open_drawing.h"
@@ -98,8 +99,6 @@ QorvSvProject& Session::writableProject() {
     if (openProject_ && openProject_->access() == OpenProject::Access::Read) closeProject();
     if (!openProject_) {
         openProject_ = std::make_unique<OpenProject>(projectFolder_, OpenProject::Access::Write, foldersLetBe());
-        // Only a writer updates a network.
-        networkUpdates_.watch(openProject_->project());
         openProject_->project().folderChanges().keepFile(drawingFile_);
         // What stopped runs left beside any of the project's drawings, also one that an earlier command has read. A
         // drawing that the project keeps through a link is refused when it is asked for, and left alone till then.
@@ -156,6 +155,7 @@ Units Session::units() {
 
 void Session::closeProject() {
     const auto open = std::move(openProject_);
+    if (open) changedPoints_.addAll(open->project().takeChangedPoints());
     noStagedDrawing_ = false;
     unfinishedDrawings_.clear();
     // When the drawing cannot be written, the project stays as it was too.
@@ -185,6 +185,11 @@ void Session::closeProject() {
     if (drawingSaved) openDrawing_.reset();
     warnOfUnsyncedFiles();
     console_.showSaved();
+}
+
+ChangedPoints Session::takeChangedPoints() {
+    if (openProject_) changedPoints_.addAll(openProject_->project().takeChangedPoints());
+    return std::exchange(changedPoints_, {});
 }
 
 std::optional<FileLock> Session::closeProjectKeepingLock() {
@@ -271,17 +276,18 @@ void Session::run(const Invocation& invocation) {
     changesNetworks_ = false;
     try {
         execute(invocation);
-        // Whichever command set off an update, and however many did in a script, the run says once what the drawing
-        // still shows at the points' old places.
-        if (networkUpdates_.takeUpdated()) tellOfPointsLeftBehind(*this);
+        // Whichever commands moved points, and however many did in a script, the run says once what still shows them
+        // at their old places.
+        tellOfWhatLagsBehind(*this);
     } catch (const std::exception& failure) {
         // After a cancel the key is down, and its work says so as it is undone.
         if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
-        // The lines of a script before the one that failed are kept, and so are the points that their updates moved.
+        // The lines of a script before the one that failed are kept, and so is what they moved. The points of the line
+        // that failed are back where they were, so they are found in step.
         try {
-            if (networkUpdates_.takeUpdated()) tellOfPointsLeftBehind(*this);
+            tellOfWhatLagsBehind(*this);
         } catch (const std::exception&) {
             // Naming them must not hide the failure that stopped the command.
         }

@@ -9,9 +9,9 @@
 
 #include "base/files.h"
 #include "cli/console.h"
-#include "cli/drawing_follows.h"
 #include "cli/host.h"
 #include "cli/own_files.h"
+#include "project/changed_points.h"
 #include "project/prepare_for_writing.h"
 
 namespace qorv {
@@ -82,6 +82,10 @@ public:
     /// file of the project is not an ordinary file. What a writer finds is kept until the project is let go.
     bool hasDrawing();
 
+    /// The points that the run has changed since the last call, in the project that it has open and in those that it
+    /// has let go (`QorvSvProject::takeChangedPoints`).
+    ChangedPoints takeChangedPoints();
+
     /// Runs the command that the program was started with, and keeps what it did.
     void run(const Invocation& invocation);
     /// Runs one line of a script.
@@ -124,7 +128,8 @@ private:
     /// True while a command that renames or deletes a network runs.
     bool changesNetworks_ = false;
     std::unique_ptr<OpenProject> openProject_;
-    NetworkUpdateWatch networkUpdates_;
+    /// What the projects that the run has let go changed, which it has still to tell of.
+    ChangedPoints changedPoints_;
     std::unique_ptr<OpenDrawing> openDrawing_;
     /// Found while the project is held for writing, and true until it is let go: no drawing of the project's lies
     /// staged beside the file, and only this run could stage one, which it does as it lets go.

@@ -174,6 +174,9 @@ public:
     /// Reloads the figure, moves its vertices to where its nodes and the survey points now put them, and saves it.
     /// `FigureNotComputed` for a figure that linework shaped, unless it is marked as a chain.
     QorvSvStatus computePolylineFromNodes();
+    /// Whether `computePolylineFromNodes` reshapes a figure of this IsGenerated and these TypeFlags; otherwise
+    /// linework shaped it, and only linework reshapes it.
+    static bool isReshapedFromNodes(bool generated, FigureTypeFlags flags);
     /// A vertex without an elevation takes that of a survey point there, or else one interpolated along the figure.
     QorvSvStatus fillMissingElevations(ZeroIsUnset zeroIsUnset);
     /// Of a survey point at `position`, or else of a vertex within 5 cm of it.

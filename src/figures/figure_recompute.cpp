@@ -198,6 +198,11 @@ private:
 
 }  // namespace
 
+bool QorvSvFigure::isReshapedFromNodes(bool generated, FigureTypeFlags flags) {
+    return flags.hasAll({FigureTypeFlag::Reversed, FigureTypeFlag::Chain}) ||
+           !(generated || flags.has(FigureTypeFlag::Reversed));
+}
+
 QorvSvStatus QorvSvFigure::computePolylineFromNodes() {
     const ScopeExit refresh([] { QorvSv::refreshDisplay(); });
     if (!getOwner() || !getOwner()->isWritable()) return QorvSvStatus::NotWritable;
@@ -208,7 +213,7 @@ QorvSvStatus QorvSvFigure::computePolylineFromNodes() {
         const bool rebuilt = QorvSvLwChainEngine(getOwner()).processFigure(*this) == LwStatus::Ok;
         return rebuilt ? QorvSvStatus::Ok : QorvSvStatus::FigureNotComputed;
     }
-    if (isGenerated() || typeFlags().has(FigureTypeFlag::Reversed)) return QorvSvStatus::FigureNotComputed;
+    if (!isReshapedFromNodes(isGenerated(), typeFlags())) return QorvSvStatus::FigureNotComputed;
     if (polyline_.vertices.size() < 2) return QorvSvStatus::Ok;
 
     const SurveyPoints points(getOwner());

@@ -38,6 +38,14 @@ constexpr bool isMultiPointCurve(FigureNodeCode code) {
     return code == FigureNodeCode::CRV_MULTI || code == FigureNodeCode::CRV_MULTI_EXTRA;
 }
 
+/// Whether recomputing a figure puts a vertex of this code on its survey point `point0`, the figure's first vertex
+/// (`first`) or another.
+constexpr bool followsItsPoint(FigureNodeCode code, bool first) {
+    using enum FigureNodeCode;
+    if (code == PT || code == CRV_3PT) return true;
+    return !first && (code == CRV_1PT || code == CRV_PTS || code == CRV_MULTI);
+}
+
 /// A segment whose bulge is no larger than this is taken as straight when a figure is built from other geometry.
 inline constexpr double kStraightBulge = 1e-5;
 

@@ -224,6 +224,9 @@ QorvSvStatus QorvSvNetwork::recompute(Database* drawing) {
         inSequence([&] { return recomputation.run(); },
                    [&] { return updateLaterNetworks(*this, recomputation.touchedPoints(), drawing); },
                    [&] { return refreshDrawingEntities(drawing); });
+    // Its points may have been moved by an earlier change that left the drawing and the figures behind: they are
+    // looked at again, whether the update moved them or not.
+    for (const PointNumber number : recomputation.touchedPoints()) getOwner()->noteMovedPoint(number);
     if (succeeded(status)) takenPoints_ = std::move(recomputation.takenPoints());
     return status;
 }

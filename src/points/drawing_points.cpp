@@ -11,6 +11,7 @@
 #include "points/coord_sys_converter.h"
 #include "points/id_and_name_manager.h"
 #include "points/point.h"
+#include "points/point_listing.h"
 #include "points/point_resolution.h"
 #include "project/project.h"
 #include "settings/user_settings.h"
@@ -83,22 +84,18 @@ QorvSvStatus drawAllPoints(QorvSvProject& project, Database& drawing, bool creat
     return QorvSvStatus::Ok;
 }
 
-QorvSvPointMarker findDrawnElsewhere(QorvSvProject& project, Database& drawing) {
+QorvSvPointMarker findDrawnElsewhere(QorvSvProject& project, Database& drawing, const QorvSvPointMarker& among) {
     QorvSvPointMarker elsewhere;
     const auto node = readPointsNode(&drawing);
     if (!node) return elsewhere;
     const QorvSvPointCoordSysConverter converter(&project, &drawing);
-    QorvSvPoint point(&project);
-    for (SqlReader row = project.executeQuery("SELECT * FROM [Point] ORDER BY [Number],[Id]"); row.next();) {
-        const PointNumber previous = point.getNumber();
-        row.read(point);
-        if (point.getNumber() == previous) continue;
+    forEachPointNumbered(project, among, [&](const QorvSvPoint& point) {
         const auto drawn = DrawingPoint::open(node->pointId(point.getNumber()));
-        if (!drawn || !drawn->isSurveyPoint()) continue;
+        if (!drawn || !drawn->isSurveyPoint()) return;
         // A point without a position in plan keeps its drawing point where it was, and so is not behind.
         if (const auto position = point.convertPosition(converter); position && !drawn->position().isEqualTo(*position))
             elsewhere.add(point.getNumber());
-    }
+    });
     return elsewhere;
 }
 
@@ -231,8 +228,8 @@ QorvSvStatus QorvSvProject::insertPointsIntoDrawing(Database* drawing, bool crea
     return succeeded(status) && isWritable() && getPointsNeedSynch() ? setPointsNeedSynch(false) : status;
 }
 
-StatusOr<QorvSvPointMarker> QorvSvProject::findPointsDrawnElsewhere(Database& drawing) {
-    return guardStorage([&]() -> StatusOr<QorvSvPointMarker> { return findDrawnElsewhere(*this, drawing); });
+StatusOr<QorvSvPointMarker> QorvSvProject::findPointsDrawnElsewhere(Database& drawing, const QorvSvPointMarker& among) {
+    return guardStorage([&]() -> StatusOr<QorvSvPointMarker> { return findDrawnElsewhere(*this, drawing, among); });
 }
 
 bool QorvSvProject::resolvePointIdentities(const std::set<PointNumber>& keys) {

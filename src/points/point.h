@@ -246,11 +246,14 @@ private:
     QorvSvStatus store(UpdateReport report);
     void insertRow();
     QorvSvStatus updateRow(RecordId id, UpdateReport report);
+    /// Of the row with that id as it is stored.
+    Point3d storedPosition(RecordId id) const;
     void stampImport();
     void stampParseUnit();
     void stampNetwork();
     QorvSvStatus joinCurrentNetwork() const;
-    void announceWrite(bool inserted);
+    /// `moved`: an old point that lies elsewhere than it did.
+    void announceWrite(bool inserted, bool moved);
 
     void clearForDrawingPoint();
     bool takeDrawingPoint(const PointsNode& node);

@@ -87,6 +87,7 @@ void forget(QorvSvProject& project, const StoredPoints& points) {
         if (const auto cached = project.getPointCache().takeObject(id)) cached->notifyErased();
     }
     for (const PointNumber number : points.numbers) {
+        project.noteAddedOrDeletedPoint(number);
         project.getPointNumberMarker().remove(number);
         project.removePointNameOfNumber(number);
     }

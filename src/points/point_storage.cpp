@@ -91,6 +91,7 @@ bool QorvSvPoint::ensureNumber() {
 QorvSvStatus QorvSvPoint::store(UpdateReport report) {
     QorvSvProject& project = *getProject();
     RecordId storedId = 0;
+    bool moved = false;
     const QorvSvStatus status = project.transact([&] {
         // Not getPointIdByNumber: its 0 after a failure would pass for a free number. Of points that an import kept
         // under one number, each writes its own row; only a point that has none of them takes the oldest.
@@ -100,17 +101,24 @@ QorvSvStatus QorvSvPoint::store(UpdateReport report) {
                            " MIN([Id])) FROM [Point] WHERE [Number]=?1",
                            data_.number, getId())
                        .value_or(0);
-        if (storedId == 0)
+        if (storedId == 0) {
             insertRow();
-        else if (const QorvSvStatus updated = updateRow(storedId, report); failed(updated))
-            return updated;
+        } else {
+            moved = storedPosition(storedId) != data_.position;
+            if (const QorvSvStatus updated = updateRow(storedId, report); failed(updated)) return updated;
+        }
 
         const QorvSvImportEvent* event = project.getProcessManager().getCurrentImportEvent();
         if (event && event->getImportType() == SvImportType::LandXml) writeNetworkObservation();
         return joinCurrentNetwork();
     });
-    if (succeeded(status)) announceWrite(storedId == 0);
+    if (succeeded(status)) announceWrite(storedId == 0, moved);
     return status;
+}
+
+Point3d QorvSvPoint::storedPosition(RecordId id) const {
+    SqlReader row = getProject()->executeQuery("SELECT [Easting],[Northing],[Elevation] FROM [Point] WHERE [Id]=?", id);
+    return row.next() ? Point3d{row.get<double>(0), row.get<double>(1), row.get<double>(2)} : kNullPoint3d;
 }
 
 void QorvSvPoint::insertRow() {
@@ -167,10 +175,12 @@ QorvSvStatus QorvSvPoint::joinCurrentNetwork() const {
     return getProject()->addListRow(kPointList, QorvSvNetwork::getCurrentNetworkId(), getId());
 }
 
-void QorvSvPoint::announceWrite(bool inserted) {
+void QorvSvPoint::announceWrite(bool inserted, bool moved) {
     QorvSvProject& project = *getProject();
     project.getProcessManager().addImportedPointId(getId());
     project.getPointNumberMarker().add(data_.number);
+    if (inserted) project.noteAddedOrDeletedPoint(data_.number);
+    if (moved) project.noteMovedPoint(data_.number);
     // Asking for the name of a new name key would read all names again.
     if (inserted)
         project.addPointName(data_.name, data_.number);
@@ -240,6 +250,7 @@ bool QorvSvPointRecordBulkInsertCommand::insertPoint(QorvSvPoint& point) {
     process.addImportedPointId(point.getId(), QorvSvProjectProcessManager::Requeue::MoveToEnd);
     project_.addPointName(point.getName(), number);
     project_.getPointNumberMarker().add(number);
+    project_.noteAddedOrDeletedPoint(number);
     return true;
 }
 

@@ -45,6 +45,16 @@ void QorvSvPointMarker::addAll(const std::set<std::uint32_t>& numbers) {
     for (const std::uint32_t number : numbers) insert(number);
 }
 
+void QorvSvPointMarker::addAll(const QorvSvPointMarker& other) {
+    for (const auto& [key, bits] : other.words_) words_[key] |= bits;
+}
+
+std::uint32_t QorvSvPointMarker::last() const {
+    if (words_.empty()) return 0;
+    const auto& [key, bits] = *words_.rbegin();
+    return key * kWordBits + kWordBits - 1 - static_cast<std::uint32_t>(std::countl_zero(bits));
+}
+
 void QorvSvPointMarker::remove(std::uint32_t number) {
     const auto word = words_.find(number / kWordBits);
     if (word != words_.end() && (word->second &= ~bitOf(number)) == 0) words_.erase(word);

@@ -49,6 +49,7 @@ public:
     void addArray(std::span<const std::uint32_t> numbers);
     /// Takes every number of the set, 0 too.
     void addAll(const std::set<std::uint32_t>& numbers);
+    void addAll(const QorvSvPointMarker& other);
     void remove(std::uint32_t number);
     void clear() { words_.clear(); }
 
@@ -56,6 +57,8 @@ public:
     bool empty() const { return words_.empty(); }
     /// Counts; not for the condition of a loop.
     std::size_t size() const;
+    /// The highest number; 0 when empty.
+    std::uint32_t last() const;
     /// The lowest number from `start` on that is not in the set.
     std::uint32_t firstFreeFrom(std::uint32_t start) const;
 

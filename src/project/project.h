@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/status.h"
@@ -18,6 +19,7 @@
 #include "base/refresh.h"
 #include "base/resource_text.h"
 #include "geometry/point.h"
+#include "project/changed_points.h"
 #include "project/id_list.h"
 #include "project/project_state.h"
 #include "project/records.h"
@@ -350,6 +352,12 @@ public:
     static constexpr bool isPointNameKey(PointNumber number) { return (number & kPointNameKeyBit) != 0; }
     /// The numbers known to be in use; all of them as of the open.
     QorvSvPointMarker& getPointNumberMarker() { return pointNumbers_; }
+    /// The points that were changed where the drawing or the figures may show them elsewhere than they now lie, since
+    /// the project was opened or this was last called. A write that was rolled back may still be among them.
+    ChangedPoints takeChangedPoints() { return std::exchange(changedPoints_, {}); }
+    /// Stored at another place or elevation, or put where a network update computes it.
+    void noteMovedPoint(PointNumber number) { changedPoints_.moved.add(number); }
+    void noteAddedOrDeletedPoint(PointNumber number) { changedPoints_.addedOrDeleted.add(number); }
     /// Fills the marker anew.
     QorvSvStatus getAllPointNumbers();
     bool pointNumberExists(PointNumber number);
@@ -408,10 +416,10 @@ public:
     /// Updates the drawing points there are; with `createNew`, makes the others too. After a failure of this or the
     /// next two, the project still says that the drawing is out of date.
     QorvSvStatus insertPointsIntoDrawing(Database* drawing, bool createNew);
-    /// The numbers of the points that `drawing` shows elsewhere than they lie, in plan or in elevation: those whose
+    /// Of the points `among`, those that `drawing` shows elsewhere than they lie, in plan or in elevation: those whose
     /// drawing points `insertPointsIntoDrawing` would move. Of points that share a number the oldest counts, as it is
-    /// the one drawn.
-    StatusOr<QorvSvPointMarker> findPointsDrawnElsewhere(Database& drawing);
+    /// the one drawn. Reads only the points `among`.
+    StatusOr<QorvSvPointMarker> findPointsDrawnElsewhere(Database& drawing, const QorvSvPointMarker& among);
     QorvSvStatus insertFiguresIntoDrawing(const QorvSvIdList& figureIds, Database* drawing);
     QorvSvStatus insertAllFiguresIntoDrawing(Database* drawing);
     /// All or none. Without a drawing none, and the answer is `Refused`.
@@ -541,6 +549,7 @@ private:
     std::shared_ptr<QorvSvIndexedFigureRefMap> figureIndex_;
     std::shared_ptr<QorvSvPointNameMap> pointNames_;
     QorvSvPointMarker pointNumbers_;
+    ChangedPoints changedPoints_;
 
     unsigned listRemovalDeferrals_ = 0;
     QorvSvIdList pendingListRemovals_;

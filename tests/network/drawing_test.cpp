@@ -75,7 +75,7 @@ TEST_F(NetworkInDrawing, DrawingPointsFollowAnUpdateOnlyWhenAskedTo) {
         const Point3d drawn = DrawingPoint::open(findDrawingPointId(4, &drawing))->position();
         EXPECT_EQ(drawn.isEqualTo(stored(4).position()), each.follow);
         EXPECT_EQ(project.getPointsNeedSynch(), !each.follow);
-        EXPECT_EQ(project.findPointsDrawnElsewhere(drawing).value,
+        EXPECT_EQ(project.findPointsDrawnElsewhere(drawing, project.takeChangedPoints().moved).value,
                   each.follow ? QorvSvPointMarker() : QorvSvPointMarker({3, 4}));
         ASSERT_OK(project.insertPointsIntoDrawing(&drawing, false));
     }

@@ -83,7 +83,8 @@ TEST_F(DrawingPoints, ThoseDrawnElsewhereAreFound) {
     drawing.setLinearUnit(HostUnit::Foot);
     for (const PointNumber number : {1, 2, 3, 4, 6}) addPoint(number, "", {3.048, 6.096, 30});
     ASSERT_OK(project.insertPointsIntoDrawing(&drawing, true));
-    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing).value.empty());
+    const QorvSvPointMarker all{1, 2, 3, 4, 5, 6, 7};
+    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing, all).value.empty());
 
     addPoint(5);
     QorvSvPoint again(&project, 1, {40, 50, 60});
@@ -95,9 +96,37 @@ TEST_F(DrawingPoints, ThoseDrawnElsewhereAreFound) {
         point.setCoordinates(position.x, position.y, position.z);
         ASSERT_OK(point.commit());
     }
-    EXPECT_EQ(project.findPointsDrawnElsewhere(drawing).value, QorvSvPointMarker({2, 3, 4}));
+    EXPECT_EQ(project.findPointsDrawnElsewhere(drawing, all).value, QorvSvPointMarker({2, 3, 4}));
+    // Only those asked of are looked at.
+    EXPECT_EQ(project.findPointsDrawnElsewhere(drawing, {1, 3, 6}).value, QorvSvPointMarker({3}));
     ASSERT_OK(project.insertPointsIntoDrawing(&drawing, false));
-    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing).value.empty());
+    EXPECT_TRUE(project.findPointsDrawnElsewhere(drawing, all).value.empty());
+}
+
+// What may show a point where it no longer lies: a point stored at another place or elevation, which its drawing point
+// and the vertices on it may show where it was, and one added or deleted, which only vertices may; not one stored where
+// it was.
+TEST_F(DrawingPoints, ThePointsThatChangeAreNoted) {
+    for (const PointNumber number : {1, 2, 3, 4}) addPoint(number, "", {10, 20, 30});
+    QorvSvPoint bulk(&project, 5, {40, 50, 60});
+    ASSERT_TRUE(QorvSvPointRecordBulkInsertCommand(project).insertPoint(bulk));
+    ChangedPoints changed = project.takeChangedPoints();
+    EXPECT_TRUE(changed.moved.empty());
+    EXPECT_EQ(changed.addedOrDeleted, QorvSvPointMarker({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(project.takeChangedPoints().empty());
+
+    const std::pair<PointNumber, Point3d> writes[] = {
+        {1, {10, 20, 30}}, {2, {11, 20, 30}}, {3, {10, 20, kSvUnsetValue}}};
+    for (const auto& [number, position] : writes) {
+        QorvSvPoint point = stored(number);
+        point.setCoordinates(position.x, position.y, position.z);
+        point.setDescription("MOVED?");
+        ASSERT_OK(point.commit());
+    }
+    ASSERT_OK(project.deletePoints({stored(4).getId()}, DrawingPointFate::Erase, &drawing));
+    changed = project.takeChangedPoints();
+    EXPECT_EQ(changed.moved, QorvSvPointMarker({2, 3}));
+    EXPECT_EQ(changed.addedOrDeleted, QorvSvPointMarker({4}));
 }
 
 TEST_F(DrawingPoints, ADrawingThatCannotTakeThemStaysOutOfDate) {
