@@ -284,8 +284,7 @@ void Session::run(const Invocation& invocation) {
         if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
-        // The lines of a script before the one that failed are kept, and so is what they moved. The points of the line
-        // that failed are back where they were, so they are found in step.
+        // The lines of a script before the one that failed are kept, and so is what they moved.
         try {
             tellOfWhatLagsBehind(*this);
         } catch (const std::exception&) {
@@ -369,6 +368,10 @@ void Session::execute(const Invocation& invocation) {
         for (const std::string& refusal : takeLeftOutRecords())
             console_.warn("unreadable records", fmt::format("{}; the listing leaves it out", refusal));
     });
+    // The points that a line moved count once it is kept; those of a line that is undone are back where they were.
+    const auto forgetUnkept = [&] {
+        if (openProject_) static_cast<void>(openProject_->project().takeChangedPoints());
+    };
     try {
         if (openDrawing_) openDrawing_->beginCommand();
         invocation.command->action()(*this, invocation.arguments);
@@ -376,15 +379,19 @@ void Session::execute(const Invocation& invocation) {
         throwStorageFailure();
         if (openProject_) openProject_->keepCommand();
         if (openDrawing_) openDrawing_->keepCommand();
+        if (openProject_) changedPoints_.addAll(openProject_->project().takeChangedPoints());
     } catch (const NotFound&) {
+        forgetUnkept();
         console_.dropUnfinished();
         // A record that could not be read is not there to the module; why it could not is what the user needs to hear.
         throwStorageFailure();
         throw;
     } catch (const std::filesystem::filesystem_error& error) {
+        forgetUnkept();
         console_.dropUnfinished();
         throw fileSystemFailure(error);
     } catch (...) {
+        forgetUnkept();
         console_.dropUnfinished();
         throw;
     }
