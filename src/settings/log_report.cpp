@@ -202,6 +202,8 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
     // What reports that were stopped left of theirs, and of their pages, goes; so does what reports of earlier versions
     // left, which wrote each scratch file through a temporary of its own.
     const fs::path report = getLogReportPath(folder, name);
+    // A folder that may not be written, or a page that may not be replaced, is left as it is, the last page too.
+    if (isReadOnly(folder) || isReadOnly(report)) return QorvSvStatus::ReportWrapperFailed;
     removeAbandonedTemporaries(log);
     removeAbandonedTemporaries(folder / fmt::format(".{}", log.filename().string()));
     removeAbandonedTemporaries(report);

@@ -835,13 +835,30 @@ TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
     }
 }
 
+// A folder or a page that may not be written is told as such, and the page of the last report stays as it was, with
+// nothing new beside it.
 TEST_F(SettingsCommands, AReportInAFolderThatMayNotBeWrittenSaysWhy) {
     ok("-C site settings set LoggingEnabled true");
-    ASSERT_TRUE(setReadOnly(folder / "site", true));
-    const ScopeExit restore([&] { static_cast<void>(setReadOnly(folder / "site", false)); });
-    EXPECT_THAT(
-        fails("-C site log report"),
-        HasSubstr(fmt::format("cannot write {0}/site.html: the folder {0} is read-only", (folder / "site").string())));
+    ok("-C site log report");
+    const Path site = folder / "site";
+    const Path page = site / "site.html";
+    const std::string lastPage = readFile(page).value();
+    const std::vector<Path> entries = listFolder(site);
+    const struct {
+        Path readOnly;
+        std::string said;
+    } cases[] = {
+        {site, fmt::format("cannot write {}: the folder {} is read-only", page.string(), site.string())},
+        {page, fmt::format("cannot make the change report: {} is read-only", page.string())},
+    };
+    for (const auto& [readOnly, said] : cases) {
+        SCOPED_TRACE(readOnly.string());
+        ASSERT_TRUE(setReadOnly(readOnly, true));
+        const ScopeExit restore([&] { static_cast<void>(setReadOnly(readOnly, false)); });
+        EXPECT_THAT(fails("-C site log report"), HasSubstr(said));
+        EXPECT_EQ(readFile(page), lastPage);
+        EXPECT_EQ(listFolder(site), entries);
+    }
 }
 
 // What a setting does, or that this program leaves it alone, is said where the settings are described.
