@@ -40,6 +40,8 @@ public:
     void keepCommand();
     /// No other command may follow.
     void undoCommand();
+    /// Whether an undo left changes in memory that are never saved: the file holds what was kept.
+    bool isAbandoned() const { return abandoned_; }
 
     /// Writes the file when the kept commands changed something: staged within the transaction of `project` when
     /// there is one that may be changed, else in its place at once. What settles it once written (see `FileCommit`;

@@ -284,6 +284,8 @@ void Session::run(const Invocation& invocation) {
         if (!isEscapeKeyDown()) static_cast<void>(refuseCancel("too late to cancel: what failed is being undone"));
         if (openDrawing_) openDrawing_->undoCommand();
         if (openProject_) openProject_->undoCommand();
+        // What an abandoned drawing holds in memory is never saved, so the drawing is looked at as its file holds it.
+        if (openDrawing_ && openDrawing_->isAbandoned()) openDrawing_.reset();
         // The lines of a script before the one that failed are kept, and so is what they moved.
         try {
             tellOfWhatLagsBehind(*this);

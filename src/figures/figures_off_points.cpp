@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "figures/figure.h"
@@ -23,15 +24,18 @@ struct TiedVertex {
 /// The vertices on the points `among`. Parked node rows belong to no figure.
 std::vector<TiedVertex> findTiedVertices(QorvSvProject& project, const QorvSvPointMarker& among) {
     std::vector<TiedVertex> tied;
-    // No index leads from a point to its nodes; the bounds keep all but the few rows that may be wanted inside SQLite.
+    const std::vector<PointNumber> numbers(among.begin(), among.end());
+    // No index leads from a point to its nodes, so SQLite reads them all; only the rows on the points come out of it,
+    // however far apart the points lie.
     for (SqlReader row = project.executeQuery("SELECT [FigureId],[NodeNumber],[Code],[Point0],[X],[Y],[Z] FROM "
-                                              "[FigureNode] WHERE [Point0] BETWEEN ? AND ? AND [FigureId]!=0",
-                                              *among.begin(), among.last());
+                                              "[FigureNode] WHERE [Point0] BETWEEN ? AND ? "
+                                              "AND [Point0] IN (SELECT value FROM json_each(?)) AND [FigureId]!=0",
+                                              numbers.front(), numbers.back(), std::span<const RecordId>(numbers));
          row.next();) {
         const auto number = row.get<PointNumber>(3);
         const auto code = static_cast<FigureNodeCode>(row.get<std::int32_t>(2));
         const auto place = row.get<std::int32_t>(1);
-        if (place < 0 || !among.contains(number) || !followsItsPoint(code, place == 0)) continue;
+        if (place < 0 || !followsItsPoint(code, place == 0)) continue;
         tied.push_back({row.get<RecordId>(0), number, {row.get<double>(4), row.get<double>(5), row.get<double>(6)}});
     }
     return tied;

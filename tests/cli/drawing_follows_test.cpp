@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "storage/connection.h"
 #include "support/program.h"
 
 namespace qorv::test {
@@ -177,6 +178,23 @@ TEST_F(DrawingFollowsTest, AScriptThatStopsAtAFailureNamesWhatItsKeptUpdatesLeft
     ASSERT_THAT(run.err, HasSubstr("line 2"));
     const Places surveyed = projectPlaces();
     ASSERT_EQ(surveyed.at("1"), place(1004, 2000)) << "the first line was not kept";
+    expectThoseBehindNamed(surveyed, drawnPlaces(), run.out);
+    EXPECT_FALSE(namedAsBehind(run.out).empty()) << run.out;
+}
+
+// A line that fails after it changed the drawing leaves the file as the kept lines left it, and the run names what the
+// file still shows at former places, not what the changes it dropped did.
+TEST_F(DrawingFollowsTest, AScriptWhoseDrawingInsertFailsNamesWhatTheDrawingFileStillShows) {
+    ok("point add 60 1200 2100");
+    ok("figure add F 1 50 60");
+    ok("drawing insert");
+    SqlConnection(folder / "Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript("UPDATE Figure SET LastAz=7.5");
+    const ProgramResult run = velmora("run -", "point edit 60 --northing 1250\ndrawing insert\n");
+    ASSERT_EQ(run.exitCode, 1) << run.err;
+    ASSERT_THAT(run.err, HasSubstr("line 2: cannot insert the figures"));
+    const Places surveyed = projectPlaces();
+    ASSERT_EQ(surveyed.at("60"), place(1250, 2100)) << "the first line was not kept";
     expectThoseBehindNamed(surveyed, drawnPlaces(), run.out);
     EXPECT_FALSE(namedAsBehind(run.out).empty()) << run.out;
 }
