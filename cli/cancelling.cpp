@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "base/input.h"
@@ -22,29 +22,54 @@ namespace {
 
 constexpr std::size_t kLongestAnswer = 1000;
 
-// Ctrl-C is answered on a thread of its own, while the work goes on. The lock keeps the answer whole, and makes the
-// press and its answer one step for the work: whatever the work decides about a press, it has been told so already.
-std::mutex answerLock;
+// The answer to a press, which the handler of Ctrl-C writes. The handler runs on the work's thread, between two of its
+// steps, or on the listening thread while the work holds Ctrl-C back from its own (in a sync of the disk), alongside
+// it. Whoever changes or writes the answer holds it first. The work waits for a handler that holds it, which only
+// writes; a handler never waits, for it may have stopped the work that holds it: it leaves the answer to the work,
+// which looks at the key whenever it lets go of it.
+std::atomic<bool> answerHeld = false;
 char answerLine[kLongestAnswer];
 std::size_t answerLength = 0;
 bool answered = false;
 std::atomic<bool> allowed = false;
 
+/// For the work, which no handler that holds the answer has stopped.
+void holdAnswer() noexcept {
+    while (answerHeld.exchange(true)) ::sched_yield();
+}
+bool tryToHoldAnswer() noexcept {
+    return !answerHeld.exchange(true);
+}
+void letGoOfAnswer() noexcept {
+    answerHeld = false;
+}
+
 void writeAll(const char* text, std::size_t length) noexcept {
+    const int savedErrno = errno;
     for (std::size_t done = 0; done < length;) {
         const ssize_t written = ::write(STDERR_FILENO, text + done, length - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) break;
         done += static_cast<std::size_t>(written);
     }
+    errno = savedErrno;
 }
 
-/// Under the lock.
-void writeAnswer() noexcept {
+/// Once the answer is held.
+void writeHeldAnswer() noexcept {
     if (answerLength == 0 || std::exchange(answered, true)) return;
     writeAll(answerLine, answerLength);
 }
 
+/// The work's: answers a press that came, unless that was done, or no answer is ready.
+void answerAnyPress() noexcept {
+    if (!isEscapeKeyDown()) return;
+    holdAnswer();
+    writeHeldAnswer();
+    letGoOfAnswer();
+}
+
+// Known before any signal comes, for a handler may not make statics.
 const bool onTerminal = ::isatty(STDERR_FILENO) != 0;
 
 /// On a terminal an answer takes the place of a progress bar, which the work draws again below it.
@@ -52,17 +77,19 @@ std::string_view lineStart() noexcept {
     return onTerminal ? "\r\033[K" : "";
 }
 
-/// Makes `text` the answer to a press. Under the lock.
+/// Makes `text` the answer to a press.
 void prepareAnswer(std::string_view text) {
+    holdAnswer();
     const std::string_view clear = lineStart();
     const std::size_t length = std::min(clear.size() + text.size(), kLongestAnswer - 1);
     std::memcpy(answerLine, clear.data(), clear.size());
     std::memcpy(answerLine + clear.size(), text.data(), length - clear.size());
     answerLine[length] = '\n';
     answerLength = length + 1;
+    letGoOfAnswer();
 }
 
-/// Says that the program stops, and ends it as `signal` would. SIGINT is blocked on the calling thread.
+/// Says that the program stops, and ends it as `signal` would. For a second press, in its handler.
 [[noreturn]] void stopAtOnce(int signal) noexcept {
     static constexpr std::string_view kStopped =
         "velmora: stopped at once by a second Ctrl-C; what this command had not yet saved is not kept\n";
@@ -79,55 +106,66 @@ void prepareAnswer(std::string_view text) {
     ::_exit(128 + signal);
 }
 
-/// Takes each Ctrl-C as it comes, whatever the work is doing meanwhile: the work may sit in a call that no signal
-/// breaks into, such as a sync of the disk, and a handler would run only once that call returns.
-[[noreturn]] void answerPresses(sigset_t presses) noexcept {
-    for (bool pressed = false;;) {
-        if (::sigwaitinfo(&presses, nullptr) < 0) continue;
-        // The first press is the host's Escape key; a second one ends the program at once.
-        if (pressed) stopAtOnce(SIGINT);
-        pressed = true;
-        const std::lock_guard lock(answerLock);
-        writeAnswer();
+void answerPress(int signal) noexcept {
+    // The first press is the host's Escape key; a second one ends the program at once.
+    static std::atomic<bool> pressed = false;
+    if (pressed.exchange(true)) stopAtOnce(signal);
+    // Answered before the work can see the key, so that nothing it says of the press comes first.
+    if (tryToHoldAnswer()) {
+        writeHeldAnswer();
         setEscapeKeyDown(true);
+        return letGoOfAnswer();
     }
+    // The work holds the answer, and answers the press once it lets go, unless this comes first.
+    setEscapeKeyDown(true);
+    if (tryToHoldAnswer()) {
+        writeHeldAnswer();
+        letGoOfAnswer();
+    }
+}
+
+/// Takes the presses that come while the work holds Ctrl-C back from its own thread, in a call that no signal breaks
+/// into: a handler would run only once that call returns.
+[[noreturn]] void listen() noexcept {
+    sigset_t others;
+    sigfillset(&others);
+    sigdelset(&others, SIGINT);
+    ::pthread_sigmask(SIG_SETMASK, &others, nullptr);
+    for (;;) ::pause();
 }
 
 }  // namespace
 
 void listenForCtrlC() {
-    // Blocked here, before any other thread exists, so that every thread made from now on has it blocked too and the
-    // kernel keeps each press for the thread that waits for it. A child process or a program run by exec would
-    // inherit the block and never see Ctrl-C: whoever adds one unblocks SIGINT in it before it runs
-    // (posix_spawnattr_setsigmask, or pthread_sigmask in the child before exec).
-    sigset_t presses;
-    sigemptyset(&presses);
-    sigaddset(&presses, SIGINT);
-    ::pthread_sigmask(SIG_BLOCK, &presses, nullptr);
+    struct sigaction interrupt {};
+    interrupt.sa_handler = answerPress;
+    // The call that a press comes in goes on as if no key had been pressed: a read of a script is not cut short.
+    interrupt.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &interrupt, nullptr);
     try {
-        std::thread(answerPresses, presses).detach();
+        std::thread(listen).detach();
     } catch (const std::system_error&) {
-        // Without the thread nothing would take a press: Ctrl-C then ends the program at once.
-        ::pthread_sigmask(SIG_UNBLOCK, &presses, nullptr);
+        // Then a press that comes during a sync of the disk is answered once the sync is done.
     }
 }
 
 void allowCancel() {
-    const std::lock_guard lock(answerLock);
     prepareAnswer(kCancelling);
     allowed = true;
     // A press that came before, while nothing could answer it, is one of this work.
-    if (isEscapeKeyDown()) writeAnswer();
+    answerAnyPress();
 }
 
 bool refuseCancel(std::string_view answer) {
     const std::string refusal = quoteForMessage(answer, answer.size()) + "; " + std::string(kSecondPress);
-    const std::lock_guard lock(answerLock);
     // A press that comes before this has been told of the undo, one after it of the refusal.
     const bool pressedWhileAllowed = allowed.exchange(false) && isEscapeKeyDown();
-    if (pressedWhileAllowed) return false;
+    if (pressedWhileAllowed) {
+        answerAnyPress();
+        return false;
+    }
     prepareAnswer(refusal);
-    if (isEscapeKeyDown()) writeAnswer();
+    answerAnyPress();
     return true;
 }
 
@@ -136,8 +174,7 @@ bool isCancelAllowed() {
 }
 
 void answerEscapeKey() {
-    const std::lock_guard lock(answerLock);
-    writeAnswer();
+    answerAnyPress();
 }
 
 }  // namespace qorv::cli

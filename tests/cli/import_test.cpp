@@ -699,8 +699,12 @@ TEST_F(Import, CtrlCIsAnsweredWhileTheWorkSitsInACallOfTheSystemAndLeavesThatCal
         ASSERT_EQ(::kill(program, SIGINT), 0);
         readUntil(error[0], err, cancelling);
         EXPECT_EQ(err, cancelling);
-        // Answered from elsewhere: the read goes on as if no key had been pressed.
-        EXPECT_TRUE(readsItsInput(program));
+        // Answered at once, and the read goes on as if no key had been pressed: the program waits in it again, and
+        // has not taken what it read so far for the whole script.
+        while (!readsItsInput(program)) {
+            ASSERT_EQ(::waitpid(program, nullptr, WNOHANG), 0) << err;
+            ::usleep(1000);
+        }
 
         if (presses == 1) {
             // What comes after the press is read with the rest.
