@@ -17,6 +17,9 @@ inline constexpr std::string_view kSecondPress = "a second Ctrl-C stops at once"
 inline constexpr std::string_view kCancelling =
     "cancelling: what this command has done is being undone; a second Ctrl-C stops at once";
 
+/// From now on each Ctrl-C is answered at once, also while the work waits in a sync of the disk. Called first in
+/// `main`, before any other thread exists.
+void listenForCtrlC();
 /// From now on a press cancels the work, and is answered at once with `kCancelling`; so is one that no answer was ready
 /// for.
 void allowCancel();
@@ -27,9 +30,7 @@ void allowCancel();
 [[nodiscard]] bool refuseCancel(std::string_view answer);
 /// Whether a press now cancels the work.
 bool isCancelAllowed();
-/// Answers the first press of the key, unless that was done already. Safe in a signal handler.
-void answerEscapeKey() noexcept;
-/// Says that the program stops, and ends it as the signal `signal` would. For a second press. Safe in a signal handler.
-[[noreturn]] void stopAtOnce(int signal) noexcept;
+/// Answers the first press of the key, unless that was done already. For the work, not a signal handler.
+void answerEscapeKey();
 
 }  // namespace qorv::cli

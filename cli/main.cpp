@@ -1,8 +1,6 @@
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 
-#include "base/input.h"
 #include "cli/cancelling.h"
 #include "cli/commands/commands.h"
 #include "cli/console.h"
@@ -17,16 +15,7 @@ namespace {
 enum ExitCode { kSucceeded = 0, kFailed = 1, kBadUsage = 2 };
 
 void handleSignals() {
-    // The first Ctrl-C is the host's Escape key; a second one ends the program at once.
-    struct sigaction interrupt {};
-    interrupt.sa_handler = [](int signal) {
-        static std::atomic<bool> pressed = false;
-        if (pressed.exchange(true)) stopAtOnce(signal);
-        setEscapeKeyDown(true);
-        answerEscapeKey();
-    };
-    ::sigaction(SIGINT, &interrupt, nullptr);
-
+    listenForCtrlC();
     // A write past the file-size limit then fails like any other, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -120,6 +120,8 @@ void addScriptCommand(Command& root) {
     root.command("run", "Run a script of commands, one a line; it stops at the first that fails",
                  "-C site run day1.txt")
         .argument("FILE", "The script, or - for standard input")
+        // Until its first line runs, which is told of a press before it does anything, the script is cancelled whole.
+        .cancellable()
         .run(runScript);
 }
 

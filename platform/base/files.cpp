@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "base/encoding.h"
+#include "base/interrupt_held.h"
 #include "base/names_beside.h"
 #include "base/open_folder.h"
 #include "base/scope.h"
@@ -585,7 +586,8 @@ bool FileTarget::write(const FileFill& fill, unsigned newMode) const {
     // Removed from the folder that holds it, whatever its name leads to by then.
     ScopeExit discard([&] { ::unlinkat(folder_.get(), name.c_str(), 0); });
     if (replacesFile) takePermissions(file.get(), *old);
-    if (!fill(file) || ::fsync(file.get()) != 0) return keepWriteFailure(false);
+    if (!fill(file)) return keepWriteFailure(false);
+    if (const InterruptHeld held; ::fsync(file.get()) != 0) return keepWriteFailure(false);
 
     // The rename is made in the folder that holds the temporary, and only while the folder's name still leads to it;
     // what lies there under the file's name now is what the rename replaces, a link in its own place.

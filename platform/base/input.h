@@ -6,7 +6,7 @@
 
 namespace qorv {
 
-/// May be called from a signal handler.
+/// May be called from any thread.
 void setEscapeKeyDown(bool down);
 bool isEscapeKeyDown();
 

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "base/interrupt_held.h"
 #include "base/text.h"
 
 namespace qorv {
@@ -86,6 +87,7 @@ bool renameWithoutReplacing(const FileHandle& folder, const std::string& from, c
 }
 
 bool syncFolder(const FileHandle& folder) {
+    const InterruptHeld held;
     return ::fsync(folder.get()) == 0 || errno == EINVAL;
 }
 

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include "base/interrupt_held.h"
+
 namespace qorv {
 namespace {
 
@@ -60,8 +62,13 @@ int readWatched(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
 }
 
 int syncWatched(sqlite3_file* file, int flags) {
-    const int result = real(file)->pMethods->xSync(real(file), flags);
-    const int systemError = errno;
+    int result = 0;
+    int systemError = 0;
+    {
+        const InterruptHeld held;
+        result = real(file)->pMethods->xSync(real(file), flags);
+        systemError = errno;
+    }
     if (RefusedFileCalls* calls = watched(file).calls.get(); result != SQLITE_OK && calls)
         calls->sync = refusal(file, systemError);
     return result;
@@ -150,12 +157,20 @@ int openWatched(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
     return result;
 }
 
+/// A removal that syncs its folder after it waits in that sync as a sync of a file does.
+int deleteWatched(sqlite3_vfs*, const char* name, int syncFolder) {
+    if (!syncFolder) return systemLayer->xDelete(systemLayer, name, syncFolder);
+    const InterruptHeld held;
+    return systemLayer->xDelete(systemLayer, name, syncFolder);
+}
+
 sqlite3_vfs makeLayer() {
     systemLayer = sqlite3_vfs_find(nullptr);
     sqlite3_vfs layer = *systemLayer;
     layer.zName = "qorv-watched";
     layer.szOsFile = static_cast<int>(sizeof(WatchedFile)) + systemLayer->szOsFile;
     layer.xOpen = openWatched;
+    layer.xDelete = deleteWatched;
     layer.pNext = nullptr;
     return layer;
 }

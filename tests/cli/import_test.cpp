@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -643,6 +644,89 @@ TEST_F(Import, ASecondCtrlCStopsTheProgramAtOnceAndSaysSo) {
                           "kept\n"));
     EXPECT_EQ(pointCount(), 0U);
     EXPECT_EQ(splitLines(ok("-C site event list --csv")).size(), 1U);
+}
+
+/// Whether the main thread of `program` sits in a read of its standard input.
+bool readsItsInput(pid_t program) {
+    const std::string call = readFile(fmt::format("/proc/{}/syscall", program)).value_or("");
+    return call.starts_with(fmt::format("{} 0x0 ", SYS_read));
+}
+
+/// Reads `from` until what it gave ends in `end`, or to its end.
+void readUntil(int from, std::string& text, std::string_view end = {}) {
+    char chunk[256];
+    while (end.empty() || !text.ends_with(end)) {
+        const ssize_t size = ::read(from, chunk, sizeof chunk);
+        if (size < 0 && errno == EINTR) continue;
+        if (size <= 0) return;
+        text.append(chunk, static_cast<std::size_t>(size));
+    }
+}
+
+TEST_F(Import, CtrlCIsAnsweredWhileTheWorkSitsInACallOfTheSystemAndLeavesThatCallAlone) {
+    create();
+    const std::string cancelling =
+        "cancelling: what this command has done is being undone; a second Ctrl-C stops at once\n";
+    // A script from standard input is read whole before its first line runs; the test holds the other end of that read,
+    // as a sync of the disk would hold the work, and presses the key while the program waits in it.
+    for (const int presses : {1, 2}) {
+        SCOPED_TRACE(presses);
+        int input[2];
+        int error[2];
+        ASSERT_EQ(::pipe(input), 0);
+        ASSERT_EQ(::pipe(error), 0);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(error[1], STDERR_FILENO);
+            ::close(input[1]);
+            ::close(error[0]);
+            test::becomeProgram(folder, {"-C", "site", "run", "-"});
+        }
+        ::close(input[0]);
+        ::close(error[1]);
+        const ScopeExit closeEnds([&] {
+            ::close(input[1]);
+            ::close(error[0]);
+        });
+        ASSERT_EQ(::write(input[1], "# the day\n", 10), 10);
+        while (!readsItsInput(program)) {
+            ASSERT_EQ(::waitpid(program, nullptr, WNOHANG), 0);
+            ::usleep(1000);
+        }
+
+        std::string err;
+        ASSERT_EQ(::kill(program, SIGINT), 0);
+        readUntil(error[0], err, cancelling);
+        EXPECT_EQ(err, cancelling);
+        // Answered at once, and the read goes on as if no key had been pressed: the program waits in it again, and
+        // has not taken what it read so far for the whole script.
+        while (!readsItsInput(program)) {
+            ASSERT_EQ(::waitpid(program, nullptr, WNOHANG), 0) << err;
+            ::usleep(1000);
+        }
+
+        if (presses == 1) {
+            // What comes after the press is read with the rest.
+            ASSERT_EQ(::write(input[1], "point add 1 1 1\n", 16), 16);
+            ::close(std::exchange(input[1], -1));
+        } else {
+            ASSERT_EQ(::kill(program, SIGINT), 0);
+        }
+        readUntil(error[0], err);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        if (presses == 1) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+            EXPECT_EQ(err, cancelling + "velmora: standard input, line 2: cancelled; no command came before it\n");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << err;
+            EXPECT_EQ(err, cancelling +
+                               "velmora: stopped at once by a second Ctrl-C; what this command had not yet saved is "
+                               "not kept\n");
+        }
+    }
+    EXPECT_EQ(pointCount(), 0U);
 }
 
 TEST_F(Import, CtrlCInALargeImportSaysAtOnceThatItIsCancelledAndShowsNoSavingOfWhatIsThrownAway) {
