@@ -175,19 +175,18 @@ std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& netw
 /// What a written shot and its point are, read back once the write is done rather than taken from the shot as it was
 /// written: the write carries on to the setup, and a shot to the backsight may give it the zero that the shot itself
 /// is then turned from. So the line tells what `shot list` and `point list` show next.
-std::string describeWrittenShot(QorvSvProject& project, QorvSvNetwork& network, RecordId id, const FoundBefore& before,
-                                const Units& units) {
-    const Ref<QorvSvObservation> shot = network.getObservation(id);
-    if (!shot) throw NotFound("cannot read the shot {} of {} back", id, network.getName());
-    const Point3d position = shot->reduceObservation().position;
+std::string describeWrittenShot(QorvSvProject& project, QorvSvNetwork& network, QorvSvObservation& shot,
+                                const FoundBefore& before, const Units& units) {
+    // Reduced again, since the write may have carried on to its setup: a first angle to the backsight is its zero.
+    const Point3d position = shot.reduceObservation().position;
     std::string said =
-        shot->isReducible() && hasPlanPosition(position) ? formatPosition(position, units) : "no position";
+        shot.isReducible() && hasPlanPosition(position) ? formatPosition(position, units) : "no position";
     // A point that the shot made lies where the shot puts it.
     if (!before.point) return said;
-    const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(shot->getPoint());
+    const Ref<QorvSvPoint> point = project.getPointCache().findByNumber(shot.getPoint());
     if (!point) return said;
     return said + describeReplacedDescription(project, *point, before) +
-           describeMovedPoint(project, network, *shot, *point, *before.point, units);
+           describeMovedPoint(project, network, shot, *point, *before.point, units);
 }
 
 /// The description is the point's, and a shot that gives no position makes no point to keep it. Thrown after the
@@ -248,7 +247,7 @@ void addShot(Session& session, const Arguments& arguments) {
     requirePointForDescription(project, shot, arguments, label);
     warnOfZenithOfOtherFace(session, shot, label, units);
     session.console().say("Added shot {} to {}: {}", shot.getId(), label,
-                          describeWrittenShot(project, *network, shot.getId(), before, units));
+                          describeWrittenShot(project, *network, shot, before, units));
 }
 
 /// For this shot alone. Its setters also change the setup's equipment, and do not mark the shot for writing.
@@ -311,7 +310,7 @@ void editShot(Session& session, const Arguments& arguments) {
     requirePointForDescription(project, *shot, arguments, project.formatPointNumber(shot->getPoint()));
     warnOfZenithOfOtherFace(session, *shot, project.formatPointNumber(shot->getPoint()), units);
     session.console().say("Changed shot {}: {}", shot->getId(),
-                          describeWrittenShot(project, *network, shot->getId(), before, units));
+                          describeWrittenShot(project, *network, *shot, before, units));
     remindOfUpdate(session, *network);
 }
 
