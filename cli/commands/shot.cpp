@@ -172,12 +172,12 @@ std::string describeMovedPoint(QorvSvProject& project, const QorvSvNetwork& netw
                        label, formatPosition(now.position(), units), update);
 }
 
-/// What a written shot and its point are, read back once the write is done rather than taken from the shot as it was
-/// written: the write carries on to the setup, and a shot to the backsight may give it the zero that the shot itself
-/// is then turned from. So the line tells what `shot list` and `point list` show next.
+/// What a written shot and its point are once the write is done, not as the shot was computed when it was written: the
+/// write carries on to the setup, and a shot to the backsight may give it the zero that the shot itself is then turned
+/// from. So the shot is reduced again and its point read back, and the line tells what `shot list` and `point list`
+/// show next.
 std::string describeWrittenShot(QorvSvProject& project, QorvSvNetwork& network, QorvSvObservation& shot,
                                 const FoundBefore& before, const Units& units) {
-    // Reduced again, since the write may have carried on to its setup: a first angle to the backsight is its zero.
     const Point3d position = shot.reduceObservation().position;
     std::string said =
         shot.isReducible() && hasPlanPosition(position) ? formatPosition(position, units) : "no position";
