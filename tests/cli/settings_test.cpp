@@ -851,11 +851,11 @@ TEST_F(SettingsCommands, AReportInAFolderThatMayNotBeWrittenSaysWhy) {
         {site, fmt::format("cannot write {}: the folder {} is read-only", page.string(), site.string())},
         {page, fmt::format("cannot make the change report: {} is read-only", page.string())},
     };
-    for (const auto& [readOnly, said] : cases) {
-        SCOPED_TRACE(readOnly.string());
-        ASSERT_TRUE(setReadOnly(readOnly, true));
-        const ScopeExit restore([&] { static_cast<void>(setReadOnly(readOnly, false)); });
-        EXPECT_THAT(fails("-C site log report"), HasSubstr(said));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readOnly.string());
+        ASSERT_TRUE(setReadOnly(c.readOnly, true));
+        const ScopeExit restore([&] { static_cast<void>(setReadOnly(c.readOnly, false)); });
+        EXPECT_THAT(fails("-C site log report"), HasSubstr(c.said));
         EXPECT_EQ(readFile(page), lastPage);
         EXPECT_EQ(listFolder(site), entries);
     }
