@@ -21,6 +21,7 @@
 #include "storage/domain.h"
 #include "support/paths.h"
 #include "support/program.h"
+#include "support/sanitizers.h"
 
 namespace qorv {
 namespace {
@@ -802,6 +803,8 @@ TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
 // disk's reason and leaves no page, nor a part of one.
 TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    if (test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer writes on its own, so a write that is counted may be one of its own";
     std::string script = "settings set LoggingEnabled true\n";
     for (int point = 1; point <= 40; ++point) script += fmt::format("point add {0} {0} 20\n", point);
     ok("-C site run -", script);
