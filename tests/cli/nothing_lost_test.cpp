@@ -1023,6 +1023,9 @@ class LogWriteFails : public LogInStep {};
 
 TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
+    if (test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the undefined-behaviour sanitizer probes memory with writes of its own, which fail with the "
+                        "injected ones";
     const std::string before = loggedAfterNext();
     ASSERT_EQ(attempt().exitCode, 0);
     const std::string after = loggedAfterNext();
