@@ -19,6 +19,7 @@
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
+#include "support/traced_calls.h"
 
 namespace qorv {
 namespace {
@@ -264,33 +265,11 @@ protected:
     std::vector<int> callsThatWrite(std::string_view operation) const {
         restoreOldState();
         const Path trace = folder / "trace";
-        // The descriptors of files are told from the pipes that a sanitizer's runtime writes to.
-        run(fmt::format("strace -f -o '{}' -e trace={},openat,pipe,pipe2", trace.string(), operation));
+        run(fmt::format("strace -f -y -o '{}' -e trace={}", trace.string(), operation));
         std::vector<int> calls;
-        std::set<int> pipes = {0, 1, 2};
-        std::istringstream lines(readFile(trace).value_or(""));
-        int count = 0;
-        for (std::string line; std::getline(lines, line);) {
-            // After the process id.
-            const std::string_view call =
-                std::string_view(line).substr(std::min(line.size(), line.find_first_not_of("0123456789 ")));
-            const auto number = [&](std::size_t at) { return std::atoi(line.c_str() + at); };
-            if (call.starts_with("pipe")) {
-                pipes.insert(number(line.find('[') + 1));
-                pipes.insert(number(line.find(',', line.find('[')) + 1));
-            } else if (call.starts_with("openat(") && line.rfind("= ") != line.npos) {
-                pipes.erase(number(line.rfind("= ") + 2));
-            }
-            if (!call.starts_with(fmt::format("{}(", operation))) continue;
-            ++count;
-            // A call that names its file by its path is one of a file, or a folder.
-            const bool byPath = operation == "rename" || operation == "renameat" || operation == "unlink" ||
-                                operation == "mkdir" || operation == "rmdir";
-            const bool file = operation == "openat" ? call.find("O_CREAT") != call.npos
-                              : byPath              ? true
-                                       : !pipes.contains(number(line.size() - call.size() + operation.size() + 1));
-            if (file) calls.push_back(count);
-        }
+        for (const test::TracedCall& call : test::tracedCalls(trace))
+            if (call.namesAFile() && (operation != "openat" || call.text.find("O_CREAT") != std::string::npos))
+                calls.push_back(call.number);
         return calls;
     }
 
@@ -1023,9 +1002,6 @@ class LogWriteFails : public LogInStep {};
 
 TEST_P(LogWriteFails, AFailedWriteIsToldAndLeavesALogThatCanBeReported) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    if (test::kUnderAddressSanitizer)
-        GTEST_SKIP() << "the undefined-behaviour sanitizer probes memory with writes of its own, which fail with the "
-                        "injected ones";
     const std::string before = loggedAfterNext();
     ASSERT_EQ(attempt().exitCode, 0);
     const std::string after = loggedAfterNext();

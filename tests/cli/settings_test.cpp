@@ -21,7 +21,7 @@
 #include "storage/domain.h"
 #include "support/paths.h"
 #include "support/program.h"
-#include "support/sanitizers.h"
+#include "support/traced_calls.h"
 
 namespace qorv {
 namespace {
@@ -803,8 +803,6 @@ TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
 // disk's reason and leaves no page, nor a part of one.
 TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
-    if (test::kUnderAddressSanitizer)
-        GTEST_SKIP() << "the address sanitizer writes on its own, so a write that is counted may be one of its own";
     std::string script = "settings set LoggingEnabled true\n";
     for (int point = 1; point <= 40; ++point) script += fmt::format("point add {0} {0} 20\n", point);
     ok("-C site run -", script);
@@ -814,13 +812,8 @@ TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
     ASSERT_EQ(std::system(underStrace(fmt::format("-o '{}' -y -e trace=write", trace), "-C site log report").c_str()),
               0);
     std::vector<int> pageWrites;
-    std::ifstream writes(trace);
-    int count = 0;
-    for (std::string line; std::getline(writes, line);) {
-        if (line.find("write(") == std::string::npos) continue;
-        ++count;
-        if (line.find("/.site.html.") != std::string::npos) pageWrites.push_back(count);
-    }
+    for (const test::TracedCall& call : test::tracedCalls(trace))
+        if (call.text.find("/.site.html.") != std::string::npos) pageWrites.push_back(call.number);
     ASSERT_GE(pageWrites.size(), 2U);
     ASSERT_TRUE(removeFile(page));
 

@@ -16,6 +16,7 @@
 #include "support/paths.h"
 #include "support/program.h"
 #include "support/sanitizers.h"
+#include "support/traced_calls.h"
 
 namespace qorv {
 namespace {
@@ -339,9 +340,6 @@ class FailedWrite : public StagedDrawing, public testing::WithParamInterface<Ful
 
 TEST_P(FailedWrite, SaysWhyTheFileCouldNotBeWritten) {
     if (!straceRuns()) GTEST_SKIP() << "strace cannot run here";
-    if (test::kUnderAddressSanitizer)
-        GTEST_SKIP() << "the undefined-behaviour sanitizer probes memory with writes of its own, which fail with the "
-                        "injected ones";
     ok("project create p");
     ok("-C p drawing style create marker First");
     fs::copy(folder / "p", folder / "old", fs::copy_options::recursive);
@@ -350,17 +348,16 @@ TEST_P(FailedWrite, SaysWhyTheFileCouldNotBeWritten) {
                        std::string("-C p ") + GetParam().command)
                   .first,
               0);
-    int when = 0;
-    std::istringstream lines(readFile(folder / "trace").value_or(""));
-    for (std::string line; std::getline(lines, line) && when >= 0;)
-        if (line.find(" write(") != line.npos) when = line.find(GetParam().file) != line.npos ? -when - 1 : when + 1;
-    ASSERT_LT(when, 0) << "no write of " << GetParam().file;
+    const std::vector<test::TracedCall> writes = test::tracedCalls(folder / "trace");
+    const auto staged = std::ranges::find_if(
+        writes, [](const auto& call) { return call.text.find(GetParam().file) != call.text.npos; });
+    ASSERT_NE(staged, writes.end()) << "no write of " << GetParam().file;
     fs::remove_all(folder / "p");
     fs::copy(folder / "old", folder / "p", fs::copy_options::recursive);
 
-    const auto [exitCode, error] =
-        runUnder(fmt::format("strace -f -o /dev/null -e inject=write:error={}:when={}", GetParam().error, -when),
-                 std::string("-C p ") + GetParam().command);
+    const auto [exitCode, error] = runUnder(
+        fmt::format("strace -f -o /dev/null -e inject=write:error={}:when={}", GetParam().error, staged->number),
+        std::string("-C p ") + GetParam().command);
     EXPECT_EQ(exitCode, 1);
     EXPECT_THAT(error, HasSubstr(GetParam().said));
     for (const char* file : {"Survey.drawing", "Survey.sdxx"})
