@@ -1,4 +1,3 @@
-#include "app/services.h"
 #include "base/xsl_transform.h"
 #include "cli/commands/commands.h"
 #include "cli/hints.h"
@@ -79,6 +78,8 @@ void makeReport(Session& session, const Arguments&) {
         if (isReadOnly(report)) throw Failure("cannot make the change report: {} is read-only", report.string());
         requireWritableFolder(report);
         const Path log = project.getFolder() / changeLogFileName(project.getName());
+        if (const auto failure = readFailureOf(log))
+            throw Failure("cannot make the change report: {}", readFailureClause(*failure));
         if (const std::string cause = transformFailure(transform, user.getLoggingXslFilePath(), log); !cause.empty())
             throw Failure("cannot make the change report: {}", cause);
         // Where the disk failed a write, of the page or of a scratch copy beside it, that is the whole reason.

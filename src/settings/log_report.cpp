@@ -152,10 +152,10 @@ std::string withReadableEvents(std::string bytes, const fs::path& log) {
 /// copy cannot be made.
 bool copyKeptEvents(const fs::path& log, const fs::path& copy, std::optional<std::uint64_t> committed,
                     bool anotherRunAtWork) {
-    std::ifstream input(log, std::ios::binary);
-    std::ostringstream read;
-    if (!input || !(read << input.rdbuf())) return false;
-    const std::string whole = std::move(read).str();
+    // Read as every file is read, so that a read that the disk fails is told as such (`takeReadFailure`).
+    std::optional<std::string> read = readFile(log);
+    if (!read) return false;
+    const std::string whole = std::move(*read);
     // A log that is shorter than the record was cut or begun anew by hand, and the record tells nothing of it.
     if (committed && *committed > whole.size()) committed.reset();
     const bool isAllKept = !committed || *committed == whole.size();

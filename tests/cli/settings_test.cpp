@@ -829,26 +829,28 @@ TEST_F(SettingsCommands, AStyleSheetThatMakesNoPageSaysWhy) {
         EXPECT_EQ(readFile(other), "<a>other</a>");
     }
 
-    // The style sheet that the disk fails to read is told as the disk's.
+    // The style sheet or the log that the disk fails to read is told as the disk's.
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
     ASSERT_TRUE(replaceFile(sheet, styleSheet("<p/>")));
     const std::string trace = (folder / "reads").string();
     ASSERT_EQ(std::system(underStrace(fmt::format("-o '{}' -y -e trace=read", trace), "-C site log report").c_str()),
               0);
-    int read = 0;
-    std::ifstream reads(trace);
-    for (std::string line; std::getline(reads, line);) {
-        if (line.find("read(") == std::string::npos) continue;
-        ++read;
-        if (line.find("Sample Change Report.xsl") != std::string::npos) break;
+    const Path log = std::filesystem::canonical(folder / "site/site.log");
+    for (const Path& file : {sheet, log}) {
+        SCOPED_TRACE(file);
+        int read = 0;
+        std::ifstream reads(trace);
+        for (std::string line; std::getline(reads, line);) {
+            if (line.find("read(") == std::string::npos) continue;
+            ++read;
+            if (line.find(file.filename().string() + ">") != std::string::npos) break;
+        }
+        const std::string inject = fmt::format("-o /dev/null -e trace=read -e inject=read:error=EIO:when={}", read);
+        EXPECT_NE(std::system(underStrace(inject, "-C site log report").c_str()), 0);
+        EXPECT_THAT(readFile(folder / "error").value_or(""),
+                    HasSubstr("cannot make the change report: the disk failed to read " + file.string() +
+                              ": input/output error; see to the disk, and try again"));
     }
-    ASSERT_EQ(std::system(underStrace(fmt::format("-o /dev/null -e trace=read -e inject=read:error=EIO:when={}", read),
-                                      "-C site log report")
-                              .c_str()) != 0,
-              true);
-    EXPECT_THAT(readFile(folder / "error").value_or(""),
-                HasSubstr("cannot make the change report: the disk failed to read " + sheet.string() +
-                          ": input/output error; see to the disk, and try again"));
 }
 
 TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
