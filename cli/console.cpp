@@ -39,8 +39,8 @@ Console::Console(bool quiet)
       showsProgress_(!quiet && ::isatty(STDERR_FILENO)),
       resultsToTerminal_(::isatty(STDOUT_FILENO)),
       previousSink_(setMessageSink(this)) {
-    const auto printer = [this](std::string_view text) { writeCommandLine(text); };
-    QorvSv::setUiCallbacks(printer, {}, printer, {}, {}, {});
+    QorvSv::setUiCallbacks([this](std::string_view text) { writeReport(text); }, {},
+                           [this](std::string_view text) { writeCommandLine(text); }, {}, {}, {});
     if (showsProgress_) {
         const auto redraw = [this](std::int64_t) { drawProgress(); };
         QorvSv::setProgressCallbacks(redraw, redraw, {}, [this] { clearProgress(); });
@@ -79,6 +79,12 @@ void Console::writeCommandLine(std::string_view text) {
     // is cancelled fails, and its message on standard error says so every time, with what was kept.
     if (line == trim(loadText(Text::Cancelled), "\r\n")) return sayCancelling();
     if (!line.empty() && !quiet_) held_.push_back({forTerminal(line), true});
+}
+
+void Console::writeReport(std::string_view text) {
+    // The course and point that a leg reached are what the command did, which a failure undoes.
+    for (const std::string_view line : split(trim(text, "\r\n"), '\n'))
+        if (!trim(line).empty() && !quiet_) held_.push_back({forTerminal(trimRight(line, "\r"))});
 }
 
 void Console::report(MessageLevel level, std::string_view caption, std::string_view text) {

@@ -77,6 +77,9 @@ public:
 
 private:
     void writeCommandLine(std::string_view text) override;
+    /// What the module reports of the work as it goes, such as the echo of a figure's legs: a result of the command,
+    /// shown once its change is saved.
+    void writeReport(std::string_view text);
     void report(MessageLevel level, std::string_view caption, std::string_view text) override;
 
     enum class Shown { ForReading, AsStored };

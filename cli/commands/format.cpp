@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include "cli/commands/commands.h"
 #include "cli/hints.h"
 #include "cli/point_formats.h"
@@ -25,9 +27,34 @@ std::optional<char> delimiterOf(const Arguments& arguments) {
     if (!arguments.has("--delimiter")) return std::nullopt;
     const std::string& text = arguments.text("--delimiter");
     if (text == "tab" || text == "space") return text == "tab" ? '\t' : ' ';
-    if (text.size() != 1 || text == "\"")
+    // A line end would end the format's line in the file of formats, where a tab is written as "tab".
+    if (text.size() != 1 || text == "\"" || (text != "\t" && holdsControlCharacter(text)))
         throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", quoteForMessage(text));
     return text.front();
+}
+
+/// The columns of `--columns`, or a usage error that names the first column at fault and what is wrong with it.
+std::vector<PointFileColumn> columnsOf(const Arguments& arguments) {
+    auto read = readPointFileColumns(arguments.line("--columns"));
+    if (auto* columns = std::get_if<std::vector<PointFileColumn>>(&read)) return std::move(*columns);
+    const PointFileColumnFault& fault = std::get<PointFileColumnFault>(read);
+    const std::string column = quoteForMessage(fault.column);
+    switch (fault.kind) {
+    case PointFileColumnFault::Kind::Empty:
+        throw UsageError("--columns has an empty column; name each, with commas between: {}", kColumnsHelp);
+    case PointFileColumnFault::Kind::NoSuchField:
+        throw UsageError("--columns: '{}' is no column; a column is {}", column, kColumnsHelp);
+    case PointFileColumnFault::Kind::Unnamed:
+        throw UsageError("--columns: the extra column '{}' needs a name before its colon, such as Depth:length",
+                         column);
+    case PointFileColumnFault::Kind::NoSuchType:
+        throw UsageError("--columns: there is no type '{}' for the column {}; the types are {}",
+                         quoteForMessage(fault.type), quoteForMessage(fault.name),
+                         fmt::join(pointFileColumnTypeWords(), ", "));
+    case PointFileColumnFault::Kind::Repeated:
+        throw UsageError("--columns must name each column once: {} comes twice", column);
+    }
+    throw UsageError("--columns cannot be read");
 }
 
 void listFormats(Session& session, const Arguments& arguments) {
@@ -44,10 +71,10 @@ void listFormats(Session& session, const Arguments& arguments) {
 
 void addFormat(Session& session, const Arguments& arguments) {
     // The file of formats keeps one to a line, its parts apart by tabs: what holds either is told where it stands.
-    const auto columns = parsePointFileColumns(arguments.line("--columns"));
-    if (!columns) throw UsageError("--columns must name each column once: {}", kColumnsHelp);
-    const PointFileFormat format{.name = std::string(trim(arguments.line("NAME"))),
-                                 .columns = *columns,
+    const std::string name(trim(arguments.line("NAME")));
+    if (name.empty()) throw UsageError("a format needs a name");
+    const PointFileFormat format{.name = name,
+                                 .columns = columnsOf(arguments),
                                  .delimiter = delimiterOf(arguments),
                                  .zone = arguments.line("--zone"),
                                  .everyNth = arguments.has("--every") ? arguments.integer("--every") : 0,

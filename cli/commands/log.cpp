@@ -1,4 +1,4 @@
-#include "app/services.h"
+#include "base/xsl_transform.h"
 #include "cli/commands/commands.h"
 #include "cli/hints.h"
 #include "cli/session.h"
@@ -24,6 +24,31 @@ std::string missingStyleSheet(const QorvSvUserSettings& user) {
                        user.getLoggingXslPath(), commandToType("settings --user set LoggingXslPath FOLDER"));
 }
 
+/// Why the style sheet made no page, in one cause; empty where the page could not be written, which the disk tells.
+std::string transformFailure(const XslOutcome& outcome, const Path& styleSheet, const Path& log) {
+    const std::string sheet = styleSheet.string();
+    const std::string detail = quoteForMessage(outcome.detail, outcome.detail.size());
+    const std::string said = detail.empty() ? "" : ": " + detail;
+    switch (outcome.failure) {
+    case XslFailure::StyleSheetNotRead:
+        if (const auto failure = readFailureOf(styleSheet)) return readFailureClause(*failure);
+        return fmt::format("cannot read the style sheet {}", sheet);
+    case XslFailure::NoStyleSheet: return fmt::format("the style sheet {} is no XSLT style sheet{}", sheet, said);
+    case XslFailure::DocumentNotRead:
+        return fmt::format("the change log {} could not be read as XML{}", log.string(), said);
+    case XslFailure::AccessRefused:
+        return fmt::format(
+            "the style sheet {} tried to {}, and a style sheet may read nothing but the change log, and "
+            "write nothing but the page",
+            sheet, detail);
+    case XslFailure::StyleSheetStopped: return fmt::format("the style sheet {} stopped the report{}", sheet, said);
+    case XslFailure::EmptyPage: return fmt::format("the style sheet {} made an empty page", sheet);
+    case XslFailure::PageNotWritten:
+    case XslFailure::None: break;
+    }
+    return {};
+}
+
 void makeReport(Session& session, const Arguments&) {
     const QorvSvUserSettings& user = userSettings();
     QorvSvProject& project = session.project();
@@ -38,8 +63,9 @@ void makeReport(Session& session, const Arguments&) {
                                                  project, project.getFolder() / changeLogFileName(project.getName()));
     const bool anotherRunAtWork = !project.isWritable() && isLockedByOther(project.getFolder());
     static_cast<void>(takeWriteFailure());
+    XslOutcome transform;
     const QorvSvStatus status =
-        QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept, anotherRunAtWork);
+        QorvSvLogger::showLogReport(project.getFolder(), project.getName(), kept, anotherRunAtWork, &transform);
     const std::optional<std::error_code> writeError = takeWriteFailure();
     // The module words these two as it does two statuses of an import, which would only puzzle here.
     if (status == QorvSvStatus::LogFileNotFound)
@@ -51,10 +77,14 @@ void makeReport(Session& session, const Arguments&) {
         // The report and its scratch files are written beside the log.
         if (isReadOnly(report)) throw Failure("cannot make the change report: {} is read-only", report.string());
         requireWritableFolder(report);
-        // The disk's own reason says more than which step of the report it stopped.
+        const Path log = project.getFolder() / changeLogFileName(project.getName());
+        if (const auto failure = readFailureOf(log))
+            throw Failure("cannot make the change report: {}", readFailureClause(*failure));
+        if (const std::string cause = transformFailure(transform, user.getLoggingXslFilePath(), log); !cause.empty())
+            throw Failure("cannot make the change report: {}", cause);
+        // Where the disk failed a write, of the page or of a scratch copy beside it, that is the whole reason.
         if (writeError)
-            throw Failure("cannot make the change report {}: {} ({})", report.string(), describeWriteError(*writeError),
-                          asClause(QorvSv::getStatusMessage(status)));
+            throw Failure("cannot make the change report {}: {}", report.string(), describeWriteError(*writeError));
     }
     check(status, "make the change report");
     session.console().print("{}", report.string());

@@ -1,7 +1,10 @@
 #include "base/xsl_transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -9,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -20,6 +25,7 @@
 
 #include "base/files.h"
 #include "base/scope.h"
+#include "base/text.h"
 
 namespace qorv {
 namespace {
@@ -43,14 +49,18 @@ using Document = Owned<xmlDoc, xmlFreeDoc>;
 using StyleSheet = Owned<xsltStylesheet, xsltFreeStylesheet>;
 using Text = Owned<xmlChar, freeText>;
 
-/// While it lives, libxml2 opens only the given URIs and prints no diagnostics. Both hooks are process-wide.
+/// While it lives, libxml2 opens only the given URIs, and what it and libxslt would print is kept, so that a failure
+/// can say why. The hooks are process-wide.
 class Sandbox : Pinned {
 public:
     explicit Sandbox(std::vector<std::string> readable) {
         readable_ = std::move(readable);
+        said_.clear();
+        refused_.clear();
+        xmlResetLastError();
         xmlSetExternalEntityLoader(load);
-        xmlSetGenericErrorFunc(nullptr, ignore);
-        xsltSetGenericErrorFunc(nullptr, ignore);
+        xmlSetGenericErrorFunc(nullptr, collect);
+        xsltSetGenericErrorFunc(nullptr, collect);
     }
 
     ~Sandbox() {
@@ -59,41 +69,121 @@ public:
         xmlSetExternalEntityLoader(previousLoader_);
     }
 
-private:
-    static xmlParserInputPtr load(const char* uri, const char* /*publicId*/, xmlParserCtxtPtr parser) {
-        if (!uri || std::ranges::find(readable_, uri) == readable_.end()) return nullptr;
-        return xmlNewInputFromFile(parser, uri);
+    /// Forbids a style sheet to write, to make folders and to reach the network, and to read any file but those given.
+    static void guard(xsltSecurityPrefs& rules) {
+        xsltSetSecurityPrefs(&rules, XSLT_SECPREF_READ_FILE, refuse<XSLT_SECPREF_READ_FILE>);
+        xsltSetSecurityPrefs(&rules, XSLT_SECPREF_WRITE_FILE, refuse<XSLT_SECPREF_WRITE_FILE>);
+        xsltSetSecurityPrefs(&rules, XSLT_SECPREF_CREATE_DIRECTORY, refuse<XSLT_SECPREF_CREATE_DIRECTORY>);
+        xsltSetSecurityPrefs(&rules, XSLT_SECPREF_READ_NETWORK, refuse<XSLT_SECPREF_READ_NETWORK>);
+        xsltSetSecurityPrefs(&rules, XSLT_SECPREF_WRITE_NETWORK, refuse<XSLT_SECPREF_WRITE_NETWORK>);
     }
 
-    static void ignore(void* /*context*/, const char* /*format*/, ...) {}
+    /// What the style sheet tried and was refused first, such as "read /etc/hosts"; empty when it tried nothing so.
+    static const std::string& firstRefused() {
+        static const std::string kNone;
+        return refused_.empty() ? kNone : refused_.front();
+    }
+
+    /// What libxslt said, its lines joined by "; ".
+    static std::string said() {
+        std::vector<std::string_view> lines;
+        for (const std::string_view line : split(said_, '\n'))
+            if (!trim(line).empty()) lines.push_back(trim(line));
+        return fmt::format("{}", fmt::join(lines, "; "));
+    }
+
+private:
+    static constexpr std::string_view verbOf(xsltSecurityOption option) {
+        switch (option) {
+        case XSLT_SECPREF_READ_FILE: return "read";
+        case XSLT_SECPREF_WRITE_FILE: return "write";
+        case XSLT_SECPREF_CREATE_DIRECTORY: return "make the folder";
+        case XSLT_SECPREF_READ_NETWORK: return "reach";
+        case XSLT_SECPREF_WRITE_NETWORK: return "write to";
+        }
+        return "reach";
+    }
+
+    template <xsltSecurityOption Option>
+    static int refuse(xsltSecurityPrefs* /*rules*/, xsltTransformContext* /*run*/, const char* value) {
+        refused_.push_back(fmt::format("{} {}", verbOf(Option), value ? value : ""));
+        return 0;
+    }
+
+    static xmlParserInputPtr load(const char* uri, const char* /*publicId*/, xmlParserCtxtPtr parser) {
+        if (uri && std::ranges::find(readable_, uri) != readable_.end()) return xmlNewInputFromFile(parser, uri);
+        refused_.push_back(fmt::format("read {}", uri ? uri : ""));
+        return nullptr;
+    }
+
+    static void collect(void* /*context*/, const char* format, ...) {
+        // Enough to say why; a style sheet that says more is cut short.
+        constexpr std::size_t kMostKept = 2000;
+        if (said_.size() >= kMostKept) return;
+        std::array<char, 1024> text{};
+        va_list arguments;
+        va_start(arguments, format);
+        const int written = std::vsnprintf(text.data(), text.size(), format, arguments);
+        va_end(arguments);
+        if (written > 0)
+            said_.append(text.data(), std::min<std::size_t>(static_cast<std::size_t>(written), text.size() - 1));
+    }
 
     static inline std::vector<std::string> readable_;
+    static inline std::string said_;
+    static inline std::vector<std::string> refused_;
     xmlExternalEntityLoader previousLoader_ = xmlGetExternalEntityLoader();
 };
 
+/// Why libxml2 last failed to parse: "line 3: Opening and ending tag mismatch"; what libxslt said where it did not.
+std::string parseFault() {
+    const xmlError* error = xmlGetLastError();
+    if (!error || !error->message) return Sandbox::said();
+    const std::string message(trim(error->message));
+    return error->line > 0 ? fmt::format("line {}: {}", error->line, message) : message;
+}
+
 /// Read as every file of the user's is read, so that a pipe or a device in its place is refused and never waited on.
-StyleSheet readStyleSheet(const std::filesystem::path& file) {
+StyleSheet readStyleSheet(const std::filesystem::path& file, XslOutcome& outcome) {
     const std::optional<std::string> bytes = readFile(file);
-    if (!bytes || bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    if (!bytes) {
+        outcome = {XslFailure::StyleSheetNotRead};
+        return nullptr;
+    }
+    if (bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        outcome = {XslFailure::NoStyleSheet, "it is too large"};
+        return nullptr;
+    }
     Document source(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), fileUri(file).c_str(), nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOCDATA));
-    StyleSheet style(source ? xsltParseStylesheetDoc(source.get()) : nullptr);
-    if (style) static_cast<void>(source.release());  // The style sheet owns it now.
+    if (!source) {
+        outcome = {XslFailure::NoStyleSheet, parseFault()};
+        return nullptr;
+    }
+    StyleSheet style(xsltParseStylesheetDoc(source.get()));
+    if (!style) {
+        // One that imports or includes another file is refused that file.
+        outcome = Sandbox::firstRefused().empty() ? XslOutcome{XslFailure::NoStyleSheet, Sandbox::said()}
+                                                  : XslOutcome{XslFailure::AccessRefused, Sandbox::firstRefused()};
+        return nullptr;
+    }
+    static_cast<void>(source.release());  // The style sheet owns it now.
     return style;
 }
 
-Document apply(xsltStylesheet& style, xmlDoc& source) {
+Document apply(xsltStylesheet& style, xmlDoc& source, XslOutcome& outcome) {
     const Owned<xsltSecurityPrefs, xsltFreeSecurityPrefs> rules(xsltNewSecurityPrefs());
-    for (const auto action : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                              XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
-        xsltSetSecurityPrefs(rules.get(), action, xsltSecurityForbid);
-
     const Owned<xsltTransformContext, xsltFreeTransformContext> run(xsltNewTransformContext(&style, &source));
-    if (!run || xsltSetCtxtSecurityPrefs(rules.get(), run.get()) != 0) return nullptr;
-
+    if (rules) Sandbox::guard(*rules);
+    if (!rules || !run || xsltSetCtxtSecurityPrefs(rules.get(), run.get()) != 0) {
+        outcome = {XslFailure::StyleSheetStopped, "there is not enough memory"};
+        return nullptr;
+    }
     Document result(xsltApplyStylesheetUser(&style, &source, nullptr, nullptr, nullptr, run.get()));
-    if (run->state != XSLT_STATE_OK) return nullptr;
-    return result;
+    if (run->state == XSLT_STATE_OK) return result;
+    outcome = Sandbox::firstRefused().empty() ? XslOutcome{XslFailure::StyleSheetStopped, Sandbox::said()}
+                                              : XslOutcome{XslFailure::AccessRefused, Sandbox::firstRefused()};
+    return nullptr;
 }
 
 /// The document's one reference to `entity`, an external parsed entity, which is a child of its root element; nothing
@@ -197,24 +287,29 @@ std::string fileUri(const std::filesystem::path& file) {
     return "file://" + std::string(reinterpret_cast<const char*>(escaped.get()));
 }
 
-bool xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::filesystem::path& document,
-                           const std::filesystem::path& html, const std::filesystem::path& entity) {
+XslOutcome xmlXslToHtmlTransform(const std::filesystem::path& styleSheet, const std::filesystem::path& document,
+                                 const std::filesystem::path& html, const std::filesystem::path& entity) {
     xmlInitParser();
     const Sandbox sandbox({fileUri(styleSheet), fileUri(document), fileUri(entity)});
 
-    const StyleSheet style = readStyleSheet(styleSheet);
-    if (!style) return false;
+    XslOutcome outcome;
+    const StyleSheet style = readStyleSheet(styleSheet, outcome);
+    if (!style) return outcome;
 
     // The entity may be far larger than the parser's default limits allow. Short texts are kept in their nodes.
     constexpr int kOptions =
         XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+    xmlResetLastError();
     Document source = readWithEntity(document, entity, kOptions);
-    if (!source) return false;
-    const Document result = apply(*style, *source);
+    if (!source) return {XslFailure::DocumentNotRead, parseFault()};
+    const Document result = apply(*style, *source, outcome);
     source.reset();  // the page is written from the result alone
+    if (!result) return outcome;
     // A result of nothing is no page.
-    if (!result || !result->children) return false;
-    return replaceEntry(html, [&](const FileHandle& file) { return writePage(file, *result, *style); });
+    if (!result->children) return {XslFailure::EmptyPage};
+    if (!replaceEntry(html, [&](const FileHandle& file) { return writePage(file, *result, *style); }))
+        return {XslFailure::PageNotWritten};
+    return {};
 }
 
 }  // namespace qorv

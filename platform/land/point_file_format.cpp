@@ -96,16 +96,39 @@ std::string PointFileFormat::columnsText() const {
     return text;
 }
 
-std::optional<std::vector<PointFileColumn>> parsePointFileColumns(std::string_view text) {
+std::variant<std::vector<PointFileColumn>, PointFileColumnFault> readPointFileColumns(std::string_view text) {
+    using enum PointFileColumnFault::Kind;
     std::vector<PointFileColumn> columns;
     for (const std::string_view word : split(text, ',')) {
+        const std::string shown(trim(word));
+        if (shown.empty()) return PointFileColumnFault{Empty, shown};
         const auto column = PointFileColumn::parse(word);
-        if (!column) return std::nullopt;
+        if (!column) {
+            const std::size_t colon = shown.rfind(':');
+            if (colon == std::string::npos) return PointFileColumnFault{NoSuchField, shown};
+            const std::string name(trim(std::string_view(shown).substr(0, colon)));
+            const std::string type(trim(std::string_view(shown).substr(colon + 1)));
+            return PointFileColumnFault{name.empty() ? Unnamed : NoSuchType, shown, name, type};
+        }
         const bool repeats = column->field == PointField::Extra || column->field == PointField::Unused;
-        if (!repeats && std::ranges::count(columns, column->field, &PointFileColumn::field) > 0) return std::nullopt;
+        if (!repeats && std::ranges::count(columns, column->field, &PointFileColumn::field) > 0)
+            return PointFileColumnFault{Repeated, shown};
         columns.push_back(*column);
     }
     return columns;
+}
+
+std::optional<std::vector<PointFileColumn>> parsePointFileColumns(std::string_view text) {
+    auto read = readPointFileColumns(text);
+    if (auto* columns = std::get_if<std::vector<PointFileColumn>>(&read)) return std::move(*columns);
+    return std::nullopt;
+}
+
+std::vector<std::string_view> pointFileColumnTypeWords() {
+    std::vector<std::string_view> words;
+    for (std::size_t type = 0; type < std::size(kTypeWords); ++type)
+        if (isValid(static_cast<PropertyType>(type))) words.push_back(kTypeWords[type]);
+    return words;
 }
 
 PointFileFormats::PointFileFormats() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/files.h"
@@ -48,8 +49,29 @@ struct PointFileFormat {
     std::string columnsText() const;
 };
 
-/// Nothing when one of the comma-separated columns is not understood, or a field other than an extra one comes twice.
+/// Why a list of columns cannot be read: the first column at fault, and what is wrong with it.
+struct PointFileColumnFault {
+    enum class Kind {
+        Empty,        ///< Nothing stands between two commas, or round one.
+        NoSuchField,  ///< A word that is no column and has no ":type".
+        Unnamed,      ///< An extra column with nothing before its colon.
+        NoSuchType,   ///< An extra column whose type is none of `pointFileColumnTypeWords`.
+        Repeated,     ///< A field other than an extra or unused one, for the second time.
+    };
+    Kind kind;
+    /// The column as the list gives it, without the blanks round it.
+    std::string column;
+    /// Of an extra column: its name and the type that it gives.
+    std::string name = {};
+    std::string type = {};
+};
+
+/// The comma-separated columns, or the first of them that is not understood or names a field a second time.
+std::variant<std::vector<PointFileColumn>, PointFileColumnFault> readPointFileColumns(std::string_view text);
+/// The same, without the reason.
 std::optional<std::vector<PointFileColumn>> parsePointFileColumns(std::string_view text);
+/// The types that an extra column may have, as a list gives them ("Depth:length").
+std::vector<std::string_view> pointFileColumnTypeWords();
 
 /// The built-in formats and then the user's own, which live in a text file of the user data folder.
 class PointFileFormats {

@@ -25,5 +25,8 @@ inline constexpr ResourceText CatalogPartMissing{9472, "it has no %1"};
 inline constexpr ResourceText CatalogColumnRepeated{9473, "the column %1 is declared twice"};
 inline constexpr ResourceText CatalogXmlRefused{9474, "line %1: %2"};
 inline constexpr ResourceText CatalogOtherKind{9475, "it holds a table of the class %1"};
+inline constexpr ResourceText CatalogRevisionNotRead{9478,
+                                                     "the revision of its RecordDesc is %1, which is no number from %2 "
+                                                     "to %3 that it can keep"};
 
 }  // namespace qorv::Text

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
@@ -73,6 +75,20 @@ QorvSvMemoryDbField parseField(QorvSvMemoryDbDataType type, const std::string& t
     return {};
 }
 
+/// The revision is written as a signed number of 32 bits, which stands for the same unsigned one: -1 for 4294967295.
+using WrittenRevision = std::int32_t;
+
+/// The revision that `text` starts with, whatever follows it, and 0 when it starts with none. Nothing for a number
+/// beyond the range of what is written, which a write would change.
+std::optional<std::uint32_t> readRevision(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    WrittenRevision revision = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), revision).ec == std::errc::result_out_of_range)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(revision);
+}
+
 XmlDocument toDocument(const QorvSvMemoryDbTable& table) {
     XmlDocument document("tableRoot");
     XmlElement root = document.root();
@@ -87,7 +103,7 @@ XmlDocument toDocument(const QorvSvMemoryDbTable& table) {
 
     const auto& columns = table.getRecordDesc()->columns();
     XmlElement layout = root.appendChild("RecordDesc");
-    layout.setAttribute("revision", std::to_string(static_cast<std::int32_t>(table.getRevision())));
+    layout.setAttribute("revision", std::to_string(static_cast<WrittenRevision>(table.getRevision())));
     for (const QorvSvMemoryDbColumnDesc& column : columns) {
         XmlElement element = layout.appendChild("ColumnDesc");
         element.setAttribute("name", column.getName());
@@ -128,7 +144,13 @@ Problem readProperties(XmlElement root, QorvSvMemoryDbTable& table) {
 
 Problem readColumns(XmlElement layout, QorvSvMemoryDbTable& table) {
     if (!layout) return format(Text::CatalogPartMissing, "RecordDesc");
-    table.setRevision(static_cast<std::uint32_t>(leadingInteger(layout.attribute("revision"))));
+    const std::string revisionText = layout.attribute("revision");
+    const std::optional<std::uint32_t> revision = readRevision(revisionText);
+    if (!revision) {
+        using Written = std::numeric_limits<WrittenRevision>;
+        return format(Text::CatalogRevisionNotRead, fieldTextForMessage(revisionText), Written::min(), Written::max());
+    }
+    table.setRevision(*revision);
     for (const XmlElement column : layout.children("ColumnDesc"))
         if (!table.addColumn({column.attribute("name"), typeNamed(column.attribute("dataType"))}))
             return format(Text::CatalogColumnRepeated, column.attribute("name"));

@@ -152,10 +152,10 @@ std::string withReadableEvents(std::string bytes, const fs::path& log) {
 /// copy cannot be made.
 bool copyKeptEvents(const fs::path& log, const fs::path& copy, std::optional<std::uint64_t> committed,
                     bool anotherRunAtWork) {
-    std::ifstream input(log, std::ios::binary);
-    std::ostringstream read;
-    if (!input || !(read << input.rdbuf())) return false;
-    const std::string whole = std::move(read).str();
+    // Read as every file is read, so that a read that the disk fails is told as such (`takeReadFailure`).
+    std::optional<std::string> read = readFile(log);
+    if (!read) return false;
+    const std::string whole = std::move(*read);
     // A log that is shorter than the record was cut or begun anew by hand, and the record tells nothing of it.
     if (committed && *committed > whole.size()) committed.reset();
     const bool isAllKept = !committed || *committed == whole.size();
@@ -189,7 +189,8 @@ fs::path QorvSvLogger::getLogReportPath(const fs::path& folder, std::string_view
 }
 
 QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_view name,
-                                         std::optional<std::uint64_t> committedLength, bool anotherRunAtWork) {
+                                         std::optional<std::uint64_t> committedLength, bool anotherRunAtWork,
+                                         XslOutcome* transform) {
     // Every event is flushed as it is written, so a log that is open can be read as it stands, up to its last event.
     const fs::path log = folder / changeLogFileName(name);
     if (!isReadableFile(log)) return QorvSvStatus::LogFileNotFound;
@@ -217,8 +218,10 @@ QorvSvStatus QorvSvLogger::showLogReport(const fs::path& folder, std::string_vie
 
     // The page takes the place of the last one in one step, so that a report made beside this one is never missing;
     // one that could not be made leaves none, which might be taken for it.
-    if (!xmlXslToHtmlTransform(styleSheet, wrapper, report, copy)) {
+    XslOutcome outcome = xmlXslToHtmlTransform(styleSheet, wrapper, report, copy);
+    if (!outcome) {
         removeFile(report);
+        if (transform) *transform = std::move(outcome);
         return QorvSvStatus::ReportTransformFailed;
     }
     return QorvSvStatus::Ok;

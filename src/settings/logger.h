@@ -15,6 +15,8 @@
 
 namespace qorv {
 
+struct XslOutcome;
+
 /// What a logged event is about. The log names each by a three-letter code.
 enum class LogSource {
     Database,
@@ -135,9 +137,10 @@ public:
     /// tells the events that are kept from those of work that has not been kept. While `anotherRunAtWork` holds the
     /// project, the report holds the first of these as not finished, and none of the others; else that work was
     /// undone, and the report holds what is kept, as the next run to write the project leaves it.
+    /// With `ReportTransformFailed`, `transform` is told what stopped the style sheet.
     static QorvSvStatus showLogReport(const std::filesystem::path& folder, std::string_view name,
                                       std::optional<std::uint64_t> committedLength = std::nullopt,
-                                      bool anotherRunAtWork = false);
+                                      bool anotherRunAtWork = false, XslOutcome* transform = nullptr);
     static std::filesystem::path getLogReportPath(const std::filesystem::path& folder, std::string_view name);
 
 private:

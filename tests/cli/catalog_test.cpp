@@ -344,6 +344,69 @@ TEST_F(CatalogCommands, ADatabaseWithARecordThatCannotBeReadIsNamedByEveryComman
     }
 }
 
+// A number of a catalogue's file that a change writes back is the one that was read, to the byte, up to the ends of
+// what the file can hold; one beyond them is named, and the file is left as it was.
+TEST_F(CatalogCommands, ANumberOfAFileIsWrittenBackAsItWasReadOrNamedAsBeyondItsRange) {
+    ok("prefix add EP");
+    const struct {
+        const char* file;
+        const char* change;
+    } files[] = {
+        {"Sample.fdb_xdef", "prefix add NEW"},
+        {"Sample.edb_xdef", "equipment add Robot"},
+        {"Sample.f2f_xdef", "codeset edit --begin ST"},
+    };
+    const std::string beyondRevision = ", which is no number from -2147483648 to 2147483647 that it can keep";
+    const struct {
+        const char* field;
+        const char* value;
+        /// Empty for a value that is kept.
+        std::string said;
+        bool everyFile = true;
+    } values[] = {
+        {"revision", "2147483647", ""},
+        {"revision", "-2147483648", ""},
+        {"revision", "-1", ""},
+        {"revision", "2147483648", "the revision of its RecordDesc is 2147483648" + beyondRevision},
+        {"revision", "4294967295", "the revision of its RecordDesc is 4294967295" + beyondRevision},
+        {"revision", "-2147483649", "the revision of its RecordDesc is -2147483649" + beyondRevision},
+        {"kRevision", "2147483647", "", false},
+        {"kRevision", "-2147483648", "", false},
+        {"kRevision", "2147483648", "record 1 (EP): kRevision holds 2147483648, which is no number", false},
+        {"kId", "2147483647", "", false},
+        {"kId", "2147483648", "record 1 (EP): kId holds 2147483648, which is no record id", false},
+    };
+    const auto withValue = [](const std::string& text, std::string_view field, std::string_view value) {
+        if (field == "revision")
+            return std::regex_replace(text, std::regex("<RecordDesc revision=\"[^\"]*\""),
+                                      fmt::format("<RecordDesc revision=\"{}\"", value));
+        return std::regex_replace(text, std::regex(fmt::format("<{0}>[^<]*</{0}>", field)),
+                                  fmt::format("<{0}>{1}</{0}>", field, value), std::regex_constants::format_first_only);
+    };
+    for (const auto& file : files) {
+        const Path path = catalogFile(file.file);
+        const std::string original = readFile(path).value();
+        for (const auto& value : values) {
+            if (!value.everyFile && file.file != std::string_view("Sample.fdb_xdef")) continue;
+            SCOPED_TRACE(fmt::format("{} {} {}", file.file, value.field, value.value));
+            const std::string planted = withValue(original, value.field, value.value);
+            ASSERT_NE(planted, original);
+            ASSERT_TRUE(replaceFile(path, planted));
+            const std::string written = value.field == std::string_view("revision")
+                                            ? fmt::format("<RecordDesc revision=\"{}\"", value.value)
+                                            : fmt::format("<{0}>{1}</{0}>", value.field, value.value);
+            if (value.said.empty()) {
+                ok(file.change);
+                EXPECT_THAT(readFile(path).value(), HasSubstr(written));
+            } else {
+                EXPECT_THAT(fails(file.change), AllOf(HasSubstr(file.file), HasSubstr(value.said)));
+                EXPECT_EQ(readFile(path), planted);
+            }
+            ASSERT_TRUE(replaceFile(path, original));
+        }
+    }
+}
+
 TEST_F(CatalogCommands, TroubleWithAFileIsNamedAndTheFileKept) {
     ok("prefix add EP");
     const Path prefixes = catalogFile("Sample.fdb_xdef");

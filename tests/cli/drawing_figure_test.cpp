@@ -255,7 +255,7 @@ TEST_F(DrawingFigureCommands, AFullDiskIsGivenAsTheCauseFirst) {
         // Within the database's first page the engine can begin its journal, but not save the page that it changes.
         {"drawing move CL --by 1,1", 4096, "velmora: cannot update the figure: disk I/O error (the "},
         {"log report", 1024,
-         fmt::format("velmora: cannot make the change report {}: file too large (the change ",
+         fmt::format("velmora: cannot make the change report {}: file too large\n",
                      (folder / (folder.path().filename().string() + ".html")).string())},
     };
     for (const auto& c : cases) {

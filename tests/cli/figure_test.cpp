@@ -70,6 +70,47 @@ TEST_F(FigureCommands, AFigureThatCannotBeSavedSaysWhyAfterWhatWasSaved) {
     EXPECT_THAT(result.err, HasSubstr("cannot save the figure NEW"));
 }
 
+// The legs are echoed with the figure that they make once it is kept. A command that keeps nothing, whichever leg or
+// write refuses it, says nothing on standard output of a leg or a figure: the database's own refusal at most.
+TEST_F(FigureCommands, AFigureThatIsNotKeptEchoesNoneOfItsLegs) {
+    ok("run -", "point add 1 100 100\npoint add 2 200 100\npoint add 3 900000000000 0\npoint add 4 900000000000 10");
+    EXPECT_EQ(ok("figure add NEW 1 2"),
+              "     Northing: 100.0000      Easting: 100.0000\n"
+              "     Bearing: N 00-00-00 E              Distance: 100.0000            \n"
+              "     Northing: 200.0000      Easting: 100.0000\n"
+              "Added figure NEW: 2 vertices, 100.000 m\n");
+    const std::string figures = ok("figure list --csv");
+    const struct {
+        const char* command;
+        int exitCode;
+        const char* said;
+        const char* out = "";
+    } cases[] = {
+        {"figure add F 1 99", 1, "there is no point 99 with coordinates"},
+        {"figure add F 1 2 99", 1, "there is no point 99 with coordinates"},
+        {"figure add F 1 ne=1e13,5", 2, "1e13 is out of range"},
+        {"figure add F 1 az=0,10 bogus=1", 2, "bogus=1 is no leg"},
+        {"figure add F 3 4 az=0,200000000000", 1, "cannot save the figure F: the ",
+         "A value computed for the survey database lies outside what its column keeps, so nothing was written.\n"},
+        {"figure continue NEW 99", 1, "there is no point 99 with coordinates"},
+        {"figure continue NEW ne=1e13,5", 2, "1e13 is out of range"},
+        {"run -", 1, "line 2: there is no point 99",
+         "     Northing: 100.0000      Easting: 100.0000\n"
+         "     Bearing: N 00-00-00 E              Distance: 100.0000            \n"
+         "     Northing: 200.0000      Easting: 100.0000\n"
+         "Added figure KEPT: 2 vertices, 100.000 m\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ProgramResult result = velmora(c.command, "figure add KEPT 1 2\nfigure add LOST 1 2 99\n");
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_THAT(result.err, HasSubstr(c.said));
+        EXPECT_EQ(result.out, c.out);
+        if (std::string_view(c.command) == "run -") ok("figure delete KEPT");
+        EXPECT_EQ(ok("figure list --csv"), figures);
+    }
+}
+
 TEST_F(FigureCommands, AContinuedFigureIsSavedWithItsPrefix) {
     ok("prefix add FN --layer FENCES");
     ok("figure add fn1 ne=0,0 az=N90E,10");

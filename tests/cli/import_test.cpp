@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include "base/encoding.h"
 #include "base/scope.h"
 #include "base/text.h"
+#include "land/point_file_format.h"
 #include "storage/connection.h"
 #include "support/paths.h"
 #include "support/program.h"
@@ -134,6 +136,32 @@ TEST_F(Import, ANumberBeyondItsRangeIsToldAsOutOfRange) {
          "--columns must be a text without a line break, a tab"},
     };
     for (const auto& c : cases) EXPECT_THAT(fails(c.command, 2), HasSubstr(c.message)) << c.command;
+}
+
+// Each fault of a format is told as what it is, naming the column at fault; the list of types is the parser's own.
+TEST_F(Import, AFormatThatCannotBeAddedSaysWhichColumnIsAtFaultAndWhy) {
+    const std::string types = fmt::format("the types are {}", fmt::join(pointFileColumnTypeWords(), ", "));
+    const struct {
+        std::string arguments, said;
+    } cases[] = {
+        {"--columns P,N,E,Z,Depth:number,D", "--columns: there is no type 'number' for the column Depth; " + types},
+        {"--columns P,N,E,Depth:bogus", "--columns: there is no type 'bogus' for the column Depth; " + types},
+        {"--columns 'P,N,E,Depth: '", "--columns: there is no type '' for the column Depth; " + types},
+        {"--columns P,N,E,P", "--columns must name each column once: P comes twice"},
+        {"--columns 'P,N,E, z ,Z'", "--columns must name each column once: Z comes twice"},
+        {"--columns P,N,E,:length", "--columns: the extra column ':length' needs a name before its colon"},
+        {"--columns P,N,E,Q", "--columns: 'Q' is no column; a column is P (number or name), N, E"},
+        {"--columns P,N,,E", "--columns has an empty column; name each, with commas between"},
+        {"--columns P,N,E --delimiter \"$(printf '\\r')\"",
+         "--delimiter must be one character, tab or space, not \"\\x0D\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(fails("format add K " + c.arguments, 2), testing::StartsWith("velmora: " + c.said));
+    EXPECT_EQ(fails("format add ' ' --columns P,N,E", 2), "velmora: a format needs a name\n");
+    EXPECT_THAT(ok("format list --csv"), testing::Not(HasSubstr("\nK,")));
+    for (const std::string_view type : pointFileColumnTypeWords())
+        ok(fmt::format("format add K{0} --columns P,N,E,Depth:{0}", type));
+    EXPECT_THAT(fails("format add KREAL --columns P,N,E"), HasSubstr("names that are taken"));
 }
 
 TEST_F(Import, AFormatWithAZoneInAProjectWithoutOneSaysThatNothingIsTransformed) {

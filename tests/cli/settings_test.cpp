@@ -786,6 +786,73 @@ TEST_F(SettingsCommands, SaysWhatAChangeReportLacks) {
     EXPECT_THAT(fails("-C site log report"), HasSubstr("has no change log yet"));
 }
 
+// A style sheet that makes no page is named with what stopped it, the one cause each: never the log's, unless the log
+// is what could not be read. No page is left, and a sheet that reads or writes another file reaches none.
+TEST_F(SettingsCommands, AStyleSheetThatMakesNoPageSaysWhy) {
+    ok("-C site run -", "settings set LoggingEnabled true\npoint add 1 1 1");
+    const Path sheet = folder.write("styles/Sample Change Report.xsl", "");
+    const std::string other = folder.write("other.xml", "<a>other</a>").string();
+    settings("--user set LoggingXslPath " + sheet.parent_path().string());
+    const auto styleSheet = [](std::string_view body, std::string_view output = {}) {
+        return fmt::format(
+            "<x:stylesheet version='1.0' xmlns:x='http://www.w3.org/1999/XSL/Transform'>{}<x:template match='/'>{}"
+            "</x:template></x:stylesheet>",
+            output, body);
+    };
+    const std::string sheetIs = "cannot make the change report: the style sheet " + sheet.string();
+    const std::string mayNot =
+        ", and a style sheet may read nothing but the change log, and write nothing but the page";
+    const struct {
+        std::string text, said;
+    } cases[] = {
+        {"not xml", sheetIs + " is no XSLT style sheet: line 1: Start tag expected, '<' not found"},
+        {"<a/>", sheetIs + " is no XSLT style sheet: "},
+        {styleSheet("<p><x:value-of select=\"document('" + other + "')\"/></p>"),
+         sheetIs + " tried to read " + other + mayNot},
+        {styleSheet("<x:document href='" + other + "'>x</x:document>"), sheetIs + " tried to write " + other + mayNot},
+        {"<x:stylesheet version='1.0' xmlns:x='http://www.w3.org/1999/XSL/Transform'><x:import href='" + other +
+             "'/></x:stylesheet>",
+         sheetIs + " tried to read file://" + other + mayNot},
+        {styleSheet("<p><x:value-of select=\"document('http://localhost:1/x')\"/></p>"),
+         sheetIs + " tried to reach http://localhost:1/x" + mayNot},
+        {styleSheet("<x:message terminate='yes'>no page today</x:message>"),
+         sheetIs + " stopped the report: no page today"},
+        {styleSheet("", "<x:output method='text'/>"), sheetIs + " made an empty page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(replaceFile(sheet, c.text));
+        const std::string said = fails("-C site log report");
+        EXPECT_THAT(said, testing::StartsWith("velmora: " + c.said));
+        EXPECT_THAT(said, testing::Not(HasSubstr("turned into a report")));
+        EXPECT_FALSE(pathExists(folder / "site/site.html"));
+        EXPECT_EQ(readFile(other), "<a>other</a>");
+    }
+
+    // The style sheet or the log that the disk fails to read is told as the disk's.
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    ASSERT_TRUE(replaceFile(sheet, styleSheet("<p/>")));
+    const std::string trace = (folder / "reads").string();
+    ASSERT_EQ(std::system(underStrace(fmt::format("-o '{}' -y -e trace=read", trace), "-C site log report").c_str()),
+              0);
+    const Path log = std::filesystem::canonical(folder / "site/site.log");
+    for (const Path& file : {sheet, log}) {
+        SCOPED_TRACE(file);
+        int read = 0;
+        std::ifstream reads(trace);
+        for (std::string line; std::getline(reads, line);) {
+            if (line.find("read(") == std::string::npos) continue;
+            ++read;
+            if (line.find(file.filename().string() + ">") != std::string::npos) break;
+        }
+        const std::string inject = fmt::format("-o /dev/null -e trace=read -e inject=read:error=EIO:when={}", read);
+        EXPECT_NE(std::system(underStrace(inject, "-C site log report").c_str()), 0);
+        EXPECT_THAT(readFile(folder / "error").value_or(""),
+                    HasSubstr("cannot make the change report: the disk failed to read " + file.string() +
+                              ": input/output error; see to the disk, and try again"));
+    }
+}
+
 TEST_F(SettingsCommands, ReportsMadeSideBySideAllSucceed) {
     ok("-C site run -", "settings set LoggingEnabled true\nsettings set LinearPrecision 5");
     constexpr int kReports = 8;
@@ -824,7 +891,7 @@ TEST_F(SettingsCommands, AFullDiskWhileThePageIsWrittenIsToldAsTheDisks) {
         const int status = std::system(command.c_str());
         const std::string said = readFile(folder / "error").value_or("");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << when << ": " << said;
-        EXPECT_THAT(said, HasSubstr(fmt::format("cannot make the change report {}: the disk is full", page.string())))
+        EXPECT_THAT(said, HasSubstr(fmt::format("cannot make the change report {}: the disk is full\n", page.string())))
             << when;
         EXPECT_FALSE(pathExists(page)) << when;
         for (const Path& entry : listFolder(folder / "site")) EXPECT_NE(entry.extension(), ".tmp") << entry;
