@@ -69,7 +69,9 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
     try {
         const OpeningDatabase opening(std::make_shared<RefusedFileCalls>());
         // With a folder in front, no name is mistaken for a URI or for a database in memory.
-        if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, watchedFileLayer()) != SQLITE_OK)
+        const TemporaryFiles temporaries =
+            access == Access::ReadWrite && fileIsWritable ? TemporaryFiles::InMemory : TemporaryFiles::OnDisk;
+        if (sqlite3_open_v2(("." / file).c_str(), &handle_, flags, watchedFileLayer(temporaries)) != SQLITE_OK)
             throwSqlError(handle_, file.string());
         writable_ = access == Access::ReadWrite && sqlite3_db_readonly(handle_, "main") == 0;
         // Refused write access to a file that its mode lets be written, the engine opens it read-only; a writer would
@@ -83,13 +85,16 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         // The commit point of the rollback journal is its unlink; only a sync of the folder after it keeps a commit
         // that was reported through a power cut, where the journal, synced when it was made, would roll it back.
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
-        // commands of the run changed and this one changes again: in a file, each line of a long script would write a
-        // score of them. That memory is at most the pages that the run changes.
+        // commands of the run changed and this one changes again: on disk, each line of a long script would write a
+        // score of them. That memory is at most the pages that the run changes. The file layer holds them, not the
+        // engine, whose own journal in memory is walked from its start each time that a savepoint nested in a command
+        // ends: a command that saves each of many records in a savepoint of its own would take time that grows with
+        // its records times all that the earlier commands of the run changed.
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
-                        "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; PRAGMA temp_store={:d}; SELECT 1 FROM "
+                        "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; PRAGMA temp_store=FILE; SELECT 1 FROM "
                         "sqlite_schema LIMIT 1;",
-                        !writable_, writable_ ? 2 : 0));
+                        !writable_));
     } catch (...) {
         close();
         throw;

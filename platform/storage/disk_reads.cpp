@@ -1,5 +1,6 @@
 #include "storage/disk_reads.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "base/interrupt_held.h"
+#include "storage/memory_files.h"
 
 namespace qorv {
 namespace {
@@ -132,7 +134,16 @@ bool isWatched(const sqlite3_file* file) {
     return file && (file->pMethods == &kWatchedMethods || file->pMethods == &kWatchedFirstMethods);
 }
 
-int openWatched(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+/// The layer whose connections keep their temporary files in memory.
+sqlite3_vfs* inMemoryLayer = nullptr;
+
+int openWatched(sqlite3_vfs* layer, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    // The engine names every file but its temporary ones.
+    if (!name && layer == inMemoryLayer) {
+        openMemoryFile(file);
+        if (outFlags) *outFlags = flags;
+        return SQLITE_OK;
+    }
     auto* opened = reinterpret_cast<WatchedFile*>(file);
     opened->real = reinterpret_cast<sqlite3_file*>(opened + 1);
     opened->base.pMethods = nullptr;
@@ -164,11 +175,11 @@ int deleteWatched(sqlite3_vfs*, const char* name, int syncFolder) {
     return systemLayer->xDelete(systemLayer, name, syncFolder);
 }
 
-sqlite3_vfs makeLayer() {
-    systemLayer = sqlite3_vfs_find(nullptr);
+sqlite3_vfs makeLayer(const char* name) {
+    if (!systemLayer) systemLayer = sqlite3_vfs_find(nullptr);
     sqlite3_vfs layer = *systemLayer;
-    layer.zName = "qorv-watched";
-    layer.szOsFile = static_cast<int>(sizeof(WatchedFile)) + systemLayer->szOsFile;
+    layer.zName = name;
+    layer.szOsFile = std::max(static_cast<int>(sizeof(WatchedFile)) + systemLayer->szOsFile, memoryFileSize());
     layer.xOpen = openWatched;
     layer.xDelete = deleteWatched;
     layer.pNext = nullptr;
@@ -177,10 +188,15 @@ sqlite3_vfs makeLayer() {
 
 }  // namespace
 
-const char* watchedFileLayer() {
-    static sqlite3_vfs layer = makeLayer();
-    static const bool registered = sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
-    return registered ? layer.zName : nullptr;
+const char* watchedFileLayer(TemporaryFiles temporaries) {
+    static sqlite3_vfs onDisk = makeLayer("qorv-watched");
+    static sqlite3_vfs inMemory = makeLayer("qorv-watched-memory");
+    static const bool registered = [] {
+        inMemoryLayer = &inMemory;
+        return sqlite3_vfs_register(&onDisk, 0) == SQLITE_OK && sqlite3_vfs_register(&inMemory, 0) == SQLITE_OK;
+    }();
+    if (!registered) return nullptr;
+    return temporaries == TemporaryFiles::InMemory ? inMemory.zName : onDisk.zName;
 }
 
 OpeningDatabase::OpeningDatabase(std::shared_ptr<RefusedFileCalls> calls)

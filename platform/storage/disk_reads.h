@@ -12,8 +12,14 @@ struct sqlite3;
 
 namespace qorv {
 
-/// The name of the engine's file layer that watches the calls on the system's files, registered on first use.
-const char* watchedFileLayer();
+/// Where the engine keeps the temporary files of a connection: the journals of its savepoints and statements, its sorts
+/// and the tables that a query builds for itself.
+enum class TemporaryFiles { OnDisk, InMemory };
+
+/// The name of the engine's file layer that watches the calls on the system's files, registered on first use. The
+/// temporary files of a connection that opens its database through it are kept as `temporaries` says, provided that
+/// the connection's `temp_store` leaves them to files.
+const char* watchedFileLayer(TemporaryFiles temporaries);
 
 /// A call on `file`, the database or its journal, that the system refused with `error` (an errno).
 struct RefusedFileCall {

@@ -290,6 +290,46 @@ TEST_F(LineworkCommand, AFigureThatCannotBeKeptNeverCostsTheImportItsPoints) {
     EXPECT_THAT(ok("-C site event list --csv"), HasSubstr(",day.csv,2,0,"));
 }
 
+// A later line of a script that replaces the figures of an earlier one changes again all that the earlier line changed:
+// a figure that it cannot save, once its row and first nodes are written, costs it only that figure, and the line that
+// fails costs the script only its own work.
+TEST_F(LineworkCommand, AFigureThatALaterLineOfAScriptCannotSaveCostsOnlyItself) {
+    ok("project create site --units meter");
+    std::string day;
+    for (int figure = 0; figure < 1000; ++figure)
+        for (int shot = 0; shot < 5; ++shot) {
+            const char* code = shot == 0 ? " B" : shot == 4 ? " E" : "";
+            day += fmt::format("{},{},{},0,F{}{}\n", figure * 5 + shot + 1, figure * 10, shot * 3, figure, code);
+        }
+    folder.write("day.csv", day);
+    folder.write("late.csv", "9001,0,-10,0,LATE B\n9002,5,-10,0,LATE\n9003,9,-10,0,LATE E\n");
+    ok("-C site import day.csv");
+    ok("-C site import late.csv");
+    const std::string events = ok("-C site event list --csv");
+    const std::string_view day1 = splitLines(events).at(1);
+    SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadWrite)
+        .executeScript(
+            "CREATE TRIGGER NoLate BEFORE INSERT ON FigureNode WHEN NEW.NodeNumber=2 AND "
+            "(SELECT Name FROM Figure WHERE Id=NEW.FigureId)='LATE' BEGIN SELECT RAISE(ABORT, 'no late figures'); END");
+
+    const test::ProgramResult result = velmora(
+        "-C site run -",
+        fmt::format("linework --event {}\nfigure list --csv\nlinework\nlinework\n", day1.substr(0, day1.find(','))));
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string made = "Made 1,000 figures from 5,000 points\n";
+    ASSERT_THAT(result.out, testing::StartsWith(made));
+    const std::string afterFirstLine = result.out.substr(made.size());
+    EXPECT_EQ(splitLines(afterFirstLine).size(), 1U + 1000);
+    EXPECT_EQ(splitLines(result.err).size(), 2U) << result.err;
+    EXPECT_THAT(result.err, AllOf(HasSubstr("warning: cannot save the figure LATE: "),
+                                  HasSubstr("line 3: 1 figure could not be saved, so nothing was changed")));
+    EXPECT_EQ(figures(), afterFirstLine);
+    EXPECT_EQ(SqlConnection(folder / "site/Survey.sqlite", SqlConnection::Access::ReadOnly)
+                  .prepare("PRAGMA integrity_check")
+                  .queryValue<std::string>(),
+              "ok");
+}
+
 TEST_F(LineworkCommand, AnOffsetWithItsDistanceApartIsOneOfZeroFollowedByAFigureName) {
     ok("project create site --units meter");
     folder.write("day.csv", "1,0,0,0,KERB B HO 2.5 B\n2,10,0,0,KERB 2.5\n3,10,10,0,KERB E 2.5 E\n");

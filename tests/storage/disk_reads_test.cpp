@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
@@ -14,7 +15,9 @@
 #include "storage/error.h"
 #include "support/temp_folder.h"
 
-// A read that the disk fails is told as the disk's, of the file that it failed, on the connection that met it alone.
+// A read that the disk fails is told as the disk's, of the file that it failed, on the connection that met it alone. A
+// writer keeps the engine's temporary files off the disk: the journals that undo its savepoints, and the tables that a
+// query builds for itself. What they hold undoes each savepoint exactly, however many blocks of memory it spans.
 
 namespace qorv::test {
 namespace {
@@ -22,13 +25,15 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// The system's files, whose reads of the file named `failing` fail as a failing disk's do while it is set.
+/// The system's files, whose reads of the file named `failing` fail as a failing disk's do while it is set, and which
+/// count the temporary files that the engine opens: those it gives no name.
 struct FailingDisk {
     sqlite3_vfs layer{};
     sqlite3_vfs* system = nullptr;
     sqlite3_io_methods methods{};
     const sqlite3_io_methods* systemMethods = nullptr;
     std::string failing;
+    int temporaryOpens = 0;
 
     struct File {
         sqlite3_file base;
@@ -57,6 +62,7 @@ struct FailingDisk {
         opened->real = reinterpret_cast<sqlite3_file*>(opened + 1);
         opened->base.pMethods = nullptr;
         opened->name = flags & SQLITE_OPEN_MAIN_DB ? name : nullptr;
+        if (!name) ++get().temporaryOpens;
         const int result = get().system->xOpen(get().system, name, opened->real, flags, outFlags);
         if (!opened->real->pMethods) return result;
         // Every other call goes to the system's file, which the engine is handed in its place.
@@ -164,6 +170,63 @@ TEST_F(DiskReads, AFailedReadIsToldAsTheDisksOfItsFileOnItsConnectionAlone) {
     ASSERT_TRUE(damaged);
     EXPECT_NE(damaged->getCode(), SqlError::DiskFailed);
     EXPECT_THAT(damaged->what(), Not(HasSubstr("disk failed")));
+}
+
+class TemporaryFiles : public testing::Test {
+protected:
+    TemporaryFiles() {
+        EXPECT_TRUE(installed);
+        FailingDisk::get().failing.clear();
+        EXPECT_TRUE(QorvSvDataSource::createDatabaseFile(db.getDatabasePath()) && db.connect());
+        // Rows of a page each, with text that can be told apart from any other row's, which a query can sort.
+        db.getConnection()->executeScript(
+            "CREATE TABLE T (Id INTEGER PRIMARY KEY, Text TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<600) "
+            "INSERT INTO T SELECT i, printf('%.3000c%d', 'a', i) FROM n;");
+        FailingDisk::get().temporaryOpens = 0;
+    }
+
+    /// Each row's text given a new end, `mark` and the row's id backwards.
+    void rewrite(const std::string& mark) {
+        db.executeStatement("UPDATE T SET Text=substr(Text,1,3000)||?||(600-Id)", mark);
+    }
+
+    std::vector<std::string> texts() const { return db.queryColumn<std::string>("SELECT Text FROM T ORDER BY Id"); }
+
+    TempFolder folder;
+    QorvSvDataSource db{folder / "temporary.sqlite"};
+};
+
+TEST_F(TemporaryFiles, NestedSavepointsUndoExactlyWhatEachChangedAfterTheOuterWorkChangedTheSamePages) {
+    SqlTransaction run = db.beginTransaction();
+    rewrite("run");
+    const std::vector<std::string> afterRun = texts();
+    {
+        // Every page that the run changed, the command changes again: its journal holds them all, many blocks of it.
+        const SqlTransaction command = db.beginTransaction();
+        rewrite("command");
+        const std::vector<std::string> afterCommand = texts();
+        for (int record = 0; record < 3; ++record) {
+            const SqlTransaction saved = db.beginTransaction();
+            rewrite("record" + std::to_string(record));
+            ASSERT_NE(texts(), afterCommand);
+        }
+        EXPECT_EQ(texts(), afterCommand);
+        {
+            SqlTransaction kept = db.beginTransaction();
+            rewrite("kept");
+            kept.commit();
+        }
+        EXPECT_NE(texts(), afterCommand);
+    }
+    EXPECT_EQ(texts(), afterRun);
+    // A table that a query builds for itself, larger than the engine keeps in its cache.
+    EXPECT_EQ(
+        db.queryValue<int>("SELECT count(*) FROM (SELECT DISTINCT Text||Id, Id FROM T UNION SELECT Text, 0 FROM T)"),
+        1200);
+    run.commit();
+    EXPECT_EQ(FailingDisk::get().temporaryOpens, 0);
+    EXPECT_EQ(db.queryValue<std::string>("PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace
