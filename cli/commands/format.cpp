@@ -1,5 +1,6 @@
 #include <fmt/ranges.h>
 
+#include "base/encoding.h"
 #include "cli/commands/commands.h"
 #include "cli/hints.h"
 #include "cli/point_formats.h"
@@ -27,9 +28,16 @@ std::optional<char> delimiterOf(const Arguments& arguments) {
     if (!arguments.has("--delimiter")) return std::nullopt;
     const std::string& text = arguments.text("--delimiter");
     if (text == "tab" || text == "space") return text == "tab" ? '\t' : ' ';
+    const std::string shown = quoteForMessage(text);
     // A line end would end the format's line in the file of formats, where a tab is written as "tab".
-    if (text.size() != 1 || text == "\"" || (text != "\t" && holdsControlCharacter(text)))
-        throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", quoteForMessage(text));
+    if (text.size() == 1 && text != "\t" && holdsControlCharacter(text))
+        throw UsageError("--delimiter cannot be the control character \"{}\"; give tab, space or one that can be seen",
+                         shown);
+    if (text == "\"") throw UsageError("--delimiter cannot be the double quote, which quotes a field");
+    // A line is split at a byte, and a letter such as é takes two.
+    if (text.size() > 1 && characterCount(text) == 1 && isUtf8(text))
+        throw UsageError("--delimiter must be a character of ASCII, tab or space, not \"{}\"", shown);
+    if (text.size() != 1) throw UsageError("--delimiter must be one character, tab or space, not \"{}\"", shown);
     return text.front();
 }
 
@@ -41,7 +49,7 @@ std::vector<PointFileColumn> columnsOf(const Arguments& arguments) {
     const std::string column = quoteForMessage(fault.column);
     switch (fault.kind) {
     case PointFileColumnFault::Kind::Empty:
-        throw UsageError("--columns has an empty column; name each, with commas between: {}", kColumnsHelp);
+        throw UsageError("--columns has an empty column; a column is {}", kColumnsHelp);
     case PointFileColumnFault::Kind::NoSuchField:
         throw UsageError("--columns: '{}' is no column; a column is {}", column, kColumnsHelp);
     case PointFileColumnFault::Kind::Unnamed:

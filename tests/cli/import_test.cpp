@@ -151,9 +151,13 @@ TEST_F(Import, AFormatThatCannotBeAddedSaysWhichColumnIsAtFaultAndWhy) {
         {"--columns 'P,N,E, z ,Z'", "--columns must name each column once: Z comes twice"},
         {"--columns P,N,E,:length", "--columns: the extra column ':length' needs a name before its colon"},
         {"--columns P,N,E,Q", "--columns: 'Q' is no column; a column is P (number or name), N, E"},
-        {"--columns P,N,,E", "--columns has an empty column; name each, with commas between"},
+        {"--columns P,N,,E", "--columns has an empty column; a column is P (number or name), N, E"},
         {"--columns P,N,E --delimiter \"$(printf '\\r')\"",
-         "--delimiter must be one character, tab or space, not \"\\x0D\""},
+         "--delimiter cannot be the control character \"\\x0D\"; give tab, space or one that can be seen"},
+        {"--columns P,N,E --delimiter \"$(printf '\\001')\"", "--delimiter cannot be the control character \"\\x01\""},
+        {"--columns P,N,E --delimiter '\"'", "--delimiter cannot be the double quote, which quotes a field"},
+        {"--columns P,N,E --delimiter é", "--delimiter must be a character of ASCII, tab or space, not \"é\""},
+        {"--columns P,N,E --delimiter ab", "--delimiter must be one character, tab or space, not \"ab\""},
     };
     for (const auto& c : cases)
         EXPECT_THAT(fails("format add K " + c.arguments, 2), testing::StartsWith("velmora: " + c.said));

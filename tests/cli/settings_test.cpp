@@ -838,13 +838,12 @@ TEST_F(SettingsCommands, AStyleSheetThatMakesNoPageSaysWhy) {
     const Path log = std::filesystem::canonical(folder / "site/site.log");
     for (const Path& file : {sheet, log}) {
         SCOPED_TRACE(file);
-        int read = 0;
-        std::ifstream reads(trace);
-        for (std::string line; std::getline(reads, line);) {
-            if (line.find("read(") == std::string::npos) continue;
-            ++read;
-            if (line.find(file.filename().string() + ">") != std::string::npos) break;
-        }
+        const std::vector<test::TracedCall> reads = test::tracedCalls(trace);
+        const auto first = std::ranges::find_if(reads, [&](const test::TracedCall& call) {
+            return call.name == "read" && call.text.find(file.filename().string() + ">") != std::string::npos;
+        });
+        ASSERT_NE(first, reads.end());
+        const int read = first->number;
         const std::string inject = fmt::format("-o /dev/null -e trace=read -e inject=read:error=EIO:when={}", read);
         EXPECT_NE(std::system(underStrace(inject, "-C site log report").c_str()), 0);
         EXPECT_THAT(readFile(folder / "error").value_or(""),
