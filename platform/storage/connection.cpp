@@ -86,10 +86,12 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, Access access) {
         // that was reported through a power cut, where the journal, synced when it was made, would roll it back.
         // A writer keeps its temporary files in memory. The savepoint of each command holds the pages that earlier
         // commands of the run changed and this one changes again: on disk, each line of a long script would write a
-        // score of them. That memory is at most the pages that the run changes. The file layer holds them, not the
-        // engine, whose own journal in memory is walked from its start each time that a savepoint nested in a command
-        // ends: a command that saves each of many records in a savepoint of its own would take time that grows with
-        // its records times all that the earlier commands of the run changed.
+        // score of them. A command that saves many records, each in a savepoint nested in its own, copies some pages
+        // more than once, so that memory can pass the size of the database; the next command writes over it, and it
+        // is let go when the run ends. The file layer holds them, not the engine, whose own journal in memory is
+        // walked from its start each time that a nested savepoint ends: a command that saves each of many records in
+        // a savepoint of its own would take time that grows with its records times all that the earlier commands of
+        // the run changed.
         executeScript(
             fmt::format("PRAGMA query_only={:d}; PRAGMA trusted_schema=0; PRAGMA secure_delete=0;"
                         "PRAGMA synchronous=EXTRA; PRAGMA cache_size=-65536; PRAGMA temp_store=FILE; SELECT 1 FROM "
