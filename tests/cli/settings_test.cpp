@@ -832,19 +832,11 @@ TEST_F(SettingsCommands, AStyleSheetThatMakesNoPageSaysWhy) {
     // The style sheet or the log that the disk fails to read is told as the disk's.
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
     ASSERT_TRUE(replaceFile(sheet, styleSheet("<p/>")));
-    const std::string trace = (folder / "reads").string();
-    ASSERT_EQ(std::system(underStrace(fmt::format("-o '{}' -y -e trace=read", trace), "-C site log report").c_str()),
-              0);
-    const Path log = std::filesystem::canonical(folder / "site/site.log");
-    for (const Path& file : {sheet, log}) {
+    // The first read of the file itself fails; strace counts only the calls on the path it is given.
+    for (const Path& file : {sheet, std::filesystem::canonical(folder / "site/site.log")}) {
         SCOPED_TRACE(file);
-        const std::vector<test::TracedCall> reads = test::tracedCalls(trace);
-        const auto first = std::ranges::find_if(reads, [&](const test::TracedCall& call) {
-            return call.name == "read" && call.text.find(file.filename().string() + ">") != std::string::npos;
-        });
-        ASSERT_NE(first, reads.end());
-        const int read = first->number;
-        const std::string inject = fmt::format("-o /dev/null -e trace=read -e inject=read:error=EIO:when={}", read);
+        const std::string inject = fmt::format("-o /dev/null -P '{}' -e trace=read -e inject=read:error=EIO:when=1",
+                                               std::filesystem::canonical(file).string());
         EXPECT_NE(std::system(underStrace(inject, "-C site log report").c_str()), 0);
         EXPECT_THAT(readFile(folder / "error").value_or(""),
                     HasSubstr("cannot make the change report: the disk failed to read " + file.string() +
