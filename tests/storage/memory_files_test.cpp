@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include "support/sanitizers.h"
+
 // A temporary file kept in memory answers the engine as a file on the disk does: the bytes it never wrote read as
 // zeros, wherever they lie, and a read past its end fills the rest with zeros and says that it fell short.
 
@@ -93,6 +95,9 @@ TEST_F(MemoryFiles, WhatATruncateCutsOffReadsAsZerosWhenTheFileGrowsAgain) {
 }
 
 TEST_F(MemoryFiles, AWriteThatFindsNoMemoryIsAnErrorOfMemoryAndChangesNothing) {
+    if (test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer stops the program at an allocation larger than it supports, where "
+                        "operator new throws";
     write("kept", 0);
     // Its blocks would need more room than any address space holds.
     const std::string bytes = "lost";
